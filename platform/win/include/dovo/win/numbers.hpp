@@ -1,0 +1,41 @@
+#pragma once
+// Number parsing and formatting as the suite's programs did it, independent of the process locale.
+#include <cstdint>
+#include <string>
+
+namespace dovo::win {
+
+// Val: the leading number of a text. Leading blanks (and blanks between digits, as Val skips them) are ignored,
+// optional sign, digits, "." decimal, optional exponent (E/D); "&H" hex and "&O" octal prefixes; no number gives 0.
+double Val(const std::string& text);
+
+// Round half to even to an integer of the given width; out of range throws SuiteError 6 (Overflow).
+int16_t CInt(double value);
+int32_t CLng(double value);
+// Round half to even without range check.
+double RoundHalfEven(double value);
+// Convert to single precision (float); out of float range throws SuiteError 6.
+float CSng(double value);
+
+// The general number-to-text form (Str$/CStr without the leading blank): up to 15 significant digits for a
+// double, 7 for a single, no trailing zeros, no leading zero dropped ("0.5"), exponent form "1E+16" / "1E-05"
+// where the classic form uses it. decimal_sign replaces ".".
+std::string NumberToText(double value, char decimal_sign = '.');
+std::string SingleToText(float value, char decimal_sign = '.');
+
+// The regional number signs. Default provider: the user's LC_NUMERIC (from the environment: LC_ALL, LC_NUMERIC,
+// LANG), never the process locale. Tests install their own.
+struct NumberSigns {
+    char decimal = '.';
+    char thousands = ',';
+};
+class LocaleProvider {
+public:
+    virtual ~LocaleProvider() = default;
+    virtual NumberSigns Signs() const = 0;
+};
+// The provider in force (never null); SetLocaleProvider(nullptr) restores the default.
+const LocaleProvider& CurrentLocale();
+void SetLocaleProvider(const LocaleProvider* provider);
+
+} // namespace dovo::win

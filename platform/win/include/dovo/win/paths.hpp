@@ -1,0 +1,76 @@
+#pragma once
+// Paths on Linux for a suite whose files were written on Windows.
+// - The native separator is '/'; every helper accepts both '\' and '/'.
+// - ':' separates only a drive prefix (a letter and ':' at the start of a path text).
+// - Short names, universal names and lower-case forms are identity: the case of a real path is never changed.
+// - Every open, exists and delete of a suite file goes through ResolvePath: exact path first, then each component
+//   matched ignoring case. A new file is created with the spelling given.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dovo::win {
+
+// '\' -> '/'. A drive prefix ("C:") is kept as it is.
+std::string ToNativeSeparators(const std::string& path);
+
+// Trim blanks at both ends; blank or empty gives ""; otherwise make sure the text ends with '/' (a trailing '\' is
+// replaced by '/').
+std::string AddBackslash(const std::string& path);
+
+// Remove one trailing separator ('/' or '\'), but never from a root ("/").
+std::string StripBackslash(const std::string& path);
+
+// The file name part after the last separator ('/' or '\'), and the folder part up to and including it.
+std::string FileNamePart(const std::string& path);
+std::string FolderPart(const std::string& path);
+
+// True when the text is a bare file name: not empty, not "." or "..", and no '/', '\' or drive prefix.
+bool IsBareFileName(const std::string& name);
+
+// Equal ignoring ASCII case.
+bool EqualsNoCase(const std::string& a, const std::string& b);
+std::string ToUpperAscii(std::string s);
+std::string ToLowerAscii(std::string s);
+
+// The existing path the text names, matching each component ignoring case when the exact spelling is absent.
+// std::nullopt when nothing matches. A component matching several entries takes the exact one, else the first in
+// name order.
+std::optional<std::filesystem::path> ResolvePath(const std::string& path);
+
+// The path to use for a file that may or may not exist: the resolved path when it exists; otherwise the folder part
+// resolved ignoring case and the file name as given (so a new file keeps the spelling the caller gave).
+std::filesystem::path ResolveForWrite(const std::string& path);
+
+bool FileExists(const std::string& path);    // a regular file, matched ignoring case
+bool FolderExists(const std::string& path);  // a folder, matched ignoring case
+bool DeleteFileNoCase(const std::string& path);
+
+// All regular files of a folder whose extension matches ext (with or without the dot, ignoring case), sorted by
+// name ignoring case (then by exact name). Names only, no folder. Empty when the folder is missing.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext);
+
+// Read a whole file as bytes; std::nullopt when it cannot be read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// Write bytes atomically: a temporary file in the same folder, then renamed over the target. False on failure, and
+// the old file (if any) is left untouched.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+
+// Program folder: DOVO_HOME if set, else the folder of the running executable. Ends with '/'.
+std::string ProgramFolder();
+// The "Windows folder": DOVO_WINDIR if set, else $XDG_CONFIG_HOME/dovopack (default ~/.config/dovopack). Ends '/'.
+std::string WindowsFolder();
+// Temp folder (std::filesystem::temp_directory_path()), ending with '/'.
+std::string TempFolder();
+// XDG folders used where Windows supplies AppData and the common files folder: "" when neither the variable nor
+// HOME is set. They end with '/' when not empty.
+std::string XdgConfigHome();
+std::string XdgDataHome();
+
+// The raw command text of a program, as the suite's main program passes it: one argument is taken unchanged,
+// several are joined with a double quote between them. No argument gives "".
+std::string CommandTextFromArgs(int argc, const char* const* argv);
+
+} // namespace dovo::win
