@@ -1,0 +1,84 @@
+// The logger: exact bytes, append, on/off flag, no path, and that only GkLogError writes.
+#include "dovo/gk/gk.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace dovo::gk;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class GkLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("gk_log_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        GkLogSetFlags(kGkLogOn);
+    }
+    void TearDown() override {
+        GkLogSetFlags(kGkLogOn);
+        GkLogSetPath("");
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(GkLog, EachLineIsExactlyTheTextAndCrLfAppended) {
+    const fs::path log = dir_ / "skidbook.log";
+    { std::ofstream(log, std::ios::binary) << "kept\r\n"; }
+    ASSERT_EQ(GkLogSetPath(log.string()), kGkOk);
+    EXPECT_EQ(GkLogError("Error Code=53 File not found"), kGkOk);
+    EXPECT_EQ(GkLogError(""), kGkOk);
+    EXPECT_EQ(GkLogError("caf\xe9 bytes kept"), kGkOk);
+    EXPECT_EQ(ReadAll(log), "kept\r\nError Code=53 File not found\r\n\r\ncaf\xe9 bytes kept\r\n");
+}
+
+TEST_F(GkLog, SettingThePathWritesNothing) {
+    const fs::path log = dir_ / "quiet.log";
+    GkLogSetPath(log.string());
+    GkLogSetFlags(kGkLogOn);
+    EXPECT_FALSE(fs::exists(log));
+}
+
+TEST_F(GkLog, FlagOffWritesNothingAndOnAgainWrites) {
+    const fs::path log = dir_ / "a.log";
+    GkLogSetPath(log.string());
+    GkLogSetFlags(0);
+    EXPECT_EQ(GkLogError("dropped"), kGkOk);
+    EXPECT_FALSE(fs::exists(log));
+    GkLogSetFlags(kGkLogOn);
+    GkLogError("kept");
+    EXPECT_EQ(ReadAll(log), "kept\r\n");
+}
+
+TEST_F(GkLog, BackslashesAndCaseOfAnExistingFileAreResolved) {
+    fs::create_directories(dir_ / "Logs");
+    const fs::path real = dir_ / "Logs" / "RefGrid.log";
+    { std::ofstream(real, std::ios::binary) << "x\r\n"; }
+    const std::string text = dir_.string() + "\\logs\\REFGRID.LOG";
+    GkLogSetPath(text);
+    EXPECT_EQ(GkLogError("y"), kGkOk);
+    EXPECT_EQ(ReadAll(real), "x\r\ny\r\n");
+}
+
+TEST_F(GkLog, NoPathOrMissingFolderGivesAFailingStatus) {
+    GkLogSetPath("");
+    EXPECT_NE(GkLogError("nowhere"), kGkOk);
+    GkLogSetPath((dir_ / "no" / "such" / "x.log").string());
+    EXPECT_NE(GkLogError("nowhere"), kGkOk);
+}
