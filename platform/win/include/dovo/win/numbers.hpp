@@ -38,4 +38,10 @@ public:
 const LocaleProvider& CurrentLocale();
 void SetLocaleProvider(const LocaleProvider* provider);
 
+// The signs for a locale name such as "de_DE.UTF-8" ("C", "POSIX" and empty give "." and ","). Known languages
+// come from a built-in table; others from the named locale when it is installed, else "." and ",".
+NumberSigns SignsForLocaleName(const std::string& name);
+// The signs of the first of LC_ALL, LC_NUMERIC, LANG that is set and not empty (what the default provider gives).
+NumberSigns SignsFromEnvironment();
+
 } // namespace dovo::win
