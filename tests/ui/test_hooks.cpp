@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "dovo/ui/hooks.hpp"
+
+using namespace dovo::ui;
+
+TEST(RecordingHostTest, AnswersFromTheScriptInOrderThenWithTheFirstButton)
+{
+    RecordingHost host;
+    host.Answer(MsgAnswer::No);
+    host.Answer(MsgAnswer::Cancel);
+    ScopedHost scope(host);
+
+    EXPECT_EQ(ShowMessage("first", "T", MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::No);
+    EXPECT_EQ(ShowMessage("second", "T", MsgButtons::OkCancel), MsgAnswer::Cancel);
+    EXPECT_EQ(ShowMessage("third", "T", MsgButtons::YesNoCancel), MsgAnswer::Yes);  // script used up
+
+    ASSERT_EQ(host.Calls().size(), 3u);
+    const MessageBoxRequest& first = host.Calls()[0].request;
+    EXPECT_EQ(first.text, "first");
+    EXPECT_EQ(first.title, "T");
+    EXPECT_EQ(first.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(first.icon, MsgIcon::Question);
+    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST(RecordingHostTest, UnscriptedBoxAnswersTheFirstButtonOfItsSet)
+{
+    struct Case {
+        MsgButtons buttons;
+        MsgAnswer answer;
+    } cases[] = {
+        {MsgButtons::Ok, MsgAnswer::Ok},
+        {MsgButtons::OkCancel, MsgAnswer::Ok},
+        {MsgButtons::AbortRetryIgnore, MsgAnswer::Abort},
+        {MsgButtons::YesNoCancel, MsgAnswer::Yes},
+        {MsgButtons::YesNo, MsgAnswer::Yes},
+        {MsgButtons::RetryCancel, MsgAnswer::Retry},
+    };
+    RecordingHost host;
+    for (const auto& c : cases) {
+        MessageBoxRequest request;
+        request.buttons = c.buttons;
+        EXPECT_EQ(host.MessageBox(request), c.answer) << static_cast<int>(c.buttons);
+    }
+}
+
+TEST(RecordingHostTest, RecordsBeepsAndTheEndInCallOrder)
+{
+    RecordingHost host;
+    ScopedHost scope(host);
+    Beep();
+    ShowMessage("x");
+    Beep();
+    try {
+        EndProgram(3);
+        FAIL() << "EndProgram returned";
+    } catch (const EndProgramRequested& e) {
+        EXPECT_EQ(e.exit_code, 3);
+    }
+    EXPECT_EQ(host.BeepCount(), 2);
+    ASSERT_EQ(host.Calls().size(), 4u);
+    EXPECT_EQ(host.Calls()[0].kind, RecordingHost::Call::BeepCall);
+    EXPECT_EQ(host.Calls()[1].kind, RecordingHost::Call::Message);
+    EXPECT_EQ(host.Calls()[2].kind, RecordingHost::Call::BeepCall);
+    EXPECT_EQ(host.Calls()[3].kind, RecordingHost::Call::End);
+    EXPECT_EQ(host.Calls()[3].exit_code, 3);
+}
+
+TEST(ScopedHostTest, RestoresThePreviousHost)
+{
+    Host& original = CurrentHost();
+    RecordingHost outer;
+    RecordingHost inner;
+    {
+        ScopedHost outer_scope(outer);
+        EXPECT_EQ(&CurrentHost(), &outer);
+        {
+            ScopedHost inner_scope(inner);
+            EXPECT_EQ(&CurrentHost(), &inner);
+            Beep();
+        }
+        EXPECT_EQ(&CurrentHost(), &outer);
+        Beep();
+    }
+    EXPECT_EQ(&CurrentHost(), &original);
+    EXPECT_EQ(inner.BeepCount(), 1);
+    EXPECT_EQ(outer.BeepCount(), 1);
+}
+
+TEST(ScopedHostTest, SetHostNullRestoresTheDefault)
+{
+    Host& original = CurrentHost();
+    RecordingHost host;
+    SetHost(&host);
+    EXPECT_EQ(&CurrentHost(), &host);
+    SetHost(nullptr);
+    EXPECT_EQ(&CurrentHost(), &original);
+    // The default host answers without anyone there.
+    EXPECT_EQ(ShowMessage("q", "t", MsgButtons::RetryCancel), MsgAnswer::Retry);
+}
+
+TEST(LogHostTest, WritesTitleAndTextToItsSink)
+{
+    std::vector<std::string> log;
+    LogHost host([&log](const std::string& line) { log.push_back(line); });
+    ScopedHost scope(host);
+    EXPECT_EQ(ShowMessage("Pallet file not found.", "Pallet Export", MsgButtons::YesNo), MsgAnswer::Yes);
+    EXPECT_EQ(ShowMessage("no title"), MsgAnswer::Ok);
+    Beep();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "Pallet Export: Pallet file not found.");
+    EXPECT_EQ(log[1], "no title");
+}
+
+TEST(EndProgramDeathTest, DefaultAndLogHostsExitWithTheCode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndProgram(7), ::testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(LogHost([](const std::string&) {}).EndProgram(2), ::testing::ExitedWithCode(2), "");
+}

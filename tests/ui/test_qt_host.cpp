@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "dovo/ui/qt_host.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+using namespace dovo::ui;
+
+namespace {
+
+// What the box showed when the simulated user answered it.
+struct Seen {
+    bool found = false;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton;
+};
+
+// Waits for the modal message box and presses `button` (or closes the box when it is NoButton).
+void AnswerNextBox(QMessageBox::StandardButton button, Seen& seen)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, button, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            if (++*tries > 500) {  // never hang the suite: give up after about five seconds
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        seen.found = true;
+        seen.text = box->text();
+        seen.title = box->windowTitle();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.default_button = box->standardButton(box->defaultButton());
+        if (button == QMessageBox::NoButton) {
+            box->close();
+        } else {
+            box->button(button)->click();
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+class QtHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char name[] = "ui_qt_host_tests";
+            static char* argv[] = {name, nullptr};
+            app_ = new QApplication(argc, argv);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+    static QApplication* app_;
+    QtHost host_;
+};
+QApplication* QtHostTest::app_ = nullptr;
+
+TEST_F(QtHostTest, PressedButtonBecomesTheAnswer)
+{
+    struct Case {
+        MsgButtons buttons;
+        QMessageBox::StandardButton press;
+        MsgAnswer answer;
+        QMessageBox::StandardButtons shown;
+    } cases[] = {
+        {MsgButtons::YesNo, QMessageBox::Yes, MsgAnswer::Yes, QMessageBox::Yes | QMessageBox::No},
+        {MsgButtons::YesNo, QMessageBox::No, MsgAnswer::No, QMessageBox::Yes | QMessageBox::No},
+        {MsgButtons::OkCancel, QMessageBox::Ok, MsgAnswer::Ok, QMessageBox::Ok | QMessageBox::Cancel},
+        {MsgButtons::OkCancel, QMessageBox::Cancel, MsgAnswer::Cancel, QMessageBox::Ok | QMessageBox::Cancel},
+        {MsgButtons::YesNoCancel, QMessageBox::Cancel, MsgAnswer::Cancel,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+        {MsgButtons::AbortRetryIgnore, QMessageBox::Ignore, MsgAnswer::Ignore,
+         QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore},
+        {MsgButtons::RetryCancel, QMessageBox::Retry, MsgAnswer::Retry, QMessageBox::Retry | QMessageBox::Cancel},
+        {MsgButtons::Ok, QMessageBox::Ok, MsgAnswer::Ok, QMessageBox::Ok},
+    };
+    for (const auto& c : cases) {
+        Seen seen;
+        AnswerNextBox(c.press, seen);
+        MessageBoxRequest request;
+        request.text = "question";
+        request.buttons = c.buttons;
+        EXPECT_EQ(host_.MessageBox(request), c.answer) << static_cast<int>(c.buttons);
+        ASSERT_TRUE(seen.found);
+        EXPECT_EQ(seen.buttons, c.shown);
+    }
+}
+
+TEST_F(QtHostTest, ShowsConvertedTextsIconAndDefaultButton)
+{
+    Seen seen;
+    AnswerNextBox(QMessageBox::Yes, seen);
+    MessageBoxRequest request;
+    request.text = "Gr\xFC\xDF" "e <b>\r\n10\x80";  // Windows-1252, CR LF, and markup-looking text
+    request.title = "T\xE9tel";
+    request.buttons = MsgButtons::YesNo;
+    request.icon = MsgIcon::Exclamation;
+    request.default_button = 1;
+    EXPECT_EQ(host_.MessageBox(request), MsgAnswer::Yes);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.text, QString::fromUtf8("Grüße <b>\n10€"));
+    EXPECT_EQ(seen.title, QString::fromUtf8("Tétel"));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.default_button, QMessageBox::No);
+}
+
+TEST_F(QtHostTest, ClosingTheBoxAnswersCancelWhereThereIsOne)
+{
+    Seen seen;
+    AnswerNextBox(QMessageBox::NoButton, seen);
+    MessageBoxRequest request;
+    request.buttons = MsgButtons::OkCancel;
+    EXPECT_EQ(host_.MessageBox(request), MsgAnswer::Cancel);
+    EXPECT_TRUE(seen.found);
+}
+
+namespace {
+
+[[noreturn]] void EndWithApplication(int code)
+{
+    int argc = 1;
+    char name[] = "end";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QtHost().EndProgram(code);
+}
+
+} // namespace
+
+TEST(QtHostDeathTest, EndProgramExitsWithTheCode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(QtHost().EndProgram(4), ::testing::ExitedWithCode(4), "");
+    EXPECT_EXIT(EndWithApplication(5), ::testing::ExitedWithCode(5), "");
+}
