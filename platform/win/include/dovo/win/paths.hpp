@@ -22,7 +22,8 @@ std::string AddBackslash(const std::string& path);
 // Remove one trailing separator ('/' or '\'), but never from a root ("/").
 std::string StripBackslash(const std::string& path);
 
-// The file name part after the last separator ('/' or '\'), and the folder part up to and including it.
+// The file name part after the last separator ('/' or '\'), and the folder part up to and including it. Without a
+// separator a drive prefix separates: "C:out.xml" gives "C:" and "out.xml".
 std::string FileNamePart(const std::string& path);
 std::string FolderPart(const std::string& path);
 
@@ -36,7 +37,7 @@ std::string ToLowerAscii(std::string s);
 
 // The existing path the text names, matching each component ignoring case when the exact spelling is absent.
 // std::nullopt when nothing matches. A component matching several entries takes the exact one, else the first in
-// name order.
+// name order. A path text ending in a separator names a folder: the result is a folder and keeps that ending.
 std::optional<std::filesystem::path> ResolvePath(const std::string& path);
 
 // The path to use for a file that may or may not exist: the resolved path when it exists; otherwise the folder part
@@ -48,7 +49,8 @@ bool FolderExists(const std::string& path);  // a folder, matched ignoring case
 bool DeleteFileNoCase(const std::string& path);
 
 // All regular files of a folder whose extension matches ext (with or without the dot, ignoring case), sorted by
-// name ignoring case (then by exact name). Names only, no folder. Empty when the folder is missing.
+// name ignoring case (then by exact name). Names only, no folder. Empty when the folder is missing. A link counts
+// as what it points to. An empty ext lists every regular file.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext);
 
 // Read a whole file as bytes; std::nullopt when it cannot be read.
@@ -60,7 +62,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 
 // Program folder: DOVO_HOME if set, else the folder of the running executable. Ends with '/'.
 std::string ProgramFolder();
-// The "Windows folder": DOVO_WINDIR if set, else $XDG_CONFIG_HOME/dovopack (default ~/.config/dovopack). Ends '/'.
+// The "Windows folder": DOVO_WINDIR if set, else $XDG_CONFIG_HOME/dovopack (default ~/.config/dovopack); with
+// neither XDG_CONFIG_HOME nor HOME, TempFolder() + "dovopack/". Ends '/'.
 std::string WindowsFolder();
 // Temp folder (std::filesystem::temp_directory_path()), ending with '/'.
 std::string TempFolder();

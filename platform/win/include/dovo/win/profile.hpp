@@ -4,8 +4,9 @@
 // - values are trimmed and one pair of surrounding double quotes is removed;
 // - only a ';' at the start of a line (after blanks) is a comment: "Color1=255 0 0 ; RED" reads back whole;
 // - lines before the first section are ignored; CR LF and LF files both read;
-// - an integer read takes optional blanks, an optional sign and the leading digits ("12abc" -> 12, "abc" -> 0,
-//   blank value -> 0... as GetPrivateProfileInt does); a missing key gives the default;
+// - an integer read takes optional blanks, an optional sign, an optional "0x" (hex), "0o" (octal) or "0b" (binary)
+//   prefix and the leading digits, wrapping around in 32 bits ("12abc" -> 12, "abc" -> 0, "-3" -> -3); a missing key
+//   and a key whose value is blank give the default, as GetPrivateProfileInt does;
 // - reads never create a file;
 // - a write keeps every other line and its order, puts a new key at the end of its section and a new section at the
 //   end of the file; lines are written with CR LF; the file is written to a temporary file in the same folder and
@@ -25,6 +26,14 @@ std::string GetProfileString(const std::string& section, const std::string& key,
 
 // Read an integer (see the rules above).
 int GetProfileInt(const std::string& section, const std::string& key, int default_value, const std::string& path);
+
+// The value of a key (trimmed, one pair of quotes removed), or std::nullopt when the file, section or key is missing.
+// Lets a caller tell a missing key from an empty value.
+std::optional<std::string> FindProfileString(const std::string& section, const std::string& key,
+                                             const std::string& path);
+
+// The integer rule of GetProfileInt applied to a text ("" gives 0).
+int ParseProfileInt(const std::string& text);
 
 // All "key=value" lines of a section, in file order, comments dropped; empty when the section or file is missing.
 std::vector<std::string> GetProfileSection(const std::string& section, const std::string& path);

@@ -1,0 +1,419 @@
+#include "dovo/win/paths.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dovo::win {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool HasDrivePrefix(const std::string& path)
+{
+    return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Trim the blank character only, as the suite's Trim does.
+std::string TrimBlanks(const std::string& s)
+{
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
+
+// Sort key for "ignoring case, then exact": repeatable whatever order the folder gives.
+bool LessNoCaseThenExact(const std::string& a, const std::string& b)
+{
+    const std::string la = ToLowerAscii(a);
+    const std::string lb = ToLowerAscii(b);
+    if (la != lb) {
+        return la < lb;
+    }
+    return a < b;
+}
+
+std::string EnvOrEmpty(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else $HOME/<fallback>, else "".
+std::string XdgFolder(const char* variable, const char* home_relative)
+{
+    const std::string value = EnvOrEmpty(variable);
+    if (!value.empty() && value[0] == '/') {
+        return AddBackslash(value);
+    }
+    const std::string home = EnvOrEmpty("HOME");
+    if (home.empty()) {
+        return {};
+    }
+    return AddBackslash(AddBackslash(home) + home_relative);
+}
+
+// The entry of folder whose name equals name ignoring case: the exact spelling when present, else the first in
+// name order. Empty when none matches or the folder cannot be listed.
+std::string MatchEntry(const fs::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    if (fs::exists(folder / name, ec)) {
+        return name;
+    }
+    std::vector<std::string> matches;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (EqualsNoCase(entry, name)) {
+            matches.push_back(entry);
+        }
+    }
+    if (matches.empty()) {
+        return {};
+    }
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+} // namespace
+
+std::string ToNativeSeparators(const std::string& path)
+{
+    std::string out = path;
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::string AddBackslash(const std::string& path)
+{
+    std::string out = TrimBlanks(path);
+    if (out.empty()) {
+        return out;
+    }
+    if (out.back() == '\\') {
+        out.back() = '/';
+    } else if (out.back() != '/') {
+        out.push_back('/');
+    }
+    return out;
+}
+
+std::string StripBackslash(const std::string& path)
+{
+    if (path.empty() || !IsSeparator(path.back())) {
+        return path;
+    }
+    // A root keeps its separator: "/", "\" and a drive root such as "C:\".
+    if (path.size() == 1 || (path.size() == 3 && HasDrivePrefix(path))) {
+        return path;
+    }
+    return path.substr(0, path.size() - 1);
+}
+
+std::string FileNamePart(const std::string& path)
+{
+    const auto pos = path.find_last_of("/\\");
+    if (pos != std::string::npos) {
+        return path.substr(pos + 1);
+    }
+    return HasDrivePrefix(path) ? path.substr(2) : path;
+}
+
+std::string FolderPart(const std::string& path)
+{
+    const auto pos = path.find_last_of("/\\");
+    if (pos != std::string::npos) {
+        return path.substr(0, pos + 1);
+    }
+    return HasDrivePrefix(path) ? path.substr(0, 2) : std::string();
+}
+
+bool IsBareFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    return name.find_first_of("/\\") == std::string::npos && !HasDrivePrefix(name);
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+std::string ToUpperAscii(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return s;
+}
+
+std::string ToLowerAscii(std::string s)
+{
+    for (char& c : s) {
+        c = LowerAscii(c);
+    }
+    return s;
+}
+
+std::optional<fs::path> ResolvePath(const std::string& path)
+{
+    const std::string native = ToNativeSeparators(path);
+    if (native.empty()) {
+        return std::nullopt;
+    }
+    const bool wants_folder = native.back() == '/' && native.size() > 1;
+    std::error_code ec;
+    if (fs::exists(native, ec)) {
+        return fs::path(native);
+    }
+
+    // Walk the components, matching each one ignoring case when its exact spelling is absent.
+    fs::path current = native[0] == '/' ? fs::path("/") : fs::path();
+    std::stringstream parts(native);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty()) {
+            continue;
+        }
+        if (part == "." || part == "..") {
+            current /= part;
+            continue;
+        }
+        const std::string match = MatchEntry(current, part);
+        if (match.empty()) {
+            return std::nullopt;
+        }
+        current /= match;
+    }
+    if (current.empty()) {
+        return std::nullopt;
+    }
+    if (wants_folder) {
+        if (!fs::is_directory(current, ec)) {
+            return std::nullopt;
+        }
+        current /= "";
+    }
+    return current;
+}
+
+fs::path ResolveForWrite(const std::string& path)
+{
+    if (auto found = ResolvePath(path)) {
+        return *found;
+    }
+    const std::string native = ToNativeSeparators(path);
+    const std::string folder = FolderPart(native);
+    const std::string name = FileNamePart(native);
+    if (folder.empty()) {
+        return fs::path(name);
+    }
+    if (auto found_folder = ResolvePath(folder)) {
+        return *found_folder / name;
+    }
+    return fs::path(native);
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    const auto found = ResolvePath(path);
+    return found && fs::is_regular_file(*found, ec);
+}
+
+bool FolderExists(const std::string& path)
+{
+    std::error_code ec;
+    const auto found = ResolvePath(path);
+    return found && fs::is_directory(*found, ec);
+}
+
+bool DeleteFileNoCase(const std::string& path)
+{
+    std::error_code ec;
+    const auto found = ResolvePath(path);
+    if (!found || fs::is_directory(*found, ec)) {
+        return false;
+    }
+    return fs::remove(*found, ec);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext)
+{
+    std::vector<std::string> names;
+    const auto dir = ResolvePath(folder.empty() ? std::string(".") : folder);
+    if (!dir) {
+        return names;
+    }
+    const std::string suffix = ext.empty() ? std::string() : (ext[0] == '.' ? ext : "." + ext);
+    std::error_code ec;
+    fs::directory_iterator it(*dir, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code type_ec;
+        if (!it->is_regular_file(type_ec)) {
+            continue;
+        }
+        const std::string name = it->path().filename().string();
+        if (name.size() < suffix.size() || !EqualsNoCase(name.substr(name.size() - suffix.size()), suffix)) {
+            continue;
+        }
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), LessNoCaseThenExact);
+    return names;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path)
+{
+    const auto found = ResolvePath(path);
+    std::error_code ec;
+    if (!found || fs::is_directory(*found, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream in(*found, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes)
+{
+    const fs::path target = ResolveForWrite(path);
+    const std::string name = target.filename().string();
+    if (name.empty()) {
+        return false;
+    }
+    fs::path folder = target.parent_path();
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        return false;
+    }
+    std::string temp = ((folder.empty() ? fs::path(".") : folder) / ("." + name + ".XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        return false;
+    }
+    // Keep the old file's permission bits; a new file gets the usual ones.
+    struct stat old_stat {};
+    if (stat(target.c_str(), &old_stat) == 0) {
+        fchmod(fd, old_stat.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+
+std::string ProgramFolder()
+{
+    const std::string home = EnvOrEmpty("DOVO_HOME");
+    if (!home.empty()) {
+        return AddBackslash(home);
+    }
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return AddBackslash(fs::current_path(ec).string());
+    }
+    return AddBackslash(exe.parent_path().string());
+}
+
+std::string WindowsFolder()
+{
+    const std::string windir = EnvOrEmpty("DOVO_WINDIR");
+    if (!windir.empty()) {
+        return AddBackslash(windir);
+    }
+    const std::string config = XdgConfigHome();
+    if (config.empty()) {
+        // No XDG folder and no HOME: a folder of our own under temp rather than the current folder.
+        return TempFolder() + "dovopack/";
+    }
+    return config + "dovopack/";
+}
+
+std::string TempFolder()
+{
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    if (ec || temp.empty()) {
+        return "/tmp/";
+    }
+    return AddBackslash(temp.string());
+}
+
+std::string XdgConfigHome()
+{
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string XdgDataHome()
+{
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string CommandTextFromArgs(int argc, const char* const* argv)
+{
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) {
+            text.push_back('"');
+        }
+        text += argv[i];
+    }
+    return text;
+}
+
+} // namespace dovo::win

@@ -1,0 +1,371 @@
+#include "dovo/win/profile.hpp"
+
+#include <cstdint>
+
+#include "dovo/win/paths.hpp"
+
+namespace dovo::win {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string Trim(const std::string& s)
+{
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && IsBlank(s[first])) {
+        ++first;
+    }
+    while (last > first && IsBlank(s[last - 1])) {
+        --last;
+    }
+    return s.substr(first, last - first);
+}
+
+// One line of a profile file. The bytes are kept as read (without the line end) so a write changes only the lines
+// it means to change.
+struct Line {
+    enum class Kind { Blank, Comment, Section, Entry };
+    std::string bytes;
+    Kind kind = Kind::Blank;
+    std::string name;   // section name or key, trimmed
+    std::string value;  // entry value, trimmed, quotes kept
+    bool has_value = false;
+};
+
+Line ParseLine(std::string bytes)
+{
+    Line line;
+    line.bytes = std::move(bytes);
+    const std::string text = Trim(line.bytes);
+    if (text.empty()) {
+        return line;
+    }
+    if (text[0] == ';') {
+        line.kind = Line::Kind::Comment;
+    } else if (text[0] == '[') {
+        line.kind = Line::Kind::Section;
+        const auto close = text.find(']');
+        line.name = Trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    } else {
+        line.kind = Line::Kind::Entry;
+        const auto eq = text.find('=');
+        line.name = Trim(text.substr(0, eq));
+        if (eq != std::string::npos) {
+            line.value = Trim(text.substr(eq + 1));
+            line.has_value = true;
+        }
+    }
+    return line;
+}
+
+std::vector<Line> ParseProfile(const std::string& bytes)
+{
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        auto end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        std::string text = bytes.substr(start, end - start);
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back();
+        }
+        lines.push_back(ParseLine(std::move(text)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Serialize(const std::vector<Line>& lines)
+{
+    std::string out;
+    for (const auto& line : lines) {
+        out += line.bytes;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// The lines [begin, end) of the body of the first section with that name; begin is the header's index.
+struct SectionRange {
+    std::size_t header;
+    std::size_t end;  // index of the next section header, or the line count
+};
+
+std::optional<SectionRange> FindSection(const std::vector<Line>& lines, const std::string& section,
+                                        std::size_t from = 0)
+{
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].kind == Line::Kind::Section && EqualsNoCase(lines[i].name, section)) {
+            std::size_t end = i + 1;
+            while (end < lines.size() && lines[end].kind != Line::Kind::Section) {
+                ++end;
+            }
+            return SectionRange{i, end};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> FindKey(const std::vector<Line>& lines, const SectionRange& range, const std::string& key)
+{
+    for (std::size_t i = range.header + 1; i < range.end; ++i) {
+        if (lines[i].kind == Line::Kind::Entry && EqualsNoCase(lines[i].name, key)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Unquote(const std::string& value)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::vector<Line> ReadLines(const std::string& path)
+{
+    const auto bytes = ReadFileBytes(path);
+    return bytes ? ParseProfile(*bytes) : std::vector<Line>{};
+}
+
+// The current lines of a file about to be changed. std::nullopt when something exists there that cannot be read
+// (a folder, a file without read access): writing then would destroy it.
+std::optional<std::vector<Line>> ReadLinesForWrite(const std::string& path)
+{
+    if (!ResolvePath(path)) {
+        return std::vector<Line>{};
+    }
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return ParseProfile(*bytes);
+}
+
+bool Save(const std::vector<Line>& lines, const std::string& path)
+{
+    return WriteFileAtomic(path, Serialize(lines));
+}
+
+std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& range)
+{
+    std::size_t at = range.end;
+    while (at > range.header + 1 && lines[at - 1].kind == Line::Kind::Blank) {
+        --at;
+    }
+    return at;
+}
+
+} // namespace
+
+std::optional<std::string> FindProfileString(const std::string& section, const std::string& key,
+                                             const std::string& path)
+{
+    const auto lines = ReadLines(path);
+    const auto range = FindSection(lines, section);
+    if (!range) {
+        return std::nullopt;
+    }
+    const auto at = FindKey(lines, *range, key);
+    if (!at) {
+        return std::nullopt;
+    }
+    return Unquote(lines[*at].value);
+}
+
+std::string GetProfileString(const std::string& section, const std::string& key, const std::string& default_value,
+                             const std::string& path, std::size_t size_limit)
+{
+    std::string value;
+    if (auto found = FindProfileString(section, key, path)) {
+        value = std::move(*found);
+    } else {
+        // The default loses its trailing blanks, as the Windows call does.
+        value = default_value;
+        while (!value.empty() && value.back() == ' ') {
+            value.pop_back();
+        }
+    }
+    if (size_limit > 0 && value.size() > size_limit - 1) {
+        value.resize(size_limit - 1);
+    }
+    return value;
+}
+
+int ParseProfileInt(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    unsigned base = 10;
+    if (i + 1 < text.size() && text[i] == '0') {
+        const char p = text[i + 1];
+        if (p == 'x' || p == 'X') {
+            base = 16;
+        } else if (p == 'o' || p == 'O') {
+            base = 8;
+        } else if (p == 'b' || p == 'B') {
+            base = 2;
+        }
+        if (base != 10) {
+            i += 2;
+        }
+    }
+    // Unsigned 32-bit arithmetic: too many digits wrap around, as the Windows call does.
+    std::uint32_t result = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<unsigned>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        } else {
+            break;
+        }
+        if (digit >= base) {
+            break;
+        }
+        result = result * base + digit;
+    }
+    if (negative) {
+        result = 0u - result;
+    }
+    return static_cast<int>(result);
+}
+
+int GetProfileInt(const std::string& section, const std::string& key, int default_value, const std::string& path)
+{
+    const auto value = FindProfileString(section, key, path);
+    if (!value || value->empty()) {
+        return default_value;
+    }
+    return ParseProfileInt(*value);
+}
+
+std::vector<std::string> GetProfileSection(const std::string& section, const std::string& path)
+{
+    std::vector<std::string> out;
+    const auto lines = ReadLines(path);
+    const auto range = FindSection(lines, section);
+    if (!range) {
+        return out;
+    }
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        const Line& line = lines[i];
+        if (line.kind != Line::Kind::Entry) {
+            continue;
+        }
+        out.push_back(line.has_value ? line.name + "=" + line.value : line.name);
+    }
+    return out;
+}
+
+bool WriteProfileSection(const std::string& section, const std::vector<std::string>& new_lines,
+                         const std::string& path)
+{
+    auto lines = ReadLinesForWrite(path);
+    if (!lines) {
+        return false;
+    }
+    std::vector<Line> body;
+    for (const auto& text : new_lines) {
+        body.push_back(ParseLine(text));
+    }
+    if (const auto range = FindSection(*lines, section)) {
+        // Blank lines that end the section stay, so the gap before the next section is kept.
+        const std::size_t content_end = EndOfContent(*lines, *range);
+        lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(range->header + 1),
+                     lines->begin() + static_cast<std::ptrdiff_t>(content_end));
+        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(range->header + 1), body.begin(), body.end());
+    } else {
+        lines->push_back(ParseLine("[" + section + "]"));
+        lines->insert(lines->end(), body.begin(), body.end());
+    }
+    return Save(*lines, path);
+}
+
+bool WriteProfileString(const std::string& section, const std::string& key, const std::optional<std::string>& value,
+                        const std::string& path)
+{
+    if (!value) {
+        return DeleteProfileKey(section, key, path);
+    }
+    auto lines = ReadLinesForWrite(path);
+    if (!lines) {
+        return false;
+    }
+    const auto range = FindSection(*lines, section);
+    if (!range) {
+        lines->push_back(ParseLine("[" + section + "]"));
+        lines->push_back(ParseLine(key + "=" + *value));
+    } else if (const auto at = FindKey(*lines, *range, key)) {
+        // The key keeps the spelling it has in the file.
+        (*lines)[*at] = ParseLine((*lines)[*at].name + "=" + *value);
+    } else {
+        const std::size_t at_end = EndOfContent(*lines, *range);
+        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(at_end), ParseLine(key + "=" + *value));
+    }
+    return Save(*lines, path);
+}
+
+bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path)
+{
+    auto lines = ReadLinesForWrite(path);
+    if (!lines) {
+        return false;
+    }
+    const auto range = FindSection(*lines, section);
+    const auto at = range ? FindKey(*lines, *range, key) : std::nullopt;
+    if (!at) {
+        return true;  // nothing to delete; the file is not touched (nor created)
+    }
+    lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*at));
+    return Save(*lines, path);
+}
+
+bool DeleteProfileSection(const std::string& section, const std::string& path)
+{
+    auto lines = ReadLinesForWrite(path);
+    if (!lines) {
+        return false;
+    }
+    bool changed = false;
+    // Every section of that name goes, with all its lines.
+    while (const auto range = FindSection(*lines, section)) {
+        lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(range->header),
+                     lines->begin() + static_cast<std::ptrdiff_t>(range->end));
+        changed = true;
+    }
+    return changed ? Save(*lines, path) : true;
+}
+
+std::vector<std::string> GetProfileSectionNames(const std::string& path)
+{
+    std::vector<std::string> names;
+    for (const auto& line : ReadLines(path)) {
+        if (line.kind == Line::Kind::Section) {
+            names.push_back(line.name);
+        }
+    }
+    return names;
+}
+
+} // namespace dovo::win

@@ -1,0 +1,122 @@
+#include "dovo/win/registry.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "dovo/win/paths.hpp"
+#include "dovo/win/profile.hpp"
+
+namespace dovo::win {
+
+namespace {
+
+// Key paths are written with '\'; accept '/' too and drop separators at either end.
+std::string NormalizeKeyPath(const std::string& key_path)
+{
+    std::string out = key_path;
+    for (char& c : out) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    const auto first = out.find_first_not_of('\\');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = out.find_last_not_of('\\');
+    return out.substr(first, last - first + 1);
+}
+
+std::string SectionName(const std::string& root, const std::string& key_path)
+{
+    const std::string key = NormalizeKeyPath(key_path);
+    return key.empty() ? root : root + "\\" + key;
+}
+
+// A value that Windows keeps itself, with the folder that stands in for it here.
+struct SuppliedValue {
+    const char* root;
+    const char* key_path;
+    const char* name;
+    std::string (*folder)();
+};
+
+const SuppliedValue kSupplied[] = {
+    {"HKEY_CURRENT_USER", "Volatile Environment", "AppData", &XdgConfigHome},
+    {"HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir", &XdgDataHome},
+};
+
+// The stand-in folder, without its trailing separator as Windows gives these values; nullopt when missing.
+std::optional<std::string> SuppliedFolder(const SuppliedValue& v)
+{
+    const std::string folder = v.folder();
+    if (folder.empty()) {
+        return std::nullopt;
+    }
+    return StripBackslash(folder);
+}
+
+} // namespace
+
+std::string RegistryFile()
+{
+    const char* env = std::getenv("DOVO_REGISTRY");
+    if (env && *env) {
+        return env;
+    }
+    const std::string config = XdgConfigHome();
+    if (config.empty()) {
+        return WindowsFolder() + "registry.ini";
+    }
+    return config + "dovopack/registry.ini";
+}
+
+std::optional<std::string> RegistryGetValue(const std::string& root, const std::string& key_path,
+                                            const std::string& name)
+{
+    if (auto stored = FindProfileString(SectionName(root, key_path), name, RegistryFile())) {
+        return stored;
+    }
+    for (const auto& v : kSupplied) {
+        if (EqualsNoCase(root, v.root) && EqualsNoCase(NormalizeKeyPath(key_path), v.key_path) &&
+            EqualsNoCase(name, v.name)) {
+            return SuppliedFolder(v);
+        }
+    }
+    return std::nullopt;
+}
+
+bool RegistrySetValue(const std::string& root, const std::string& key_path, const std::string& name,
+                      const std::string& value)
+{
+    const std::string file = RegistryFile();
+    // Windows always has a registry: make its folder on first write.
+    const std::string folder = FolderPart(file);
+    if (!folder.empty() && !FolderExists(folder)) {
+        std::error_code ec;
+        std::filesystem::create_directories(ToNativeSeparators(folder), ec);
+    }
+    return WriteProfileString(SectionName(root, key_path), name, value, file);
+}
+
+bool RegistryKeyExists(const std::string& root, const std::string& key_path)
+{
+    // A key exists when it has a section of its own or a sub-key below it has one.
+    const std::string wanted = SectionName(root, key_path);
+    for (const auto& section : GetProfileSectionNames(RegistryFile())) {
+        if (EqualsNoCase(section, wanted) ||
+            (section.size() > wanted.size() && section[wanted.size()] == '\\' &&
+             EqualsNoCase(section.substr(0, wanted.size()), wanted))) {
+            return true;
+        }
+    }
+    for (const auto& v : kSupplied) {
+        if (EqualsNoCase(root, v.root) && EqualsNoCase(NormalizeKeyPath(key_path), v.key_path) &&
+            SuppliedFolder(v)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace dovo::win
