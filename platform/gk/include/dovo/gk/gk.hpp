@@ -18,6 +18,29 @@ inline constexpr int32_t kGkFileError = 3;      // a file could not be read or w
 inline constexpr int32_t kGkFormatError = 4;    // a file was read but its content is damaged
 inline constexpr int32_t kGkNoLogPath = 5;      // GkLogError with no log path set
 
+// ---- Property ids the kernel itself reads or writes --------------------------------------------------------------
+inline constexpr int32_t kGkNameProperty = 0;            // String: name of an outer (GkLoadFindOuterByName)
+inline constexpr int32_t kGkDescriptionProperty = 1;     // String: description (pallet outers: line 2 of the file)
+inline constexpr int32_t kGkLevelProperty = 450;         // integer: level of an outer (GkLoadFindOuterByStringLevel)
+inline constexpr int32_t kGkLengthProperty = 1001;       // Double: outer length (x) in kernel units
+inline constexpr int32_t kGkWidthProperty = 1002;        // Double: outer width (y)
+inline constexpr int32_t kGkHeightProperty = 1003;       // Double: outer height (z)
+inline constexpr int32_t kGkRecordLengthProperty = 1004; // Double: length, width, height in the file's units
+inline constexpr int32_t kGkRecordWidthProperty = 1005;
+inline constexpr int32_t kGkRecordHeightProperty = 1006;
+inline constexpr int32_t kGkFaceColourProperty = 2100;   // DWord 2100 + face (0-5): face colour, 0 = none
+inline constexpr int32_t kGkPalletColourProperty = 2400; // DWord: colour of a whole outer (boards), 0 = none
+inline constexpr int32_t kGkImageWrapProperty = 3237;    // String: image-wrap name (GkOuterSetImageWrap)
+inline constexpr int32_t kGkPalletStyleProperty = 5397;  // Word: pallet style
+inline constexpr int32_t kGkLoadUnitsProperty = 5040;    // Word on a load: 0 millimetres, 1 inches
+inline constexpr int32_t kGkRenderModeProperty = 200;   // Short on a context: 0 or 1 shaded solids, 2 outlines only
+inline constexpr int32_t kGkEraseProperty = 201;        // Short on a context: 1 fills the view rectangle first
+inline constexpr int32_t kGkBackgroundProperty = 202;   // DWord on a context: that fill colour (0 = white)
+inline constexpr int32_t kGkViewLeftProperty = 210;      // Short on a context: view rectangle x0, y0, x1, y1
+inline constexpr int32_t kGkViewTopProperty = 211;       //   in device pixels; an empty rectangle means the
+inline constexpr int32_t kGkViewRightProperty = 212;     //   painter's whole device
+inline constexpr int32_t kGkViewBottomProperty = 213;
+
 // ---- Files and loads -------------------------------------------------------------------------------------------
 int32_t GkNewFile();                                           // a new empty kernel file
 int32_t GkFileLoad(int32_t file, const std::string& path);     // read a load file (.DLF) into file, all or nothing
@@ -28,8 +51,9 @@ int32_t GkDeleteFile(int32_t file);                            // the file with 
 int32_t IwSet3DIDir(const std::string& folder);                // folder of the kernel's pictures (image wraps)
 
 // ---- Outers ----------------------------------------------------------------------------------------------------
-// scaleWord: 0 gives kernel units of 1/1000 of the file's unit (metres or inches), 1000 gives millimetres for a
-// metric file and thousandths of an inch times 25.4 for an inch file. See platform/gk/README.md.
+// A pallet outer from a pallet file (every kind; see platform/gk/README.md): one inner per board of the board
+// table, in table order. The table's millimetres are multiplied by scaleWord when it is above 0, else taken as they
+// are (scaleWord 0: kernel unit 1 mm; 1000: kernel unit 1/1000 mm). Returns 0 when the file cannot be read.
 int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scaleWord);
 int32_t GkLoadNewBoxOuter(int32_t load);
 int32_t GkLoadNewVTrayOuter(int32_t load);

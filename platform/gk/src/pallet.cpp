@@ -1,0 +1,114 @@
+// Pallet outers from pallet files: one inner per board of the board table, in table order.
+#include "dovo/gk/gk.hpp"
+
+#include "internal.hpp"
+#include "store.hpp"
+
+#include "dovo/pallet_file/codec.hpp"
+#include "dovo/win/paths.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace dovo::gk {
+
+namespace pf = dovo::pallet_file;
+using detail::Object;
+using detail::ObjectKind;
+using detail::OuterKind;
+using detail::Store;
+
+namespace {
+
+constexpr int32_t kWeightProperty = 3222;
+constexpr int32_t kSecondPalletColourProperty = 2401;
+
+int32_t Scaled(double mm, double factor) { return static_cast<int32_t>(std::llround(mm * factor)); }
+
+// Header measures in millimetres (the board table is always millimetres; line 3 follows the units digit).
+double HeaderMm(double v, const pf::PalletHeader& h) { return h.units_digit == pf::kUnitsInch ? v * 25.4 : v; }
+
+void SetHeaderProperties(Object& outer, const pf::PalletHeader& h, const std::string& path) {
+    auto& p = outer.props;
+    p.strings[kGkNameProperty] = dovo::win::FileNamePart(path);
+    p.strings[kGkDescriptionProperty] = h.description;
+    p.doubles[kGkRecordLengthProperty] = h.length;
+    p.doubles[kGkRecordWidthProperty] = h.width;
+    p.doubles[kGkRecordHeightProperty] =
+        (std::abs(h.kind) == 4 || std::abs(h.kind) == 6) && h.load_space_height ? *h.load_space_height : h.height;
+    p.doubles[kWeightProperty] = h.weight;
+    p.ints[kGkPalletStyleProperty] = pf::PalletStyleOfKind(h.kind);
+}
+
+// A file without boards (kinds 4 and 7, or a table with no boards): the outer is a plain block of the header's size.
+void SizeFromHeader(Object& outer, const pf::PalletHeader& h, double factor) {
+    double height = h.height;
+    if ((std::abs(h.kind) == 4 || std::abs(h.kind) == 6) && h.load_space_height) height = *h.load_space_height;
+    if (std::abs(h.kind) == 7 && h.runners) height += h.runners->height;
+    outer.props.doubles[kGkLengthProperty] = HeaderMm(h.length, h) * factor;
+    outer.props.doubles[kGkWidthProperty] = HeaderMm(h.width, h) * factor;
+    outer.props.doubles[kGkHeightProperty] = HeaderMm(height, h) * factor;
+}
+
+void BuildBoards(Object& load, Object& outer, const pf::PalletFile& file, double factor) {
+    // Boards of one size share one box outer, as a pallet's many equal boards are one part.
+    std::map<int32_t, int32_t> outerOfSize;
+    const uint32_t colour = file.header.colour;
+    int32_t maxX = 0, maxY = 0, maxZ = 0;
+    for (const pf::PlacedBoard& b : file.placed) {
+        auto it = outerOfSize.find(b.size_number);
+        if (it == outerOfSize.end()) {
+            Object& part = detail::NewOuterIn(load, OuterKind::Box);
+            part.props.doubles[kGkLengthProperty] = b.length * factor;
+            part.props.doubles[kGkWidthProperty] = b.width * factor;
+            part.props.doubles[kGkHeightProperty] = b.height * factor;
+            if (colour != 0) {
+                part.props.ints[kGkPalletColourProperty] = colour;
+                part.props.ints[kSecondPalletColourProperty] = colour;
+            }
+            it = outerOfSize.emplace(b.size_number, part.handle).first;
+        }
+        detail::NewInnerIn(outer, Scaled(b.x, factor), Scaled(b.y, factor), Scaled(b.z, factor), b.orientation,
+                           it->second);
+        maxX = std::max(maxX, b.x + b.extent_x);
+        maxY = std::max(maxY, b.y + b.extent_y);
+        maxZ = std::max(maxZ, b.z + b.extent_z);
+    }
+    const auto& t = file.table;
+    const int32_t length = t.closing[0] > 0 ? t.closing[0] : maxX;
+    const int32_t width = t.closing[1] > 0 ? t.closing[1] : maxY;
+    const int32_t height = !t.heights.empty() && t.heights.back() > 0 ? t.heights.back() : maxZ;
+    outer.props.doubles[kGkLengthProperty] = length * factor;
+    outer.props.doubles[kGkWidthProperty] = width * factor;
+    outer.props.doubles[kGkHeightProperty] = height * factor;
+}
+
+}  // namespace
+
+int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scaleWord) {
+    detail::Trace("GkLoadNewPalletOuter", {detail::Arg(load), detail::Arg(path), detail::Arg(scaleWord)});
+    Object* l = Store::Get().Find(load, ObjectKind::Load);
+    if (l == nullptr) return 0;
+    pf::DecodeResult r = pf::LoadPalletFile(path);
+    if (!r.ok()) {
+        // A kind this system does not know, whose file carries no readable table, is still a pallet of the
+        // header's size; a damaged file of a known kind builds nothing.
+        const bool headerOnly = r.status != pf::DecodeStatus::FileError && r.status != pf::DecodeStatus::Empty &&
+                                !pf::IsKnownKind(r.file.header.kind) && !r.file.header.line3.empty();
+        if (!headerOnly) return 0;
+        r.file.has_table = false;
+        r.file.placed.clear();
+    }
+    const double factor = scaleWord > 0 ? scaleWord : 1;
+    Object& outer = detail::NewOuterIn(*l, OuterKind::Pallet);
+    SetHeaderProperties(outer, r.file.header, path);
+    if (r.file.placed.empty()) {
+        SizeFromHeader(outer, r.file.header, factor);
+    } else {
+        BuildBoards(*l, outer, r.file, factor);
+    }
+    return outer.handle;
+}
+
+}  // namespace dovo::gk

@@ -1,0 +1,48 @@
+// Helpers shared by the kernel tests.
+#pragma once
+
+#include "dovo/gk/gk.hpp"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <string>
+
+namespace gktest {
+
+inline std::string Fixture(const std::string& name) { return std::string(DOVO_TEST_DATA_DIR) + "/gk/" + name; }
+
+// A fresh file and load; the file is deleted with everything in it when the scope ends.
+struct Scratch {
+    int32_t file = dovo::gk::GkNewFile();
+    int32_t load = dovo::gk::GkFileNewLoad(file);
+    ~Scratch() { dovo::gk::GkDeleteFile(file); }
+};
+
+// Draws outer into a white image of the size through a context aimed at it, as the pallet catalogue does.
+// DOVO_GK_PICTURES names a folder to keep the pictures in for a look.
+inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::string& keepAs = "") {
+    using namespace dovo::gk;
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const int32_t ctx = GkLoadNewContext(load);
+    GkSetShort(ctx, 200, 1);
+    GkSetShort(ctx, 201, 0);
+    GkSetShort(ctx, kGkViewLeftProperty, 0);
+    GkSetShort(ctx, kGkViewTopProperty, 0);
+    GkSetShort(ctx, kGkViewRightProperty, static_cast<int16_t>(w));
+    GkSetShort(ctx, kGkViewBottomProperty, static_cast<int16_t>(h));
+    GkContextSetFocusOuter(ctx, outer);
+    GkContextSetCoordOuter(ctx, outer);
+    {
+        QPainter p(&img);
+        GkLoadDraw(load, ctx, &p, 0);
+    }
+    GkLoadDeleteContext(ctx);
+    if (const char* dir = std::getenv("DOVO_GK_PICTURES"); dir != nullptr && !keepAs.empty())
+        img.save(QString::fromStdString(std::string(dir) + "/" + keepAs + ".png"));
+    return img;
+}
+
+}  // namespace gktest
