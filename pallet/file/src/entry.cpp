@@ -1,11 +1,107 @@
 #include "dovo/pallet_file/entry.hpp"
 
-namespace dovo::pallet_file {
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
 
-std::optional<std::string> PalletFilePath(const std::string&, std::string_view) { return {}; }
-bool IsBarePalletName(std::string_view) { return false; }
-void ReadPA4HeaderBytes(PalletEntry&, std::string_view) {}
-void ReadPA4Header(PalletEntry&, const std::string&) {}
-bool QuarantinePA4(const PalletEntry&, const std::string&) { return false; }
+#include "dovo/pallet_file/codec.hpp"
+#include "dovo/pallet_file/format.hpp"
+#include "dovo/win/error.hpp"
+#include "fsutil.hpp"
+
+namespace fs = std::filesystem;
+
+namespace dovo::pallet_file {
+namespace {
+
+constexpr char kDamageFolder[] = "corrupt";
+
+// A header measure as a single-precision value; a value beyond that range reads as 0, as an unreadable field does.
+float Single(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return 0.0f;
+    return static_cast<float>(value);
+}
+
+// The first three lines of the bytes (the header reader looks no further).
+std::string_view FirstLines(std::string_view bytes, int count) {
+    std::size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        std::size_t lf = bytes.find('\n', pos);
+        if (lf == std::string_view::npos) return bytes;
+        pos = lf + 1;
+    }
+    return bytes.substr(0, pos);
+}
+
+// The folder as a path: '\' accepted, an empty folder is the current one; matched ignoring case when it exists.
+fs::path FolderPath(const std::string& folder) {
+    std::string native = detail::NativePath(folder);
+    if (native.empty()) native = ".";
+    fs::path p(native);
+    if (auto resolved = detail::ResolveNoCase(p)) return *resolved;
+    return p;
+}
+
+} // namespace
+
+bool IsBarePalletName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return false;
+    return true;
+}
+
+std::optional<std::string> PalletFilePath(const std::string& pallet_folder, std::string_view name) {
+    if (!IsBarePalletName(name)) return std::nullopt;
+    fs::path folder = FolderPath(pallet_folder);
+    if (auto found = detail::FindInFolder(folder, name)) return found->string();
+    return (folder / std::string(name)).string();
+}
+
+void ReadPA4HeaderBytes(PalletEntry& entry, std::string_view bytes) {
+    PalletHeader h = DecodeHeader(FirstLines(bytes, 3));
+    entry.Kind = h.kind;
+    entry.Description = h.description.empty() ? std::string(" ") : h.description;
+    entry.Units = h.units_digit == kUnitsMetric ? kUnitsLetterMetric : kUnitsLetterEnglish;
+    entry.Length = Single(h.length);
+    entry.Width = Single(h.width);
+    entry.Height = Single(h.height);
+    entry.Weight = Single(h.weight);
+    const int k = std::abs(h.kind);
+    entry.MaxHeight = (k == kKindTruckHeader || k == kKindTruck) ? Single(h.load_space_height.value_or(0)) : 0.0f;
+}
+
+void ReadPA4Header(PalletEntry& entry, const std::string& pallet_folder) {
+    auto path = PalletFilePath(pallet_folder, entry.Name);
+    if (!path)
+        throw win::SuiteError(win::kInvalidArgument, "Invalid procedure call or argument: '" + entry.Name +
+                                                         "' is not a file name of the pallet folder");
+    std::error_code ec;
+    auto bytes = detail::ReadAll(*path, ec);
+    if (!bytes) win::ThrowFrom(ec, *path);
+    ReadPA4HeaderBytes(entry, *bytes);
+}
+
+bool QuarantinePA4(const PalletEntry& entry, const std::string& pallet_folder) {
+    if (entry.Length != 0 && entry.Width != 0) return true;
+    if (!IsBarePalletName(entry.Name)) return false;
+    std::error_code ec;
+    const fs::path folder = FolderPath(pallet_folder);
+    auto source = detail::FindInFolder(folder, entry.Name);
+    if (!source || !fs::is_regular_file(fs::symlink_status(*source, ec))) return false;
+    // The damage folder must already be there, a real folder inside the pallet folder; it is never created.
+    auto damage = detail::FindInFolder(folder, kDamageFolder);
+    if (!damage || !fs::is_directory(fs::symlink_status(*damage, ec))) return false;
+    fs::path target = detail::FindInFolder(*damage, entry.Name).value_or(*damage / entry.Name);
+    if (fs::exists(fs::symlink_status(target, ec)) && !fs::is_regular_file(fs::symlink_status(target, ec)))
+        return false;
+    auto bytes = detail::ReadAll(*source, ec);
+    if (!bytes || !detail::WriteAtomic(target, *bytes)) return false;
+    fs::remove(*source, ec);
+    return false;
+}
 
 } // namespace dovo::pallet_file

@@ -129,6 +129,26 @@ int64_t PaddedTableLength(int64_t v);
 // consistent (heights = rows + 1); otherwise an empty vector.
 std::vector<int32_t> TableNumbers(const BoardTable& table);
 
+// Builds a table row by row, bottom row first, each row's boards together: size triples numbered by first
+// appearance, codes, first-board numbers, and heights from the row thicknesses; in a table of more than one row the
+// top row's kind is raised by 3 (as the pallet writer does).
+class BoardTableBuilder {
+public:
+    // Starts a row: kind 3 flat, 4 standing, 5 on edge (or any other kind, stored as given), its thickness in mm.
+    BoardTableBuilder& Row(int32_t row_kind, int32_t thickness);
+    // A board of the current row (a row is started as flat when none is open).
+    BoardTableBuilder& Board(BoardSize size, bool turned, int32_t x, int32_t y);
+    BoardTable Build(int32_t length, int32_t width, int32_t closing = kClosingPallet) const;
+
+private:
+    struct PendingRow {
+        int32_t kind;
+        int32_t thickness;
+        std::vector<std::pair<BoardSize, BoardCode>> boards;
+    };
+    std::vector<PendingRow> rows_;
+};
+
 // ---------------------------------------------------------------------------------------------------------------
 // Scrambling: a linear congruential generator walked from the last number of the padded table to the first.
 struct ScrambleConstants {
