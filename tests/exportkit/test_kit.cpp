@@ -1,0 +1,141 @@
+// The kit's run state: recording failures, the log, and the export-file check.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dovo/exportkit/kit.hpp"
+#include "temp_install.hpp"
+
+namespace {
+
+using dovo::exportkit::ExportKit;
+using dovo::testing::ReadAll;
+using dovo::testing::WriteAll;
+namespace fs = std::filesystem;
+
+TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag)
+{
+    ExportKit kit("RefGrid.log");
+    ASSERT_EQ(kit.ErrorList.size(), 1u);
+    EXPECT_FALSE(kit.ErrorFlag);
+    kit.RecordError("first");
+    kit.RecordError("second");
+    EXPECT_TRUE(kit.ErrorFlag);
+    EXPECT_EQ(kit.ErrorList, (std::vector<std::string>{"", "first", "second"}));
+}
+
+TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt)
+{
+    dovo::testing::TempInstall install;
+    WriteAll(install.Home() / "refgrid.LOG", "old run\r\n");  // found ignoring case
+    ExportKit kit("RefGrid.log");
+    kit.ResetLogFile();
+    EXPECT_EQ(kit.LogPath, install.Home().string() + "/RefGrid.log");
+    EXPECT_FALSE(fs::exists(install.Home() / "refgrid.LOG"));
+}
+
+TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries)
+{
+    dovo::testing::TempInstall install;
+    WriteAll(install.Home() / "skidbook.log", "left from an earlier run\r\n");
+    ExportKit kit("skidbook.log");
+    kit.RecordError("   ");
+    kit.RecordError("two\r\nlines");
+    kit.RecordError("");
+    kit.RecordError(" last ");
+    kit.WriteErrorsToLog();
+    EXPECT_EQ(ReadAll(install.Home() / "skidbook.log"), "two\r\nlines\r\n last \r\n");
+}
+
+TEST(ExportKit, WriteErrorsToLogWithEntryZeroFilled)
+{
+    dovo::testing::TempInstall install;
+    ExportKit kit("skidbook.log");
+    kit.ErrorList[0] = "link missing";
+    kit.RecordError("invalid location");
+    kit.WriteErrorsToLog();
+    EXPECT_EQ(ReadAll(install.Home() / "skidbook.log"), "link missing\r\ninvalid location\r\n");
+}
+
+struct CheckCase {
+    const char* what;
+    std::string export_file;  // "@" stands for the scratch folder
+    std::string message;      // "" = passes
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << dovo::testing::SafeLabel(c.what);
+}
+
+class CheckExportFileCases : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckExportFileCases, FirstFailingCheckIsRecorded)
+{
+    dovo::testing::TempInstall install;
+    fs::create_directories(install.Root() / "Out" / "adir");
+    std::string path = GetParam().export_file;
+    if (path.rfind("@", 0) == 0) {
+        path = install.Root().string() + path.substr(1);
+    }
+    ExportKit kit("RefGrid.log");
+    kit.ExportFile = path;
+    kit.CheckExportFile();
+    std::string message = GetParam().message;
+    if (const auto at = message.find('@'); at != std::string::npos) {
+        message.replace(at, 1, install.Root().string());
+    }
+    if (message.empty()) {
+        EXPECT_FALSE(kit.ErrorFlag) << GetParam().what;
+        EXPECT_EQ(kit.ErrorList.size(), 1u);
+    } else {
+        EXPECT_TRUE(kit.ErrorFlag) << GetParam().what;
+        EXPECT_EQ(kit.ErrorList, (std::vector<std::string>{"", message})) << GetParam().what;
+    }
+}
+
+const std::string kNoName = "No File Name and Path Specified.\r\nAdd path and FileName after /exportfile=";
+const std::string kNoFolder = "No Export file Path Specified.";
+const std::string kMissingFolder = "The Export file folder specified does not exist.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckExportFileCases,
+    ::testing::Values(
+        CheckCase{"empty", "", kNoName}, CheckCase{"blanks", "   ", kNoName},
+        CheckCase{"bare file name", "grid.xml", kNoFolder},
+        CheckCase{"drive letter alone", "C:out.xml", kMissingFolder},
+        CheckCase{"missing folder", "@/Missing/grid.xml", kMissingFolder},
+        CheckCase{"good", "@/Out/grid.xml", ""}, CheckCase{"folder found ignoring case", "@/OUT/grid.xml", ""},
+        CheckCase{"Windows separators", "@\\Out\\grid.xml", ""},
+        CheckCase{"no file part: the folder itself cannot be opened", "@/Out/",
+                  "The file: '\r\n@/Out/'  could not be written please check you have write "
+                  "privileges/permissions to the folder specified."},
+        CheckCase{"a folder in the file's place", "@/Out/adir",
+                  "The file: '\r\n@/Out/adir'  could not be written please check you have write "
+                  "privileges/permissions to the folder specified."}));
+
+TEST(CheckExportFile, WriteTestLeavesNoFileBehind)
+{
+    dovo::testing::TempInstall install;
+    fs::create_directories(install.Root() / "Out");
+    ExportKit kit("RefGrid.log");
+    kit.ExportFile = (install.Root() / "Out" / "grid.xml").string();
+    kit.CheckExportFile();
+    EXPECT_FALSE(kit.ErrorFlag);
+    EXPECT_TRUE(fs::is_empty(install.Root() / "Out"));
+}
+
+TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted)
+{
+    dovo::testing::TempInstall install;
+    const fs::path target = install.Root() / "grid.xml";
+    WriteAll(target, "<old/>\r\n");
+    ExportKit kit("RefGrid.log");
+    kit.ExportFile = target.string();
+    kit.CheckExportFile();
+    EXPECT_FALSE(kit.ErrorFlag);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+} // namespace
