@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -19,9 +18,5 @@ inline std::string Arg(const char* v) { return Arg(std::string(v)); }
 
 // Records one call when tracing is on (cheap test otherwise).
 void Trace(const char* name, std::initializer_list<std::string> args);
-
-// A path text as the suite writes it ('\' or '/', any case) to a path on disk: the exact path when it exists,
-// else each existing component matched ignoring case; components that do not exist keep their spelling.
-std::filesystem::path ResolveSuitePath(const std::string& text);
 
 }  // namespace dovo::gk::detail

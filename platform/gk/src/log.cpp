@@ -4,6 +4,8 @@
 
 #include "internal.hpp"
 
+#include "dovo/win/paths.hpp"
+
 #include <cstdio>
 #include <mutex>
 
@@ -42,7 +44,7 @@ int32_t GkLogError(const std::string& text) {
     std::lock_guard lock(Log().mutex);
     if ((Log().flags & kGkLogOn) == 0) return kGkOk;
     if (Log().path.empty()) return kGkNoLogPath;
-    const std::filesystem::path target = detail::ResolveSuitePath(Log().path);
+    const std::filesystem::path target = dovo::win::ResolveForWrite(Log().path);
     std::FILE* f = std::fopen(target.c_str(), "ab");
     if (f == nullptr) return kGkFileError;
     const std::string line = text + "\r\n";

@@ -62,42 +62,5 @@ void Trace(const char* name, std::initializer_list<std::string> args) {
     g_record.push_back(std::move(line));
 }
 
-namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
-
-std::filesystem::path ResolveSuitePath(const std::string& text) {
-    std::string s = text;
-    std::replace(s.begin(), s.end(), '\\', '/');
-    std::filesystem::path p(s);
-    std::error_code ec;
-    if (std::filesystem::exists(p, ec)) return p;
-    std::filesystem::path out = p.root_path();
-    bool matching = true;
-    for (const auto& part : p.relative_path()) {
-        std::filesystem::path next = out / part;
-        if (matching && !std::filesystem::exists(next, ec)) {
-            bool found = false;
-            const std::filesystem::path dir = out.empty() ? std::filesystem::path(".") : out;
-            for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-                if (EqualNoCase(it->path().filename().string(), part.string())) {
-                    next = out / it->path().filename();
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) matching = false;
-        }
-        out = std::move(next);
-    }
-    return out;
-}
-
 }  // namespace detail
 }  // namespace dovo::gk

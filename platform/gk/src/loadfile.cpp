@@ -1,0 +1,380 @@
+// Load files (.DLF): an XML document of our own schema holding the loads of a kernel file, their outers with
+// properties, face shapes and image wraps, and the inners. Read whole or not at all; written atomically.
+//
+// <dovoLoadFile version="1">                      file properties as <int>/<double>/<string> children
+//   <load>                                        load properties likewise
+//     <outer ref="1" kind="box|pallet|vtray|cutaway" nextSequence="3">
+//       <int id="450" value="50"/> <double id="1001" value="1200"/> <string id="0" value="EUR.pa4"/>
+//       <face n="1" heights="10 20" widths="5 5"/> <imageWrap name="logo" mode="2"/>
+//       <inner places="2" x="0" y="0" z="0" orientation="0" sequence="0"> properties </inner>
+//     </outer>
+//     <reports> ... </reports>                    kept as read and written back unchanged
+//   </load>
+// </dovoLoadFile>
+// Texts are the kernel's Windows-1252 bytes, stored as UTF-8.
+#include "dovo/gk/gk.hpp"
+
+#include "internal.hpp"
+#include "store.hpp"
+
+#include "dovo/win/paths.hpp"
+#include "dovo/win/text.hpp"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace dovo::gk {
+
+using detail::Object;
+using detail::ObjectKind;
+using detail::OuterKind;
+using detail::Store;
+
+namespace {
+
+constexpr const char* kRoot = "dovoLoadFile";
+constexpr int kVersion = 1;
+
+struct KindName {
+    OuterKind kind;
+    const char* name;
+};
+constexpr KindName kKindNames[] = {
+    {OuterKind::Box, "box"}, {OuterKind::Pallet, "pallet"}, {OuterKind::VTray, "vtray"},
+    {OuterKind::CutAway, "cutaway"}};
+
+const char* NameOf(OuterKind k) {
+    for (const auto& kn : kKindNames)
+        if (kn.kind == k) return kn.name;
+    return "box";
+}
+
+std::optional<OuterKind> KindOf(const char* name) {
+    for (const auto& kn : kKindNames)
+        if (std::strcmp(kn.name, name) == 0) return kn.kind;
+    return std::nullopt;
+}
+
+std::string DoubleText(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// Whole-text number parsing: a value with anything after the number is damage, not a number.
+template <typename T>
+std::optional<T> ParseWhole(const char* text) {
+    T v{};
+    const char* end = text + std::strlen(text);
+    auto r = std::from_chars(text, end, v);
+    if (r.ec != std::errc() || r.ptr != end || r.ptr == text) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(v)) return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<std::vector<double>> ParseList(const char* text, size_t maxCount) {
+    std::vector<double> out;
+    std::istringstream in{std::string(text)};
+    std::string word;
+    while (in >> word) {
+        auto v = ParseWhole<double>(word.c_str());
+        if (!v) return std::nullopt;
+        out.push_back(*v);
+    }
+    if (out.size() > maxCount) return std::nullopt;
+    return out;
+}
+
+std::string ListText(const std::vector<double>& v) {
+    std::string s;
+    for (double d : v) {
+        if (!s.empty()) s += ' ';
+        s += DoubleText(d);
+    }
+    return s;
+}
+
+// ---- Writing ---------------------------------------------------------------------------------------------------
+
+void WriteProps(pugi::xml_node node, const detail::Properties& p) {
+    for (const auto& [id, v] : p.ints) {
+        auto e = node.append_child("int");
+        e.append_attribute("id") = id;
+        e.append_attribute("value") = static_cast<long long>(v);
+    }
+    for (const auto& [id, v] : p.doubles) {
+        auto e = node.append_child("double");
+        e.append_attribute("id") = id;
+        e.append_attribute("value") = DoubleText(v).c_str();
+    }
+    for (const auto& [id, v] : p.strings) {
+        auto e = node.append_child("string");
+        e.append_attribute("id") = id;
+        e.append_attribute("value") = dovo::win::Cp1252ToUtf8(v).c_str();
+    }
+}
+
+// ---- Reading into a plain model first, so that a damaged file builds nothing -----------------------------------
+
+struct InnerModel {
+    int32_t places = 0;  // ref of the placed outer
+    int32_t x = 0, y = 0, z = 0, orientation = 0, sequence = 0;
+    detail::Properties props;
+};
+struct OuterModel {
+    int32_t ref = 0;
+    OuterKind kind = OuterKind::Box;
+    int32_t nextSequence = 0;
+    detail::Properties props;
+    std::array<detail::FaceShape, 6> faces;
+    std::string imageWrap;
+    int32_t imageWrapMode = 0;
+    std::vector<InnerModel> inners;
+};
+struct LoadModel {
+    detail::Properties props;
+    std::vector<OuterModel> outers;
+    std::string reportsXml;
+};
+struct FileModel {
+    detail::Properties props;
+    std::vector<LoadModel> loads;
+};
+
+struct Damage {};
+
+void Check(bool ok) {
+    if (!ok) throw Damage{};
+}
+
+int32_t IntAttr(pugi::xml_node n, const char* name, std::optional<int32_t> fallback = std::nullopt) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) {
+        Check(fallback.has_value());
+        return *fallback;
+    }
+    auto v = ParseWhole<int32_t>(a.value());
+    Check(v.has_value());
+    return *v;
+}
+
+// Property children of node; other children are left to the caller, which names the ones it allows.
+bool ReadProp(pugi::xml_node e, detail::Properties& p) {
+    const std::string name = e.name();
+    if (name != "int" && name != "double" && name != "string") return false;
+    const int32_t id = IntAttr(e, "id");
+    pugi::xml_attribute value = e.attribute("value");
+    Check(static_cast<bool>(value));
+    if (name == "int") {
+        auto v = ParseWhole<int64_t>(value.value());
+        Check(v && *v >= INT32_MIN && *v <= int64_t{UINT32_MAX});
+        p.ints[id] = *v;
+    } else if (name == "double") {
+        auto v = ParseWhole<double>(value.value());
+        Check(v.has_value());
+        p.doubles[id] = *v;
+    } else {
+        p.strings[id] = dovo::win::Utf8ToCp1252(value.value());
+    }
+    return true;
+}
+
+OuterModel ReadOuter(pugi::xml_node n) {
+    OuterModel o;
+    o.ref = IntAttr(n, "ref");
+    Check(o.ref > 0);
+    auto kind = KindOf(n.attribute("kind").value());
+    Check(kind.has_value());
+    o.kind = *kind;
+    o.nextSequence = IntAttr(n, "nextSequence", 0);
+    Check(o.nextSequence >= 0);
+    for (pugi::xml_node e : n.children()) {
+        if (e.type() != pugi::node_element) continue;
+        if (ReadProp(e, o.props)) continue;
+        const std::string name = e.name();
+        if (name == "face") {
+            const int32_t f = IntAttr(e, "n");
+            Check(f >= 0 && f <= 5);
+            auto h = ParseList(e.attribute("heights").value(), 6);
+            auto w = ParseList(e.attribute("widths").value(), 5);
+            Check(h && w);
+            o.faces[static_cast<size_t>(f)] = {*h, *w};
+        } else if (name == "imageWrap") {
+            o.imageWrap = dovo::win::Utf8ToCp1252(e.attribute("name").value());
+            o.imageWrapMode = IntAttr(e, "mode", 0);
+        } else if (name == "inner") {
+            InnerModel in;
+            in.places = IntAttr(e, "places");
+            in.x = IntAttr(e, "x");
+            in.y = IntAttr(e, "y");
+            in.z = IntAttr(e, "z");
+            in.orientation = IntAttr(e, "orientation");
+            Check(in.orientation >= 0 && in.orientation <= 23);
+            in.sequence = IntAttr(e, "sequence");
+            Check(in.sequence >= 0);
+            for (pugi::xml_node pe : e.children())
+                if (pe.type() == pugi::node_element) Check(ReadProp(pe, in.props));
+            o.inners.push_back(std::move(in));
+        } else {
+            Check(false);
+        }
+    }
+    return o;
+}
+
+LoadModel ReadLoad(pugi::xml_node n) {
+    LoadModel l;
+    std::map<int32_t, size_t> refs;
+    for (pugi::xml_node e : n.children()) {
+        if (e.type() != pugi::node_element) continue;
+        if (ReadProp(e, l.props)) continue;
+        const std::string name = e.name();
+        if (name == "outer") {
+            l.outers.push_back(ReadOuter(e));
+            Check(refs.emplace(l.outers.back().ref, l.outers.size() - 1).second);
+        } else if (name == "reports") {
+            Check(l.reportsXml.empty());
+            std::ostringstream s;
+            e.print(s, "", pugi::format_raw);
+            l.reportsXml = s.str();
+        } else {
+            Check(false);
+        }
+    }
+    for (const OuterModel& o : l.outers)
+        for (const InnerModel& in : o.inners) Check(refs.count(in.places) == 1 && in.places != o.ref);
+    return l;
+}
+
+FileModel ReadDocument(const pugi::xml_document& doc) {
+    pugi::xml_node root = doc.document_element();
+    Check(std::strcmp(root.name(), kRoot) == 0);
+    Check(IntAttr(root, "version") == kVersion);
+    FileModel f;
+    for (pugi::xml_node e : root.children()) {
+        if (e.type() != pugi::node_element) continue;
+        if (ReadProp(e, f.props)) continue;
+        Check(std::strcmp(e.name(), "load") == 0);
+        f.loads.push_back(ReadLoad(e));
+    }
+    return f;
+}
+
+void Build(Object& file, FileModel& model) {
+    Store& st = Store::Get();
+    for (auto& [id, v] : model.props.ints) file.props.ints[id] = v;
+    for (auto& [id, v] : model.props.doubles) file.props.doubles[id] = v;
+    for (auto& [id, v] : model.props.strings) file.props.strings[id] = v;
+    for (LoadModel& lm : model.loads) {
+        Object& load = detail::NewLoadIn(file);
+        load.props = std::move(lm.props);
+        load.reportsXml = std::move(lm.reportsXml);
+        std::map<int32_t, int32_t> handleOf;
+        for (OuterModel& om : lm.outers) {
+            Object& o = detail::NewOuterIn(load, om.kind);
+            o.props = std::move(om.props);
+            o.faces = std::move(om.faces);
+            o.imageWrap = std::move(om.imageWrap);
+            o.imageWrapMode = om.imageWrapMode;
+            handleOf[om.ref] = o.handle;
+        }
+        for (OuterModel& om : lm.outers) {
+            Object* o = st.Find(handleOf[om.ref], ObjectKind::Outer);
+            for (InnerModel& im : om.inners) {
+                Object& in = detail::NewInnerIn(*o, im.x, im.y, im.z, im.orientation, handleOf[im.places]);
+                in.sequence = im.sequence;
+                in.props = std::move(im.props);
+            }
+            o->nextSequence = std::max<int32_t>(om.nextSequence, static_cast<int32_t>(om.inners.size()));
+        }
+    }
+}
+
+}  // namespace
+
+int32_t GkFileLoad(int32_t file, const std::string& path) {
+    detail::Trace("GkFileLoad", {detail::Arg(file), detail::Arg(path)});
+    Object* f = Store::Get().Find(file, ObjectKind::File);
+    if (f == nullptr) return kGkBadHandle;
+    const std::optional<std::string> bytes = dovo::win::ReadFileBytes(path);
+    if (!bytes) return kGkFileError;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8))
+        return kGkFormatError;
+    FileModel model;
+    try {
+        model = ReadDocument(doc);
+    } catch (const Damage&) {
+        return kGkFormatError;
+    }
+    Build(*f, model);
+    return kGkOk;
+}
+
+int32_t GkFileSave(int32_t file, const std::string& path) {
+    detail::Trace("GkFileSave", {detail::Arg(file), detail::Arg(path)});
+    Store& st = Store::Get();
+    Object* f = st.Find(file, ObjectKind::File);
+    if (f == nullptr) return kGkBadHandle;
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child(kRoot);
+    root.append_attribute("version") = kVersion;
+    WriteProps(root, f->props);
+    for (int32_t lh : f->loads) {
+        Object* load = st.Find(lh, ObjectKind::Load);
+        if (load == nullptr) continue;
+        pugi::xml_node ln = root.append_child("load");
+        WriteProps(ln, load->props);
+        std::map<int32_t, int32_t> refOf;
+        for (int32_t oh : load->outers) refOf.emplace(oh, static_cast<int32_t>(refOf.size() + 1));
+        for (int32_t oh : load->outers) {
+            Object* o = st.Find(oh, ObjectKind::Outer);
+            pugi::xml_node on = ln.append_child("outer");
+            on.append_attribute("ref") = refOf[oh];
+            on.append_attribute("kind") = NameOf(o->outerKind);
+            on.append_attribute("nextSequence") = o->nextSequence;
+            WriteProps(on, o->props);
+            for (int face = 0; face < 6; ++face) {
+                const auto& fs = o->faces[static_cast<size_t>(face)];
+                if (fs.heights.empty() && fs.widths.empty()) continue;
+                pugi::xml_node fn = on.append_child("face");
+                fn.append_attribute("n") = face;
+                fn.append_attribute("heights") = ListText(fs.heights).c_str();
+                fn.append_attribute("widths") = ListText(fs.widths).c_str();
+            }
+            if (!o->imageWrap.empty() || o->imageWrapMode != 0) {
+                pugi::xml_node wn = on.append_child("imageWrap");
+                wn.append_attribute("name") = dovo::win::Cp1252ToUtf8(o->imageWrap).c_str();
+                wn.append_attribute("mode") = o->imageWrapMode;
+            }
+            for (int32_t ih : o->inners) {
+                Object* in = st.Find(ih, ObjectKind::Inner);
+                pugi::xml_node inn = on.append_child("inner");
+                inn.append_attribute("places") = refOf[in->placed];
+                inn.append_attribute("x") = in->x;
+                inn.append_attribute("y") = in->y;
+                inn.append_attribute("z") = in->z;
+                inn.append_attribute("orientation") = in->orientation;
+                inn.append_attribute("sequence") = in->sequence;
+                WriteProps(inn, in->props);
+            }
+        }
+        if (!load->reportsXml.empty()) {
+            pugi::xml_document reports;
+            if (reports.load_string(load->reportsXml.c_str())) ln.append_copy(reports.document_element());
+        }
+    }
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return dovo::win::WriteFileAtomic(path, out.str()) ? kGkOk : kGkFileError;
+}
+
+}  // namespace dovo::gk
