@@ -619,7 +619,9 @@ EncodeResult EncodePalletFile(const PalletHeader& h, const BoardTable& table,
 
     // Lines 4 to 11: the caption boxes.
     for (int i = 0; i < 6; ++i) line(" \\" + std::string(70, ' ') + "\\");
-    const Captions cap = h.captions.value_or(Captions{h.length, h.width, h.height, h.weight});
+    // A truck's third box shows its load-space height (its line 3 height is always 1).
+    const double caption_height = k == kKindTruck ? h.load_space_height.value_or(h.height) : h.height;
+    const Captions cap = h.captions.value_or(Captions{h.length, h.width, caption_height, h.weight});
     auto caption_text = [&](double value) {
         return k == kKindTruck ? FormatFixedNumber(value, "00000.0000") : GeneralNumber(static_cast<float>(value), 7);
     };
@@ -629,7 +631,7 @@ EncodeResult EncodePalletFile(const PalletHeader& h, const BoardTable& table,
     line(" " + box1 + CaptionBox(caption_text(cap.length), length_unit) +
          CaptionBox(caption_text(cap.width), length_unit) + CaptionBox(caption_text(cap.height), length_unit));
     auto small_text = [&](double value) {
-        return inch ? FormatFixedNumber(value, "0.0") : std::to_string(static_cast<long long>(std::trunc(value)));
+        return inch ? FixedDecimals(value, 1) : std::to_string(static_cast<long long>(std::trunc(value)));
     };
     line(" " + CaptionBox(caption_text(cap.weight), inch ? "lb" : "kg") + SmallBox(small_text(cap.length)) +
          SmallBox(small_text(cap.width)));

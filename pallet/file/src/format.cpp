@@ -199,8 +199,12 @@ std::string FormatPlain(double value, int width, int significant) {
     return FitLeft(GeneralNumber(value, significant), static_cast<std::size_t>(width < 0 ? 0 : width));
 }
 
+std::string FixedDecimals(double value, int decimals) {
+    return FixedText(value, 1, decimals < 0 ? 0 : decimals, 0);
+}
+
 std::string FormatTwoDecimal(double value) {
-    return FitLeft(FixedText(value, 1, 2, 0), 5);
+    return FitLeft(FixedDecimals(value, 2), 5);
 }
 
 std::string FormatColour(uint32_t colour) {

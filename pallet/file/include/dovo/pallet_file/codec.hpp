@@ -201,8 +201,8 @@ struct PalletHeader {
     std::optional<double> tray_measure;                    // 117-126, plain 10 (kinds 9, 10)
     std::string line3;                 // reader: line 3 as found, without its line end
     std::optional<RunnerLine> runners; // line 4 of kind 7
-    // Encoder: caption values of lines 10 and 11 (default: the line 3 values) and the text of box 1 (kind 6: the
-    // file name in capitals with its extension).
+    // Encoder: caption values of lines 10 and 11 (default: the line 3 values, for kind 6 the load-space height as
+    // height) and the text of box 1 (kind 6: the file name in capitals with its extension).
     std::optional<Captions> captions;
     std::string caption_name;
     BoardCounts counts;                // line 12

@@ -19,6 +19,10 @@ std::string FormatField(std::string_view text, int16_t width, int16_t align, int
 // longer ("1200.0000" -> "1200.0" for "0.0000").
 std::string FormatFixedNumber(double value, std::string_view pattern);
 
+// The value with exactly `decimals` decimals and at least one integer digit, rounded half away from zero on its 15
+// significant digits, never cut: (47.24, 1) -> "47.2", (25, 2) -> "25.00", (-0.5, 0) -> "-1".
+std::string FixedDecimals(double value, int decimals);
+
 // The five field formats of a pallet file.
 // count: the integer right-aligned in 5 columns ("-" before a negative value); never cut.
 std::string FormatCount(int32_t value);
