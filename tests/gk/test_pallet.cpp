@@ -1,0 +1,300 @@
+// Pallet outers from pallet files: one inner per board in table order, orientation from the row kind and the turn
+// bit, sizes and positions in millimetres times the scale word, for every kind of file.
+#include "gk_test_util.hpp"
+
+#include "dovo/pallet_file/codec.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+using namespace dovo::gk;
+namespace pf = dovo::pallet_file;
+namespace fs = std::filesystem;
+using gktest::Scratch;
+
+namespace {
+
+struct Board {
+    int32_t x, y, z;
+    int16_t orientation;
+    double l, w, h;  // of the placed outer
+};
+
+std::vector<Board> Boards(int32_t outer) {
+    std::vector<Board> out;
+    const int n = GkOuterGetNumInners(outer);
+    for (int i = 0; i < n; ++i) {
+        const int32_t in = GkOuterGetInnerBySequence(outer, i);
+        Board b{};
+        GkInnerGetPos(in, b.x, b.y, b.z);
+        GkInnerGetOrientation(in, b.orientation);
+        const int32_t part = GkInnerGetOuter(in);
+        GkGetDouble(part, 1001, b.l);
+        GkGetDouble(part, 1002, b.w);
+        GkGetDouble(part, 1003, b.h);
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::vector<int16_t> Orientations(int32_t outer) {
+    std::vector<int16_t> v;
+    for (const Board& b : Boards(outer)) v.push_back(b.orientation);
+    return v;
+}
+
+std::vector<int16_t> Repeat(std::initializer_list<std::pair<int16_t, int>> runs) {
+    std::vector<int16_t> v;
+    for (auto [o, n] : runs) v.insert(v.end(), static_cast<size_t>(n), o);
+    return v;
+}
+
+double D(int32_t o, int32_t id) {
+    double v = 0;
+    GkGetDouble(o, id, v);
+    return v;
+}
+
+// Pallet files written with the shared codec into a temporary folder.
+class PalletFiles {
+public:
+    PalletFiles() {
+        dir_ = fs::temp_directory_path() / ("gk_pallets_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    ~PalletFiles() { fs::remove_all(dir_); }
+    std::string Write(const std::string& name, const pf::PalletHeader& h, const pf::BoardTable& t) {
+        const pf::EncodeResult r = pf::EncodePalletFile(h, t);
+        EXPECT_TRUE(r.ok) << r.message;
+        return WriteBytes(name, r.bytes);
+    }
+    std::string WriteBytes(const std::string& name, const std::string& bytes) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+private:
+    fs::path dir_;
+};
+
+pf::PalletHeader Header(int16_t kind, double l, double w, double h) {
+    pf::PalletHeader hd;
+    hd.kind = kind;
+    hd.description = "test pallet";
+    hd.length = l;
+    hd.width = w;
+    hd.height = h;
+    hd.weight = 20;
+    return hd;
+}
+
+// The block pallet of eur_block.pa4, as a table the codec can write scrambled.
+pf::BoardTable BlockTable() {
+    pf::BoardTable t;
+    t.rows = {{1, 3, 3}, {4, 9, 4}, {13, 5, 6}};
+    t.heights = {0, 22, 122, 144};
+    for (int y : {0, 350, 700}) t.boards.push_back({2, 0, y});
+    for (int x : {0, 550, 1100})
+        for (int y : {0, 328, 655}) t.boards.push_back({4, x, y});
+    for (int x : {0, 275, 550, 825, 1100}) t.boards.push_back({7, x, 0});
+    t.sizes = {{1200, 100, 22}, {100, 100, 145}, {800, 100, 22}};
+    t.closing = {1200, 800, 800};
+    return t;
+}
+
+const std::vector<int16_t> kBlockOrientations = Repeat({{0, 3}, {16, 9}, {1, 5}});
+
+}  // namespace
+
+TEST(GkPalletOuter, BlockPalletFixtureFlatStandingAndTurnedBoards) {
+    Scratch s;
+    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    ASSERT_NE(p, 0);
+    EXPECT_EQ(Orientations(p), kBlockOrientations);
+    const auto b = Boards(p);
+    ASSERT_EQ(b.size(), 17u);
+    // Bottom board, first block, last top board: positions and the sizes of their parts, in table order.
+    EXPECT_EQ((std::array{b[1].x, b[1].y, b[1].z}), (std::array{0, 350, 0}));
+    EXPECT_EQ((std::array{b[3].x, b[3].y, b[3].z}), (std::array{0, 0, 22}));
+    EXPECT_EQ((std::array{b[16].x, b[16].y, b[16].z}), (std::array{1100, 0, 122}));
+    EXPECT_EQ((std::array{b[0].l, b[0].w, b[0].h}), (std::array{1200.0, 100.0, 22.0}));
+    EXPECT_EQ((std::array{b[3].l, b[3].w, b[3].h}), (std::array{100.0, 100.0, 145.0}));
+    EXPECT_EQ((std::array{b[16].l, b[16].w, b[16].h}), (std::array{800.0, 100.0, 22.0}));
+    // The whole base: closing length and width, top height; the header's texts, record sizes and style.
+    EXPECT_EQ(D(p, 1001), 1200);
+    EXPECT_EQ(D(p, 1002), 800);
+    EXPECT_EQ(D(p, 1003), 144);
+    EXPECT_EQ(D(p, 1004), 1200);
+    EXPECT_EQ(D(p, 3222), 25);
+    std::string name, desc;
+    GkGetString(p, 0, name);
+    GkGetString(p, 1, desc);
+    EXPECT_EQ(name, "eur_block.pa4");
+    EXPECT_EQ(desc, "block pallet");
+    uint16_t style = 9;
+    GkGetWord(p, kGkPalletStyleProperty, style);
+    EXPECT_EQ(style, 0);
+    // Equal boards share one part, which carries the file's colour.
+    std::set<int32_t> parts;
+    for (int i = 0; i < 17; ++i) parts.insert(GkInnerGetOuter(GkOuterGetInnerBySequence(p, i)));
+    EXPECT_EQ(parts.size(), 3u);
+    uint32_t colour = 0;
+    GkGetDWord(*parts.begin(), 2400, colour);
+    EXPECT_EQ(colour, 5278910u);
+}
+
+TEST(GkPalletOuter, StringerFixtureOnEdgeUnderTurnedDeck) {
+    Scratch s;
+    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("stringer.pa4"), 0);
+    ASSERT_NE(p, 0);
+    // Row kinds 5 (on edge) and 6 (flat, raised as the top row); the deck boards' codes are odd (turned).
+    EXPECT_EQ(Orientations(p), Repeat({{8, 3}, {1, 7}}));
+    EXPECT_EQ(D(p, 1003), 122);
+}
+
+TEST(GkPalletOuter, ScaleWordMultipliesTheMillimetres) {
+    Scratch s;
+    const int32_t p0 = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p1 = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 1000);
+    const auto a = Boards(p0), b = Boards(p1);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(b[i].x, a[i].x * 1000);
+        EXPECT_EQ(b[i].z, a[i].z * 1000);
+        EXPECT_EQ(b[i].l, a[i].l * 1000);
+    }
+    EXPECT_EQ(D(p1, 1001), 1200000);
+    EXPECT_EQ(D(p1, 1003), 144000);
+    // The record sizes stay those of the file: the pallet writer's divisor test relies on 1001 / 1004.
+    EXPECT_EQ(D(p1, 1004), 1200);
+}
+
+// ---- Every kind, plain and scrambled, as a table ---------------------------------------------------------------
+
+struct KindCase {
+    const char* name;
+    std::function<std::string(PalletFiles&)> make;
+    std::vector<int16_t> orientations;
+    std::array<double, 3> size;  // 1001, 1002, 1003 with scale word 0
+};
+
+class GkPalletKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(GkPalletKinds, BuildsTheBoardsAndSize) {
+    PalletFiles files;
+    Scratch s;
+    const int32_t p = GkLoadNewPalletOuter(s.load, GetParam().make(files), 0);
+    ASSERT_NE(p, 0);
+    EXPECT_EQ(Orientations(p), GetParam().orientations);
+    EXPECT_EQ((std::array{D(p, 1001), D(p, 1002), D(p, 1003)}), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GkPalletKinds,
+    ::testing::Values(
+        KindCase{"ScrambledKind2",
+                 [](PalletFiles& f) { return f.Write("scr.pa4", Header(2, 1200, 800, 144), BlockTable()); },
+                 kBlockOrientations, {1200, 800, 144}},
+        KindCase{"PlainKindMinus8",
+                 [](PalletFiles& f) { return f.Write("bin.pa4", Header(-8, 1200, 800, 144), BlockTable()); },
+                 kBlockOrientations, {1200, 800, 144}},
+        KindCase{"RowKind0TurnBitStillTurns",
+                 [](PalletFiles& f) {
+                     pf::BoardTable t;
+                     t.rows = {{1, 2, 0}};
+                     t.heights = {0, 50};
+                     t.boards = {{2, 0, 0}, {3, 0, 500}};
+                     t.sizes = {{400, 300, 50}};
+                     t.closing = {1000, 800, 800};
+                     return f.Write("k0.pa4", Header(2, 1000, 800, 50), t);
+                 },
+                 {0, 1}, {1000, 800, 50}},
+        KindCase{"StandingOnEdgeSingleRows",
+                 [](PalletFiles& f) {
+                     pf::BoardTable t;
+                     t.rows = {{1, 1, 4}, {2, 1, 8}};  // standing, then on edge raised as the top row
+                     t.heights = {0, 100, 140};
+                     t.boards = {{3, 0, 0}, {4, 0, 0}};  // a turned block, a board on edge across it
+                     t.sizes = {{100, 80, 120}, {1000, 40, 20}};
+                     t.closing = {0, 0, 800};  // no closing sizes: the boards' extent
+                     return f.Write("se.pa4", Header(2, 0, 0, 0), t);
+                 },
+                 {17, 8}, {1000, 80, 140}},
+        KindCase{"SlipSheetKind5",
+                 [](PalletFiles& f) {
+                     pf::BoardTable t;
+                     t.rows = {{1, 3, 3}};
+                     t.heights = {0, 1};
+                     t.boards = {{2, 0, 0}, {2, 0, 400}, {3, 1000, 0}};
+                     t.sizes = {{1000, 400, 1}};
+                     t.closing = {1400, 800, 800};
+                     return f.Write("slip.pa4", Header(5, 1400, 800, 1), t);
+                 },
+                 {0, 0, 1}, {1400, 800, 1}},
+        KindCase{"TruckKind6FloorAndLoadSpace",
+                 [](PalletFiles& f) {
+                     pf::PalletHeader h = Header(6, 12000, 2400, 1);
+                     h.load_space_height = 2600;
+                     return f.Write("truck.pa4", h, pf::TruckTable(12000, 2400, 2600));
+                 },
+                 {0, 0}, {12000, 2400, 25}},
+        KindCase{"TruckHeaderKind4NoTable",
+                 [](PalletFiles& f) {
+                     pf::PalletHeader h = Header(4, 13600, 2450, 1);
+                     h.load_space_height = 2700;
+                     return f.Write("trailer.pa4", h, {});
+                 },
+                 {}, {13600, 2450, 2700}},
+        KindCase{"InchHeaderKind4",
+                 [](PalletFiles& f) {
+                     pf::PalletHeader h = Header(4, 100, 50, 1);
+                     h.units_digit = pf::kUnitsInch;
+                     h.load_space_height = 10;
+                     return f.Write("inch.pa4", h, {});
+                 },
+                 {}, {2540, 1270, 254}},
+        KindCase{"BinKind7DeckAndRunners",
+                 [](PalletFiles& f) {
+                     pf::PalletHeader h = Header(7, 1200, 1000, 20);
+                     h.runners = pf::RunnerLine{100, 80, 60};
+                     return f.Write("layer.pa4", h, {});
+                 },
+                 {}, {1200, 1000, 80}},
+        KindCase{"UnknownKindWithoutTable",
+                 [](PalletFiles& f) {
+                     return f.WriteBytes("odd.pa4", "     3\r\n odd\r\n     0  900.0000  600.0000  100.0000"
+                                                    "    5.0000\r\n");
+                 },
+                 {}, {900, 600, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GkPalletOuterFailure, MissingOrDamagedFilesBuildNothing) {
+    PalletFiles files;
+    Scratch s;
+    // A kind 2 file whose table stops short of what line 12 counts.
+    const pf::EncodeResult good = pf::EncodePalletFile(Header(2, 1200, 800, 144), BlockTable());
+    ASSERT_TRUE(good.ok);
+    const std::string cut = good.bytes.substr(0, good.bytes.size() - 80);
+    const std::string damaged = files.WriteBytes("cut.pa4", cut);
+    const int32_t before = GkLoadNewBoxOuter(s.load);
+    EXPECT_EQ(GkLoadNewPalletOuter(s.load, damaged, 0), 0);
+    EXPECT_EQ(GkLoadNewPalletOuter(s.load, "/no/such/folder/eur.pa4", 0), 0);
+    // Nothing was created in between: the next handle follows directly.
+    EXPECT_EQ(GkLoadNewBoxOuter(s.load), before + 1);
+}
+
+TEST(GkPalletOuterPath, BackslashesAndCaseOfTheSuitesPathsResolve) {
+    Scratch s;
+    std::string path = gktest::Fixture("EUR_BLOCK.PA4");
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    path[0] = '/';  // keep it absolute
+    const int32_t p = GkLoadNewPalletOuter(s.load, path, 0);
+    EXPECT_NE(p, 0);
+    EXPECT_EQ(GkOuterGetNumInners(p), 17);
+}
