@@ -1,0 +1,349 @@
+#pragma once
+// The load model of the load editor: one load in memory.
+//
+// Units: every position and size is a 32-bit signed integer in internal units; the model's scale gives units per
+// millimetre (100 until a load is read). Model x runs along the outer's length, y along its width, z upwards; the
+// origin is the low corner of the space (the outer plus its overhang).
+//
+// Ownership (one owner for every object, everything else is a non-owning view):
+// - CLoadModel owns its inner types, merged block types, outer types, layers and corner posts (std::unique_ptr).
+// - CInnerType owns the nested model of an inner kind 400 type and its sprite caches.
+// - CLoadLayer owns the blocks of its block list and, separately, the deep copies in its merged copy. Its
+//   block-pointer list holds the same objects as its block list and owns none of them.
+// - CBoxBlock::inner_type points at an inner type owned by the model (inner, outer or merged block types).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dovo::editor {
+
+class CLoadModel;
+class CInnerType;
+class CArchive;
+
+// --- Constants -----------------------------------------------------------------------------------------------------
+inline constexpr double kInchPerMm = 0.03937;
+inline constexpr double kPoundPerKg = 2.20462;
+inline constexpr double kPi = 3.141593;
+
+inline constexpr int kHeaderSize = 1773;
+inline constexpr int kInnerTypeRecordSize = 248;
+inline constexpr int kBoxRecordSize = 20;
+inline constexpr int kFlagRecordSize = 38;
+inline constexpr int kAxleRecordSize = 138;
+inline constexpr int kZoneRecordSize = 54;
+
+// Load types (header code "DPC", "DPL", "LSU", "LSC"; 0 for any other code).
+enum LoadType : int { kLoadTypeNone = 0, kLoadTypeColumns = 1, kLoadTypeLayers = 2, kLoadTypeUnit = 3, kLoadTypeVehicle = 4 };
+// Outer kinds (header short at 1510).
+enum OuterKind : int { kOuterBox = 1, kOuterNone = 2, kOuterPallet = 3 };
+// Pictures.
+inline constexpr int kPicture3D = 0;
+inline constexpr int kPictureLayer = 1;
+
+// --- Orientation ---------------------------------------------------------------------------------------------------
+// Which inner dimension (0 = L, 1 = W, 2 = H) lies along x, y and z for an orientation code.
+struct OrientationAxes {
+    int x, y, z;
+};
+bool IsValidOrientation(int code);
+// The axes of a code 1 to 24; {0, 1, 2} for any other code.
+OrientationAxes AxesOfOrientation(int code);
+// The first code of the code's row (1, 2, 5, 6, 9 or 10); other codes are returned unchanged.
+int CanonicalOrientation(int code);
+
+// --- Blocks --------------------------------------------------------------------------------------------------------
+// The fields of one 20-byte box record of the load file.
+struct BoxRecord {
+    int16_t number = 0;
+    int16_t inner_type = 0;
+    int16_t layer = 0;
+    int16_t orientation = 0;
+    int32_t x = 0, y = 0, z = 0;
+};
+
+class CBoxBlock {
+public:
+    CBoxBlock() = default;
+    // Number, inner-type number, orientation, x, y, z taken; the record's layer is ignored.
+    explicit CBoxBlock(const BoxRecord& record);
+    CBoxBlock(const CBoxBlock&) = default;
+    CBoxBlock& operator=(const CBoxBlock&) = default;
+
+    // Its inner type's orientation class, 1 without an inner type.
+    int GetOrientationClass() const;
+
+    int32_t box_number = 0;
+    int32_t orientation = 0;
+    int32_t x = 0, y = 0, z = 0;  // origin; z relative to the layer's base
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;  // view extents (current corner)
+    int32_t nx = 1, ny = 1, nz = 1;
+    int32_t inner_type_number = 0;
+    CInnerType* inner_type = nullptr;  // not owned
+};
+
+using BlockList = std::vector<std::unique_ptr<CBoxBlock>>;  // owns its blocks
+using BlockRefList = std::vector<CBoxBlock*>;                // views blocks owned elsewhere
+
+// --- Inner types ---------------------------------------------------------------------------------------------------
+// One picture of the sprite caches; the drawing code derives its own kind.
+class Sprite {
+public:
+    virtual ~Sprite() = default;
+};
+using SpriteCache = std::array<std::unique_ptr<Sprite>, 24>;
+
+class CInnerType {
+public:
+    using Record = std::array<uint8_t, kInnerTypeRecordSize>;
+
+    // From a record: the model's scale converts the sizes; counts 0; sprite caches empty.
+    CInnerType(const Record& record, const CLoadModel& model);
+    // Copy: record, number, names, colour index, sizes, orientation class, inner kind, kind fields and weight;
+    // counts 0; sprite caches empty; no nested model.
+    CInnerType(const CInnerType& other);
+    CInnerType& operator=(const CInnerType&) = delete;
+    ~CInnerType();
+
+    // Releases the four sprite caches.
+    void ReleaseSprites();
+
+    Record record{};
+    int32_t number = 0;
+    std::string name;
+    std::string short_name;
+    int32_t color_index = 0;
+    int32_t kind_9_11 = 0;
+    int32_t length = 0, width = 0, height = 0;  // units
+    int32_t nx = 0, ny = 0, nz = 0;             // merged block types only
+    int32_t orientation_class = 0;
+    int32_t inner_kind = 0;
+    int32_t kind_3_4 = 0, kind_5_6 = 0, kind_7_8 = 0, kind_12_14 = 0;
+    int32_t kind_15 = 0;
+    int32_t kind_6_8 = 0;
+    double weight = 0;  // kg per box
+    std::array<SpriteCache, 4> sprites;  // layer-view sprites and masks, 3D sprites and masks
+    std::unique_ptr<CLoadModel> nested_model;  // inner kind 400 only
+
+    // The record's nested load file name (12 bytes), cut at a NUL and trimmed of trailing blanks.
+    std::string NestedFileName() const;
+    // The size along inner dimension d (0 = L, 1 = W, 2 = H).
+    int32_t Dimension(int d) const { return d == 0 ? length : d == 1 ? width : height; }
+};
+
+using InnerTypeList = std::vector<std::unique_ptr<CInnerType>>;
+
+// --- Layers --------------------------------------------------------------------------------------------------------
+class CLoadLayer {
+public:
+    // top = highest z1 of its blocks, 0 for none.
+    void UpdateTop();
+
+    BlockList blocks;         // owns the layer's blocks
+    BlockList merged_copy;    // owns merged deep copies of the blocks (after a read), else empty
+    BlockRefList block_pointers;  // the same objects as `blocks`; owns nothing
+    int32_t top = 0;
+    int32_t base = 0;
+    int32_t pad = 0;
+};
+
+struct CCornerPost {
+    int32_t x = 0, y = 0, height = 0;
+};
+
+// --- The model -----------------------------------------------------------------------------------------------------
+class LoadSteps;
+
+class CLoadModel {
+public:
+    CLoadModel();
+    ~CLoadModel();
+    CLoadModel(const CLoadModel&) = delete;
+    CLoadModel& operator=(const CLoadModel&) = delete;
+
+    // Look-ups.
+    CLoadLayer* GetLayer(int index);
+    const CLoadLayer* GetLayer(int index) const;
+    CLoadLayer* GetCurrentLayer();
+    CLoadLayer* GetTopLayer();
+    // "%d" for n - 1 down to 1 (n = layer count): the Layer Editor's list.
+    std::vector<std::string> FillLayerListBox() const;
+
+    // Counts (boxes = nx x ny x nz per block).
+    int32_t CountAllBoxes() const;
+    int32_t CountLoadBoxes() const;
+    static int32_t CountLayerBoxes(const BlockList& list);
+    int32_t CountInnerTypeBoxes(const CInnerType* type) const;
+    static int32_t CountLayerTypeBoxes(const BlockList& list, const CInnerType* type);
+    static int32_t CountFloorBoxes(const BlockList& list);
+    static int32_t CountFloorTypeBoxes(const BlockList& list, const CInnerType* type);
+
+    // Units.
+    int32_t MmToUnits(float mm) const;
+    double UnitsToMm(int32_t units) const;
+    int32_t UnitsToMmRounded(int32_t units) const;
+
+    // Block lists.
+    static void OffsetBlocks(BlockList& list, int32_t dx, int32_t dy, int32_t dz);
+    void AddInnerTypeBlock(InnerTypeList& types, BlockList& list, int32_t x, int32_t y, int32_t z, int32_t length,
+                           int32_t width, int32_t height, int32_t orientation, int32_t color_index);
+    static void CopyBlockList(const BlockList& source, BlockRefList& target);
+    static void DeepCopyBlockList(const BlockList& source, BlockList& target);
+
+    // Orientation.
+    struct OrientedDims {
+        int32_t count_x = 0, count_y = 0, count_z = 0;
+        int32_t extent_x = 0, extent_y = 0, extent_z = 0;
+    };
+    OrientedDims OrientationDims(const CBoxBlock& block, int orientation, int corner) const;
+    void ToViewCorner(BlockList& list) const;
+    static int SortLayerBlocks(BlockList& list);
+    static int SortPass(BlockList& list);
+
+    // Binding (after a read).
+    static void BindInnerTypes(const InnerTypeList& types, BlockList& list);
+    static void NormalizeOrientations(const InnerTypeList& types, BlockList& list);
+    static void MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& list);
+
+    // The load file (load_file.hpp): reads or writes the whole file through the archive; a read failure throws
+    // CArchiveException or CFileException.
+    void Serialize(CArchive& archive);
+    // 1 when the nested load file was read into this model, 0 when it cannot be opened (or names a load that is
+    // being read already).
+    int LoadNestedLoad(const std::string& path);
+    // English flag from header byte 463, then the command-line overrides.
+    void DecodeUnits();
+    // Load type from the code at 44 and the digit at 49; outer kind from the short at 1510.
+    void DecodeLoadType();
+
+    // Steps of other parts of the editor, reached through the installed LoadSteps.
+    void Recompute(int picture, int force);
+    void RefreshViewTerms();
+    void ComputeOuterSize();
+    void ComputeDerivedSizes();
+    int CheckInnerTypes();
+    void BuildColumns(BlockList& list);
+    void SplitIntoLayers();
+    void MergeBlocks(BlockList& list, CBoxBlock* excluded = nullptr);
+    void MergeStackedBlocks(BlockList& list);
+    void MergeAlongWidth(BlockList& list);
+
+    // The load file image (header, flag, axle and zone records), byte for byte.
+    std::array<uint8_t, kHeaderSize> header{};
+    std::array<uint8_t, kFlagRecordSize> flag_record{};
+    std::array<uint8_t, kAxleRecordSize> axle_record{};
+    std::array<uint8_t, kZoneRecordSize> zone_record{};
+
+    // View state.
+    int32_t fixed_picture = 0;
+    double scale_fraction = 1.0;
+    double saved_scale_fraction = 1.0;
+    // Pattern flags.
+    int32_t pattern_p = 1, pattern_a = 1, pattern_b = 0;
+    double pad_thickness = 0;  // mm
+    // The document that embeds the model (none in a nested model); the path the load was read from (the stamp is
+    // made from it).
+    void* owner_document = nullptr;
+    std::string document_path;
+    int32_t load_number = 0;
+    // Axles and zones.
+    int32_t axles_shown = 0, zones_shown = 0;
+    int32_t axle_count = 0;
+    std::array<int32_t, 4> axle_positions{};
+    int32_t zone_count = 0;
+    std::array<int32_t, 2> zone_bounds{};
+    std::array<int32_t, 3> zone_colors{};
+    std::array<int32_t, 3> zone_hatches{};
+    // Header decoding.
+    int32_t english = 0;
+    int32_t load_type = 0;
+    int32_t outer_kind = 0;
+    int32_t outer_length = 0, outer_width = 0, outer_height = 0;
+    int32_t overhang_length = 0, overhang_width = 0;
+    int32_t reference_length = 0, reference_width = 0, reference_height = 0;
+    int32_t height_limit = 0;
+    // View terms.
+    double view_angle_x = 30, view_angle_y = 30;  // degrees
+    int32_t view_length = 0, view_width = 0, view_height = 0;
+    // Space and usable area.
+    int32_t space_length = 0, space_width = 0, space_height = 0;
+    int32_t usable_x_from = 0, usable_x_to = 0, usable_y_from = 0, usable_y_to = 0;
+    int32_t usable_length = 0, usable_width = 0;
+    // Statistics.
+    int32_t load_x_min = 0, load_x_max = 0, load_y_min = 0, load_y_max = 0, load_z_min = 0, load_z_max = 0;
+    int32_t load_length = 0, load_width = 0, load_height = 0;
+    double cog_x = 0, cog_y = 0, cog_z = 0;
+    double weight = 0, net_volume = 0, reference_volume = 0, volume_efficiency = 0;
+    int32_t box_count = 0;
+    std::array<double, 4> axle_loads{};
+    std::array<double, 3> zone_loads{};
+    // Selection of the Select Box.
+    CInnerType* selected_inner_type = nullptr;  // not owned
+    int32_t selected_orientation = 1;
+    // Scale.
+    double scale = 100;
+    int32_t iscale = 100;
+    // Drawing switches.
+    int32_t white_drawing = 0, captions = 0, marked_faces = 0, detailed_drawing = 0, cog_marker = 1;
+    // Top frame.
+    int32_t top_frame = 0, top_frame_available = 0;
+    int32_t frame_x_from = 0, frame_y_from = 0, frame_z_bottom = 0, frame_x_to = 0, frame_y_to = 0, frame_z_top = 0;
+    int32_t frame_height = 50;
+    // Corner posts.
+    int32_t corner_posts = 0, corner_posts_available = 0;
+    std::array<std::unique_ptr<CCornerPost>, 4> posts;
+    int32_t post_width = 50, post_tolerance = 5;
+    // Lists.
+    InnerTypeList inner_types;
+    InnerTypeList merged_block_types;
+    InnerTypeList outer_types;
+    std::vector<std::unique_ptr<CLoadLayer>> layers;
+    int32_t current_layer = 1;
+    int32_t load_base_height = 0;
+    // Pictures.
+    int32_t active_picture = -1;  // none yet
+    int32_t corner = 1;           // corner the view extents follow
+    int32_t corner_3d = 1;
+    int32_t view_kind = 1;
+    // Other state.
+    int32_t nested = 0;
+    int32_t outer_has_size = 0;
+    int32_t floor_grid = 0;
+    int32_t grid_step = 914;
+    int32_t violation = 0;
+};
+
+// --- Steps of other parts ------------------------------------------------------------------------------------------
+// The load model calls recomputation, view set-up, checks, layer operations and block merging through this
+// interface. The installed default (DefaultLoadSteps) holds what exists of them so far.
+class LoadSteps {
+public:
+    virtual ~LoadSteps() = default;
+    virtual void Recompute(CLoadModel& model, int picture, int force) = 0;
+    virtual void RefreshViewTerms(CLoadModel& model) = 0;
+    virtual void ComputeOuterSize(CLoadModel& model) = 0;
+    virtual void ComputeDerivedSizes(CLoadModel& model) = 0;
+    virtual int CheckInnerTypes(CLoadModel& model) = 0;
+    virtual void BuildColumns(CLoadModel& model, BlockList& list) = 0;
+    virtual void SplitIntoLayers(CLoadModel& model) = 0;
+    virtual void MergeBlocks(CLoadModel& model, BlockList& list, CBoxBlock* excluded) = 0;
+    virtual void MergeStackedBlocks(CLoadModel& model, BlockList& list) = 0;
+    virtual void MergeAlongWidth(CLoadModel& model, BlockList& list) = 0;
+};
+
+LoadSteps& DefaultLoadSteps();
+LoadSteps& CurrentLoadSteps();
+// nullptr restores the default.
+void SetLoadSteps(LoadSteps* steps);
+
+// Little-endian access to the file image.
+int16_t ReadShort(const uint8_t* p);
+int32_t ReadInt(const uint8_t* p);
+float ReadFloat(const uint8_t* p);
+void WriteShort(uint8_t* p, int16_t v);
+void WriteInt(uint8_t* p, int32_t v);
+void WriteFloat(uint8_t* p, float v);
+
+} // namespace dovo::editor

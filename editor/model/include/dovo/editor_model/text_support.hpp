@@ -1,0 +1,144 @@
+#pragma once
+// Text support of the load editor: the message dictionary as the editor reads it, the dictionary message boxes and
+// status-bar texts, the fixed messages, the fixed-width field readers, the fixed-column text-line reader used for
+// pallet files, and the colour table read from the profile.
+//
+// Texts are Windows-1252 bytes; the user interface converts them once for display.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace dovo::editor {
+
+// --- The profile ---------------------------------------------------------------------------------------------------
+// The settings file named on the command line; every profile read of the editor goes to it.
+void SetProfileFile(const std::string& path);
+const std::string& ProfileFile();
+
+// --- Message dictionary --------------------------------------------------------------------------------------------
+inline constexpr std::size_t kDictTextBufferSize = 512;  // a text holds at most 511 bytes
+inline constexpr const char* kMissingText = "***";
+
+// Path = profile [Dictionary] DictPath (default "") followed by [Dictionary] LangFile (default "kvus.lan"); reads its
+// index. On failure a message box shows [Dictionary] ErrorMsg (default "Error opening dictionary.") and gives 0.
+int LoadDictionary();
+// Reads the index of the file at path: 1, or 0 (and no dictionary) when the file cannot be opened or is shorter than
+// its index.
+int LoadDictionaryIndex(const std::string& path);
+// The buffer receives "***" first; 1 and the text when found, else 0 (see the language file's rules). An empty text
+// gives "***" and 1. A text longer than 511 bytes is cut to 511.
+int GetDictionaryText(int n, std::string* buffer);
+std::string DictText(int n);
+// The path of the loaded dictionary ("" when none).
+const std::string& DictionaryPath();
+// Forget the loaded dictionary (tests, and a new start-up).
+void UnloadDictionary();
+
+// --- Host of the editor's windows -----------------------------------------------------------------------------------
+// Message boxes and beeps go through the platform hooks (dovo/ui/hooks.hpp). The status bar belongs to the main
+// frame: the user interface installs a StatusBar; with none installed the status texts go nowhere, as when the
+// main window or its status bar does not exist.
+class StatusBar {
+public:
+    virtual ~StatusBar() = default;
+    // repaint: draw the new text at once.
+    virtual void SetText(const std::string& text, bool repaint) = 0;
+};
+void SetStatusBar(StatusBar* status_bar);
+StatusBar* CurrentStatusBar();
+
+// The application's title, the caption of the fixed message boxes (default "stackpad").
+void SetAppTitle(const std::string& title);
+const std::string& AppTitle();
+
+// --- Messages ------------------------------------------------------------------------------------------------------
+// Caption of every dictionary message box: DictText(2070).
+inline constexpr int kDictCaptionText = 2070;
+// DictText(first), then for second and third, each when not 0 (as an unsigned 16-bit number), a line feed and its
+// text; OK box.
+void ShowDictMessage(int first, int second = 0, int third = 0);
+// The same text in a Yes/No box: 6 (Yes) or 7 (No).
+int AskDictQuestion(int first, int second = 0, int third = 0);
+// The status bar's text becomes DictText(n); with beep a beep follows.
+void ShowStatusText(int n, bool beep);
+// The status bar's text becomes text, repainted at once.
+void SetStatusText(const std::string& text);
+// "Error: n" in an OK box (2700 command line, 2800 to 2803 colour table).
+void ShowErrorNumber(int n);
+// "Archive Error: <cause> <system error>" for a file error.
+void ReportFileException(int cause, long os_error);
+// "Archive Error: <cause>" for an archive error.
+void ReportArchiveException(int cause);
+// A message box of the application (AfxMessageBox with OK).
+void ShowAppMessage(const std::string& text);
+
+// --- Fixed fields --------------------------------------------------------------------------------------------------
+// The width bytes with trailing blanks removed (only ' ' counts; inner blanks stay). Stops at a NUL.
+std::string FixedFieldString(const void* bytes, std::size_t width);
+// The integer value of the width bytes: leading blanks and a sign allowed, then the digits; 0 when no digits follow.
+int FixedFieldInt(const void* bytes, std::size_t width);
+// The integer value of a text, as above.
+int IntegerValue(std::string_view text);
+// Inches rounded down to a sixteenth: trunc((mm + 0.5) x 0.03937 x 16) x 0.0625.
+double MmToSixteenths(double mm);
+
+// --- Text-line reader ----------------------------------------------------------------------------------------------
+// Reads a text file line by line and takes integer fields at fixed columns (offset 0 = the first character).
+class CTextLineReader {
+public:
+    static constexpr int kLineBufferSize = 255;
+    static constexpr int kFieldBufferSize = 31;
+
+    explicit CTextLineReader(const std::string& path);
+    ~CTextLineReader();
+    CTextLineReader(const CTextLineReader&) = delete;
+    CTextLineReader& operator=(const CTextLineReader&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    // The next line, at most 253 characters with its newline (a longer line continues on the next read). A CR before
+    // the LF is dropped, as a text-mode read does. False at the end of the file.
+    bool ReadLine();
+    // 0 unless the file is open, offset + width is at most 255 and width at most 30; otherwise the integer value of
+    // the width characters from offset. Characters beyond the end of the current line read as blanks.
+    int GetIntField(int offset, int width) const;
+    void Close();
+    const char* Line() const { return line_.data(); }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::array<char, kLineBufferSize> line_{};
+};
+
+// --- Colour table --------------------------------------------------------------------------------------------------
+// RGB values hold red in the low byte.
+inline constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16; }
+inline constexpr uint32_t kPureRed = 255;
+
+class CColorTable {
+public:
+    // Reads section [Colors] of the profile; errors 2800 to 2803 turn the table off.
+    void ReadProfile();
+    // Colour ((i - 1) mod count) + 1 for 1 <= i <= 256 while the table is on; else pure red.
+    uint32_t GetColor(int i) const;
+    int Count() const { return count_; }
+    int BoardIndex() const { return board_index_; }
+    int DeckIndex() const { return deck_index_; }
+
+private:
+    int32_t count_ = 0;
+    int32_t board_index_ = 0;
+    int32_t deck_index_ = 0;
+    std::array<uint32_t, 256> colors_{};
+};
+
+// The application's colour table (owned by the application; none: every indexed colour is pure red, indices 0).
+void SetColorTable(const CColorTable* table);
+const CColorTable* CurrentColorTable();
+// Above 16: already an RGB value; else the colour table's colour of that index.
+uint32_t ColorFromIndex(int32_t v);
+int GetDeckColorIndex();
+int GetBoardColorIndex();
+
+} // namespace dovo::editor

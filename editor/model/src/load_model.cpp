@@ -1,0 +1,383 @@
+#include "dovo/editor_model/load_model.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "dovo/editor_model/text_support.hpp"
+
+namespace dovo::editor {
+
+// --- Little-endian image access ------------------------------------------------------------------------------------
+int16_t ReadShort(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
+int32_t ReadInt(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+float ReadFloat(const uint8_t* p) {
+    const uint32_t bits = uint32_t(ReadInt(p));
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+void WriteShort(uint8_t* p, int16_t v) {
+    p[0] = uint8_t(uint16_t(v) & 0xFF);
+    p[1] = uint8_t(uint16_t(v) >> 8);
+}
+void WriteInt(uint8_t* p, int32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t((uint32_t(v) >> (8 * i)) & 0xFF);
+}
+void WriteFloat(uint8_t* p, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    WriteInt(p, int32_t(bits));
+}
+
+// --- Orientation ---------------------------------------------------------------------------------------------------
+namespace {
+
+// Rows of the orientation table: the four codes of a row place the same dimensions on x, y and z.
+struct OrientationRow {
+    std::array<int, 4> codes;
+    OrientationAxes axes;
+};
+constexpr std::array<OrientationRow, 6> kOrientationRows{{
+    {{1, 3, 13, 15}, {0, 1, 2}},   // L, W, H
+    {{2, 4, 14, 16}, {1, 0, 2}},   // W, L, H
+    {{5, 7, 17, 19}, {0, 2, 1}},   // L, H, W
+    {{6, 8, 18, 20}, {2, 0, 1}},   // H, L, W
+    {{9, 11, 21, 23}, {2, 1, 0}},  // H, W, L
+    {{10, 12, 22, 24}, {1, 2, 0}}, // W, H, L
+}};
+
+const OrientationRow* RowOf(int code) {
+    for (const OrientationRow& row : kOrientationRows)
+        if (std::find(row.codes.begin(), row.codes.end(), code) != row.codes.end()) return &row;
+    return nullptr;
+}
+
+// The integer value of characters [from, to] of the kind code (record offset 20).
+int KindField(const CInnerType::Record& r, int from, int to) {
+    return FixedFieldInt(r.data() + 20 + from, std::size_t(to - from + 1));
+}
+
+} // namespace
+
+bool IsValidOrientation(int code) { return RowOf(code) != nullptr; }
+
+OrientationAxes AxesOfOrientation(int code) {
+    const OrientationRow* row = RowOf(code);
+    return row ? row->axes : OrientationAxes{0, 1, 2};
+}
+
+int CanonicalOrientation(int code) {
+    const OrientationRow* row = RowOf(code);
+    return row ? row->codes[0] : code;
+}
+
+// --- CBoxBlock -----------------------------------------------------------------------------------------------------
+CBoxBlock::CBoxBlock(const BoxRecord& record)
+    : box_number(record.number), orientation(record.orientation), x(record.x), y(record.y), z(record.z),
+      inner_type_number(record.inner_type) {}
+
+int CBoxBlock::GetOrientationClass() const { return inner_type ? inner_type->orientation_class : 1; }
+
+// --- CInnerType ----------------------------------------------------------------------------------------------------
+CInnerType::CInnerType(const Record& r, const CLoadModel& model) : record(r) {
+    number = ReadShort(r.data() + 0);
+    name = FixedFieldString(r.data() + 2, 12);
+    short_name = FixedFieldString(r.data() + 77, 4);
+    if (short_name.empty()) short_name = FixedFieldString(r.data() + 14, 2);
+    color_index = ReadInt(r.data() + 16);
+    inner_kind = KindField(r, 0, 2);
+    kind_9_11 = KindField(r, 9, 11);
+    kind_15 = KindField(r, 15, 15);
+    if (inner_kind < 300) {
+        kind_3_4 = KindField(r, 3, 4);
+        kind_5_6 = KindField(r, 5, 6);
+        kind_7_8 = KindField(r, 7, 8);
+        kind_12_14 = KindField(r, 12, 14);
+    } else {
+        kind_6_8 = KindField(r, 6, 8);
+    }
+    length = model.MmToUnits(ReadFloat(r.data() + 137));
+    width = model.MmToUnits(ReadFloat(r.data() + 141));
+    height = model.MmToUnits(ReadFloat(r.data() + 145));
+    weight = ReadFloat(r.data() + 149);
+    orientation_class = ReadShort(r.data() + 177);
+}
+
+CInnerType::CInnerType(const CInnerType& o)
+    : record(o.record), number(o.number), name(o.name), short_name(o.short_name), color_index(o.color_index),
+      kind_9_11(o.kind_9_11), length(o.length), width(o.width), height(o.height), orientation_class(o.orientation_class),
+      inner_kind(o.inner_kind), kind_3_4(o.kind_3_4), kind_5_6(o.kind_5_6), kind_7_8(o.kind_7_8),
+      kind_12_14(o.kind_12_14), kind_15(o.kind_15), kind_6_8(o.kind_6_8), weight(o.weight) {}
+
+CInnerType::~CInnerType() { ReleaseSprites(); }
+
+void CInnerType::ReleaseSprites() {
+    for (SpriteCache& cache : sprites)
+        for (auto& sprite : cache) sprite.reset();
+}
+
+std::string CInnerType::NestedFileName() const { return FixedFieldString(record.data() + 40, 12); }
+
+// --- CLoadLayer ----------------------------------------------------------------------------------------------------
+void CLoadLayer::UpdateTop() {
+    top = 0;
+    bool first = true;
+    for (const auto& b : blocks) {
+        if (first || b->z1 > top) top = b->z1;
+        first = false;
+    }
+}
+
+// --- CLoadModel: construction --------------------------------------------------------------------------------------
+CLoadModel::CLoadModel() {
+    for (auto& post : posts) post = std::make_unique<CCornerPost>();
+    layers.push_back(std::make_unique<CLoadLayer>());
+    layers.push_back(std::make_unique<CLoadLayer>());
+    Recompute(kPicture3D, 1);
+}
+
+CLoadModel::~CLoadModel() = default;
+
+// --- Look-ups ------------------------------------------------------------------------------------------------------
+CLoadLayer* CLoadModel::GetLayer(int index) {
+    return index >= 0 && std::size_t(index) < layers.size() ? layers[std::size_t(index)].get() : nullptr;
+}
+const CLoadLayer* CLoadModel::GetLayer(int index) const {
+    return index >= 0 && std::size_t(index) < layers.size() ? layers[std::size_t(index)].get() : nullptr;
+}
+CLoadLayer* CLoadModel::GetCurrentLayer() { return GetLayer(current_layer); }
+CLoadLayer* CLoadModel::GetTopLayer() { return layers.empty() ? nullptr : layers.back().get(); }
+
+std::vector<std::string> CLoadModel::FillLayerListBox() const {
+    std::vector<std::string> items;
+    for (int n = int(layers.size()) - 1; n >= 1; --n) items.push_back(std::to_string(n));
+    return items;
+}
+
+// --- Counts --------------------------------------------------------------------------------------------------------
+namespace {
+int32_t Boxes(const CBoxBlock& b) { return b.nx * b.ny * b.nz; }
+} // namespace
+
+int32_t CLoadModel::CountLayerBoxes(const BlockList& list) {
+    int32_t n = 0;
+    for (const auto& b : list) n += Boxes(*b);
+    return n;
+}
+
+int32_t CLoadModel::CountAllBoxes() const {
+    int32_t n = 0;
+    for (const auto& layer : layers) n += CountLayerBoxes(layer->blocks);
+    return n;
+}
+
+int32_t CLoadModel::CountLoadBoxes() const {
+    int32_t n = 0;
+    for (std::size_t i = 1; i < layers.size(); ++i) n += CountLayerBoxes(layers[i]->blocks);
+    return n;
+}
+
+int32_t CLoadModel::CountLayerTypeBoxes(const BlockList& list, const CInnerType* type) {
+    int32_t n = 0;
+    for (const auto& b : list)
+        if (b->inner_type == type) n += Boxes(*b);
+    return n;
+}
+
+int32_t CLoadModel::CountInnerTypeBoxes(const CInnerType* type) const {
+    int32_t n = 0;
+    for (std::size_t i = 1; i < layers.size(); ++i) n += CountLayerTypeBoxes(layers[i]->blocks, type);
+    return n;
+}
+
+int32_t CLoadModel::CountFloorBoxes(const BlockList& list) {
+    int32_t n = 0;
+    for (const auto& b : list)
+        if (b->z0 == 0) n += b->nx * b->ny;
+    return n;
+}
+
+int32_t CLoadModel::CountFloorTypeBoxes(const BlockList& list, const CInnerType* type) {
+    int32_t n = 0;
+    for (const auto& b : list)
+        if (b->z0 == 0 && b->inner_type == type) n += b->nx * b->ny;
+    return n;
+}
+
+// --- Units ---------------------------------------------------------------------------------------------------------
+// trunc(mm x scale + 0.49999999), taken symmetrically for negative values: a plain truncation would turn an
+// overhang of -20 mm into -1999 units and shift every stored box by one unit.
+int32_t CLoadModel::MmToUnits(float mm) const {
+    const double v = double(mm) * scale;
+    return int32_t(v < 0 ? -std::trunc(-v + 0.49999999) : std::trunc(v + 0.49999999));
+}
+double CLoadModel::UnitsToMm(int32_t units) const { return units / scale; }
+int32_t CLoadModel::UnitsToMmRounded(int32_t units) const { return int32_t(std::trunc(units / scale + 0.5)); }
+
+// --- Block lists ---------------------------------------------------------------------------------------------------
+void CLoadModel::OffsetBlocks(BlockList& list, int32_t dx, int32_t dy, int32_t dz) {
+    for (auto& b : list) {
+        b->x += dx;
+        b->y += dy;
+        b->z += dz;
+    }
+}
+
+void CLoadModel::AddInnerTypeBlock(InnerTypeList& types, BlockList& list, int32_t x, int32_t y, int32_t z,
+                                   int32_t length, int32_t width, int32_t height, int32_t orientation,
+                                   int32_t color_index) {
+    CInnerType::Record record{};
+    const int16_t number = int16_t(types.size() + 1);
+    WriteShort(record.data() + 0, number);
+    WriteInt(record.data() + 16, color_index);
+    WriteFloat(record.data() + 137, float(UnitsToMm(length)));
+    WriteFloat(record.data() + 141, float(UnitsToMm(width)));
+    WriteFloat(record.data() + 145, float(UnitsToMm(height)));
+    types.push_back(std::make_unique<CInnerType>(record, *this));
+    auto block = std::make_unique<CBoxBlock>();
+    block->box_number = int32_t(list.size() + 1);
+    block->inner_type_number = number;
+    block->inner_type = types.back().get();
+    block->orientation = orientation;
+    block->x = UnitsToMmRounded(x);
+    block->y = UnitsToMmRounded(y);
+    block->z = UnitsToMmRounded(z);
+    list.push_back(std::move(block));
+}
+
+void CLoadModel::CopyBlockList(const BlockList& source, BlockRefList& target) {
+    for (const auto& b : source) target.push_back(b.get());
+}
+
+void CLoadModel::DeepCopyBlockList(const BlockList& source, BlockList& target) {
+    for (const auto& b : source) target.push_back(std::make_unique<CBoxBlock>(*b));
+}
+
+// --- Orientation ---------------------------------------------------------------------------------------------------
+CLoadModel::OrientedDims CLoadModel::OrientationDims(const CBoxBlock& block, int orientation, int view_corner) const {
+    OrientedDims d;
+    d.count_x = block.nx;
+    d.count_y = block.ny;
+    d.count_z = block.nz;
+    if (IsValidOrientation(orientation) && block.inner_type != nullptr) {
+        const OrientationAxes a = AxesOfOrientation(orientation);
+        d.extent_x = block.inner_type->Dimension(a.x);
+        d.extent_y = block.inner_type->Dimension(a.y);
+        d.extent_z = block.inner_type->Dimension(a.z);
+    }
+    if (view_corner == 2 || view_corner == 4) {
+        std::swap(d.count_x, d.count_y);
+        std::swap(d.extent_x, d.extent_y);
+    }
+    return d;
+}
+
+void CLoadModel::ToViewCorner(BlockList& list) const {
+    for (auto& bp : list) {
+        CBoxBlock& b = *bp;
+        const OrientedDims d = OrientationDims(b, b.orientation, corner);
+        const int32_t ex = d.count_x * d.extent_x;
+        const int32_t ey = d.count_y * d.extent_y;
+        const int32_t ez = d.count_z * d.extent_z;
+        b.z0 = b.z;
+        b.z1 = b.z + ez;
+        switch (corner) {
+        case 1: b.x0 = b.x; b.y0 = b.y; break;
+        case 2: b.x0 = view_length - b.y - ex; b.y0 = b.x; break;
+        case 3: b.x0 = view_length - b.x - ex; b.y0 = view_width - b.y - ey; break;
+        case 4: b.x0 = b.y; b.y0 = view_width - b.x - ey; break;
+        default: continue;
+        }
+        b.x1 = b.x0 + ex;
+        b.y1 = b.y0 + ey;
+    }
+}
+
+int CLoadModel::SortPass(BlockList& list) {
+    int exchanges = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        for (std::size_t j = i + 1; j < list.size(); ++j) {
+            const CBoxBlock& p = *list[i];
+            const CBoxBlock& q = *list[j];
+            if (p.x0 < q.x1 && p.y0 < q.y1 && q.z0 < p.z1) {
+                std::swap(list[i], list[j]);
+                ++exchanges;
+            }
+        }
+    }
+    return exchanges;
+}
+
+int CLoadModel::SortLayerBlocks(BlockList& list) {
+    for (int pass = 0; pass < 6; ++pass)
+        if (SortPass(list) == 0) return 1;
+    return 0;
+}
+
+// --- Binding -------------------------------------------------------------------------------------------------------
+void CLoadModel::BindInnerTypes(const InnerTypeList& types, BlockList& list) {
+    for (auto& b : list) {
+        b->inner_type = nullptr;
+        for (const auto& t : types) {
+            if (t->number == b->inner_type_number) {
+                b->inner_type = t.get();
+                break;
+            }
+        }
+        if (b->inner_type == nullptr) {
+            char text[64];
+            std::snprintf(text, sizeof text, "InnerType %d Not Found.", b->inner_type_number);
+            ShowAppMessage(text);
+        }
+    }
+}
+
+void CLoadModel::NormalizeOrientations(const InnerTypeList& types, BlockList& list) {
+    for (const auto& t : types) {
+        if (t->orientation_class != 0) continue;
+        for (auto& b : list) b->orientation = CanonicalOrientation(b->orientation);
+    }
+}
+
+void CLoadModel::MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& list) {
+    for (auto& b : list) {
+        if (b->inner_type == nullptr) continue;
+        auto copy = std::make_unique<CInnerType>(*b->inner_type);
+        const int32_t n = int32_t(merged_types.size());
+        copy->number = n;
+        copy->short_name = std::to_string(n + 1);
+        std::array<int32_t, 3> dims{copy->length, copy->width, copy->height};
+        const OrientationAxes a = AxesOfOrientation(b->orientation);
+        dims[std::size_t(a.x)] = b->x1 - b->x0;
+        dims[std::size_t(a.y)] = b->y1 - b->y0;
+        dims[std::size_t(a.z)] = b->z1 - b->z0;
+        copy->length = dims[0];
+        copy->width = dims[1];
+        copy->height = dims[2];
+        copy->nx = b->nx;
+        copy->ny = b->ny;
+        copy->nz = b->nz;
+        b->inner_type = copy.get();
+        b->nx = b->ny = b->nz = 1;
+        merged_types.push_back(std::move(copy));
+    }
+}
+
+// --- Steps of other parts ------------------------------------------------------------------------------------------
+void CLoadModel::Recompute(int picture, int force) { CurrentLoadSteps().Recompute(*this, picture, force); }
+void CLoadModel::RefreshViewTerms() { CurrentLoadSteps().RefreshViewTerms(*this); }
+void CLoadModel::ComputeOuterSize() { CurrentLoadSteps().ComputeOuterSize(*this); }
+void CLoadModel::ComputeDerivedSizes() { CurrentLoadSteps().ComputeDerivedSizes(*this); }
+int CLoadModel::CheckInnerTypes() { return CurrentLoadSteps().CheckInnerTypes(*this); }
+void CLoadModel::BuildColumns(BlockList& list) { CurrentLoadSteps().BuildColumns(*this, list); }
+void CLoadModel::SplitIntoLayers() { CurrentLoadSteps().SplitIntoLayers(*this); }
+void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) {
+    CurrentLoadSteps().MergeBlocks(*this, list, excluded);
+}
+void CLoadModel::MergeStackedBlocks(BlockList& list) { CurrentLoadSteps().MergeStackedBlocks(*this, list); }
+void CLoadModel::MergeAlongWidth(BlockList& list) { CurrentLoadSteps().MergeAlongWidth(*this, list); }
+
+} // namespace dovo::editor

@@ -1,0 +1,265 @@
+#include "dovo/editor_model/text_support.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "dovo/lang/language_file.hpp"
+#include "dovo/ui/hooks.hpp"
+#include "dovo/win/paths.hpp"
+#include "dovo/win/profile.hpp"
+
+namespace dovo::editor {
+namespace {
+
+struct TextState {
+    std::string profile;
+    lang::LanguageFile dictionary;
+    StatusBar* status_bar = nullptr;
+    std::string app_title = "stackpad";
+    const CColorTable* colors = nullptr;
+};
+
+TextState& State() {
+    static TextState state;
+    return state;
+}
+
+std::string Format(const char* format, const std::string& s, long a, long b = 0) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, s.c_str(), a, b);
+    return buffer;
+}
+
+std::string DictMessageText(int first, int second, int third) {
+    std::string text = DictText(first);
+    for (int id : {second, third}) {
+        if (uint16_t(id) == 0) continue;
+        text += '\n';
+        text += DictText(id);
+    }
+    return text;
+}
+
+} // namespace
+
+// --- Profile -------------------------------------------------------------------------------------------------------
+void SetProfileFile(const std::string& path) { State().profile = path; }
+const std::string& ProfileFile() { return State().profile; }
+
+// --- Dictionary ----------------------------------------------------------------------------------------------------
+int LoadDictionary() {
+    const std::string& ini = ProfileFile();
+    const std::string path = win::GetProfileString("Dictionary", "DictPath", "", ini) +
+                             win::GetProfileString("Dictionary", "LangFile", "kvus.lan", ini);
+    if (LoadDictionaryIndex(path)) return 1;
+    ShowAppMessage(win::GetProfileString("Dictionary", "ErrorMsg", "Error opening dictionary.", ini));
+    return 0;
+}
+
+int LoadDictionaryIndex(const std::string& path) { return State().dictionary.Open(path) ? 1 : 0; }
+
+const std::string& DictionaryPath() { return State().dictionary.Path(); }
+void UnloadDictionary() { State().dictionary.Close(); }
+
+int GetDictionaryText(int n, std::string* buffer) {
+    if (buffer == nullptr) return 0;
+    *buffer = kMissingText;
+    // The id travels as an unsigned 16-bit number: -1 is 65535 and out of range like 8000.
+    const lang::LookupResult r = State().dictionary.Find(int(uint16_t(n)));
+    switch (r.status) {
+    case lang::LookupStatus::Found:
+        *buffer = r.text.substr(0, kDictTextBufferSize - 1);
+        return 1;
+    case lang::LookupStatus::Empty:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+std::string DictText(int n) {
+    std::string text;
+    GetDictionaryText(n, &text);
+    return text;
+}
+
+// --- Host ----------------------------------------------------------------------------------------------------------
+void SetStatusBar(StatusBar* status_bar) { State().status_bar = status_bar; }
+StatusBar* CurrentStatusBar() { return State().status_bar; }
+void SetAppTitle(const std::string& title) { State().app_title = title; }
+const std::string& AppTitle() { return State().app_title; }
+
+// --- Messages ------------------------------------------------------------------------------------------------------
+void ShowDictMessage(int first, int second, int third) {
+    ui::ShowMessage(DictMessageText(first, second, third), DictText(kDictCaptionText), ui::MsgButtons::Ok);
+}
+
+int AskDictQuestion(int first, int second, int third) {
+    const ui::MsgAnswer answer =
+        ui::ShowMessage(DictMessageText(first, second, third), DictText(kDictCaptionText), ui::MsgButtons::YesNo);
+    return answer == ui::MsgAnswer::Yes ? 6 : 7;
+}
+
+void ShowStatusText(int n, bool beep) {
+    if (StatusBar* bar = CurrentStatusBar()) {
+        bar->SetText(DictText(n), false);
+        if (beep) ui::Beep();
+    }
+}
+
+void SetStatusText(const std::string& text) {
+    if (StatusBar* bar = CurrentStatusBar()) bar->SetText(text, true);
+}
+
+void ShowAppMessage(const std::string& text) { ui::ShowMessage(text, AppTitle(), ui::MsgButtons::Ok); }
+
+void ShowErrorNumber(int n) { ShowAppMessage(Format("%s: %ld", "Error", n)); }
+
+void ReportFileException(int cause, long os_error) {
+    ShowAppMessage(Format("%s: %ld %ld", "Archive Error:", cause, os_error));
+}
+
+void ReportArchiveException(int cause) { ShowAppMessage(Format("%s: %ld", "Archive Error:", cause)); }
+
+// --- Fixed fields --------------------------------------------------------------------------------------------------
+std::string FixedFieldString(const void* bytes, std::size_t width) {
+    const char* p = static_cast<const char*>(bytes);
+    std::size_t n = 0;
+    while (n < width && p[n] != '\0') ++n;
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return std::string(p, n);
+}
+
+int IntegerValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 0x7FFFFFFF) value = 0x80000000LL;  // saturate; a field never holds such numbers
+    }
+    if (negative) value = -value;
+    if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
+    return int(value);
+}
+
+int FixedFieldInt(const void* bytes, std::size_t width) {
+    const char* p = static_cast<const char*>(bytes);
+    std::size_t n = 0;
+    while (n < width && p[n] != '\0') ++n;
+    return IntegerValue(std::string_view(p, n));
+}
+
+double MmToSixteenths(double mm) { return std::trunc((mm + 0.5) * 0.03937 * 16) * 0.0625; }
+
+// --- Text-line reader ----------------------------------------------------------------------------------------------
+CTextLineReader::CTextLineReader(const std::string& path) {
+    if (auto resolved = win::ResolvePath(path)) file_ = std::fopen(resolved->c_str(), "rb");
+}
+
+CTextLineReader::~CTextLineReader() { Close(); }
+
+void CTextLineReader::Close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool CTextLineReader::ReadLine() {
+    if (file_ == nullptr) return false;
+    // Cleared before every line, so a field beyond the end of a short line reads as blanks, never as a piece of an
+    // earlier line.
+    line_.fill('\0');
+    if (std::fgets(line_.data(), 254, file_) == nullptr) return false;
+    std::size_t n = std::strlen(line_.data());
+    if (n >= 2 && line_[n - 2] == '\r' && line_[n - 1] == '\n') {
+        line_[n - 2] = '\n';
+        line_[n - 1] = '\0';
+    }
+    return true;
+}
+
+int CTextLineReader::GetIntField(int offset, int width) const {
+    if (file_ == nullptr || offset < 0 || width < 0 || offset + width > kLineBufferSize || width >= kFieldBufferSize)
+        return 0;
+    return FixedFieldInt(line_.data() + offset, std::size_t(width));
+}
+
+// --- Colour table --------------------------------------------------------------------------------------------------
+void CColorTable::ReadProfile() {
+    const std::string& ini = ProfileFile();
+    board_index_ = 0;
+    deck_index_ = 0;
+    count_ = win::GetProfileInt("Colors", "NumColors", 0, ini);
+    if (count_ <= 0) {
+        count_ = 0;
+        ShowErrorNumber(2800);
+        return;
+    }
+    if (count_ >= 256) {
+        count_ = 0;
+        ShowErrorNumber(2801);
+        return;
+    }
+    for (int i = 1; i <= count_; ++i) {
+        const std::string value = win::GetProfileString("Colors", "Color" + std::to_string(i), "", ini);
+        if (value.empty()) {
+            count_ = 0;
+            ShowErrorNumber(2802);
+            return;
+        }
+        // Only the blank separates; anything after the third piece (a "; RED" comment) is ignored.
+        std::vector<std::string> pieces;
+        std::size_t pos = 0;
+        while (pieces.size() < 3) {
+            pos = value.find_first_not_of(' ', pos);
+            if (pos == std::string::npos) break;
+            const std::size_t end = value.find(' ', pos);
+            pieces.push_back(value.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+            if (end == std::string::npos) break;
+            pos = end;
+        }
+        if (pieces.size() < 3) {
+            count_ = 0;
+            ShowErrorNumber(2803);
+            return;
+        }
+        colors_[std::size_t(i - 1)] = Rgb(uint32_t(IntegerValue(pieces[0])), uint32_t(IntegerValue(pieces[1])),
+                                          uint32_t(IntegerValue(pieces[2])));
+    }
+    deck_index_ = win::GetProfileInt("Colors", "PalletDeckIndex", 0, ini);
+    board_index_ = win::GetProfileInt("Colors", "PalletBoardIndex", 0, ini);
+    if (deck_index_ == 0 || board_index_ == 0) {
+        deck_index_ = 0;
+        board_index_ = 0;
+        count_ = 0;
+    }
+}
+
+uint32_t CColorTable::GetColor(int i) const {
+    if (count_ == 0 || i < 1 || i > 256) return kPureRed;
+    return colors_[std::size_t((i - 1) % count_)];
+}
+
+void SetColorTable(const CColorTable* table) { State().colors = table; }
+const CColorTable* CurrentColorTable() { return State().colors; }
+
+uint32_t ColorFromIndex(int32_t v) {
+    if (v > 16) return uint32_t(v);
+    const CColorTable* table = CurrentColorTable();
+    return table ? table->GetColor(v) : kPureRed;
+}
+
+int GetDeckColorIndex() {
+    const CColorTable* table = CurrentColorTable();
+    return table ? table->DeckIndex() : 0;
+}
+
+int GetBoardColorIndex() {
+    const CColorTable* table = CurrentColorTable();
+    return table ? table->BoardIndex() : 0;
+}
+
+} // namespace dovo::editor

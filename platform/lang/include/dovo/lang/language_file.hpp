@@ -1,0 +1,58 @@
+#pragma once
+// The language file (message dictionary) of the suite:
+// - bytes 0 to 32007: the index, 8002 little-endian 32-bit file offsets; entry 0 is not used;
+// - text n (0 to 7999) is the record from offset index[n + 1] up to offset index[n + 2]; equal offsets mean that
+//   text n is absent;
+// - a record holds two zero-terminated strings; the first is skipped, the second is the text.
+// Texts are Windows-1252 bytes. The index is read once; every look-up opens the file again, so a reader holds no
+// open file between calls.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace dovo::lang {
+
+inline constexpr int kTextCount = 8000;                        // ids 0 to 7999
+inline constexpr int kIndexEntries = kTextCount + 2;           // 8002
+inline constexpr std::size_t kIndexBytes = kIndexEntries * 4;  // 32008
+
+enum class LookupStatus {
+    Found,         // the record's second string, not empty
+    Empty,         // the record's second string is empty
+    Absent,        // equal offsets: the file holds no text for the id
+    OutOfRange,    // id outside 0 to 7999
+    NotLoaded,     // no index has been read
+    CannotOpen,    // the file could not be opened again
+    BadOffsets,    // offsets going backwards or pointing outside the file
+    Unterminated,  // the record lacks one of its two terminators
+};
+
+struct LookupResult {
+    LookupStatus status = LookupStatus::NotLoaded;
+    std::string text;  // the second string when status is Found (whole, not cut)
+};
+
+class LanguageFile {
+public:
+    // Reads the index of the file at path (resolved ignoring case). False when the file cannot be opened or is
+    // shorter than its index; the reader is then empty (no path, every look-up NotLoaded).
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    // The offset stored in index entry i (0 to 8001); 0 when not loaded.
+    uint32_t IndexEntry(int i) const;
+
+    LookupResult Find(int id) const;
+
+private:
+    std::string path_;
+    std::array<uint32_t, kIndexEntries> index_{};
+};
+
+// Builds the bytes of a language file from id -> text (ids 0 to 7999; other ids are ignored). Each record holds the
+// id in decimal as its first string and the text as its second.
+std::string BuildLanguageFile(const std::map<int, std::string>& texts);
+
+} // namespace dovo::lang

@@ -1,0 +1,158 @@
+// The language-file reader and the dictionary library calls: a good file, every damaged form, the id limits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "dovo/lang/lang.hpp"
+#include "dovo/lang/language_file.hpp"
+
+namespace fs = std::filesystem;
+using dovo::lang::BuildLanguageFile;
+using dovo::lang::kIndexBytes;
+using dovo::lang::LanguageFile;
+using dovo::lang::LookupStatus;
+
+namespace {
+
+class LangDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("dovo_lang_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    fs::path dir_;
+};
+
+void PutLe32(std::string& bytes, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+}
+
+const std::map<int, std::string> kTexts = {
+    {0, "first"}, {5, "&File"}, {2070, "Load Editor"}, {2251, "Axle "}, {7999, "last"}, {100, ""}};
+
+} // namespace
+
+TEST_F(LangDir, GoodFileGivesEveryTextAndMarksTheOthersAbsent) {
+    LanguageFile file;
+    ASSERT_TRUE(file.Open(Write("good.lan", BuildLanguageFile(kTexts))));
+    struct Case {
+        int id;
+        LookupStatus status;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, LookupStatus::Found, "first"},        {5, LookupStatus::Found, "&File"},
+        {2251, LookupStatus::Found, "Axle "},     {7999, LookupStatus::Found, "last"},
+        {100, LookupStatus::Empty, ""},           {1, LookupStatus::Absent, ""},
+        {7998, LookupStatus::Absent, ""},         {8000, LookupStatus::OutOfRange, ""},
+        {-1, LookupStatus::OutOfRange, ""},       {65535, LookupStatus::OutOfRange, ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = file.Find(c.id);
+        EXPECT_EQ(r.status, c.status) << c.id;
+        EXPECT_EQ(r.text, c.text) << c.id;
+    }
+}
+
+TEST_F(LangDir, Text7999UsesTheLastTwoIndexEntries) {
+    LanguageFile file;
+    const std::string bytes = BuildLanguageFile(kTexts);
+    ASSERT_TRUE(file.Open(Write("good.lan", bytes)));
+    EXPECT_EQ(file.IndexEntry(8001), bytes.size());
+    EXPECT_EQ(bytes.substr(file.IndexEntry(8000), file.IndexEntry(8001) - file.IndexEntry(8000)),
+              std::string("7999\0last\0", 10));
+}
+
+TEST_F(LangDir, FilesThatCannotGiveAnIndexAreRefused) {
+    LanguageFile file;
+    EXPECT_FALSE(file.Open((dir_ / "missing.lan").string()));
+    EXPECT_FALSE(file.Open(Write("empty.lan", "")));
+    const std::string good = BuildLanguageFile(kTexts);
+    EXPECT_FALSE(file.Open(Write("short.lan", good.substr(0, kIndexBytes - 1))));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Find(0).status, LookupStatus::NotLoaded);
+    // Exactly the index and nothing else is a file of absent texts.
+    std::string only_index = good.substr(0, kIndexBytes);
+    for (int i = 0; i < dovo::lang::kIndexEntries; ++i) PutLe32(only_index, std::size_t(i) * 4, kIndexBytes);
+    ASSERT_TRUE(file.Open(Write("index.lan", only_index)));
+    EXPECT_EQ(file.Find(5).status, LookupStatus::Absent);
+}
+
+TEST_F(LangDir, DamagedRecordsNeverReadOutsideTheFile) {
+    // Text 5 is the record under test; its index entries are 6 and 7.
+    struct Case {
+        const char* what;
+        uint32_t begin_delta;  // offset of text 5 relative to its real start
+        int64_t end;           // -1: keep; otherwise absolute end offset
+        std::string record;    // replaces the record bytes when not empty
+        LookupStatus status;
+    };
+    const std::string base = BuildLanguageFile({{5, "abc"}, {6, "next"}});
+    const uint32_t begin = uint32_t(kIndexBytes);
+    const Case cases[] = {
+        {"end past the file", 0, int64_t(base.size()) + 10, "", LookupStatus::BadOffsets},
+        {"end far past the file", 0, 0x7FFFFFF0, "", LookupStatus::BadOffsets},
+        {"offsets going backwards", 4, int64_t(begin) + 2, "", LookupStatus::BadOffsets},
+        {"no terminator at all", 0, -1, std::string("5xabc", 5), LookupStatus::Unterminated},
+        {"text without its terminator", 0, -1, std::string("5\0abc", 5), LookupStatus::Unterminated},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = base;
+        if (!c.record.empty()) {
+            // Same length as "5\0abc\0" minus one: the record loses its last terminator.
+            bytes.replace(begin, 6, c.record + std::string(1, 'x'));
+            PutLe32(bytes, 7 * 4, begin + uint32_t(c.record.size()));
+        }
+        PutLe32(bytes, 6 * 4, begin + c.begin_delta);
+        if (c.end >= 0) PutLe32(bytes, 7 * 4, uint32_t(c.end));
+        LanguageFile file;
+        ASSERT_TRUE(file.Open(Write("damaged.lan", bytes))) << c.what;
+        EXPECT_EQ(file.Find(5).status, c.status) << c.what;
+    }
+}
+
+TEST_F(LangDir, LookUpsReopenTheFileAndFailWhenItIsGone) {
+    LanguageFile file;
+    const std::string path = Write("gone.lan", BuildLanguageFile(kTexts));
+    ASSERT_TRUE(file.Open(path));
+    fs::remove(path);
+    EXPECT_EQ(file.Find(5).status, LookupStatus::CannotOpen);
+    EXPECT_EQ(file.Find(8000).status, LookupStatus::OutOfRange);
+}
+
+TEST_F(LangDir, PathsIgnoreCaseAndTakeBackslashes) {
+    Write("KVUS.LAN", BuildLanguageFile(kTexts));
+    LanguageFile file;
+    EXPECT_TRUE(file.Open((dir_ / "kvus.lan").string()));
+    EXPECT_EQ(file.Find(5).text, "&File");
+}
+
+TEST_F(LangDir, DictionaryLibraryCallsGiveTextsAndTheirLengths) {
+    EXPECT_EQ(dovo::lang::SetLangFile((dir_ / "none.lan").string()), 0);
+    EXPECT_EQ(dovo::lang::MessageString(5), "***");
+    ASSERT_NE(dovo::lang::SetLangFile(Write("lib.lan", BuildLanguageFile(kTexts))), 0);
+    char buffer[512];
+    EXPECT_EQ(dovo::lang::GetMessageString(2070, buffer, 512), 11);
+    EXPECT_STREQ(buffer, "Load Editor");
+    EXPECT_EQ(dovo::lang::GetMessageString(2251, buffer, 512), 5);
+    EXPECT_STREQ(buffer, "Axle ");
+    EXPECT_EQ(dovo::lang::GetMessageString(1, buffer, 512), 3);
+    EXPECT_STREQ(buffer, "***");
+    EXPECT_EQ(dovo::lang::GetMessageString(8000, buffer, 512), 3);
+    // A small buffer gets the start of the text and a terminator.
+    char small[5];
+    EXPECT_EQ(dovo::lang::GetMessageString(2070, small, 5), 4);
+    EXPECT_STREQ(small, "Load");
+    EXPECT_EQ(dovo::lang::GetMessageString(2070, nullptr, 5), 0);
+}
