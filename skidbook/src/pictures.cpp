@@ -1,0 +1,208 @@
+#include "dovo/skidbook/pictures.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+
+#include "dovo/gk/gk.hpp"
+#include "dovo/pallet/module_state.hpp"
+#include "dovo/pallet/pa4.hpp"
+#include "dovo/win/error.hpp"
+#include "dovo/win/numbers.hpp"
+#include "dovo/win/paths.hpp"
+#include "dovo/win/profile.hpp"
+
+namespace dovo::skidbook {
+
+namespace {
+
+using dovo::win::SuiteError;
+
+const char* const kSettingsSection = "SkidbookUtility";
+constexpr int kInchDefault = 4;        // inches
+constexpr int kPixelsPerInch = 100;
+constexpr int kMillimetreDefault = 100;
+constexpr double kPixelsPerMillimetre = 3.937;
+// The JPEG quality the pictures are saved with: high, as the catalogue's pictures are looked at closely.
+constexpr int kJpegQuality = 90;
+
+[[noreturn]] void ThrowOverflow()
+{
+    throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
+}
+
+int16_t ToInteger16(double value)
+{
+    return dovo::win::CInt(value);  // rounds half to even; beyond 16 bits it throws overflow
+}
+
+int16_t PixelSize(const std::string& key, int16_t units, const std::string& exchange_file)
+{
+    if (units != 0) {
+        const long long inches = dovo::win::GetProfileInt(kSettingsSection, key, kInchDefault, exchange_file);
+        long long pixels = inches * kPixelsPerInch;
+        if (pixels > std::numeric_limits<int16_t>::max() || pixels < std::numeric_limits<int16_t>::min()) {
+            ThrowOverflow();
+        }
+        if (pixels <= 0) {
+            pixels = kInchDefault * kPixelsPerInch;
+        }
+        return static_cast<int16_t>(pixels);
+    }
+    const int millimetres = dovo::win::GetProfileInt(kSettingsSection, key, kMillimetreDefault, exchange_file);
+    int16_t pixels = ToInteger16(millimetres * kPixelsPerMillimetre);
+    if (pixels <= 0) {
+        pixels = ToInteger16(kMillimetreDefault * kPixelsPerMillimetre);
+    }
+    return pixels;
+}
+
+QColor ColourOf(uint32_t colour)
+{
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+} // namespace
+
+PictureSize ReadPictureSize(const std::string& exchange_file)
+{
+    PictureSize size;
+    const long long units = dovo::win::GetProfileInt(kSettingsSection, "units", 0, exchange_file);
+    if (units > std::numeric_limits<int16_t>::max() || units < std::numeric_limits<int16_t>::min()) {
+        ThrowOverflow();
+    }
+    size.units = static_cast<int16_t>(units);
+    size.width = PixelSize("Width", size.units, exchange_file);
+    size.height = PixelSize("Height", size.units, exchange_file);
+    return size;
+}
+
+int16_t Use256Colours()
+{
+    const std::string& settings = dovo::pallet::Module().UserIniFile;
+    if (settings.empty()) {
+        return 0;
+    }
+    const int value = dovo::win::GetProfileInt("Main-Viewer", "256Colours", 0, settings);
+    return static_cast<int16_t>(value);
+}
+
+int PictureBits()
+{
+    return Use256Colours() == 1 ? 8 : 24;
+}
+
+int32_t BuildPalletOuter(int16_t index)
+{
+    const auto& list = dovo::pallet::Module().PalletList;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        throw SuiteError(dovo::win::kSubscriptOutOfRange,
+                         dovo::win::ErrorDescription(dovo::win::kSubscriptOutOfRange));
+    }
+    const dovo::pallet::PalletEntry& entry = list[static_cast<std::size_t>(index)];
+    dovo::pallet::dvPA4 pallet;
+    pallet.SetODimX(entry.Length);
+    pallet.SetODimY(entry.Width);
+    pallet.SetODimZ(entry.Height);
+    pallet.SetWeight(entry.Weight);
+    pallet.SetPalletIndex(index);
+    pallet.SetPalletNo(1);
+    pallet.SetIsTruck(false);
+    return pallet.CreatePallet();
+}
+
+void SetViewRect(int32_t context, int16_t x0, int16_t y0, int16_t x1, int16_t y1)
+{
+    auto& module = dovo::pallet::Module();
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewLeftProperty, x0));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewTopProperty, y0));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewRightProperty, x1));
+    module.LastKernelResult =
+        static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewBottomProperty, y1));
+}
+
+void PictureBitmap::Create(int width, int height, int bits)
+{
+    if (width <= 0 || height <= 0) {
+        throw SuiteError(dovo::win::kInvalidArgument, "Invalid picture size");
+    }
+    // The kernel draws in colour; an 8-bit picture is reduced to grey levels when it is saved.
+    (void)bits;
+    image_ = QImage(width, height, QImage::Format_RGB32);
+    if (image_.isNull()) {
+        throw SuiteError(7, "Out of memory");
+    }
+    image_.fill(Qt::black);
+}
+
+void PictureBitmap::Fill(uint32_t colour)
+{
+    image_.fill(ColourOf(colour));
+}
+
+int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context)
+{
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const int32_t status = dovo::gk::GkLoadDraw(load, context, &painter, 0);
+    painter.end();
+    return status;
+}
+
+QByteArray JpegBytes(const QImage& image, int bits)
+{
+    const QImage source =
+        bits == 8 ? image.convertToFormat(QImage::Format_Grayscale8) : image.convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kJpegQuality);
+    if (!writer.write(source)) {
+        throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error (" + writer.errorString().toStdString() +
+                                                         ")");
+    }
+    return bytes;
+}
+
+void PictureBitmap::SaveJpeg(const std::string& path, int bits) const
+{
+    const QByteArray bytes = JpegBytes(image_, bits);
+    if (!dovo::win::WriteFileAtomic(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
+    }
+}
+
+std::string JpegName(const std::string& pa4_name)
+{
+    return pa4_name.substr(0, pa4_name.size() >= 3 ? pa4_name.size() - 3 : 0) + "jpg";
+}
+
+std::string FourDecimals(float value)
+{
+    // The single's own digits (7 significant) first, so 1219.2 gives 1219.2000 and not 1219.1999.
+    char shortest[64];
+    const auto r1 = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::general, 7);
+    double exact = 0;
+    std::from_chars(shortest, r1.ptr, exact);
+    char text[64];
+    const auto r2 = std::to_chars(text, text + sizeof text, exact, std::chars_format::fixed, 4);
+    std::string result(text, r2.ptr);
+    if (result.rfind("-0.0000", 0) == 0 && result.size() == 7) {
+        result.erase(0, 1);
+    }
+    const char decimal = dovo::win::CurrentLocale().Signs().decimal;
+    for (char& c : result) {
+        if (c == '.') {
+            c = decimal;
+        }
+    }
+    return result;
+}
+
+} // namespace dovo::skidbook
