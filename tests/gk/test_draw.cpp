@@ -1,5 +1,5 @@
-// Drawing into images offscreen: size and background kept, the picture fitted and centred, boards in their colour
-// where they belong, and back-to-front painting.
+// Drawing into images offscreen: size and background kept, the picture fitted and centred in the view rectangle,
+// boards in their colours where they belong, and a picture that does not depend on the order of the inners.
 #include "gk_test_util.hpp"
 
 #include <gtest/gtest.h>
@@ -8,17 +8,190 @@ using namespace dovo::gk;
 using gktest::Render;
 using gktest::Scratch;
 
-TEST(GkDraw, BlockPalletLooksRight) {
+namespace {
+
+QRect InkBox(const QImage& img, QRgb background = qRgb(255, 255, 255)) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != background) box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+// Mean row of the pixels of exactly this colour, -1 when there are none.
+double MeanRowOf(const QImage& img, QRgb colour, int* count = nullptr) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == colour) {
+                sum += y;
+                ++n;
+            }
+    if (count != nullptr) *count = n;
+    return n == 0 ? -1 : sum / n;
+}
+
+uint32_t Rgb(int r, int g, int b) { return uint32_t(r) + 256u * uint32_t(g) + 65536u * uint32_t(b); }
+
+}  // namespace
+
+TEST(GkDraw, PalletFillsTheViewCentredOnAnUntouchedBackground) {
     Scratch s;
     const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
     ASSERT_NE(p, 0);
     const QImage img = Render(s.load, p, 640, 480, "eur_block");
-    EXPECT_EQ(img.size(), QSize(640, 480));
+    ASSERT_EQ(img.size(), QSize(640, 480));
+    for (QPoint corner : {QPoint(0, 0), QPoint(639, 0), QPoint(0, 479), QPoint(639, 479)})
+        EXPECT_EQ(img.pixel(corner), qRgb(255, 255, 255));
+    const QRect ink = InkBox(img);
+    // Fitted: the picture spans about 90% of the limiting side, and sits in the middle.
+    EXPECT_TRUE(ink.width() >= 560 || ink.height() >= 420) << ink.width() << " x " << ink.height();
+    EXPECT_LE(ink.width(), 640);
+    EXPECT_NEAR(ink.center().x(), 320, 4);
+    EXPECT_NEAR(ink.center().y(), 240, 4);
+    // The file's board colour shows on the top faces at full strength.
+    int n = 0;
+    MeanRowOf(img, qRgb(190, 140, 80), &n);
+    EXPECT_GT(n, 2000);
 }
 
-TEST(GkDraw, StringerPalletLooksRight) {
+TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
+    Scratch s;
+    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    // Colour the parts as the pallet library does (2400 on each inner's outer): bottom boards blue, blocks green,
+    // deck boards red.
+    const uint32_t colours[] = {Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(255, 0, 0)};
+    const int firstOfPart[] = {0, 3, 12};
+    for (int k = 0; k < 3; ++k) GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(p, firstOfPart[k])), 2400, colours[k]);
+    const QImage img = Render(s.load, p, 400, 300, "eur_block_parts");
+    int red = 0, green = 0, blue = 0;
+    MeanRowOf(img, qRgb(255, 0, 0), &red);
+    MeanRowOf(img, qRgb(0, 255, 0), &green);
+    MeanRowOf(img, qRgb(0, 0, 255), &blue);
+    // Top faces at full strength: the deck is seen most, the blocks and bottom boards show less of their tops.
+    EXPECT_GT(red, green);
+    EXPECT_GT(red, 0);
+    EXPECT_GT(blue, 0);
+    const int32_t deck = GkOuterGetInnerBySequence(p, 12), bottom = GkOuterGetInnerBySequence(p, 0);
+    int32_t x, y, zDeck, zBottom;
+    GkInnerGetPos(deck, x, y, zDeck);
+    GkInnerGetPos(bottom, x, y, zBottom);
+    ASSERT_GT(zDeck, zBottom);
+    // Down each picture column the first coloured pixel from the top is a deck board, never a bottom board.
+    for (int col = 40; col < 360; col += 40) {
+        for (int row = 0; row < 300; ++row) {
+            const QRgb c = img.pixel(col, row);
+            if (c == qRgb(255, 255, 255)) continue;
+            EXPECT_NE(c, qRgb(0, 0, 255)) << "bottom board seen first in column " << col;
+            break;
+        }
+    }
+}
+
+TEST(GkDraw, ViewRectangleBoundsThePicture) {
     Scratch s;
     const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("stringer.pa4"), 1000);
-    ASSERT_NE(p, 0);
-    Render(s.load, p, 320, 240, "stringer");
+    QImage img(640, 480, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const int32_t ctx = GkLoadNewContext(s.load);
+    GkSetShort(ctx, kGkViewLeftProperty, 320);
+    GkSetShort(ctx, kGkViewTopProperty, 240);
+    GkSetShort(ctx, kGkViewRightProperty, 640);
+    GkSetShort(ctx, kGkViewBottomProperty, 480);
+    GkContextSetFocusOuter(ctx, p);
+    {
+        QPainter painter(&img);
+        EXPECT_EQ(GkLoadDraw(s.load, ctx, &painter, 0), kGkOk);
+    }
+    const QRect ink = InkBox(img);
+    EXPECT_TRUE(QRect(320, 240, 320, 240).contains(ink)) << ink.x() << "," << ink.y();
+    EXPECT_NEAR(ink.center().x(), 480, 4);
+    EXPECT_NEAR(ink.center().y(), 360, 4);
+}
+
+TEST(GkDraw, EraseFlagFillsTheViewAndNoFocusDrawsNothing) {
+    Scratch s;
+    const int32_t box = GkLoadNewBoxOuter(s.load);
+    QImage img(100, 80, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const int32_t ctx = GkLoadNewContext(s.load);
+    {
+        QPainter painter(&img);
+        EXPECT_EQ(GkLoadDraw(s.load, ctx, &painter, 0), kGkBadArgument);  // no focus outer yet
+        EXPECT_NE(GkLoadDraw(s.load, 0, &painter, 0), kGkOk);
+        EXPECT_NE(GkLoadDraw(0, ctx, &painter, 0), kGkOk);
+    }
+    EXPECT_TRUE(InkBox(img).isNull());
+    GkContextSetFocusOuter(ctx, box);  // a box of no size: nothing to see, but no failure
+    GkSetShort(ctx, kGkEraseProperty, 1);
+    GkSetDWord(ctx, kGkBackgroundProperty, Rgb(10, 20, 30));
+    {
+        QPainter painter(&img);
+        EXPECT_EQ(GkLoadDraw(s.load, ctx, &painter, 0), kGkOk);
+    }
+    EXPECT_EQ(img.pixel(50, 40), qRgb(10, 20, 30));
+}
+
+// Back to front: a small red box standing in front of a tall blue one must show whole, whatever the order in
+// which the container lists them; and the picture is the same both ways.
+TEST(GkDraw, PaintingOrderFollowsDepthNotInnerOrder) {
+    QImage pictures[2];
+    for (int order = 0; order < 2; ++order) {
+        Scratch s;
+        const int32_t back = GkLoadNewBoxOuter(s.load), front = GkLoadNewBoxOuter(s.load);
+        GkSetDouble(back, 1001, 1000);
+        GkSetDouble(back, 1002, 200);
+        GkSetDouble(back, 1003, 800);
+        GkSetDouble(front, 1001, 300);
+        GkSetDouble(front, 1002, 300);
+        GkSetDouble(front, 1003, 300);
+        GkSetDWord(back, 2400, Rgb(0, 0, 255));
+        GkSetDWord(front, 2400, Rgb(255, 0, 0));
+        const int32_t c = GkLoadNewBoxOuter(s.load);
+        if (order == 0) {
+            GkOuterNewInner(c, 0, 0, 0, 0, back);
+            GkOuterNewInner(c, 350, 600, 0, 0, front);
+        } else {
+            GkOuterNewInner(c, 350, 600, 0, 0, front);
+            GkOuterNewInner(c, 0, 0, 0, 0, back);
+        }
+        pictures[order] = Render(s.load, c, 300, 300, order == 0 ? "depth_a" : "depth_b");
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    int red = 0;
+    MeanRowOf(pictures[0], qRgb(255, 0, 0), &red);
+    EXPECT_GT(red, 500);  // the red box's top face shows in full colour
+}
+
+TEST(GkDraw, NestedAndTurnedInnersAndShapedOuters) {
+    // A container holding a pallet (inner 0) and a cut-away box on it (inner 1), as the bin and tray bases are
+    // built; the picture must show both, fitted.
+    Scratch s;
+    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t tray = GkLoadNewCutAwyOuter(s.load);
+    GkSetDouble(tray, 1001, 1200);
+    GkSetDouble(tray, 1002, 800);
+    GkSetDouble(tray, 1003, 600);
+    for (int f = 0; f < 6; ++f) GkSetDWord(tray, 2100 + f, Rgb(200, 200, 60));
+    GkCutAwyOuterSetFaceHeight(tray, 1, 300, 300);
+    GkCutAwyOuterSetFaceWidth(tray, 1, 200, 200);
+    const int32_t c = GkLoadNewBoxOuter(s.load);
+    GkOuterNewInner(c, 0, 0, 0, 0, p);
+    GkOuterNewInner(c, 0, 0, 144, 0, tray);
+    const QImage img = Render(s.load, c, 320, 320, "cutbox");
+    const QRect ink = InkBox(img);
+    EXPECT_NEAR(ink.center().x(), 160, 4);
+    // The tray's olive shades (red and green equal, little blue) cover a good part of the picture, above the wood.
+    int trayPixels = 0, lowestTrayRow = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() == c.green() && c.red() > 2 * c.blue() && c.red() > 60) {
+                ++trayPixels;
+                lowestTrayRow = std::max(lowestTrayRow, y);
+            }
+        }
+    EXPECT_GT(trayPixels, 20000);
+    EXPECT_LT(lowestTrayRow, ink.bottom() - 10);  // the pallet shows below it
 }
