@@ -301,6 +301,7 @@ namespace {
 
 PalletHeader HeaderFromLines(const std::vector<std::string_view>& lines) {
     PalletHeader h;
+    h.units_digit = -1;  // until line 3 says otherwise
     if (lines.empty()) return h;
     double kind = RoundHalfEven(ReadNumberField(Columns(lines[0], 2, 5)));
     h.kind = (kind >= std::numeric_limits<int16_t>::min() && kind <= std::numeric_limits<int16_t>::max())

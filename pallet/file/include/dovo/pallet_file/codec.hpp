@@ -190,7 +190,7 @@ struct PalletHeader {
     int16_t kind = 0;                  // line 1, signed
     std::string description;           // line 2 columns 2-26 without trailing blanks (Windows-1252 bytes)
     std::string tail;                  // line 2 from column 27 (kind 7: the base's name; kind 6: name in capitals)
-    int units_digit = 0;               // line 3 column 6: 0 mm/kg, 1 in/lb; reader: -1 when not a digit
+    int units_digit = 0;               // line 3 column 6: 0 mm/kg, 1 in/lb; reader: -1 when not 0 or 1 or missing
     double length = 0, width = 0, height = 0, weight = 0;  // columns 7-46, measures
     std::optional<double> load_space_height;               // 47-56, kinds 4 and 6
     uint32_t colour = 0;                                   // 57-66, 0 = blank
