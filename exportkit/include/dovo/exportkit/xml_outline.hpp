@@ -58,8 +58,6 @@ public:
     // The document as saved (UTF-8 bytes, CR LF line ends).
     std::string Serialize() const;
 
-    pugi::xml_document& Document() { return document_; }
-
 private:
     friend int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const std::string& value);
     pugi::xml_document document_;
