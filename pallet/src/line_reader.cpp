@@ -1,0 +1,74 @@
+#include "line_reader.hpp"
+
+#include <cmath>
+
+#include "dovo/pallet_file/format.hpp"
+#include "dovo/win/error.hpp"
+#include "dovo/win/paths.hpp"
+
+namespace dovo::pallet::detail {
+
+using dovo::win::SuiteError;
+
+std::vector<std::string> ReadFirstLines(const std::string& path, int count) {
+    const auto resolved = dovo::win::ResolvePath(path);
+    if (!resolved || !std::filesystem::is_regular_file(*resolved))
+        throw SuiteError(dovo::win::kFileNotFound, "File not found: " + path);
+    const auto bytes = dovo::win::ReadFileBytes(resolved->string());
+    if (!bytes) throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    const std::string& b = *bytes;
+    while (static_cast<int>(lines.size()) < count) {
+        if (pos >= b.size()) throw SuiteError(dovo::win::kInputPastEnd, "Input past end of file: " + path);
+        const std::size_t end = b.find_first_of("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back(b.substr(pos));
+            pos = b.size();
+        } else {
+            lines.push_back(b.substr(pos, end - pos));
+            pos = end + 1;
+            if (b[end] == '\r' && pos < b.size() && b[pos] == '\n') ++pos;
+        }
+    }
+    return lines;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view TrimRightBlanks(std::string_view text) {
+    const auto last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos) return {};
+    return text.substr(0, last + 1);
+}
+
+double FieldNumber(std::string_view line, int first, int width) {
+    return dovo::pallet_file::ReadNumberField(dovo::pallet_file::Columns(line, first, width));
+}
+
+bool FieldBlank(std::string_view line, int first, int width) {
+    return TrimBlanks(dovo::pallet_file::Columns(line, first, width)).empty();
+}
+
+std::string FieldText(std::string_view line, int first, int width) {
+    return std::string(dovo::pallet_file::Columns(line, first, width));
+}
+
+int UnitsDigitOf(std::string_view line3) {
+    const std::string_view c = dovo::pallet_file::Columns(line3, 6, 1);
+    if (c.size() != 1 || c[0] < '0' || c[0] > '9')
+        throw SuiteError(13, "Type mismatch: units digit of line 3 is not a number");
+    return c[0] - '0';
+}
+
+double Checked(double value) {
+    if (!std::isfinite(value)) throw SuiteError(dovo::win::kOverflow, "Overflow");
+    return value;
+}
+
+}  // namespace dovo::pallet::detail

@@ -1,0 +1,285 @@
+#pragma once
+// Shared pieces of the pallet library tests: access to the class's private slots and members, a fixture with a
+// fresh kernel load and pallet folder, pallet file builders, and kernel trace helpers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dovo/gk/gk.hpp"
+#include "dovo/gk/trace.hpp"
+#include "dovo/pallet/pallet.hpp"
+#include "dovo/ui/hooks.hpp"
+
+namespace dovo::pallet {
+
+// The tests' door to the private slots and members of dvPA4.
+struct dvPA4TestAccess {
+    static float& fScale(dvPA4& p) { return p.fScale; }
+    static std::string& sOuterName(dvPA4& p) { return p.sOuterName; }
+    static PalletEntry& CurPallet(dvPA4& p) { return p.CurPallet; }
+    static PalletEntry& TrueDims(dvPA4& p) { return p.TrueDims; }
+    static int16_t& iPalletNo(dvPA4& p) { return p.iPalletNo; }
+    static double& dMaxHgt(dvPA4& p) { return p.dMaxHgt; }
+    static double& dMaxWgt(dvPA4& p) { return p.dMaxWgt; }
+    static void FinishPalletOuter(dvPA4& p, int32_t& h, const PalletEntry& e) { p.FinishPalletOuter(h, e); }
+    static int32_t ReadPA4Colour(dvPA4& p, const std::string& path) { return p.ReadPA4Colour(path); }
+    static void SetPalletStyle(dvPA4& p, int32_t h, const PalletEntry& e) { p.SetPalletStyle(h, e); }
+    static int32_t CreateBale(dvPA4& p) { return p.CreateBale(); }
+    static void DeleteMultiPartPallet(dvPA4& p, int32_t h) { p.DeleteMultiPartPallet(h); }
+    static int32_t LoadPalletBin(dvPA4& p, const std::string& path, uint8_t& code) {
+        return p.LoadPalletBin(path, code);
+    }
+    static int32_t LoadPalletBaseBin(dvPA4& p, const std::string& path, uint8_t& code) {
+        return p.LoadPalletBaseBin(path, code);
+    }
+    static int32_t LoadPalletBaseVTray(dvPA4& p, const std::string& path, uint8_t& code) {
+        return p.LoadPalletBaseVTray(path, code);
+    }
+    static int32_t LoadPalletBaseCutBox(dvPA4& p, const std::string& path, uint8_t& code) {
+        return p.LoadPalletBaseCutBox(path, code);
+    }
+};
+
+namespace test {
+
+inline PalletEntry Entry(int16_t kind, std::string name, std::string units = "M", float length = 0, float width = 0,
+                         float height = 0, float weight = 0, float max_height = 0, std::string description = "") {
+    PalletEntry e;
+    e.Kind = kind;
+    e.Name = std::move(name);
+    e.Description = std::move(description);
+    e.Units = std::move(units);
+    e.Length = length;
+    e.Width = width;
+    e.Height = height;
+    e.Weight = weight;
+    e.MaxHeight = max_height;
+    return e;
+}
+
+// A text with pieces placed at 1-based columns; the gaps are blanks.
+inline std::string Columns(const std::vector<std::pair<int, std::string>>& pieces) {
+    std::string line;
+    for (const auto& [col, text] : pieces) {
+        const std::size_t at = static_cast<std::size_t>(col - 1);
+        if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+        line.replace(at, text.size(), text);
+    }
+    return line;
+}
+
+// Right-aligned in a field of the width.
+inline std::string Right(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// Line 3 fields as a pallet file holds them. Unset optional fields stay blank.
+struct Line3 {
+    int units_digit = 0;
+    double length = 0, width = 0, height = 0, weight = 0;
+    std::optional<std::string> load_space;          // 47-56
+    std::optional<std::string> colour;              // 57-66
+    std::optional<std::string> off_x, off_y;        // 67-71, 72-76
+    std::optional<std::string> slip_x, slip_y;      // 77-81, 82-86 (kind 8: overhang)
+    std::optional<std::string> bin_l, bin_w, bin_h; // 87-96, 97-106, 107-116
+    std::optional<std::string> tray;                // 117-126
+    int min_length = 0;                             // blanks appended up to this length
+
+    std::string Text() const {
+        char buf[4][32];
+        std::snprintf(buf[0], sizeof buf[0], "%.4f", length);
+        std::snprintf(buf[1], sizeof buf[1], "%.4f", width);
+        std::snprintf(buf[2], sizeof buf[2], "%.4f", height);
+        std::snprintf(buf[3], sizeof buf[3], "%.4f", weight);
+        std::vector<std::pair<int, std::string>> p = {{1, " "},
+                                                      {2, Right(std::to_string(units_digit), 5)},
+                                                      {7, Right(buf[0], 10)},
+                                                      {17, Right(buf[1], 10)},
+                                                      {27, Right(buf[2], 10)},
+                                                      {37, Right(buf[3], 10)}};
+        const auto put = [&](int col, const std::optional<std::string>& v) {
+            if (v) p.emplace_back(col, *v);
+        };
+        put(47, load_space);
+        put(57, colour);
+        put(67, off_x);
+        put(72, off_y);
+        put(77, slip_x);
+        put(82, slip_y);
+        put(87, bin_l);
+        put(97, bin_w);
+        put(107, bin_h);
+        put(117, tray);
+        std::string s = Columns(p);
+        if (static_cast<int>(s.size()) < min_length) s.resize(static_cast<std::size_t>(min_length), ' ');
+        return s;
+    }
+};
+
+// The lines of a file joined with CR LF (each line ends with it).
+inline std::string CrLf(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+// A plain-table pallet file (negative kind) with one board of 1200 x 100 x 22 at the origin and the base
+// `length` x `width`; sections may follow.
+inline std::string PlainPalletFile(int16_t kind, const std::string& description, const Line3& line3,
+                                   int32_t length = 1200, int32_t width = 800, const std::string& sections = "") {
+    std::vector<std::string> lines;
+    lines.push_back(" " + Right(std::to_string(kind), 5));
+    lines.push_back(" " + description + std::string(description.size() < 25 ? 25 - description.size() : 0, ' '));
+    lines.push_back(line3.Text());
+    for (int i = 0; i < 6; ++i) lines.push_back(" \\" + std::string(70, ' ') + "\\");
+    lines.push_back(" ");
+    lines.push_back(" ");
+    lines.push_back(" " + Right("1", 5) + Right("1", 5) + Right("1", 5));
+    // R=1, B=1, S=1: v = 4 + 6 + 4 = 14 numbers, one table line.
+    const int32_t numbers[14] = {1, 1, 3, 0, 22, 2, 0, 0, 1200, 100, 22, length, width, 800};
+    std::string table = " ";
+    for (int32_t n : numbers) table += Right(std::to_string(n), 5);
+    lines.push_back(table);
+    return CrLf(lines) + sections;
+}
+
+// Fresh module state, kernel file and load, a pallet folder in a temporary directory, and a recording host.
+class PalletTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModuleState();
+        root_ = std::filesystem::temp_directory_path() /
+                ("dovo_pallet_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "Tutor");
+        folder_ = (root_ / "Tutor").string() + "/";
+        ModuleState& m = Module();
+        m.PalletFolder = folder_;
+        m.KernelFile = dovo::gk::GkNewFile();
+        m.KernelLoad = dovo::gk::GkFileNewLoad(m.KernelFile);
+        m.ModuleScale = 1.0;
+        dovo::ui::SetHost(&host_);
+    }
+    void TearDown() override {
+        dovo::gk::GkTraceStop();
+        dovo::gk::GkTraceTake();
+        dovo::ui::SetHost(nullptr);
+        dovo::gk::GkDeleteFile(Module().KernelFile);
+        ResetModuleState();
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes) const {
+        const std::string path = folder_ + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    int32_t Load() const { return Module().KernelLoad; }
+
+    static void StartTrace() { dovo::gk::GkTraceStart(); }
+    static std::vector<std::string> StopTrace() {
+        dovo::gk::GkTraceStop();
+        return dovo::gk::GkTraceTake();
+    }
+
+    std::filesystem::path root_;
+    std::string folder_;
+    dovo::ui::RecordingHost host_;
+    static inline int counter_ = 0;
+};
+
+// ---- Kernel reads for checks (outside any trace) ----
+
+inline bool Alive(int32_t h) {
+    uint16_t v = 0;
+    return h != 0 && dovo::gk::GkGetWord(h, prop::kPalletStyle, v) == dovo::gk::kGkOk;
+}
+inline double D(int32_t h, int32_t p) {
+    double v = 0;
+    dovo::gk::GkGetDouble(h, p, v);
+    return v;
+}
+inline int32_t I(int32_t h, int32_t p) {
+    int32_t v = 0;
+    dovo::gk::GkGetLong(h, p, v);
+    return v;
+}
+inline std::string S(int32_t h, int32_t p) {
+    std::string v;
+    dovo::gk::GkGetString(h, p, v);
+    return v;
+}
+inline int32_t InnerOuter(int32_t h, int32_t seq) {
+    return dovo::gk::GkInnerGetOuter(dovo::gk::GkOuterGetInnerBySequence(h, seq));
+}
+
+// ---- Trace lines with handles replaced by names ----
+// Only the object argument (the first) and the placed outer of GkOuterNewInner are handles, so only those are
+// renamed; numbers elsewhere stay as they are.
+inline std::vector<std::string> Named(const std::vector<std::string>& trace, const std::map<int32_t, std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& line : trace) {
+        const auto open = line.find('(');
+        std::string name = line.substr(0, open);
+        std::string inside = line.substr(open + 1, line.size() - open - 2);
+        std::vector<std::string> args;
+        std::size_t pos = 0;
+        bool in_text = false;
+        std::string cur;
+        for (char c : inside) {
+            if (c == '"') in_text = !in_text;
+            if (c == ',' && !in_text) {
+                args.push_back(cur);
+                cur.clear();
+                continue;
+            }
+            cur += c;
+        }
+        if (!inside.empty()) args.push_back(cur);
+        for (auto& a : args) {
+            pos = a.find_first_not_of(' ');
+            a = pos == std::string::npos ? std::string() : a.substr(pos);
+        }
+        const auto rename = [&](std::size_t i) {
+            if (i >= args.size()) return;
+            try {
+                std::size_t used = 0;
+                const long v = std::stol(args[i], &used);
+                if (used == args[i].size()) {
+                    auto it = names.find(static_cast<int32_t>(v));
+                    if (it != names.end()) args[i] = it->second;
+                }
+            } catch (...) {
+            }
+        };
+        rename(0);
+        if (name == "GkOuterNewInner") rename(5);
+        std::string joined;
+        for (std::size_t i = 0; i < args.size(); ++i) joined += (i ? ", " : "") + args[i];
+        out.push_back(name + "(" + joined + ")");
+    }
+    return out;
+}
+
+// The trace lines that start with one of the prefixes.
+inline std::vector<std::string> Only(const std::vector<std::string>& trace, const std::vector<std::string>& prefixes) {
+    std::vector<std::string> out;
+    for (const auto& line : trace)
+        for (const auto& p : prefixes)
+            if (line.rfind(p, 0) == 0) {
+                out.push_back(line);
+                break;
+            }
+    return out;
+}
+
+}  // namespace test
+}  // namespace dovo::pallet
