@@ -106,6 +106,17 @@ TEST_F(ExporterRunTest, RecordedFailureGoesToTheLogWithoutSuccess)
     EXPECT_EQ(dovo::win::GetProfileString("SkidbookUtility", "ActiveCon", "none", exchange), "0");
 }
 
+TEST_F(ExporterRunTest, FailureWithoutMessageLeavesNoLog)
+{
+    // A writer that could not save sets the flag without a message: the log is deleted and not written again.
+    const int code = RunExporter(kNames, [](ExportKit& kit, const ExporterStart&) { kit.ErrorFlag = true; });
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(LogExists());
+    const std::string exchange = Exchange().string();
+    EXPECT_EQ(dovo::win::GetProfileString("SampleUtilityReturns", "success", "none", exchange), "none");
+    EXPECT_EQ(dovo::win::GetProfileString("SkidbookUtility", "ActiveCon", "none", exchange), "0");
+}
+
 TEST_F(ExporterRunTest, FailureHandlerLogsOneLineAndSkipsTheEnd)
 {
     const int code = RunExporter(kNames, [](ExportKit& kit, const ExporterStart&) {

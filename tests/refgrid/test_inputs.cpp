@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dovo/refgrid/inputs.hpp"
+#include "dovo/refgrid/refgrid.hpp"
 #include "dovo/win/error.hpp"
 #include "temp_install.hpp"
 
@@ -150,6 +151,19 @@ TEST_F(InputsTest, NegativeQuantityIsSubscriptOutOfRange)
     } catch (const dovo::win::SuiteError& e) {
         EXPECT_EQ(e.number, 9);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExportRefGridXML, UnsavableFileGivesFalseAndLeavesNothing)
+{
+    dovo::testing::TempInstall install;
+    RefGridModule module;
+    const fs::path target = install.Root() / "missing" / "grid.xml";
+    EXPECT_FALSE(ExportRefGridXML(module, target.string()));
+    EXPECT_FALSE(fs::exists(target.parent_path()));
 }
 
 } // namespace
