@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "dovo/pallet_file/format.hpp"
-#include "fsutil.hpp"
+#include "dovo/win/paths.hpp"
 
 namespace dovo::pallet_file {
 namespace {
@@ -224,10 +224,10 @@ std::vector<ProfileSection> ParseSections(std::string_view bytes) {
 std::optional<std::string> SectionValue(const std::vector<ProfileSection>& sections, std::string_view section,
                                         std::string_view key) {
     for (const ProfileSection& s : sections) {
-        if (!detail::EqualsNoCase(s.name, section)) continue;
+        if (!win::EqualsNoCase(s.name, std::string(section))) continue;
         // The first section of the name is the one that counts.
         for (const auto& [k, v] : s.entries)
-            if (detail::EqualsNoCase(k, key)) return v;
+            if (win::EqualsNoCase(k, std::string(key))) return v;
         return std::nullopt;
     }
     return std::nullopt;
@@ -499,14 +499,14 @@ DecodeResult DecodePalletFile(std::string_view bytes) {
 
 DecodeResult LoadPalletFile(const std::string& path) {
     DecodeResult r;
-    std::string native = detail::NativePath(path);
-    auto resolved = detail::ResolveNoCase(native);
+    std::string native = win::ToNativeSeparators(path);
+    auto resolved = win::ResolvePath(native);
     if (!resolved) {
         Fail(r, DecodeStatus::FileError, "pallet file not found: " + native);
         return r;
     }
     std::error_code ec;
-    auto bytes = detail::ReadAll(*resolved, ec);
+    auto bytes = win::ReadFileBytes(resolved->string(), ec);
     if (!bytes) {
         Fail(r, DecodeStatus::FileError, "cannot read pallet file " + native + ": " + ec.message());
         return r;
@@ -652,9 +652,7 @@ EncodeResult EncodePalletFile(const PalletHeader& h, const BoardTable& table,
 }
 
 bool WritePalletFileBytes(const std::string& path, const std::string& bytes) {
-    std::string native = detail::NativePath(path);
-    auto resolved = detail::ResolveNoCase(native);
-    return detail::WriteAtomic(resolved ? *resolved : std::filesystem::path(native), bytes);
+    return win::WriteFileAtomic(path, bytes);
 }
 
 BoardTable TruckTable(int32_t length, int32_t width, int32_t height) {

@@ -8,7 +8,7 @@
 #include "dovo/pallet_file/codec.hpp"
 #include "dovo/pallet_file/format.hpp"
 #include "dovo/win/error.hpp"
-#include "fsutil.hpp"
+#include "dovo/win/paths.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,12 +34,17 @@ std::string_view FirstLines(std::string_view bytes, int count) {
     return bytes.substr(0, pos);
 }
 
+// The entry of a folder named `name`, matched ignoring case (exact spelling first).
+std::optional<fs::path> FindInFolder(const fs::path& folder, std::string_view name) {
+    return win::ResolvePath((folder / std::string(name)).string());
+}
+
 // The folder as a path: '\' accepted, an empty folder is the current one; matched ignoring case when it exists.
 fs::path FolderPath(const std::string& folder) {
-    std::string native = detail::NativePath(folder);
+    std::string native = win::ToNativeSeparators(folder);
     if (native.empty()) native = ".";
     fs::path p(native);
-    if (auto resolved = detail::ResolveNoCase(p)) return *resolved;
+    if (auto resolved = win::ResolvePath(p.string())) return *resolved;
     return p;
 }
 
@@ -57,7 +62,7 @@ bool IsBarePalletName(std::string_view name) {
 std::optional<std::string> PalletFilePath(const std::string& pallet_folder, std::string_view name) {
     if (!IsBarePalletName(name)) return std::nullopt;
     fs::path folder = FolderPath(pallet_folder);
-    if (auto found = detail::FindInFolder(folder, name)) return found->string();
+    if (auto found = FindInFolder(folder, name)) return found->string();
     return (folder / std::string(name)).string();
 }
 
@@ -80,7 +85,7 @@ void ReadPA4Header(PalletEntry& entry, const std::string& pallet_folder) {
         throw win::SuiteError(win::kInvalidArgument, "Invalid procedure call or argument: '" + entry.Name +
                                                          "' is not a file name of the pallet folder");
     std::error_code ec;
-    auto bytes = detail::ReadAll(*path, ec);
+    auto bytes = win::ReadFileBytes(*path, ec);
     if (!bytes) win::ThrowFrom(ec, *path);
     ReadPA4HeaderBytes(entry, *bytes);
 }
@@ -90,16 +95,16 @@ bool QuarantinePA4(const PalletEntry& entry, const std::string& pallet_folder) {
     if (!IsBarePalletName(entry.Name)) return false;
     std::error_code ec;
     const fs::path folder = FolderPath(pallet_folder);
-    auto source = detail::FindInFolder(folder, entry.Name);
+    auto source = FindInFolder(folder, entry.Name);
     if (!source || !fs::is_regular_file(fs::symlink_status(*source, ec))) return false;
     // The damage folder must already be there, a real folder inside the pallet folder; it is never created.
-    auto damage = detail::FindInFolder(folder, kDamageFolder);
+    auto damage = FindInFolder(folder, kDamageFolder);
     if (!damage || !fs::is_directory(fs::symlink_status(*damage, ec))) return false;
-    fs::path target = detail::FindInFolder(*damage, entry.Name).value_or(*damage / entry.Name);
+    fs::path target = FindInFolder(*damage, entry.Name).value_or(*damage / entry.Name);
     if (fs::exists(fs::symlink_status(target, ec)) && !fs::is_regular_file(fs::symlink_status(target, ec)))
         return false;
-    auto bytes = detail::ReadAll(*source, ec);
-    if (!bytes || !detail::WriteAtomic(target, *bytes)) return false;
+    auto bytes = win::ReadFileBytes(source->string(), ec);
+    if (!bytes || !win::WriteFileAtomic(target.string(), *bytes)) return false;
     fs::remove(*source, ec);
     return false;
 }

@@ -293,22 +293,36 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     return names;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path)
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec)
 {
+    ec.clear();
     const auto found = ResolvePath(path);
-    std::error_code ec;
-    if (!found || fs::is_directory(*found, ec)) {
+    if (!found) {
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
         return std::nullopt;
     }
+    if (fs::is_directory(*found, ec)) {
+        ec = std::make_error_code(std::errc::is_a_directory);
+        return std::nullopt;
+    }
+    errno = 0;
     std::ifstream in(*found, std::ios::binary);
     if (!in) {
+        ec = std::error_code(errno ? errno : EIO, std::generic_category());
         return std::nullopt;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
+        ec = std::make_error_code(std::errc::io_error);
         return std::nullopt;
     }
     return bytes;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path)
+{
+    std::error_code ec;
+    return ReadFileBytes(path, ec);
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes)

@@ -55,6 +55,8 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 
 // Read a whole file as bytes; std::nullopt when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
+// The same, with the cause of a failure (no such file, a folder, no access, ...).
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec);
 
 // Write bytes atomically: a temporary file in the same folder, then renamed over the target. False on failure, and
 // the old file (if any) is left untouched.
