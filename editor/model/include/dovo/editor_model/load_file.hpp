@@ -1,0 +1,123 @@
+#pragma once
+// The load file: fixed little-endian records, read in versions 1, 2 and 3 and always written as version 3.
+//
+//   header             1773 bytes
+//   inner-type records  248 bytes each, as many as the header's inner-type count (short at 1386)
+//   box records          20 bytes each, as many as the header's box count (short at 52)
+//   flag record          38 bytes   (version 2 and 3)
+//   axle record         138 bytes   (version 3)
+//   zone record          54 bytes   (version 3)
+//
+// The header, flag, axle and zone records live in CLoadModel as one image; every byte the editor does not interpret
+// is written back as it was read.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "dovo/editor_model/load_model.hpp"
+
+namespace dovo::editor {
+
+// --- Archive -------------------------------------------------------------------------------------------------------
+// Causes of an archive error, numbered as the class library numbers them.
+enum ArchiveCause : int {
+    kArchiveNone = 0,
+    kArchiveGeneric = 1,
+    kArchiveReadOnly = 2,
+    kArchiveEndOfFile = 3,
+    kArchiveWriteOnly = 4,
+    kArchiveBadIndex = 5,
+    kArchiveBadClass = 6,
+    kArchiveBadSchema = 7,  // values the layout cannot hold (a scale of 0, a negative count)
+};
+struct CArchiveException : std::runtime_error {
+    explicit CArchiveException(int cause);
+    int cause;
+};
+
+// Causes of a file error, numbered as the class library numbers them.
+enum FileCause : int {
+    kFileNone = 0,
+    kFileGeneric = 1,
+    kFileNotFound = 2,
+    kFileBadPath = 3,
+    kFileTooManyOpen = 4,
+    kFileAccessDenied = 5,
+    kFileInvalid = 6,
+    kFileDiskFull = 13,
+    kFileHardIO = 10,
+};
+struct CFileException : std::runtime_error {
+    CFileException(int cause, long os_error);
+    int cause;
+    long os_error;
+};
+// The file cause for an errno value.
+int FileCauseFromErrno(int error);
+
+// Store or load mode over bytes in memory: a loading archive reads exactly what is asked or throws the end-of-file
+// archive error; a storing archive collects the bytes that the caller then writes whole.
+class CArchive {
+public:
+    enum Mode { kStore, kLoad };
+    explicit CArchive(Mode mode, std::string bytes = {});
+    bool IsLoading() const { return mode_ == kLoad; }
+    bool IsStoring() const { return mode_ == kStore; }
+    void Read(void* destination, std::size_t n);
+    void Write(const void* source, std::size_t n);
+    const std::string& Bytes() const { return bytes_; }
+    std::size_t Position() const { return position_; }
+
+private:
+    Mode mode_;
+    std::string bytes_;
+    std::size_t position_ = 0;
+};
+
+// Reading a whole file for a loading archive: std::nullopt when the file cannot be opened; a read error after the
+// open throws CFileException.
+std::unique_ptr<CArchive> OpenLoadingArchive(const std::string& path);
+
+// --- Limits --------------------------------------------------------------------------------------------------------
+inline constexpr int kMaxInnerTypes = 100;    // entries of the header's per-type table
+inline constexpr int kMaxLoadLayers = 246;    // layers whose pad bit the flag record holds
+inline constexpr int kMaxBoxes = 32767;       // the header's box count is a short
+
+// A load that the record layout cannot hold; nothing is written.
+struct LoadLimitError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// --- Record codecs -------------------------------------------------------------------------------------------------
+BoxRecord DecodeBoxRecord(const uint8_t* bytes);
+void EncodeBoxRecord(const BoxRecord& record, uint8_t* bytes);
+
+// --- Command-line unit overrides (-E, -M) --------------------------------------------------------------------------
+void SetUnitsOverride(bool english, bool metric);
+
+// --- Whole files ---------------------------------------------------------------------------------------------------
+enum class LoadFileStatus {
+    Ok,
+    CannotOpen,  // the file could not be opened; nothing reported (the caller says "Can't open file.")
+    Failed,      // a read error, already reported ("Archive Error: ..."); the editor ends
+};
+// Reads the load at path into a new main model (its document path set to path). On any failure no model is
+// returned, so a half-read load is never shown.
+std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status);
+
+// Writes the model as a version 3 file: a temporary file in the same folder renamed over path. The stamp comes from
+// the model's document path. A load beyond the layout's limits, or a failed write, is reported, gives false and
+// leaves the old file as it was.
+bool SaveLoadFile(CLoadModel& model, const std::string& path);
+
+// --- Pallet files --------------------------------------------------------------------------------------------------
+// The editor's reader of pallet files: every board size becomes an inner type of outer_types, every board a one-box
+// block of layer0 (millimetres; the caller converts to units). 1 when the pallet was read, 0 otherwise.
+inline constexpr int kPalletMaxRows = 10;
+inline constexpr int kPalletMaxBoards = 50;
+inline constexpr int kPalletMaxSizes = 20;
+inline constexpr int kPalletMaxNumbers = 1000;
+int ReadPalletFile(CLoadModel& model, const std::string& path, InnerTypeList& outer_types, BlockList& layer0);
+
+} // namespace dovo::editor

@@ -1,0 +1,534 @@
+#include "dovo/editor_model/load_file.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "dovo/editor_model/text_support.hpp"
+#include "dovo/win/paths.hpp"
+#include "dovo/win/profile.hpp"
+
+namespace dovo::editor {
+
+// --- Errors and the archive ----------------------------------------------------------------------------------------
+CArchiveException::CArchiveException(int c) : std::runtime_error("archive error " + std::to_string(c)), cause(c) {}
+CFileException::CFileException(int c, long e)
+    : std::runtime_error("file error " + std::to_string(c)), cause(c), os_error(e) {}
+
+int FileCauseFromErrno(int error) {
+    switch (error) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return kFileBadPath;
+    case EMFILE:
+    case ENFILE: return kFileTooManyOpen;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kFileAccessDenied;
+    case EISDIR: return kFileInvalid;
+    case ENOSPC: return kFileDiskFull;
+    case EIO: return kFileHardIO;
+    default: return kFileGeneric;
+    }
+}
+
+CArchive::CArchive(Mode mode, std::string bytes) : mode_(mode), bytes_(std::move(bytes)) {}
+
+void CArchive::Read(void* destination, std::size_t n) {
+    if (mode_ != kLoad) throw CArchiveException(kArchiveWriteOnly);
+    if (bytes_.size() - position_ < n) throw CArchiveException(kArchiveEndOfFile);
+    std::memcpy(destination, bytes_.data() + position_, n);
+    position_ += n;
+}
+
+void CArchive::Write(const void* source, std::size_t n) {
+    if (mode_ != kStore) throw CArchiveException(kArchiveReadOnly);
+    bytes_.append(static_cast<const char*>(source), n);
+}
+
+std::unique_ptr<CArchive> OpenLoadingArchive(const std::string& path) {
+    const auto resolved = win::ResolvePath(path);
+    if (!resolved || std::filesystem::is_directory(*resolved)) return nullptr;
+    std::FILE* f = std::fopen(resolved->c_str(), "rb");
+    if (f == nullptr) return nullptr;
+    std::string bytes;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (failed) throw CFileException(FileCauseFromErrno(error), error);
+    return std::make_unique<CArchive>(CArchive::kLoad, std::move(bytes));
+}
+
+// --- Record codecs -------------------------------------------------------------------------------------------------
+BoxRecord DecodeBoxRecord(const uint8_t* p) {
+    return BoxRecord{ReadShort(p), ReadShort(p + 2), ReadShort(p + 4), ReadShort(p + 6),
+                     ReadInt(p + 8),   ReadInt(p + 12),  ReadInt(p + 16)};
+}
+
+void EncodeBoxRecord(const BoxRecord& r, uint8_t* p) {
+    WriteShort(p, r.number);
+    WriteShort(p + 2, r.inner_type);
+    WriteShort(p + 4, r.layer);
+    WriteShort(p + 6, r.orientation);
+    WriteInt(p + 8, r.x);
+    WriteInt(p + 12, r.y);
+    WriteInt(p + 16, r.z);
+}
+
+// --- Header decoding -----------------------------------------------------------------------------------------------
+namespace {
+
+// Header offsets.
+constexpr int kHVersion = 6;
+constexpr int kHLoadNumber = 34;
+constexpr int kHStamp = 36;
+constexpr int kHTypeCode = 44;
+constexpr int kHTypeDigit = 49;
+constexpr int kHBoxCount = 52;
+constexpr int kHPerTypeTable = 160;
+constexpr int kHUnits = 463;
+constexpr int kHScale = 464;
+constexpr int kHInnerTypeCount = 1386;
+constexpr int kHOuterKind = 1510;
+constexpr int kHPalletName = 1512;
+
+bool g_english_override = false;
+bool g_metric_override = false;
+
+// The loads being read, outermost first: a nested load that names one of them is not read again.
+std::vector<std::filesystem::path>& ReadChain() {
+    static std::vector<std::filesystem::path> chain;
+    return chain;
+}
+
+std::filesystem::path ChainKey(const std::filesystem::path& p) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(p, ec);
+    return ec ? p : canonical;
+}
+
+class ChainEntry {
+public:
+    explicit ChainEntry(const std::filesystem::path& p) : active_(!p.empty()) {
+        if (active_) ReadChain().push_back(ChainKey(p));
+    }
+    ~ChainEntry() {
+        if (active_) ReadChain().pop_back();
+    }
+    ChainEntry(const ChainEntry&) = delete;
+    ChainEntry& operator=(const ChainEntry&) = delete;
+
+private:
+    bool active_;
+};
+
+bool IsBeingRead(const std::filesystem::path& p) {
+    const auto key = ChainKey(p);
+    return std::find(ReadChain().begin(), ReadChain().end(), key) != ReadChain().end();
+}
+
+// A file distance in millimetres as a model x position measured from the reference end: x = U - d, or U when d
+// exceeds U.
+int32_t FromReferenceEnd(const CLoadModel& m, float mm) {
+    const int32_t d = int32_t(std::trunc(double(mm) * m.scale));
+    return d <= m.usable_length ? m.usable_length - d : m.usable_length;
+}
+
+// The pad bit of the layer-list entry with counter n (layer 0 has n = 1): bit (n mod 7) of byte 7 + (n div 8). So
+// bit 7 is never used and counters 8k and 8k + 7 share a bit; counters above 247 have none.
+bool PadBitPosition(int n, int* byte, int* bit) {
+    *byte = 7 + n / 8;
+    *bit = n % 7;
+    return *byte < kFlagRecordSize;
+}
+
+} // namespace
+
+void SetUnitsOverride(bool english, bool metric) {
+    g_english_override = english;
+    g_metric_override = metric;
+}
+
+void CLoadModel::DecodeUnits() {
+    english = header[kHUnits] == 'E' ? 1 : 0;
+    if (g_english_override) english = 1;
+    if (g_metric_override) english = 0;
+}
+
+void CLoadModel::DecodeLoadType() {
+    static const char* const kCodes[] = {"DPC", "DPL", "LSU", "LSC"};
+    load_type = 0;
+    for (int i = 0; i < 4; ++i)
+        if (std::memcmp(header.data() + kHTypeCode, kCodes[i], 3) == 0) load_type = i + 1;
+    const char digit = char(header[kHTypeDigit]);
+    if (digit >= '1' && digit <= '4') load_type = digit - '0';
+    outer_kind = ReadShort(header.data() + kHOuterKind);
+}
+
+// --- Nested loads --------------------------------------------------------------------------------------------------
+int CLoadModel::LoadNestedLoad(const std::string& path) {
+    const auto resolved = win::ResolvePath(path);
+    if (!resolved || IsBeingRead(*resolved)) return 0;
+    std::unique_ptr<CArchive> archive = OpenLoadingArchive(resolved->string());
+    if (!archive) return 0;
+    ChainEntry entry(*resolved);
+    Serialize(*archive);
+    return 1;
+}
+
+// --- Serialize -----------------------------------------------------------------------------------------------------
+namespace {
+
+void ReadLoad(CLoadModel& m, CArchive& ar);
+void WriteLoad(CLoadModel& m, CArchive& ar);
+
+} // namespace
+
+void CLoadModel::Serialize(CArchive& archive) {
+    if (archive.IsStoring())
+        WriteLoad(*this, archive);
+    else
+        ReadLoad(*this, archive);
+}
+
+namespace {
+
+void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
+    const int count = ReadShort(m.header.data() + kHInnerTypeCount);
+    if (count < 0) throw CArchiveException(kArchiveBadSchema);
+    const std::string& ini = ProfileFile();
+    for (int i = 0; i < count; ++i) {
+        CInnerType::Record record;
+        ar.Read(record.data(), record.size());
+        auto type = std::make_unique<CInnerType>(record, m);
+        if (std::memcmp(record.data() + 20, "400", 3) == 0) {
+            type->inner_kind = 400;
+            type->nested_model = std::make_unique<CLoadModel>();
+            type->nested_model->nested = 1;
+            const std::string path =
+                win::GetProfileString("PalletLoadOuter", "Path", "", ini) + type->NestedFileName();
+            if (!type->nested_model->LoadNestedLoad(path)) {
+                // A plain kind in memory. The record keeps its bytes, so saving the load keeps the link to the
+                // nested file for a later run that can open it.
+                type->nested_model.reset();
+                type->inner_kind = 300;
+                type->kind_3_4 = type->kind_5_6 = type->kind_7_8 = type->kind_12_14 = 0;
+                type->kind_9_11 = 0;
+                type->kind_15 = 1;
+                type->kind_6_8 = 1;
+            }
+        }
+        m.inner_types.push_back(std::move(type));
+    }
+    if (!m.inner_types.empty()) m.selected_inner_type = m.inner_types.front().get();
+}
+
+void ReadBoxes(CLoadModel& m, CArchive& ar) {
+    const int count = ReadShort(m.header.data() + kHBoxCount);
+    if (count < 0) throw CArchiveException(kArchiveBadSchema);
+    BlockList& layer1 = m.layers[1]->blocks;
+    layer1.reserve(std::size_t(count));
+    uint8_t bytes[kBoxRecordSize];
+    for (int i = 0; i < count; ++i) {
+        ar.Read(bytes, sizeof bytes);
+        auto block = std::make_unique<CBoxBlock>(DecodeBoxRecord(bytes));
+        if (m.overhang_length < 0) block->x -= m.overhang_length;
+        if (m.overhang_width < 0) block->y -= m.overhang_width;
+        layer1.push_back(std::move(block));
+    }
+}
+
+void BuildOuter(CLoadModel& m) {
+    BlockList& layer0 = m.layers[0]->blocks;
+    const int32_t dx = std::max(m.overhang_length, 0);
+    const int32_t dy = std::max(m.overhang_width, 0);
+    auto box_outer = [&] {
+        m.AddInnerTypeBlock(m.outer_types, layer0, 0, 0, 0, m.outer_length, m.outer_width, m.outer_height, 1,
+                            GetBoardColorIndex());
+        CLoadModel::OffsetBlocks(layer0, dx, dy, 0);
+    };
+    if (m.outer_kind == kOuterBox) {
+        box_outer();
+    } else if (m.outer_kind == kOuterPallet) {
+        const std::string name = FixedFieldString(m.header.data() + kHPalletName, 12);
+        const std::string path = win::GetProfileString("Pallet", "Path", "..\\PALLETS\\", ProfileFile()) + name;
+        if (ReadPalletFile(m, path, m.outer_types, layer0)) {
+            for (auto& b : layer0) {
+                for (int32_t* v : {&b->x, &b->y, &b->z, &b->x0, &b->y0, &b->x1, &b->y1, &b->z0, &b->z1})
+                    *v *= m.iscale;
+            }
+            CLoadModel::OffsetBlocks(layer0, dx, dy, 0);
+        } else {
+            layer0.clear();
+            m.outer_types.clear();
+            if (m.outer_has_size) box_outer();
+        }
+    }
+    m.load_base_height = (m.outer_kind == kOuterBox || m.outer_kind == kOuterPallet) ? m.outer_height : 0;
+    if (m.outer_kind != kOuterNone) {
+        m.top_frame_available = 1;
+        m.corner_posts_available = 1;
+    }
+}
+
+// Binds every layer's blocks and turns them to the view corner. A load block whose inner type does not exist has
+// been reported by the binding; it is dropped, so it is neither drawn nor saved.
+void BindLayers(CLoadModel& m) {
+    for (std::size_t i = 0; i < m.layers.size(); ++i) {
+        BlockList& list = m.layers[i]->blocks;
+        if (i == 0) {
+            CLoadModel::BindInnerTypes(m.outer_types, list);
+        } else {
+            CLoadModel::BindInnerTypes(m.inner_types, list);
+            CLoadModel::NormalizeOrientations(m.inner_types, list);
+        }
+        std::erase_if(list, [](const std::unique_ptr<CBoxBlock>& b) { return b->inner_type == nullptr; });
+        m.ToViewCorner(list);
+    }
+}
+
+void ReadFlagRecord(CLoadModel& m, CArchive& ar) {
+    ar.Read(m.flag_record.data(), m.flag_record.size());
+    for (std::size_t i = 0; i < m.layers.size(); ++i) {
+        int byte, bit;
+        m.layers[i]->pad = PadBitPosition(int(i) + 1, &byte, &bit) ? (m.flag_record[std::size_t(byte)] >> bit) & 1 : 0;
+    }
+    m.top_frame = ReadShort(m.flag_record.data() + 0);
+    m.corner_posts = ReadShort(m.flag_record.data() + 2);
+}
+
+void ReadAxlesAndZones(CLoadModel& m, CArchive& ar) {
+    ar.Read(m.axle_record.data(), m.axle_record.size());
+    ar.Read(m.zone_record.data(), m.zone_record.size());
+    const uint8_t* a = m.axle_record.data();
+    m.axle_count = ReadShort(a);
+    for (int i = 0; i < 4; ++i) m.axle_positions[std::size_t(i)] = FromReferenceEnd(m, ReadFloat(a + 2 + 4 * i));
+    const uint8_t* z = m.zone_record.data();
+    m.zone_count = ReadShort(z);
+    for (int i = 0; i < 3; ++i) {
+        m.zone_colors[std::size_t(i)] = ReadShort(z + 2 + 2 * i);
+        m.zone_hatches[std::size_t(i)] = ReadShort(z + 8 + 2 * i);
+    }
+    m.zone_bounds[0] = FromReferenceEnd(m, ReadFloat(z + 14));
+    m.zone_bounds[1] = FromReferenceEnd(m, ReadFloat(z + 18));
+    if (m.zone_count == 1) m.zone_bounds = {0, 0};
+    if (m.zone_count == 2) m.zone_bounds[1] = 0;
+}
+
+void MakeMergedCopies(CLoadModel& m) {
+    for (std::size_t i = 1; i < m.layers.size(); ++i) {
+        if (m.load_type != kLoadTypeLayers && i != 1) break;
+        CLoadLayer& layer = *m.layers[i];
+        CLoadModel::CopyBlockList(layer.blocks, layer.block_pointers);
+        CLoadModel::DeepCopyBlockList(layer.blocks, layer.merged_copy);
+        m.MergeBlocks(layer.merged_copy);
+        CLoadModel::MakeMergedBlockTypes(m.merged_block_types, layer.merged_copy);
+    }
+}
+
+void ReadLoad(CLoadModel& m, CArchive& ar) {
+    // 1. Header, scale and the sizes that follow from it.
+    ar.Read(m.header.data(), m.header.size());
+    const int scale = ReadShort(m.header.data() + kHScale);
+    if (scale <= 0) throw CArchiveException(kArchiveBadSchema);  // every conversion divides by it
+    m.iscale = scale;
+    m.scale = scale;
+    m.post_width = 50 * scale;
+    m.post_tolerance = 5 * scale;
+    m.frame_height = 50 * scale;
+    m.load_number = ReadShort(m.header.data() + kHLoadNumber);
+    // 2.
+    m.DecodeUnits();
+    m.DecodeLoadType();
+    m.ComputeOuterSize();
+    m.ComputeDerivedSizes();
+    // 3.
+    m.grid_step = m.english ? win::GetProfileInt("SpaceGrid", "EnglishGridIncrement", 914, ProfileFile())
+                            : win::GetProfileInt("SpaceGrid", "MetricGridIncrement", 1000, ProfileFile());
+    // 4. and 5.
+    ReadInnerTypes(m, ar);
+    ReadBoxes(m, ar);
+    // 6.
+    if (m.load_type != kLoadTypeVehicle) {
+        BuildOuter(m);
+    } else {
+        m.view_angle_x = m.view_angle_y = 10;
+        m.load_base_height = 0;
+    }
+    // 7. and 8.
+    m.RefreshViewTerms();
+    BindLayers(m);
+    // 9.
+    const char digit = char(m.header[kHTypeDigit]);
+    if (digit == '1' || digit == '3' || digit == '4') m.BuildColumns(m.layers[1]->blocks);
+    // 10.
+    if (m.load_type == kLoadTypeLayers) {
+        m.SplitIntoLayers();
+        m.current_layer = int32_t(m.layers.size()) - 1;
+    }
+    // 11.
+    for (std::size_t i = 0; i < m.layers.size(); ++i) {
+        BlockList& list = m.layers[i]->blocks;
+        if (!m.nested) {
+            m.MergeBlocks(list);
+        } else if (m.load_type == kLoadTypeVehicle && i == 1) {
+            m.MergeStackedBlocks(list);
+            m.MergeAlongWidth(list);
+        }
+        CLoadModel::SortLayerBlocks(list);
+    }
+    // 12. and 13.
+    const int version = ReadShort(m.header.data() + kHVersion);
+    if (version == 2 || version == 3) ReadFlagRecord(m, ar);
+    if (version == 3) ReadAxlesAndZones(m, ar);
+    // 14.
+    if (!m.nested) MakeMergedCopies(m);
+}
+
+// --- Write ---------------------------------------------------------------------------------------------------------
+void CheckLimits(const CLoadModel& m) {
+    if (m.inner_types.size() > std::size_t(kMaxInnerTypes))
+        throw LoadLimitError("The load has " + std::to_string(m.inner_types.size()) +
+                             " box types; a load file holds at most " + std::to_string(kMaxInnerTypes) + ".");
+    if (m.layers.size() > std::size_t(kMaxLoadLayers) + 1)
+        throw LoadLimitError("The load has " + std::to_string(m.layers.size() - 1) +
+                             " layers; a load file holds at most " + std::to_string(kMaxLoadLayers) + ".");
+    if (m.CountLoadBoxes() > kMaxBoxes)
+        throw LoadLimitError("The load has " + std::to_string(m.CountLoadBoxes()) +
+                             " boxes; a load file holds at most " + std::to_string(kMaxBoxes) + ".");
+}
+
+void WriteStamp(CLoadModel& m) {
+    const std::string& path = m.document_path;
+    if (path.empty()) return;
+    const std::string last = path.size() > 3 ? path.substr(path.size() - 3) : path;
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", m.load_number);
+    std::string stamp = last.substr(0, 1) + number + "<<" + last;
+    stamp.resize(8, ' ');
+    std::memcpy(m.header.data() + kHStamp, stamp.data(), 8);
+}
+
+void WriteBoxes(CLoadModel& m, CArchive& ar) {
+    const int32_t dx = m.overhang_length < 0 ? m.overhang_length : 0;
+    const int32_t dy = m.overhang_width < 0 ? m.overhang_width : 0;
+    int32_t number = 0;
+    int32_t base = 0;  // tops of the load layers written before
+    std::vector<uint8_t> bytes;
+    bytes.reserve(std::size_t(m.CountLoadBoxes()) * kBoxRecordSize);
+    for (std::size_t l = 1; l < m.layers.size(); ++l) {
+        int64_t layer_top = 0;
+        for (const auto& b : m.layers[l]->blocks) {
+            // Counts are at least 1; a block that lost that is written as one box rather than divided by zero.
+            const int64_t nx = std::max(b->nx, 1), ny = std::max(b->ny, 1), nz = std::max(b->nz, 1);
+            const int64_t sx = b->x1 - b->x0, sy = b->y1 - b->y0, sz = b->z1 - b->z0;
+            const int16_t type_number = int16_t(b->inner_type ? b->inner_type->number : b->inner_type_number);
+            for (int64_t i = 0; i < nx; ++i)
+                for (int64_t j = 0; j < ny; ++j)
+                    for (int64_t k = 0; k < nz; ++k) {
+                        BoxRecord r;
+                        r.number = int16_t(++number);
+                        r.inner_type = type_number;
+                        r.layer = int16_t(l);
+                        r.orientation = int16_t(b->orientation);
+                        r.x = int32_t(b->x + i * sx / nx + dx);
+                        r.y = int32_t(b->y + j * sy / ny + dy);
+                        r.z = int32_t(b->z + k * sz / nz + base);
+                        layer_top = std::max<int64_t>(layer_top, b->z + (k + 1) * sz / nz);
+                        uint8_t record[kBoxRecordSize];
+                        EncodeBoxRecord(r, record);
+                        bytes.insert(bytes.end(), record, record + kBoxRecordSize);
+                    }
+        }
+        base += int32_t(layer_top);
+    }
+    ar.Write(bytes.data(), bytes.size());
+}
+
+void WriteFlagRecord(CLoadModel& m) {
+    uint8_t* f = m.flag_record.data();
+    WriteShort(f + 0, int16_t(m.top_frame));
+    WriteShort(f + 2, int16_t(m.corner_posts));
+    WriteShort(f + 4, 0);
+    std::fill(f + 7, f + kFlagRecordSize, uint8_t(0));
+    for (std::size_t i = 0; i < m.layers.size(); ++i) {
+        int byte, bit;
+        if (m.layers[i]->pad && PadBitPosition(int(i) + 1, &byte, &bit)) f[byte] |= uint8_t(1 << bit);
+    }
+}
+
+void WriteLoad(CLoadModel& m, CArchive& ar) {
+    CheckLimits(m);
+    // 1. to 4.
+    m.Recompute(kPictureLayer, 1);
+    for (std::size_t k = 0; k < m.inner_types.size(); ++k)
+        WriteShort(m.header.data() + kHPerTypeTable + 2 * k, int16_t(m.CountInnerTypeBoxes(m.inner_types[k].get())));
+    WriteShort(m.header.data() + kHBoxCount, int16_t(m.CountLoadBoxes()));
+    m.CheckInnerTypes();
+    // 5.
+    if (!m.nested) {
+        if (m.load_type >= 1 && m.load_type <= 4) m.header[kHTypeDigit] = uint8_t('0' + m.load_type);
+        WriteStamp(m);
+    }
+    // 6. to 9.
+    WriteShort(m.header.data() + kHVersion, 3);
+    ar.Write(m.header.data(), m.header.size());
+    for (const auto& t : m.inner_types) ar.Write(t->record.data(), t->record.size());
+    WriteBoxes(m, ar);
+    WriteFlagRecord(m);
+    ar.Write(m.flag_record.data(), m.flag_record.size());
+    ar.Write(m.axle_record.data(), m.axle_record.size());
+    ar.Write(m.zone_record.data(), m.zone_record.size());
+}
+
+} // namespace
+
+// --- Whole files ---------------------------------------------------------------------------------------------------
+std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status) {
+    LoadFileStatus ignored;
+    LoadFileStatus& result = status ? *status : ignored;
+    try {
+        const auto resolved = win::ResolvePath(path);
+        std::unique_ptr<CArchive> archive = resolved ? OpenLoadingArchive(resolved->string()) : nullptr;
+        if (!archive) {
+            result = LoadFileStatus::CannotOpen;
+            return nullptr;
+        }
+        auto model = std::make_unique<CLoadModel>();
+        model->document_path = path;
+        ChainEntry entry(*resolved);
+        model->Serialize(*archive);
+        result = LoadFileStatus::Ok;
+        return model;
+    } catch (const CFileException& e) {
+        ReportFileException(e.cause, e.os_error);
+    } catch (const CArchiveException& e) {
+        ReportArchiveException(e.cause);
+    }
+    result = LoadFileStatus::Failed;
+    return nullptr;
+}
+
+bool SaveLoadFile(CLoadModel& model, const std::string& path) {
+    CArchive archive(CArchive::kStore);
+    try {
+        model.Serialize(archive);
+    } catch (const LoadLimitError& e) {
+        ShowAppMessage(e.what());
+        return false;
+    }
+    if (!win::WriteFileAtomic(win::ResolveForWrite(path).string(), archive.Bytes())) {
+        ShowAppMessage("Failed to save document.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace dovo::editor

@@ -1,0 +1,706 @@
+// The load file read and written byte for byte, damaged files, nested loads and the editor's pallet-file reader.
+//
+// With the steps that exist so far, a read keeps every box of the file as a one-box block in file order. The later
+// steps change the written bytes of a canonical file as follows: recomputation rewrites the statistics floats of the
+// header (74, 104 to 159), the axle loads and inch values (axle record 18 to 33, 70 to 101) and the zone loads and
+// inch values (zone record 22 to 53); the inner-type check rewrites the flags at 94 and 96; column building, layer
+// splitting and merging regroup the boxes into blocks, which the writer emits block by block, so the order of the
+// box records (and their running numbers and layer fields) follows the regrouped blocks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "dovo/editor_model/load_file.hpp"
+#include "dovo/editor_model/text_support.hpp"
+#include "dovo/ui/hooks.hpp"
+#include "dovo/win/paths.hpp"
+#include "load_builder.hpp"
+#include "pallet_text.hpp"
+#include "temp_dir.hpp"
+
+using namespace dovo::editor;
+using dovo::test::BoxSpec;
+using dovo::test::LoadFileBuilder;
+using dovo::test::TempDir;
+using dovo::test::TypeSpec;
+using dovo::ui::RecordingHost;
+using dovo::ui::ScopedHost;
+
+namespace {
+
+std::string FileBytes(const std::string& path) { return dovo::win::ReadFileBytes(path).value_or("<missing>"); }
+
+// Boxes of one type in a grid, in the order that is stable under the painter's sort: x and y falling, z rising.
+std::vector<BoxSpec> Grid(int type, int nx, int ny, int nz, int32_t fx, int32_t fy, int32_t fz, int32_t x0 = 0,
+                          int32_t y0 = 0) {
+    std::vector<BoxSpec> boxes;
+    for (int i = nx - 1; i >= 0; --i)
+        for (int j = ny - 1; j >= 0; --j)
+            for (int k = 0; k < nz; ++k) boxes.push_back({type, 1, x0 + i * fx, y0 + j * fy, k * fz});
+    return boxes;
+}
+
+// A pallet load: box outer, 2 x 2 x 2 cases, 20 mm negative overhang along the length.
+LoadFileBuilder PalletLoad(const std::string& path) {
+    LoadFileBuilder b;
+    b.stamp_path = path;
+    b.overhang_length = -20;
+    b.types = {TypeSpec{}};
+    b.boxes = Grid(1, 2, 2, 2, 40000, 30000, 20000);
+    return b;
+}
+
+// A truck load with axles and zones.
+LoadFileBuilder TruckLoad(const std::string& path) {
+    LoadFileBuilder b;
+    b.stamp_path = path;
+    b.type_code = "LSC";
+    b.type_digit = '4';
+    b.outer_kind = 2;
+    b.outer_length = 12000;
+    b.outer_width = 2400;
+    b.outer_height = 0;
+    b.reference_length = 12000;
+    b.reference_width = 2400;
+    b.reference_height = 2600;
+    TypeSpec pallet;
+    pallet.name = "PALLET";
+    pallet.length = 1200;
+    pallet.width = 800;
+    pallet.height = 1000;
+    pallet.weight = 400;
+    b.types = {pallet};
+    b.boxes = Grid(1, 3, 2, 1, 120000, 80000, 100000);
+    b.axle_count = 2;
+    b.axle_positions = {9000, 2000};
+    b.permitted_loads = {8000, 10000};
+    b.unladen_loads = {3000, 2500};
+    b.zone_count = 3;
+    b.zone_end1 = 4000;
+    b.zone_end2 = 8000;
+    return b;
+}
+
+// Records the order of the steps of other parts; splits a layered load by the heights of its boxes.
+class RecordingSteps : public LoadSteps {
+public:
+    std::vector<std::string> calls;
+    void Recompute(CLoadModel& m, int p, int f) override {
+        calls.push_back("Recompute");
+        DefaultLoadSteps().Recompute(m, p, f);
+    }
+    void RefreshViewTerms(CLoadModel& m) override {
+        calls.push_back("RefreshViewTerms");
+        DefaultLoadSteps().RefreshViewTerms(m);
+    }
+    void ComputeOuterSize(CLoadModel& m) override {
+        calls.push_back("ComputeOuterSize");
+        DefaultLoadSteps().ComputeOuterSize(m);
+    }
+    void ComputeDerivedSizes(CLoadModel& m) override {
+        calls.push_back("ComputeDerivedSizes");
+        DefaultLoadSteps().ComputeDerivedSizes(m);
+    }
+    int CheckInnerTypes(CLoadModel&) override {
+        calls.push_back("CheckInnerTypes");
+        return 0;
+    }
+    void BuildColumns(CLoadModel&, BlockList&) override { calls.push_back("BuildColumns"); }
+    void SplitIntoLayers(CLoadModel& m) override {
+        calls.push_back("SplitIntoLayers");
+        std::map<int32_t, BlockList> by_height;
+        for (auto& b : m.layers[1]->blocks) by_height[b->z].push_back(std::move(b));
+        m.layers.resize(1);
+        for (auto& [z, list] : by_height) {
+            m.layers.push_back(std::make_unique<CLoadLayer>());
+            for (auto& b : list) {
+                b->z -= z;
+                b->z0 -= z;
+                b->z1 -= z;
+                m.layers.back()->blocks.push_back(std::move(b));
+            }
+        }
+    }
+    void MergeBlocks(CLoadModel&, BlockList&, CBoxBlock*) override { calls.push_back("MergeBlocks"); }
+    void MergeStackedBlocks(CLoadModel&, BlockList&) override { calls.push_back("MergeStackedBlocks"); }
+    void MergeAlongWidth(CLoadModel&, BlockList&) override { calls.push_back("MergeAlongWidth"); }
+};
+
+class LoadFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProfileFile(dir_.Write("setup.ini", "[Pallet]\r\nPath=" + dir_.Path("pallets/") +
+                                                   "\r\n[PalletLoadOuter]\r\nPath=" + dir_.Path("loads\\") + "\r\n"));
+    }
+    void TearDown() override {
+        SetProfileFile("");
+        SetLoadSteps(nullptr);
+        SetColorTable(nullptr);
+    }
+    std::unique_ptr<CLoadModel> Read(const std::string& path, LoadFileStatus expected = LoadFileStatus::Ok) {
+        LoadFileStatus status = LoadFileStatus::Ok;
+        auto model = ReadLoadFile(path, &status);
+        EXPECT_EQ(status, expected) << path;
+        EXPECT_EQ(model != nullptr, expected == LoadFileStatus::Ok);
+        return model;
+    }
+    // Reads the file and saves it over itself; gives the saved bytes.
+    std::string ReadAndSave(const std::string& path) {
+        auto model = Read(path);
+        if (!model) return {};
+        EXPECT_TRUE(SaveLoadFile(*model, path));
+        return FileBytes(path);
+    }
+    TempDir dir_;
+    RecordingHost host_;
+    ScopedHost scope_{host_};
+};
+
+} // namespace
+
+TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
+    struct Case {
+        const char* name;
+        LoadFileBuilder builder;
+    };
+    const std::string p1 = dir_.Path("loads/PALLET.L07"), p2 = dir_.Path("loads/TRUCK.L12"),
+                      p3 = dir_.Path("loads/LAYERS.L03");
+    LoadFileBuilder layered = PalletLoad(p3);
+    layered.type_code = "DPL";
+    layered.type_digit = '2';
+    layered.boxes = Grid(1, 2, 2, 1, 40000, 30000, 20000);
+    layered.pad_counters = {1, 2};
+    layered.top_frame = 1;
+    layered.corner_posts = 1;
+    LoadFileBuilder truck = TruckLoad(p2);
+    truck.load_number = 12;
+    const Case cases[] = {{"pallet load", PalletLoad(p1)}, {"truck load", truck}, {"layered load", layered}};
+    for (const Case& c : cases) {
+        const std::string path = c.builder.stamp_path;
+        const std::string original = c.builder.Bytes();
+        dir_.Write("loads/" + path.substr(path.rfind('/') + 1), original);
+        EXPECT_EQ(ReadAndSave(path), original) << c.name;
+    }
+    EXPECT_TRUE(host_.MessageTexts().empty());
+}
+
+TEST_F(LoadFileTest, ReadBuildsTheModel) {
+    const std::string path = dir_.Path("loads/PALLET.L07");
+    dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->load_type, 1);
+    EXPECT_EQ(m->outer_kind, 1);
+    EXPECT_EQ(m->load_number, 7);
+    EXPECT_EQ(m->iscale, 100);
+    EXPECT_EQ(m->post_width, 5000);
+    EXPECT_EQ(m->frame_height, 5000);
+    EXPECT_EQ(m->grid_step, 1000);  // metric default of [SpaceGrid]
+    EXPECT_EQ(m->CountLoadBoxes(), 8);
+    EXPECT_EQ(m->selected_inner_type, m->inner_types[0].get());
+    // The box outer: one block of the outer's size at the start of the space (the overhang is negative).
+    ASSERT_EQ(m->layers[0]->blocks.size(), 1u);
+    EXPECT_EQ(m->outer_types[0]->length, 120000);
+    EXPECT_EQ(m->layers[0]->blocks[0]->x, 0);
+    EXPECT_EQ(m->load_base_height, 14400);
+    EXPECT_EQ(m->top_frame_available, 1);
+    // Stored at x = 0 with an overhang of -20 mm: read back at x = 2000.
+    int32_t min_x = INT32_MAX;
+    for (const auto& b : m->layers[1]->blocks) min_x = std::min(min_x, b->x);
+    EXPECT_EQ(min_x, 2000);
+    EXPECT_EQ(m->usable_x_from, 2000);
+    // Step 14: the merged copy of layer 1 with its merged block types.
+    EXPECT_EQ(m->layers[1]->block_pointers.size(), 8u);
+    EXPECT_EQ(m->layers[1]->merged_copy.size(), 8u);
+    EXPECT_EQ(m->merged_block_types.size(), 8u);
+}
+
+TEST_F(LoadFileTest, StepsRunInTheOrderOfTheRead) {
+    RecordingSteps steps;
+    SetLoadSteps(&steps);
+    const std::string path = dir_.Path("loads/PALLET.L07");
+    dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
+    auto m = Read(path);
+    const std::vector<std::string> expected = {
+        "Recompute",  // construction
+        "ComputeOuterSize", "ComputeDerivedSizes", "RefreshViewTerms", "BuildColumns",
+        "MergeBlocks", "MergeBlocks",  // layers 0 and 1
+        "MergeBlocks",                 // the merged copy of layer 1
+    };
+    EXPECT_EQ(steps.calls, expected);
+    steps.calls.clear();
+    ASSERT_TRUE(SaveLoadFile(*m, path));
+    EXPECT_EQ(steps.calls, (std::vector<std::string>{"Recompute", "CheckInnerTypes"}));
+}
+
+TEST_F(LoadFileTest, OlderVersionsAreWrittenAsVersion3) {
+    for (int version : {1, 2}) {
+        const std::string path = dir_.Path("loads/OLD.L0" + std::to_string(version));
+        LoadFileBuilder b = PalletLoad(path);
+        b.version = version;
+        b.top_frame = 1;
+        b.pad_counters = {2};
+        const std::string old_bytes = b.Bytes();
+        dir_.Write("loads/OLD.L0" + std::to_string(version), old_bytes);
+        auto m = Read(path);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->top_frame, version == 2 ? 1 : 0);
+        EXPECT_EQ(m->layers[1]->pad, version == 2 ? 1 : 0);
+        EXPECT_EQ(m->axle_count, 0);
+        ASSERT_TRUE(SaveLoadFile(*m, path));
+        b.version = 3;
+        std::string expected = b.Bytes();
+        if (version == 1) {
+            // Zero-filled trailing records.
+            expected.replace(expected.size() - 230, 230, std::string(230, '\0'));
+        } else {
+            expected.replace(expected.size() - 192, 192, std::string(192, '\0'));
+        }
+        EXPECT_EQ(FileBytes(path), expected) << version;
+    }
+}
+
+TEST_F(LoadFileTest, AnyOtherVersionReadsNoTrailingRecords) {
+    const std::string path = dir_.Path("loads/ODD.L01");
+    LoadFileBuilder b = PalletLoad(path);
+    b.version = 1;
+    std::string bytes = b.Bytes();
+    LoadFileBuilder::PutShort(bytes, 6, 9);
+    dir_.Write("loads/ODD.L01", bytes);
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->CountLoadBoxes(), 8);
+}
+
+TEST_F(LoadFileTest, DamagedFilesAreRefusedCleanly) {
+    const std::string path = dir_.Path("loads/BAD.L01");
+    const std::string good = PalletLoad(path).Bytes();
+    const std::size_t types_end = 1773 + 248, boxes_end = types_end + 8 * 20;
+    struct Case {
+        std::string what;
+        std::string bytes;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    for (std::size_t cut : {std::size_t(0), std::size_t(1772), std::size_t(1773), types_end - 1, types_end,
+                            types_end + 30, boxes_end, boxes_end + 37, boxes_end + 38, boxes_end + 38 + 137,
+                            good.size() - 1})
+        cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut), "Archive Error:: 3"});
+    auto with_short = [&good](std::size_t at, int16_t v) {
+        std::string s = good;
+        LoadFileBuilder::PutShort(s, at, v);
+        return s;
+    };
+    cases.push_back({"negative box count", with_short(52, -1), "Archive Error:: 7"});
+    cases.push_back({"box count beyond the file", with_short(52, 1000), "Archive Error:: 3"});
+    cases.push_back({"negative inner-type count", with_short(1386, -5), "Archive Error:: 7"});
+    cases.push_back({"inner-type count beyond the file", with_short(1386, 40), "Archive Error:: 3"});
+    cases.push_back({"scale 0", with_short(464, 0), "Archive Error:: 7"});
+    cases.push_back({"negative scale", with_short(464, -100), "Archive Error:: 7"});
+    for (const Case& c : cases) {
+        dir_.Write("loads/BAD.L01", c.bytes);
+        RecordingHost host;
+        ScopedHost scope(host);
+        Read(path, LoadFileStatus::Failed);
+        EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{c.message}) << c.what;
+    }
+}
+
+TEST_F(LoadFileTest, MissingFilesCannotBeOpened) {
+    Read(dir_.Path("loads/NONE.L01"), LoadFileStatus::CannotOpen);
+    Read(dir_.Path("loads"), LoadFileStatus::CannotOpen);  // a folder
+    EXPECT_TRUE(host_.MessageTexts().empty());
+}
+
+TEST_F(LoadFileTest, NamesResolveIgnoringCase) {
+    const std::string path = dir_.Path("loads/PALLET.L07");
+    dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
+    auto m = Read(dir_.Path("LOADS/pallet.l07"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->CountLoadBoxes(), 8);
+}
+
+TEST_F(LoadFileTest, BoxesOfAMissingInnerTypeAreReportedAndDropped) {
+    const std::string path = dir_.Path("loads/MISS.L01");
+    LoadFileBuilder b = PalletLoad(path);
+    b.boxes.insert(b.boxes.begin() + 2, BoxSpec{9, 1, 0, 0, 60000});
+    b.boxes.push_back(BoxSpec{9, 1, 0, 0, 80000});
+    dir_.Write("loads/MISS.L01", b.Bytes());
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(host_.MessageTexts(), (std::vector<std::string>{"InnerType 9 Not Found.", "InnerType 9 Not Found."}));
+    EXPECT_EQ(m->CountLoadBoxes(), 8);
+    ASSERT_TRUE(SaveLoadFile(*m, path));
+    EXPECT_EQ(FileBytes(path), PalletLoad(path).Bytes());  // the file no longer holds them
+}
+
+TEST_F(LoadFileTest, NestedLoadsAreReadAndKeepTheirRecords) {
+    const std::string inner_path = dir_.Path("loads/INNER.L01");
+    LoadFileBuilder inner = PalletLoad(inner_path);
+    inner.outer_kind = 2;
+    dir_.Write("loads/INNER.L01", inner.Bytes());
+    const std::string outer_path = dir_.Path("loads/OUTER.L02");
+    LoadFileBuilder outer = PalletLoad(outer_path);
+    TypeSpec nested;
+    nested.number = 2;
+    nested.name = "UNIT LOAD";
+    nested.kind = "400";
+    nested.nested_file = "inner.l01";  // other case than on disk
+    outer.types.push_back(nested);
+    outer.boxes.push_back(BoxSpec{2, 1, 0, 0, 200000});
+    const std::string original = outer.Bytes();
+    dir_.Write("loads/OUTER.L02", original);
+    auto m = Read(outer_path);
+    ASSERT_TRUE(m);
+    const CInnerType& t = *m->inner_types[1];
+    EXPECT_EQ(t.inner_kind, 400);
+    ASSERT_TRUE(t.nested_model);
+    EXPECT_EQ(t.nested_model->nested, 1);
+    EXPECT_EQ(t.nested_model->CountLoadBoxes(), 8);
+    EXPECT_TRUE(t.nested_model->merged_block_types.empty());  // step 14 only in the main model
+    ASSERT_TRUE(SaveLoadFile(*m, outer_path));
+    EXPECT_EQ(FileBytes(outer_path), original);
+}
+
+TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
+    struct Case {
+        const char* what;
+        std::string nested_name;
+        std::string other;  // contents of B.L01, or empty
+    };
+    const std::string a_path = dir_.Path("loads/A.L01");
+    LoadFileBuilder b_load = PalletLoad(dir_.Path("loads/B.L01"));
+    TypeSpec back;
+    back.number = 2;
+    back.kind = "400";
+    back.nested_file = "A.L01";
+    b_load.types.push_back(back);
+    const Case cases[] = {
+        {"names itself", "A.L01", ""},
+        {"names B, which names A", "B.L01", b_load.Bytes()},
+        {"names a missing file", "NONE.L01", ""},
+    };
+    for (const Case& c : cases) {
+        LoadFileBuilder a = PalletLoad(a_path);
+        TypeSpec nested;
+        nested.number = 2;
+        nested.kind = "400";
+        nested.nested_file = c.nested_name;
+        a.types.push_back(nested);
+        const std::string original = a.Bytes();
+        dir_.Write("loads/A.L01", original);
+        std::filesystem::remove(dir_.Path("loads/B.L01"));
+        if (!c.other.empty()) dir_.Write("loads/B.L01", c.other);
+        auto m = Read(a_path);
+        ASSERT_TRUE(m) << c.what;
+        const CInnerType* plain = m->inner_types[1].get();
+        if (!c.other.empty()) {  // A holds B; B's reference back to A is the plain one
+            ASSERT_TRUE(plain->nested_model) << c.what;
+            plain = plain->nested_model->inner_types[1].get();
+        }
+        EXPECT_EQ(plain->inner_kind, 300) << c.what;
+        EXPECT_EQ(plain->kind_15, 1) << c.what;
+        EXPECT_EQ(plain->kind_6_8, 1) << c.what;
+        EXPECT_EQ(plain->nested_model, nullptr) << c.what;
+        ASSERT_TRUE(SaveLoadFile(*m, a_path));
+        EXPECT_EQ(FileBytes(a_path), original) << c.what;  // the link to the nested file is kept
+    }
+    EXPECT_TRUE(host_.MessageTexts().empty());
+}
+
+TEST_F(LoadFileTest, NestedLoadsWithADamagedFileEndTheRead) {
+    dir_.Write("loads/INNER.L01", PalletLoad("INNER.L01").Bytes().substr(0, 100));
+    const std::string path = dir_.Path("loads/OUTER.L02");
+    LoadFileBuilder outer = PalletLoad(path);
+    TypeSpec nested;
+    nested.number = 2;
+    nested.kind = "400";
+    nested.nested_file = "INNER.L01";
+    outer.types.push_back(nested);
+    dir_.Write("loads/OUTER.L02", outer.Bytes());
+    Read(path, LoadFileStatus::Failed);
+    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"Archive Error:: 3"});
+}
+
+TEST_F(LoadFileTest, AxlesAndZonesBecomePositionsFromTheReferenceEnd) {
+    const std::string path = dir_.Path("loads/TRUCK.L12");
+    LoadFileBuilder b = TruckLoad(path);
+    b.axle_count = 4;
+    b.axle_positions = {0, 2000, 11000, 20000};  // the last lies beyond the usable length
+    dir_.Write("loads/TRUCK.L12", b.Bytes());
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    const int32_t u = 1200000;
+    EXPECT_EQ(m->usable_length, u);
+    EXPECT_EQ(m->axle_count, 4);
+    EXPECT_EQ(m->axle_positions, (std::array<int32_t, 4>{u, u - 200000, u - 1100000, u}));
+    EXPECT_EQ(m->zone_count, 3);
+    EXPECT_EQ(m->zone_bounds, (std::array<int32_t, 2>{u - 400000, u - 800000}));
+    EXPECT_EQ(m->zone_colors, (std::array<int32_t, 3>{1, 2, 3}));
+    EXPECT_EQ(m->zone_hatches, (std::array<int32_t, 3>{0, 1, 2}));
+    EXPECT_EQ(m->layers[0]->blocks.size(), 0u);  // load type 4: no outer part
+    EXPECT_DOUBLE_EQ(m->view_angle_x, 10);
+    EXPECT_EQ(m->load_base_height, 0);
+    for (int zones : {1, 2}) {
+        b.zone_count = int16_t(zones);
+        dir_.Write("loads/TRUCK.L12", b.Bytes());
+        auto z = Read(path);
+        ASSERT_TRUE(z);
+        EXPECT_EQ(z->zone_bounds[1], 0);
+        EXPECT_EQ(z->zone_bounds[0], zones == 1 ? 0 : u - 400000);
+    }
+}
+
+TEST_F(LoadFileTest, PadBitsOfManyLayersShareBits) {
+    RecordingSteps steps;
+    SetLoadSteps(&steps);
+    const std::string path = dir_.Path("loads/LAYERS.L03");
+    LoadFileBuilder b = PalletLoad(path);
+    b.type_code = "DPL";
+    b.type_digit = '2';
+    b.boxes = {};
+    for (int k = 15; k >= 0; --k) b.boxes.push_back(BoxSpec{1, 1, 0, 0, 0});  // 16 layers of one box
+    dir_.Write("loads/LAYERS.L03", b.Bytes());
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->layers.size(), 2u);  // all at z 0 so far: one layer; build 16 layers by hand
+    for (int k = 2; k <= 16; ++k) {
+        m->layers.push_back(std::make_unique<CLoadLayer>());
+        m->layers.back()->blocks.push_back(std::make_unique<CBoxBlock>(*m->layers[1]->blocks[0]));
+    }
+    m->layers[1]->blocks.resize(1);
+    m->layers[7]->pad = 1;  // counter 8: bit 1 of byte 8
+    ASSERT_TRUE(SaveLoadFile(*m, path));
+    const std::string saved = FileBytes(path);
+    const std::size_t flags = 1773 + 248 + 16 * 20;
+    EXPECT_EQ(uint8_t(saved[flags + 8]), 0x02);
+    for (std::size_t i = 7; i < 38; ++i) {
+        if (i != 8) {
+            EXPECT_EQ(saved[flags + i], 0) << i;
+        }
+    }
+    // Read back: the boxes stand on each other, the test split makes 16 layers, and layer 14 (counter 15) shares
+    // the bit of layer 7.
+    auto again = Read(path);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->layers.size(), 17u);
+    EXPECT_EQ(again->current_layer, 16);
+    for (std::size_t i = 0; i < again->layers.size(); ++i)
+        EXPECT_EQ(again->layers[i]->pad, (i == 7 || i == 14) ? 1 : 0) << i;
+}
+
+TEST_F(LoadFileTest, LoadsBeyondTheLayoutAreRefusedAndNotWritten) {
+    const std::string path = dir_.Path("loads/PALLET.L07");
+    const std::string original = PalletLoad(path).Bytes();
+    struct Case {
+        const char* what;
+        std::function<void(CLoadModel&)> grow;
+    };
+    const Case cases[] = {
+        {"101 inner types",
+         [](CLoadModel& m) {
+             while (m.inner_types.size() < 101) m.inner_types.push_back(std::make_unique<CInnerType>(*m.inner_types[0]));
+         }},
+        {"247 load layers",
+         [](CLoadModel& m) {
+             while (m.layers.size() < 248) m.layers.push_back(std::make_unique<CLoadLayer>());
+         }},
+        {"40000 boxes",
+         [](CLoadModel& m) {
+             m.layers[1]->blocks[0]->nx = 200;
+             m.layers[1]->blocks[0]->ny = 200;
+         }},
+    };
+    for (const Case& c : cases) {
+        dir_.Write("loads/PALLET.L07", original);
+        auto m = Read(path);
+        ASSERT_TRUE(m);
+        c.grow(*m);
+        RecordingHost host;
+        ScopedHost scope(host);
+        EXPECT_FALSE(SaveLoadFile(*m, path)) << c.what;
+        EXPECT_EQ(host.MessageTexts().size(), 1u) << c.what;
+        EXPECT_EQ(FileBytes(path), original) << c.what;
+    }
+}
+
+TEST_F(LoadFileTest, AFailedWriteIsReportedAndLeavesNoFile) {
+    const std::string path = dir_.Path("loads/PALLET.L07");
+    dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(SaveLoadFile(*m, dir_.Path("missing/folder/X.L01")));
+    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"Failed to save document."});
+}
+
+TEST_F(LoadFileTest, StampComesFromTheDocumentPath) {
+    const std::string path = dir_.Path("loads/PALLET.L07");
+    LoadFileBuilder b = PalletLoad(path);
+    b.stamp_path = "";  // blank stamp in the file
+    b.load_number = 5;
+    dir_.Write("loads/PALLET.L07", b.Bytes());
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    const std::string copy = dir_.Path("loads/COPY.X99");
+    ASSERT_TRUE(SaveLoadFile(*m, copy));  // the document is still PALLET.L07
+    EXPECT_EQ(FileBytes(copy).substr(36, 8), "L05<<L07");
+    m->load_number = 123;
+    ASSERT_TRUE(SaveLoadFile(*m, copy));
+    EXPECT_EQ(FileBytes(copy).substr(36, 8), "L123<<L0");
+}
+
+TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {
+    dir_.Write("setup2.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\nPalletBoardIndex=5\r\n");
+    SetProfileFile(dir_.Path("setup2.ini"));
+    CColorTable colors;
+    colors.ReadProfile();
+    SetColorTable(&colors);
+    SetUp();  // back to the test profile
+    dir_.Write("pallets/EUR.PA4", dovo::test::SamplePalletText("     2", 2));
+    const std::string path = dir_.Path("loads/PAL.L01");
+    LoadFileBuilder b = PalletLoad(path);
+    b.outer_kind = 3;
+    b.pallet_name = "eur.pa4";
+    b.overhang_length = 30;
+    dir_.Write("loads/PAL.L01", b.Bytes());
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->outer_types.size(), 3u);
+    EXPECT_EQ(m->outer_types[0]->length, 120000);
+    EXPECT_EQ(m->outer_types[0]->color_index, 4);  // used last by the top-kind row
+    EXPECT_EQ(m->outer_types[2]->color_index, 5);
+    ASSERT_EQ(m->layers[0]->blocks.size(), 4u);
+    const CBoxBlock* third = nullptr;
+    for (const auto& blk : m->layers[0]->blocks)
+        if (blk->box_number == 3) third = blk.get();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->x, 10 * 100 + 3000);  // millimetres times the scale, shifted by the overhang
+    EXPECT_EQ(third->y, 20 * 100);
+    EXPECT_EQ(third->z, 22 * 100);
+    EXPECT_EQ(third->orientation, 6);
+    // Without the pallet file the outer comes from the header sizes.
+    std::filesystem::remove(dir_.Path("pallets/EUR.PA4"));
+    auto box = Read(path);
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->layers[0]->blocks.size(), 1u);
+    EXPECT_EQ(box->outer_types[0]->length, 120000);
+    EXPECT_EQ(box->outer_types[0]->color_index, 5);
+}
+
+// --- ReadPalletFile ------------------------------------------------------------------------------------------------
+namespace {
+
+struct PalletCase {
+    const char* name;
+    std::string text;
+    int result;
+};
+
+class ReadPalletCases : public ::testing::TestWithParam<PalletCase> {};
+
+} // namespace
+
+TEST_P(ReadPalletCases, ReadsOrRefuses) {
+    const PalletCase& c = GetParam();
+    TempDir dir;
+    const std::string path = c.text.empty() ? dir.Path("none.pa4") : dir.Write("p.pa4", c.text);
+    CLoadModel model;
+    InnerTypeList types;
+    BlockList blocks;
+    ASSERT_EQ(ReadPalletFile(model, path, types, blocks), c.result);
+    if (c.result == 0) return;
+    ASSERT_EQ(types.size(), 3u);
+    EXPECT_EQ(types[1]->length, 80000);
+    EXPECT_EQ(types[1]->height, 7800);
+    ASSERT_EQ(blocks.size(), 4u);
+    struct Expected {
+        int type, orientation, x, y, z;
+    };
+    const Expected expected[] = {{1, 1, 0, 0, 0}, {3, 1, 0, 655, 0}, {3, 6, 10, 20, 22}, {2, 1, 30, 40, 122}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(blocks[i]->box_number, int(i) + 1);
+        EXPECT_EQ(blocks[i]->inner_type_number, expected[i].type) << i;
+        EXPECT_EQ(blocks[i]->orientation, expected[i].orientation) << i;
+        EXPECT_EQ(blocks[i]->x, expected[i].x) << i;
+        EXPECT_EQ(blocks[i]->y, expected[i].y) << i;
+        EXPECT_EQ(blocks[i]->z, expected[i].z) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadPalletCases,
+    ::testing::Values(
+        PalletCase{"Kind2Scrambled", dovo::test::SamplePalletText("     2", 2), 1},
+        PalletCase{"KindMinus2Plain", dovo::test::SamplePalletText("    -2", -2), 1},
+        PalletCase{"BlankLine1IsKind0Scrambled", dovo::test::SamplePalletText("", 0), 1},
+        PalletCase{"MissingFile", "", 0},
+        PalletCase{"EndsBeforeLine12",
+                   dovo::test::SamplePalletText("     2", 2).substr(
+                       0, dovo::test::SamplePalletText("     2", 2).find(" \\", 60)),
+                   0},
+        PalletCase{"MissingTableLine", dovo::test::SamplePalletText("     2", 2, 1), 0},
+        PalletCase{"TooManyRows",
+                   dovo::test::PalletFileText("    -2", -2, std::vector<dovo::test::PalletRowSpec>(11, {3, {}, {}}),
+                                              std::vector<int>(12, 0), {}),
+                   0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
+    TempDir dir;
+    SetProfileFile(dir.Write("setup.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\n"
+                                          "PalletBoardIndex=5\r\n"));
+    CColorTable colors;
+    colors.ReadProfile();
+    SetColorTable(&colors);
+    CLoadModel model;
+    InnerTypeList types;
+    BlockList blocks;
+    // Size 1 is used by the top-kind row only; size 3 by it and, later, by the on-edge row.
+    ASSERT_EQ(ReadPalletFile(model, dir.Write("p.pa4", dovo::test::SamplePalletText("    -2", -2)), types, blocks), 1);
+    EXPECT_EQ(types[0]->color_index, 4);
+    EXPECT_EQ(types[1]->color_index, 5);
+    EXPECT_EQ(types[2]->color_index, 5);
+    SetColorTable(nullptr);
+    SetProfileFile("");
+}
+
+// The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
+// the bytes they were made with.
+TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
+    TempDir dir;
+    const std::string samples = DOVO_SAMPLES_DIR;
+    SetProfileFile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples + "/Tutor/\r\n"));
+    RecordingHost host;
+    ScopedHost scope(host);
+    struct Case {
+        const char* name;
+        int boxes;
+        std::size_t outer_parts_min;
+    };
+    for (const Case& c : {Case{"CASES.L01", 300, 3}, Case{"TRUCK.L02", 33, 0}}) {
+        const std::string original = FileBytes(samples + "/Loads/" + c.name);
+        const std::string path = dir.Write(c.name, original);
+        LoadFileStatus status;
+        auto m = ReadLoadFile(path, &status);
+        ASSERT_TRUE(m) << c.name;
+        EXPECT_EQ(m->CountLoadBoxes(), c.boxes) << c.name;
+        EXPECT_GE(m->layers[0]->blocks.size(), c.outer_parts_min) << c.name;
+        ASSERT_TRUE(SaveLoadFile(*m, path));
+        std::string saved = FileBytes(path);
+        std::string expected = original;
+        if (c.boxes == 300) {
+            // The pads lie under load layers 1 and 6; until layer splitting exists the read load has one layer, so
+            // only that pad survives. Compare the rest.
+            const std::size_t pads = expected.size() - 230 + 7;
+            ASSERT_EQ(saved.size(), expected.size());
+            EXPECT_EQ(uint8_t(saved[pads]), 0x04);  // counter 2: load layer 1
+            saved.replace(pads, 31, 31, '\0');
+            expected.replace(pads, 31, 31, '\0');
+        }
+        EXPECT_TRUE(saved == expected) << c.name;
+    }
+    EXPECT_TRUE(host.MessageTexts().empty());
+    SetProfileFile("");
+}
