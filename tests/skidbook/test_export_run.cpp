@@ -4,6 +4,7 @@
 // Set DOVO_UPDATE_EXPECTED=1 to write the actual files there instead (then review every difference by hand).
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImageReader>
+
+#include "qt_app.hpp"
 #include "skidbook_install.hpp"
 
 namespace {
@@ -55,7 +59,18 @@ struct RunCase {
     ExchangeAt exchange = ExchangeAt::WindowsFolder;
     std::string export_name = "catalogue.xml";  // in out/
     std::map<std::string, std::string> env = {};
+    std::vector<std::string> pictures = {};  // picture files expected beside the catalogue
+    QSize picture_size = {};
 };
+
+const std::vector<std::string> kAllPictures = {"b_truck.jpg", "EURO.jpg", "fr_epal.jpg", "gma.jpg", "slip.jpg"};
+
+void WithPictureSettings(const Installation& in, const std::string& settings)
+{
+    in.WriteSetup();
+    in.WriteExchange(settings);
+    AddTutorPallets(in);
+}
 
 void PrintTo(const RunCase& c, std::ostream* os)
 {
@@ -82,6 +97,26 @@ const RunCase kRunCases[] = {
          in.AddFile("broken.pa4", " junk\r\n Damaged header\r\n ????? 12x4abc  ??????????\r\n");
      },
      {kExport}, 0},
+
+    // With pictures: the picture elements in the catalogue and one JPEG beside it per entry.
+    {"WithPictures", "with_pictures", Standard, {kExport, "", "/ENABLETHUMBNAIL"}, 0, ExchangeAt::WindowsFolder,
+     "catalogue.xml", {}, kAllPictures, QSize(394, 394)},
+    {"WithPicturesInInches", "pictures_in_inches",
+     [](const Installation& in) { WithPictureSettings(in, "units=1\r\nWidth=3\r\nHeight=2\r\n"); },
+     {"/EXPORTSTDPALLET", kExport, "/ENABLETHUMBNAIL"}, 0, ExchangeAt::WindowsFolder, "catalogue.xml", {},
+     {"EURO.jpg", "fr_epal.jpg", "gma.jpg"}, QSize(300, 200)},
+    // A picture beyond 32767 pixels ends the run in the failure handler before any picture is made.
+    {"PictureTooLarge", "picture_too_large",
+     [](const Installation& in) { WithPictureSettings(in, "units=1\r\nWidth=400\r\n"); },
+     {kExport, "", "/ENABLETHUMBNAIL"}, 2},
+    // A pallet file too short to build ends the run in the failure handler; the pictures before it remain.
+    {"TooShortPalletFileWithPictures", "short_file_pictures",
+     [](const Installation& in) {
+         Standard(in);
+         in.AddFile("c_short.pa4", "    2\r\n");
+     },
+     {kExport, "", "/ENABLETHUMBNAIL"}, 2, ExchangeAt::WindowsFolder, "catalogue.xml", {}, {"b_truck.jpg"},
+     QSize(394, 394)},
 
     // Failures recorded in the log; the exchange file gets ActiveCon and no success.
     {"NoCommandText", "no_command_text", Standard, {}, 1},
@@ -189,9 +224,17 @@ TEST_P(ExportRun, MatchesExpectedFiles)
         // A failed run leaves an old catalogue alone, except where the export-file check itself empties it.
         EXPECT_TRUE(!fs::exists(catalogue) || ReadAll(catalogue) == "an old catalogue\r\n");
     }
-    // Nothing is left behind beside the catalogue (no temporary files).
+    // The pictures, of the expected size; nothing else is left beside the catalogue (no temporary files).
+    dovo::skidbook_test::App();
+    for (const std::string& picture : c.pictures) {
+        QImageReader reader(QString::fromStdString((in.Out() / picture).string()));
+        EXPECT_EQ(reader.size(), c.picture_size) << picture;
+        EXPECT_EQ(reader.format(), "jpeg") << picture;
+    }
     for (const auto& entry : fs::directory_iterator(in.Out())) {
-        EXPECT_EQ(entry.path().filename(), c.export_name);
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == c.export_name || std::find(c.pictures.begin(), c.pictures.end(), name) != c.pictures.end())
+            << name;
     }
 }
 
