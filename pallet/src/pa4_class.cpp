@@ -11,11 +11,17 @@
 #include "dovo/pallet_file/format.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
+#include "kernel_calls.hpp"
 #include "line_reader.hpp"
 
 namespace dovo::pallet {
 
 using namespace dovo::gk;
+using detail::SetDouble;
+using detail::SetDWord;
+using detail::SetShort;
+using detail::SetString;
+using detail::SetWord;
 using detail::Checked;
 using dovo::win::SuiteError;
 
@@ -30,19 +36,6 @@ float SingleProduct(float a, float b) {
     return p;
 }
 
-void SetDouble(int32_t h, int32_t property, double value) { StoreKernelResult(GkSetDouble(h, property, value)); }
-void SetWord(int32_t h, int32_t property, int value) {
-    StoreKernelResult(GkSetWord(h, property, static_cast<uint16_t>(value)));
-}
-void SetShort(int32_t h, int32_t property, int value) {
-    StoreKernelResult(GkSetShort(h, property, static_cast<int16_t>(value)));
-}
-void SetDWord(int32_t h, int32_t property, int32_t value) {
-    StoreKernelResult(GkSetDWord(h, property, static_cast<uint32_t>(value)));
-}
-void SetString(int32_t h, int32_t property, const std::string& value) {
-    StoreKernelResult(GkSetString(h, property, value));
-}
 
 std::string Trim(const std::string& s) { return std::string(detail::TrimBlanks(s)); }
 

@@ -123,6 +123,16 @@ struct Line3 {
     }
 };
 
+inline Line3 MakeLine3(int units_digit, double length, double width, double height, double weight) {
+    Line3 l;
+    l.units_digit = units_digit;
+    l.length = length;
+    l.width = width;
+    l.height = height;
+    l.weight = weight;
+    return l;
+}
+
 // The lines of a file joined with CR LF (each line ends with it).
 inline std::string CrLf(const std::vector<std::string>& lines) {
     std::string s;

@@ -231,7 +231,7 @@ TEST_P(FilePallets, KernelOuterWithOffsetsAndDimensions) {
     const FileCase& c = GetParam();
     Module().ProgramUnits = c.program_units;
     Module().ModuleScale = c.module_scale;
-    Line3 l3{c.units_digit, c.length, c.width, c.height, 20};
+    Line3 l3 = MakeLine3(c.units_digit, c.length, c.width, c.height, 20);
     l3.off_x = c.off_x;
     l3.off_y = c.off_y;
     l3.slip_x = c.slip_x;
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("  900"), 0, 1.0, 1, 0, {1100, 900, 2}, {1200, 800, 2}, 2}));
 
 TEST_F(CreatePalletTest, SlipSheetOffsetsGoToTheSlipProperties) {
-    Line3 l3{0, 1200, 800, 2, 20};
+    Line3 l3 = MakeLine3(0, 1200, 800, 2, 20);
     l3.off_x = "10";
     l3.off_y = "  5";
     l3.bin_h = "0";
@@ -311,7 +311,7 @@ TEST_F(CreatePalletTest, SlipSheetOffsetsGoToTheSlipProperties) {
 }
 
 TEST_F(CreatePalletTest, TheFileColourGoesOntoTheBoards) {
-    Line3 l3{0, 1200, 800, 144, 20};
+    Line3 l3 = MakeLine3(0, 1200, 800, 144, 20);
     l3.colour = "255";
     WriteFile("red.pa4", PlainPalletFile(-2, "red", l3));
     Put(Entry(-2, "red.pa4", "M", 1200, 800, 144, 20), 1);
@@ -333,7 +333,7 @@ TEST_F(CreatePalletTest, PalletNumberNamesTheOuter) {
 }
 
 TEST_F(CreatePalletTest, BuildingTheSameNumberTwiceLeavesOneOuter) {
-    WriteFile("base.pa4", PlainPalletFile(-2, "base", Line3{0, 1200, 800, 144, 20}));
+    WriteFile("base.pa4", PlainPalletFile(-2, "base", MakeLine3(0, 1200, 800, 144, 20)));
     Put(Entry(-2, "base.pa4", "M", 1200, 800, 144, 20), 1);
     const int32_t first = Build(1);
     const int32_t board = InnerOuter(first, 0);
@@ -412,7 +412,7 @@ TEST_F(CreatePalletTest, ANameThatIsNoBareFileNameIsRefusedAndTheOldOuterStays) 
 }
 
 TEST_F(CreatePalletTest, TheFileNameIsMatchedIgnoringCase) {
-    WriteFile("Base.PA4", PlainPalletFile(-2, "base", Line3{0, 1200, 800, 144, 20}));
+    WriteFile("Base.PA4", PlainPalletFile(-2, "base", MakeLine3(0, 1200, 800, 144, 20)));
     Put(Entry(-2, "base.pa4", "M", 1200, 800, 144, 20), 1);
     const int32_t h = Build(1);
     EXPECT_GT(GkOuterGetNumInners(h), 0);
@@ -464,7 +464,7 @@ TEST_F(CreatePalletTest, DeleteAnyPalletIgnoresZero) {
 }
 
 TEST_F(CreatePalletTest, DeletesLeaveNoOuterBehind) {
-    WriteFile("base.pa4", PlainPalletFile(-2, "base", Line3{0, 1200, 800, 144, 20}));
+    WriteFile("base.pa4", PlainPalletFile(-2, "base", MakeLine3(0, 1200, 800, 144, 20)));
     // A kernel pallet (style 0): the pallet outer and its board outer.
     Put(Entry(-2, "base.pa4", "M", 1200, 800, 144, 20), 1);
     const int32_t pallet = Build(1);

@@ -296,7 +296,7 @@ class TrueDimsCases : public Offsets, public ::testing::WithParamInterface<TrueD
 
 TEST_P(TrueDimsCases, ConvertsLengthsNotWeight) {
     const TrueDimsCase& c = GetParam();
-    Line3 l3{c.units_digit, c.length, c.width, c.height, c.weight};
+    Line3 l3 = MakeLine3(c.units_digit, c.length, c.width, c.height, c.weight);
     l3.load_space = c.load_space;
     WriteFile("t.pa4", PlainPalletFile(c.kind, "tray", l3));
     pa4.ReadPA4TrueDims("t.pa4", c.units);

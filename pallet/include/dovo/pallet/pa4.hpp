@@ -110,9 +110,24 @@ private:
 
     // ---- helpers of the loaders (no slots) ----
     enum class TrayPart { Bin, VTray, CutBox };
+    // Measures of line 3 that the container scheme reads (file units).
+    struct ContainerFields {
+        double L = 0, W = 0, H = 0;     // the pallet
+        double xs = 0, ys = 0;          // columns 77-86
+        double oL = 0, oW = 0, oH = 0;  // the part on the pallet
+        double T = 0;                   // columns 117-126 (trays)
+    };
     int32_t LoadContainer(const std::string& path, uint8_t& code, TrayPart part);
+    // The part that stands on the pallet of a tray base: a V-tray or cut-away outer with its faces.
+    int32_t BuildFaceOuter(const std::string& path, TrayPart part, const ContainerFields& fields, double f);
+    // Fails (SuiteError 6) when a face colour of the file's sections cannot be a colour; reads nothing else.
+    static void CheckFaceColours(const std::string& path, TrayPart part);
     // The entry of the pallet list whose folder & name is the path (ignoring case); SuiteError 9 when none is.
     std::size_t FindListEntryForPath(const std::string& path) const;
+    // Length factor from file units (CurPallet's letter) to program units.
+    double LengthFactor() const;
+    // Writes 5005 on the outer by the naming code; nothing for other codes.
+    void NameByCode(int32_t outer, uint8_t code) const;
     int32_t Regen(const std::string& sPallet, int16_t iPallet, uint8_t iType, int kind);
     // "dvPalletBase" with iPalletNo when above 0.
     std::string PalletBaseName() const;
