@@ -184,7 +184,10 @@ double ScaleDivisor(int32_t outer) {
 
 // ---- Class operations ------------------------------------------------------------------------------------------
 
-void dvPA4::ReWritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t kind) {
+namespace {
+
+// The pallet writer for kinds 2, 5 and 8; false when the outer has no inners and nothing was written.
+bool WritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t kind) {
     const std::string name = NameWithoutExtension(sPA4);
     if (kind != pf::kKindBase && kind != pf::kKindSlipSheet && kind != pf::kKindBaseWithBin)
         throw SuiteError(win::kInvalidArgument,
@@ -203,7 +206,7 @@ void dvPA4::ReWritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t 
     }
 
     const int32_t count = GkOuterGetNumInners(outer);
-    if (count <= 0) return;
+    if (count <= 0) return false;
     std::vector<BoardRecord> boards;
     boards.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) boards.push_back(ReadBoard(outer, i, d));
@@ -218,7 +221,7 @@ void dvPA4::ReWritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t 
                                                         "\" is longer than " +
                                                         std::to_string(pf::kMaxTableNumbers) + " numbers");
 
-    const int16_t u = GetLoadUnits();
+    const int16_t u = GetGkWord(Module().KernelLoad, prop::kLoadUnits);
     const double per_unit = u != 0 ? kInch : 1.0;
     const double top = table.heights.back();
 
@@ -268,7 +271,15 @@ void dvPA4::ReWritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t 
     h.captions = pf::Captions{length_mm / per_unit, width_mm / per_unit, top / per_unit, h.weight};
 
     WriteFile(sPA4, h, table);
+    return true;
 }
+
+}  // namespace
+
+void dvPA4::ReWritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t kind) {
+    WritePalletBase(lPallet, sPA4, kind);
+}
+
 
 void dvPA4::ReWritePalletBin(int32_t lPallet, const std::string& sPA4) {
     const std::string name = NameWithoutExtension(sPA4);
@@ -347,14 +358,17 @@ void dvPA4::ExtractPA4(int32_t lPallet, const std::string& sPA4) {
     }
     if (writer == Writer::None) return;
     RequireUseListName(sPA4);
+    bool written = true;
     switch (writer) {
-    case Writer::Base: ReWritePalletBase(lPallet, sPA4, pf::kKindBase); break;
-    case Writer::Slip: ReWritePalletBase(lPallet, sPA4, pf::kKindSlipSheet); break;
-    case Writer::BaseWithBin: ReWritePalletBase(lPallet, sPA4, pf::kKindBaseWithBin); break;
+    case Writer::Base: written = WritePalletBase(lPallet, sPA4, pf::kKindBase); break;
+    case Writer::Slip: written = WritePalletBase(lPallet, sPA4, pf::kKindSlipSheet); break;
+    case Writer::BaseWithBin: written = WritePalletBase(lPallet, sPA4, pf::kKindBaseWithBin); break;
     case Writer::Bin: ReWritePalletBin(lPallet, sPA4); break;
     case Writer::Truck: ReWriteTruck(lPallet, sPA4); break;
     case Writer::None: break;
     }
+    // A base without boards writes no file: its name does not go into a use-list either.
+    if (!written) return;
     if (writer == Writer::Truck)
         AddToTrucksUsed(sPA4);
     else

@@ -48,6 +48,15 @@ inline std::string ReadAll(const std::filesystem::path& p) {
     return s.str();
 }
 
+inline double D(int32_t h, int32_t property) {
+    double v = 0;
+    dovo::gk::GkGetDouble(h, property, v);
+    return v;
+}
+inline int32_t InnerOuter(int32_t h, int32_t sequence) {
+    return dovo::gk::GkInnerGetOuter(dovo::gk::GkOuterGetInnerBySequence(h, sequence));
+}
+
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
