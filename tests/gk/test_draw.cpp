@@ -1,8 +1,17 @@
 // Drawing into images offscreen: size and background kept, the picture fitted and centred in the view rectangle,
-// boards in their colours where they belong, and a picture that does not depend on the order of the inners.
+// boards in their colours where they belong, a picture that does not depend on the order of the inners, and trucks
+// and containers drawn tall and open.
 #include "gk_test_util.hpp"
 
+#include "dovo/pallet_file/codec.hpp"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 using namespace dovo::gk;
 using gktest::Render;
@@ -194,4 +203,147 @@ TEST(GkDraw, NestedAndTurnedInnersAndShapedOuters) {
         }
     EXPECT_GT(trayPixels, 20000);
     EXPECT_LT(lowestTrayRow, ink.bottom() - 10);  // the pallet shows below it
+}
+
+// ---- Trucks and containers: a floor plate under an open load space ----------------------------------------------
+
+namespace {
+
+namespace pf = dovo::pallet_file;
+
+// A 12 m container given by its header alone (kind 4): line 3 holds the nominal height 1, the load space is 2400.
+// A 13.6 m truck (kind 6): its fixed table gives a 25 mm floor and the load space on it.
+std::string WriteTruckFile(int16_t kind, const std::string& name) {
+    pf::PalletHeader h;
+    h.kind = kind;
+    h.description = kind == 4 ? "container" : "semitrailer";
+    h.length = kind == 4 ? 12000 : 13600;
+    h.width = kind == 4 ? 2350 : 2480;
+    h.height = 1;
+    h.weight = 24000;
+    h.load_space_height = kind == 4 ? 2400 : 2700;
+    const pf::EncodeResult r =
+        pf::EncodePalletFile(h, kind == 4 ? pf::BoardTable{} : pf::TruckTable(13600, 2480, 2700));
+    EXPECT_TRUE(r.ok) << r.message;
+    const std::filesystem::path p =
+        std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".pa4");
+    std::ofstream(p, std::ios::binary) << r.bytes;
+    return p.string();
+}
+
+struct TruckCase {
+    const char* name;
+    // Builds the truck or container in the load, coloured: floor top red, the load space's walls blue.
+    std::function<int32_t(int32_t load)> build;
+    double length, width, height;  // the size it must be drawn at
+};
+
+const uint32_t kRed = 255, kBlue = 255u << 16;
+
+int32_t FromFile(int32_t load, int16_t kind, bool asTheCatalogueLeavesIt) {
+    const std::string path = WriteTruckFile(kind, kind == 4 ? "container" : "truck");
+    const int32_t t = GkLoadNewPalletOuter(load, path, 0);
+    std::filesystem::remove(path);
+    if (asTheCatalogueLeavesIt) {  // an entry of kind 0: the line-3 height and the plain style written over
+        GkSetDouble(t, kGkHeightProperty, 1);
+        GkSetDouble(t, kGkRecordHeightProperty, 1);
+        GkSetWord(t, kGkPalletStyleProperty, 0);
+    }
+    if (GkOuterGetNumInners(t) == 2) {
+        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 0)), kGkPalletColourProperty, kRed);
+        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 1)), kGkPalletColourProperty, kBlue);
+    } else {
+        GkSetDWord(t, kGkFaceColourProperty + 5, kRed);  // the floor plate's top
+        for (int f = 1; f <= 4; ++f) GkSetDWord(t, kGkFaceColourProperty + f, kBlue);
+    }
+    return t;
+}
+
+class GkDrawTruck : public ::testing::TestWithParam<TruckCase> {};
+
+}  // namespace
+
+TEST_P(GkDrawTruck, TallOpenLoadSpaceOnAFloorPlate) {
+    Scratch s;
+    const TruckCase& c = GetParam();
+    const int32_t truck = c.build(s.load);
+    ASSERT_NE(truck, 0);
+    const QImage img = Render(s.load, truck, 400, 400, std::string("truck_") + c.name);
+
+    // Drawn at its load-space height: the picture is as tall as that of a plain box of the size, far taller than
+    // the 1 mm plate of the header's nominal height.
+    auto boxInk = [&](double h) {
+        const int32_t box = GkLoadNewBoxOuter(s.load);
+        GkSetDouble(box, kGkLengthProperty, c.length);
+        GkSetDouble(box, kGkWidthProperty, c.width);
+        GkSetDouble(box, kGkHeightProperty, h);
+        return InkBox(Render(s.load, box, 400, 400));
+    };
+    const QRect ink = InkBox(img), tall = boxInk(c.height), plate = boxInk(1);
+    EXPECT_NEAR(ink.height(), tall.height(), 3);
+    EXPECT_NEAR(ink.width(), tall.width(), 3);
+    EXPECT_GT(ink.height(), plate.height() * 13 / 10);
+    EXPECT_GT(ink.height(), img.height() / 5);
+
+    // Open: the floor's top (red at full strength) is seen through the near long wall and the roof over a good
+    // share of the picture; the front colour of a closed box shows at most on the floor plate's edge, and the roof is
+    // not filled.
+    int floor = 0, frontWall = 0, roof = 0;
+    MeanRowOf(img, qRgb(255, 0, 0), &floor);
+    MeanRowOf(img, qRgb(0, 0, 204), &frontWall);  // a closed box's front (+y) face: blue at 0.8
+    MeanRowOf(img, qRgb(0, 0, 255), &roof);
+    const int inkArea = ink.width() * ink.height();
+    EXPECT_GT(floor, inkArea / 8) << floor << " of " << inkArea;
+    EXPECT_LT(frontWall, inkArea / 40);
+    EXPECT_EQ(roof, 0);
+    // The far walls are drawn (shaded blue seen from inside) and so is the closed door end.
+    int blueish = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (p.blue() > 100 && p.red() < 40 && p.green() < 40) ++blueish;
+        }
+    EXPECT_GT(blueish, inkArea / 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GkDrawTruck,
+    ::testing::Values(
+        TruckCase{"ContainerAsBuilt", [](int32_t l) { return FromFile(l, 4, false); }, 12000, 2350, 2400},
+        TruckCase{"ContainerAsTheCatalogueLeavesIt", [](int32_t l) { return FromFile(l, 4, true); }, 12000, 2350,
+                  2400},
+        TruckCase{"TruckFloorAndLoadSpace", [](int32_t l) { return FromFile(l, 6, true); }, 13600, 2480, 2725},
+        TruckCase{"BoxOuterOfTheTruckStyle",
+                  [](int32_t l) {
+                      const int32_t t = GkLoadNewBoxOuter(l);
+                      GkSetDouble(t, kGkLengthProperty, 12000);
+                      GkSetDouble(t, kGkWidthProperty, 2350);
+                      GkSetDouble(t, kGkHeightProperty, 2400);
+                      GkSetWord(t, kGkPalletStyleProperty, kGkTruckStyle);
+                      GkSetDWord(t, kGkFaceColourProperty + 5, kRed);
+                      for (int f = 1; f <= 4; ++f) GkSetDWord(t, kGkFaceColourProperty + f, kBlue);
+                      return t;
+                  },
+                  12000, 2350, 2400}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A truck's load space is open for what stands in it: a crate placed on the truck's floor shows, where a closed box
+// would hide it.
+TEST(GkDrawTruck, LoadOnTheFloorShowsThroughTheOpenSide) {
+    Scratch s;
+    const std::string path = WriteTruckFile(6, "truck_load");
+    const int32_t truck = GkLoadNewPalletOuter(s.load, path, 0);
+    std::filesystem::remove(path);
+    const int32_t crate = GkLoadNewBoxOuter(s.load);
+    GkSetDouble(crate, kGkLengthProperty, 1200);
+    GkSetDouble(crate, kGkWidthProperty, 800);
+    GkSetDouble(crate, kGkHeightProperty, 1500);
+    GkSetDWord(crate, kGkPalletColourProperty, Rgb(0, 255, 0));
+    const int32_t scene = GkLoadNewBoxOuter(s.load);
+    GkOuterNewInner(scene, 0, 0, 0, 0, truck);
+    GkOuterNewInner(scene, 6000, 800, 25, 0, crate);
+    const QImage img = Render(s.load, scene, 400, 400, "truck_with_load");
+    int green = 0;
+    MeanRowOf(img, qRgb(0, 255, 0), &green);  // the crate's top at full strength
+    EXPECT_GT(green, 20);
 }

@@ -273,6 +273,46 @@ INSTANTIATE_TEST_SUITE_P(
                  {}, {900, 600, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The kernel's own record of the file an outer was read from: its kind, and for trucks and containers the load-space
+// height in kernel units, which the drawing keeps after a caller writes the header's nominal height over 1003.
+struct RecordCase {
+    const char* name;
+    int16_t kind;
+    bool inch;
+    int32_t scaleWord;
+    double recordHeight;     // 1006, in the file's units
+    double loadSpaceHeight;  // kernel units; 0 = not set
+};
+
+class GkPalletRecord : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(GkPalletRecord, KeepsTheFileKindAndLoadSpaceHeight) {
+    const RecordCase& c = GetParam();
+    PalletFiles files;
+    Scratch s;
+    pf::PalletHeader h = Header(c.kind, 1000, 500, 1);
+    if (c.inch) h.units_digit = pf::kUnitsInch;
+    if (std::abs(c.kind) == 4 || std::abs(c.kind) == 6) h.load_space_height = 100;
+    const pf::BoardTable t = std::abs(c.kind) == 6   ? pf::TruckTable(1000, 500, 100)
+                             : std::abs(c.kind) == 4 ? pf::BoardTable{}
+                                                     : BlockTable();
+    const int32_t p = GkLoadNewPalletOuter(s.load, files.Write("rec.pa4", h, t), c.scaleWord);
+    ASSERT_NE(p, 0);
+    int32_t kind = 0;
+    GkGetLong(p, kGkFileKindProperty, kind);
+    EXPECT_EQ(static_cast<int16_t>(kind), c.kind);
+    EXPECT_EQ(D(p, kGkRecordHeightProperty), c.recordHeight);
+    EXPECT_DOUBLE_EQ(D(p, kGkLoadSpaceHeightProperty), c.loadSpaceHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GkPalletRecord,
+    ::testing::Values(RecordCase{"ContainerMillimetres", 4, false, 0, 100, 100},
+                      RecordCase{"ContainerInchesScaled", 4, true, 1000, 100, 100 * 25.4 * 1000},
+                      RecordCase{"TruckPlainKind", -6, false, 0, 100, 100},
+                      RecordCase{"PalletHasNoLoadSpace", -2, false, 0, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(GkPalletOuterFailure, MissingOrDamagedFilesBuildNothing) {
     PalletFiles files;
     Scratch s;

@@ -1,6 +1,7 @@
 // Drawing: the context's focus outer, with everything its inners place, as solid shaded boxes in an oblique
 // parallel view from the front right above (the length runs to the right, the width recedes to the left), fitted
-// into the view rectangle and painted back to front.
+// into the view rectangle and painted back to front. A truck or container is drawn as a floor plate under an open
+// load space: its far walls shaded, its near long wall and roof only outlined, its near end a closed door.
 #include "dovo/gk/gk.hpp"
 
 #include "geometry.hpp"
@@ -30,7 +31,13 @@ namespace {
 
 // Colour of an outer with no colour of its own: light wood.
 constexpr uint32_t kDefaultColour = 108u * 65536u + 160u * 256u + 200u;
+// Walls of a truck's or container's load space with no colour of their own: light steel grey.
+constexpr uint32_t kDefaultLoadSpaceColour = 196u * 65536u + 190u * 256u + 184u;
 constexpr int kMaxNesting = 24;  // deeper nesting can only come from a cycle of inners
+// A container read from its header alone stands on a floor plate of this share of its height.
+constexpr double kContainerFloorShare = 0.05;
+
+enum class Look { Solid, LoadSpace };
 
 // Faces: 0 bottom, 1 front (+y), 2 right (+x), 3 back (-y), 4 left (-x), 5 top.
 struct Solid {
@@ -40,6 +47,7 @@ struct Solid {
     Vec3 lo, hi;              // world box
     double depth = 0;         // larger is nearer the eye
     QRectF screen;
+    Look look = Look::Solid;
 };
 
 struct View {
@@ -68,14 +76,49 @@ uint32_t IntProp(const Object& o, int32_t id) {
     return it == o.props.ints.end() ? 0u : static_cast<uint32_t>(it->second);
 }
 
+// A truck or container: read from a kind 4 or 6 file, or given the truck style by its caller.
+bool IsTruck(const Object& o) {
+    const int kind = std::abs(static_cast<int16_t>(IntProp(o, kGkFileKindProperty)));
+    return kind == 4 || kind == 6 || static_cast<uint16_t>(IntProp(o, kGkPalletStyleProperty)) == kGkTruckStyle;
+}
+
+// The size an outer is drawn at. A container read from its header alone keeps the load-space height of its file:
+// its callers set 1003 to the header's nominal height (1 mm), which would draw a plate.
 Vec3 SizeOf(const Object& o) {
-    return {std::max(0.0, Prop(o, kGkLengthProperty)), std::max(0.0, Prop(o, kGkWidthProperty)),
-            std::max(0.0, Prop(o, kGkHeightProperty))};
+    Vec3 s{std::max(0.0, Prop(o, kGkLengthProperty)), std::max(0.0, Prop(o, kGkWidthProperty)),
+           std::max(0.0, Prop(o, kGkHeightProperty))};
+    if (o.inners.empty() && IsTruck(o) && Prop(o, kGkLoadSpaceHeightProperty) > 0)
+        s.z = Prop(o, kGkLoadSpaceHeightProperty);
+    return s;
+}
+
+void AddSolid(const Object& outer, const Placement& place, Vec3 size, Look look, std::vector<Solid>& out) {
+    if (size.x <= 0 || size.y <= 0 || size.z <= 0) return;
+    Solid solid;
+    solid.outer = &outer;
+    solid.place = place;
+    solid.size = size;
+    solid.look = look;
+    const Vec3 a = place.Apply({0, 0, 0}), b = place.Apply(size);
+    solid.lo = {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    solid.hi = {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+    out.push_back(solid);
+}
+
+// A truck built of parts (floor and load space): the parts resting on the lowest level are its floor, every part
+// above them is load space.
+void MarkLoadSpace(std::vector<Solid>& solids, size_t first) {
+    if (first >= solids.size()) return;
+    double floor = solids[first].lo.z;
+    for (size_t i = first; i < solids.size(); ++i) floor = std::min(floor, solids[i].lo.z);
+    for (size_t i = first; i < solids.size(); ++i)
+        if (solids[i].lo.z > floor + 1e-6) solids[i].look = Look::LoadSpace;
 }
 
 void Collect(const Object& outer, const Placement& place, int nesting, std::vector<Solid>& out) {
     Store& s = Store::Get();
     if (!outer.inners.empty() && nesting < kMaxNesting) {
+        const size_t first = out.size();
         for (int32_t h : outer.inners) {
             const Object* in = s.Find(h, ObjectKind::Inner);
             const Object* placed = in == nullptr ? nullptr : s.Find(in->placed, ObjectKind::Outer);
@@ -84,17 +127,20 @@ void Collect(const Object& outer, const Placement& place, int nesting, std::vect
             Collect(*placed, place.Then(detail::InnerPlacement(in->orientation, pos, SizeOf(*placed))),
                     nesting + 1, out);
         }
+        if (IsTruck(outer)) MarkLoadSpace(out, first);
         return;
     }
-    Solid solid;
-    solid.outer = &outer;
-    solid.place = place;
-    solid.size = SizeOf(outer);
-    if (solid.size.x <= 0 || solid.size.y <= 0 || solid.size.z <= 0) return;
-    const Vec3 a = place.Apply({0, 0, 0}), b = place.Apply(solid.size);
-    solid.lo = {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
-    solid.hi = {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
-    out.push_back(solid);
+    const Vec3 size = SizeOf(outer);
+    if (!IsTruck(outer)) {
+        AddSolid(outer, place, size, Look::Solid, out);
+        return;
+    }
+    // A container given by its size alone: a floor plate, the load space on it.
+    const double floor = size.z * kContainerFloorShare;
+    Placement above;
+    above.t = {0, 0, floor};
+    AddSolid(outer, place, {size.x, size.y, floor}, Look::Solid, out);
+    AddSolid(outer, place.Then(above), {size.x, size.y, size.z - floor}, Look::LoadSpace, out);
 }
 
 QColor ColourOf(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
@@ -218,6 +264,76 @@ void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid&
     }
 }
 
+uint32_t LoadSpaceColour(const Object& o, int face) {
+    if (uint32_t c = IntProp(o, kGkFaceColourProperty + face); c != 0) return c;
+    if (uint32_t c = IntProp(o, kGkPalletColourProperty); c != 0) return c;
+    return kDefaultLoadSpaceColour;
+}
+
+QPointF OnScreen(const View& view, const Fit& fit, const Solid& s, Vec3 local) {
+    return fit.Map(view.Project(s.place.Apply(local)));
+}
+
+// The doors of an end face (2 at x = length, 4 at x = 0): the split between the two leaves and their locking bars.
+void DrawDoors(QPainter& painter, const View& view, const Fit& fit, const Solid& s, int face, QColor colour) {
+    const double x = face == 2 ? s.size.x : 0, w = s.size.y, h = s.size.z;
+    QPen pen(colour);
+    pen.setCosmetic(true);
+    pen.setWidthF(1.0);
+    painter.setPen(pen);
+    painter.drawLine(OnScreen(view, fit, s, {x, w / 2, 0}), OnScreen(view, fit, s, {x, w / 2, h}));
+    for (double u : {0.15, 0.35, 0.65, 0.85})
+        painter.drawLine(OnScreen(view, fit, s, {x, w * u, h * 0.04}), OnScreen(view, fit, s, {x, w * u, h * 0.96}));
+}
+
+// The upright ribs of a long wall (1 at y = width, 3 at y = 0), an eighth of the height apart.
+void DrawRibs(QPainter& painter, const View& view, const Fit& fit, const Solid& s, int face, QColor colour) {
+    const double y = face == 1 ? s.size.y : 0, l = s.size.x, h = s.size.z;
+    const int gaps = std::clamp(int(std::lround(l / std::max(h / 8, 1e-9))), 1, 200);
+    QPen pen(colour);
+    pen.setCosmetic(true);
+    pen.setWidthF(1.0);
+    painter.setPen(pen);
+    for (int i = 1; i < gaps; ++i)
+        painter.drawLine(OnScreen(view, fit, s, {l * i / gaps, y, 0}), OnScreen(view, fit, s, {l * i / gaps, y, h}));
+}
+
+// A truck's or container's load space, in two passes. The far pass comes before every other solid: the walls
+// behind the load, seen from inside (the bottom is left to the floor plate under it). The near pass comes after
+// every other solid: the near end closed by its doors, the near long wall and the roof only outlined, so the floor
+// and the load show through them.
+void DrawLoadSpace(QPainter& painter, const View& view, const Fit& fit, const Solid& s, bool nearPass) {
+    const Object& o = *s.outer;
+    QPen pen;
+    pen.setCosmetic(true);
+    pen.setWidthF(1.0);
+    for (int f = 0; f < 6; ++f) {
+        const Vec3 n = Rotate(s.place, LocalNormal(f));
+        const double facing = n.x * view.eye.x + n.y * view.eye.y + n.z * view.eye.z;
+        if ((facing > 1e-9) != nearPass) continue;
+        QPolygonF poly;
+        for (const Vec3& p : FaceOutline(o, s.size, f)) poly << OnScreen(view, fit, s, p);
+        const uint32_t colour = LoadSpaceColour(o, f);
+        if (!nearPass) {
+            if (f == 0) continue;
+            const QColor fill = Shaded(colour, {-n.x, -n.y, -n.z}).darker(112);
+            pen.setColor(fill.darker(170));
+            painter.setPen(pen);
+            painter.setBrush(fill);
+            painter.drawPolygon(poly);
+            if (f == 1 || f == 3) DrawRibs(painter, view, fit, s, f, fill.darker(118));
+            continue;
+        }
+        const bool end = f == 2 || f == 4;
+        const QColor fill = Shaded(colour, n);
+        pen.setColor(fill.darker(230));
+        painter.setPen(pen);
+        painter.setBrush(end ? QBrush(fill) : QBrush(Qt::NoBrush));
+        painter.drawPolygon(poly);
+        if (end) DrawDoors(painter, view, fit, s, f, fill.darker(160));
+    }
+}
+
 // a lies behind b when some axis separates them with a on the far side (smaller coordinates are farther).
 bool Behind(const Solid& a, const Solid& b) {
     constexpr double eps = 1e-6;
@@ -314,7 +430,14 @@ int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t fla
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setClipRect(rect);
     const bool wire = IntProp(*c, kGkRenderModeProperty) == 2;
-    for (size_t i : PaintOrder(solids)) DrawSolid(*painter, view, fit, solids[i], wire);
+    const std::vector<size_t> order = PaintOrder(solids);
+    auto isSpace = [&](size_t i) { return !wire && solids[i].look == Look::LoadSpace; };
+    for (size_t i : order)
+        if (isSpace(i)) DrawLoadSpace(*painter, view, fit, solids[i], false);
+    for (size_t i : order)
+        if (!isSpace(i)) DrawSolid(*painter, view, fit, solids[i], wire);
+    for (size_t i : order)
+        if (isSpace(i)) DrawLoadSpace(*painter, view, fit, solids[i], true);
     painter->restore();
     return kGkOk;
 }

@@ -29,22 +29,24 @@ int32_t Scaled(double mm, double factor) { return static_cast<int32_t>(std::llro
 // Header measures in millimetres (the board table is always millimetres; line 3 follows the units digit).
 double HeaderMm(double v, const pf::PalletHeader& h) { return h.units_digit == pf::kUnitsInch ? v * 25.4 : v; }
 
+bool IsTruckKind(int16_t kind) { return std::abs(kind) == 4 || std::abs(kind) == 6; }
+
 void SetHeaderProperties(Object& outer, const pf::PalletHeader& h, const std::string& path) {
     auto& p = outer.props;
     p.strings[kGkNameProperty] = dovo::win::FileNamePart(path);
     p.strings[kGkDescriptionProperty] = h.description;
     p.doubles[kGkRecordLengthProperty] = h.length;
     p.doubles[kGkRecordWidthProperty] = h.width;
-    p.doubles[kGkRecordHeightProperty] =
-        (std::abs(h.kind) == 4 || std::abs(h.kind) == 6) && h.load_space_height ? *h.load_space_height : h.height;
+    p.doubles[kGkRecordHeightProperty] = IsTruckKind(h.kind) && h.load_space_height ? *h.load_space_height : h.height;
     p.doubles[kWeightProperty] = h.weight;
     p.ints[kGkPalletStyleProperty] = pf::PalletStyleOfKind(h.kind);
+    p.ints[kGkFileKindProperty] = h.kind;
 }
 
 // A file without boards (kinds 4 and 7, or a table with no boards): the outer is a plain block of the header's size.
 void SizeFromHeader(Object& outer, const pf::PalletHeader& h, double factor) {
     double height = h.height;
-    if ((std::abs(h.kind) == 4 || std::abs(h.kind) == 6) && h.load_space_height) height = *h.load_space_height;
+    if (IsTruckKind(h.kind) && h.load_space_height) height = *h.load_space_height;
     if (std::abs(h.kind) == 7 && h.runners) height += h.runners->height;
     outer.props.doubles[kGkLengthProperty] = HeaderMm(h.length, h) * factor;
     outer.props.doubles[kGkWidthProperty] = HeaderMm(h.width, h) * factor;
@@ -103,6 +105,9 @@ int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scal
     const double factor = scaleWord > 0 ? scaleWord : 1;
     Object& outer = detail::NewOuterIn(*l, OuterKind::Pallet);
     SetHeaderProperties(outer, r.file.header, path);
+    if (IsTruckKind(r.file.header.kind) && r.file.header.load_space_height)
+        outer.props.doubles[kGkLoadSpaceHeightProperty] =
+            HeaderMm(*r.file.header.load_space_height, r.file.header) * factor;
     if (r.file.placed.empty()) {
         SizeFromHeader(outer, r.file.header, factor);
     } else {

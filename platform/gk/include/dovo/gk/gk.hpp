@@ -31,7 +31,12 @@ inline constexpr int32_t kGkRecordHeightProperty = 1006;
 inline constexpr int32_t kGkFaceColourProperty = 2100;   // DWord 2100 + face (0-5): face colour, 0 = none
 inline constexpr int32_t kGkPalletColourProperty = 2400; // DWord: colour of a whole outer (boards), 0 = none
 inline constexpr int32_t kGkImageWrapProperty = 3237;    // String: image-wrap name (GkOuterSetImageWrap)
-inline constexpr int32_t kGkPalletStyleProperty = 5397;  // Word: pallet style
+inline constexpr int32_t kGkPalletStyleProperty = 5397;  // Word: pallet style (1: a truck or container)
+inline constexpr int32_t kGkTruckStyle = 1;
+// The kernel's own record of what a pallet outer was read from; the callers rewrite 1003, 1006 and 5397 after
+// the build (a catalogue entry of kind 0 gets the file's line-3 height and style 0), so the drawing keeps these.
+inline constexpr int32_t kGkFileKindProperty = 9801;         // Short: line 1 of the pallet file (signed kind)
+inline constexpr int32_t kGkLoadSpaceHeightProperty = 9802;  // Double: kinds 4 and 6, load-space height (kernel units)
 inline constexpr int32_t kGkLoadUnitsProperty = 5040;    // Word on a load: 0 millimetres, 1 inches
 inline constexpr int32_t kGkRenderModeProperty = 200;   // Short on a context: 0 or 1 shaded solids, 2 outlines only
 inline constexpr int32_t kGkEraseProperty = 201;        // Short on a context: 1 fills the view rectangle first
