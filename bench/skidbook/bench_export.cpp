@@ -13,7 +13,7 @@
 #include "dovo/pallet/module_state.hpp"
 #include "dovo/skidbook/browse.hpp"
 #include "dovo/win/paths.hpp"
-#include "pallet_fixtures.hpp"
+#include "pallet_files.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ public:
         fs::create_directories(root_ / "Tutor");
         for (int i = 0; i < kFiles; ++i) {
             const bool inch = i % 3 == 0;
-            const std::string bytes = dovo::skidbook_test::PalletFileBytes(
+            const std::string bytes = dovo::test::PalletFileBytes(
                 static_cast<int16_t>(i % 5 == 0 ? 5 : 2), "Generated pallet " + std::to_string(i), inch ? 1 : 0,
                 inch ? 40 + i % 9 : 1000 + i % 300, inch ? 48 : 800 + i % 200, inch ? 5.5 : 144, 20 + i % 10);
             std::FILE* f = std::fopen((root_ / "Tutor" / ("P" + std::to_string(10000 + i) + ".pa4")).c_str(), "wb");

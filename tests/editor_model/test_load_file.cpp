@@ -17,13 +17,13 @@
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
 #include "load_builder.hpp"
-#include "pallet_text.hpp"
-#include "temp_dir.hpp"
+#include "pallet_files.hpp"
+#include "scratch.hpp"
 
 using namespace dovo::editor;
 using dovo::test::BoxSpec;
 using dovo::test::LoadFileBuilder;
-using dovo::test::TempDir;
+using dovo::test::ScratchFolder;
 using dovo::test::TypeSpec;
 using dovo::ui::RecordingHost;
 using dovo::ui::ScopedHost;
@@ -131,8 +131,8 @@ public:
 class LoadFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetProfileFile(dir_.Write("setup.ini", "[Pallet]\r\nPath=" + dir_.Path("pallets/") +
-                                                   "\r\n[PalletLoadOuter]\r\nPath=" + dir_.Path("loads\\") + "\r\n"));
+        SetProfileFile(dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") +
+                                                   "\r\n[PalletLoadOuter]\r\nPath=" + (dir_ / "loads\\") + "\r\n"));
     }
     void TearDown() override {
         SetProfileFile("");
@@ -153,7 +153,7 @@ protected:
         EXPECT_TRUE(SaveLoadFile(*model, path));
         return FileBytes(path);
     }
-    TempDir dir_;
+    ScratchFolder dir_;
     RecordingHost host_;
     ScopedHost scope_{host_};
 };
@@ -165,8 +165,8 @@ TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
         const char* name;
         LoadFileBuilder builder;
     };
-    const std::string p1 = dir_.Path("loads/PALLET.L07"), p2 = dir_.Path("loads/TRUCK.L12"),
-                      p3 = dir_.Path("loads/LAYERS.L03");
+    const std::string p1 = dir_ / "loads/PALLET.L07", p2 = dir_ / "loads/TRUCK.L12",
+                      p3 = dir_ / "loads/LAYERS.L03";
     LoadFileBuilder layered = PalletLoad(p3);
     layered.type_code = "DPL";
     layered.type_digit = '2';
@@ -187,7 +187,7 @@ TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
 }
 
 TEST_F(LoadFileTest, ReadBuildsTheModel) {
-    const std::string path = dir_.Path("loads/PALLET.L07");
+    const std::string path = dir_ / "loads/PALLET.L07";
     dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
     auto m = Read(path);
     ASSERT_TRUE(m);
@@ -220,7 +220,7 @@ TEST_F(LoadFileTest, ReadBuildsTheModel) {
 TEST_F(LoadFileTest, StepsRunInTheOrderOfTheRead) {
     RecordingSteps steps;
     SetLoadSteps(&steps);
-    const std::string path = dir_.Path("loads/PALLET.L07");
+    const std::string path = dir_ / "loads/PALLET.L07";
     dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
     auto m = Read(path);
     const std::vector<std::string> expected = {
@@ -237,7 +237,7 @@ TEST_F(LoadFileTest, StepsRunInTheOrderOfTheRead) {
 
 TEST_F(LoadFileTest, OlderVersionsAreWrittenAsVersion3) {
     for (int version : {1, 2}) {
-        const std::string path = dir_.Path("loads/OLD.L0" + std::to_string(version));
+        const std::string path = dir_ / ("loads/OLD.L0" + std::to_string(version));
         LoadFileBuilder b = PalletLoad(path);
         b.version = version;
         b.top_frame = 1;
@@ -263,7 +263,7 @@ TEST_F(LoadFileTest, OlderVersionsAreWrittenAsVersion3) {
 }
 
 TEST_F(LoadFileTest, AnyOtherVersionReadsNoTrailingRecords) {
-    const std::string path = dir_.Path("loads/ODD.L01");
+    const std::string path = dir_ / "loads/ODD.L01";
     LoadFileBuilder b = PalletLoad(path);
     b.version = 1;
     std::string bytes = b.Bytes();
@@ -275,7 +275,7 @@ TEST_F(LoadFileTest, AnyOtherVersionReadsNoTrailingRecords) {
 }
 
 TEST_F(LoadFileTest, DamagedFilesAreRefusedCleanly) {
-    const std::string path = dir_.Path("loads/BAD.L01");
+    const std::string path = dir_ / "loads/BAD.L01";
     const std::string good = PalletLoad(path).Bytes();
     const std::size_t types_end = 1773 + 248, boxes_end = types_end + 8 * 20;
     struct Case {
@@ -309,21 +309,21 @@ TEST_F(LoadFileTest, DamagedFilesAreRefusedCleanly) {
 }
 
 TEST_F(LoadFileTest, MissingFilesCannotBeOpened) {
-    Read(dir_.Path("loads/NONE.L01"), LoadFileStatus::CannotOpen);
-    Read(dir_.Path("loads"), LoadFileStatus::CannotOpen);  // a folder
+    Read(dir_ / "loads/NONE.L01", LoadFileStatus::CannotOpen);
+    Read(dir_ / "loads", LoadFileStatus::CannotOpen);  // a folder
     EXPECT_TRUE(host_.MessageTexts().empty());
 }
 
 TEST_F(LoadFileTest, NamesResolveIgnoringCase) {
-    const std::string path = dir_.Path("loads/PALLET.L07");
+    const std::string path = dir_ / "loads/PALLET.L07";
     dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
-    auto m = Read(dir_.Path("LOADS/pallet.l07"));
+    auto m = Read(dir_ / "LOADS/pallet.l07");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->CountLoadBoxes(), 8);
 }
 
 TEST_F(LoadFileTest, BoxesOfAMissingInnerTypeAreReportedAndDropped) {
-    const std::string path = dir_.Path("loads/MISS.L01");
+    const std::string path = dir_ / "loads/MISS.L01";
     LoadFileBuilder b = PalletLoad(path);
     b.boxes.insert(b.boxes.begin() + 2, BoxSpec{9, 1, 0, 0, 60000});
     b.boxes.push_back(BoxSpec{9, 1, 0, 0, 80000});
@@ -337,11 +337,11 @@ TEST_F(LoadFileTest, BoxesOfAMissingInnerTypeAreReportedAndDropped) {
 }
 
 TEST_F(LoadFileTest, NestedLoadsAreReadAndKeepTheirRecords) {
-    const std::string inner_path = dir_.Path("loads/INNER.L01");
+    const std::string inner_path = dir_ / "loads/INNER.L01";
     LoadFileBuilder inner = PalletLoad(inner_path);
     inner.outer_kind = 2;
     dir_.Write("loads/INNER.L01", inner.Bytes());
-    const std::string outer_path = dir_.Path("loads/OUTER.L02");
+    const std::string outer_path = dir_ / "loads/OUTER.L02";
     LoadFileBuilder outer = PalletLoad(outer_path);
     TypeSpec nested;
     nested.number = 2;
@@ -370,8 +370,8 @@ TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
         std::string nested_name;
         std::string other;  // contents of B.L01, or empty
     };
-    const std::string a_path = dir_.Path("loads/A.L01");
-    LoadFileBuilder b_load = PalletLoad(dir_.Path("loads/B.L01"));
+    const std::string a_path = dir_ / "loads/A.L01";
+    LoadFileBuilder b_load = PalletLoad(dir_ / "loads/B.L01");
     TypeSpec back;
     back.number = 2;
     back.kind = "400";
@@ -391,7 +391,7 @@ TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
         a.types.push_back(nested);
         const std::string original = a.Bytes();
         dir_.Write("loads/A.L01", original);
-        std::filesystem::remove(dir_.Path("loads/B.L01"));
+        std::filesystem::remove(dir_ / "loads/B.L01");
         if (!c.other.empty()) dir_.Write("loads/B.L01", c.other);
         auto m = Read(a_path);
         ASSERT_TRUE(m) << c.what;
@@ -412,7 +412,7 @@ TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
 
 TEST_F(LoadFileTest, NestedLoadsWithADamagedFileEndTheRead) {
     dir_.Write("loads/INNER.L01", PalletLoad("INNER.L01").Bytes().substr(0, 100));
-    const std::string path = dir_.Path("loads/OUTER.L02");
+    const std::string path = dir_ / "loads/OUTER.L02";
     LoadFileBuilder outer = PalletLoad(path);
     TypeSpec nested;
     nested.number = 2;
@@ -425,7 +425,7 @@ TEST_F(LoadFileTest, NestedLoadsWithADamagedFileEndTheRead) {
 }
 
 TEST_F(LoadFileTest, AxlesAndZonesBecomePositionsFromTheReferenceEnd) {
-    const std::string path = dir_.Path("loads/TRUCK.L12");
+    const std::string path = dir_ / "loads/TRUCK.L12";
     LoadFileBuilder b = TruckLoad(path);
     b.axle_count = 4;
     b.axle_positions = {0, 2000, 11000, 20000};  // the last lies beyond the usable length
@@ -456,7 +456,7 @@ TEST_F(LoadFileTest, AxlesAndZonesBecomePositionsFromTheReferenceEnd) {
 TEST_F(LoadFileTest, PadBitsOfManyLayersShareBits) {
     RecordingSteps steps;
     SetLoadSteps(&steps);
-    const std::string path = dir_.Path("loads/LAYERS.L03");
+    const std::string path = dir_ / "loads/LAYERS.L03";
     LoadFileBuilder b = PalletLoad(path);
     b.type_code = "DPL";
     b.type_digit = '2';
@@ -492,7 +492,7 @@ TEST_F(LoadFileTest, PadBitsOfManyLayersShareBits) {
 }
 
 TEST_F(LoadFileTest, LoadsBeyondTheLayoutAreRefusedAndNotWritten) {
-    const std::string path = dir_.Path("loads/PALLET.L07");
+    const std::string path = dir_ / "loads/PALLET.L07";
     const std::string original = PalletLoad(path).Bytes();
     struct Case {
         const char* what;
@@ -527,23 +527,23 @@ TEST_F(LoadFileTest, LoadsBeyondTheLayoutAreRefusedAndNotWritten) {
 }
 
 TEST_F(LoadFileTest, AFailedWriteIsReportedAndLeavesNoFile) {
-    const std::string path = dir_.Path("loads/PALLET.L07");
+    const std::string path = dir_ / "loads/PALLET.L07";
     dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
     auto m = Read(path);
     ASSERT_TRUE(m);
-    EXPECT_FALSE(SaveLoadFile(*m, dir_.Path("missing/folder/X.L01")));
+    EXPECT_FALSE(SaveLoadFile(*m, dir_ / "missing/folder/X.L01"));
     EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"Failed to save document."});
 }
 
 TEST_F(LoadFileTest, StampComesFromTheDocumentPath) {
-    const std::string path = dir_.Path("loads/PALLET.L07");
+    const std::string path = dir_ / "loads/PALLET.L07";
     LoadFileBuilder b = PalletLoad(path);
     b.stamp_path = "";  // blank stamp in the file
     b.load_number = 5;
     dir_.Write("loads/PALLET.L07", b.Bytes());
     auto m = Read(path);
     ASSERT_TRUE(m);
-    const std::string copy = dir_.Path("loads/COPY.X99");
+    const std::string copy = dir_ / "loads/COPY.X99";
     ASSERT_TRUE(SaveLoadFile(*m, copy));  // the document is still PALLET.L07
     EXPECT_EQ(FileBytes(copy).substr(36, 8), "L05<<L07");
     m->load_number = 123;
@@ -553,13 +553,13 @@ TEST_F(LoadFileTest, StampComesFromTheDocumentPath) {
 
 TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {
     dir_.Write("setup2.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\nPalletBoardIndex=5\r\n");
-    SetProfileFile(dir_.Path("setup2.ini"));
+    SetProfileFile(dir_ / "setup2.ini");
     CColorTable colors;
     colors.ReadProfile();
     SetColorTable(&colors);
     SetUp();  // back to the test profile
     dir_.Write("pallets/EUR.PA4", dovo::test::SamplePalletText("     2", 2));
-    const std::string path = dir_.Path("loads/PAL.L01");
+    const std::string path = dir_ / "loads/PAL.L01";
     LoadFileBuilder b = PalletLoad(path);
     b.outer_kind = 3;
     b.pallet_name = "eur.pa4";
@@ -581,7 +581,7 @@ TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {
     EXPECT_EQ(third->z, 22 * 100);
     EXPECT_EQ(third->orientation, 6);
     // Without the pallet file the outer comes from the header sizes.
-    std::filesystem::remove(dir_.Path("pallets/EUR.PA4"));
+    std::filesystem::remove(dir_ / "pallets/EUR.PA4");
     auto box = Read(path);
     ASSERT_TRUE(box);
     ASSERT_EQ(box->layers[0]->blocks.size(), 1u);
@@ -604,8 +604,8 @@ class ReadPalletCases : public ::testing::TestWithParam<PalletCase> {};
 
 TEST_P(ReadPalletCases, ReadsOrRefuses) {
     const PalletCase& c = GetParam();
-    TempDir dir;
-    const std::string path = c.text.empty() ? dir.Path("none.pa4") : dir.Write("p.pa4", c.text);
+    ScratchFolder dir;
+    const std::string path = c.text.empty() ? (dir / "none.pa4") : dir.Write("p.pa4", c.text);
     CLoadModel model;
     InnerTypeList types;
     BlockList blocks;
@@ -648,7 +648,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
-    TempDir dir;
+    ScratchFolder dir;
     SetProfileFile(dir.Write("setup.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\n"
                                           "PalletBoardIndex=5\r\n"));
     CColorTable colors;
@@ -669,7 +669,7 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
 // The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
 // the bytes they were made with.
 TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string samples = DOVO_SAMPLES_DIR;
     SetProfileFile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples + "/Tutor/\r\n"));
     RecordingHost host;

@@ -5,10 +5,10 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/lang/language_file.hpp"
 #include "dovo/ui/hooks.hpp"
-#include "temp_dir.hpp"
+#include "scratch.hpp"
 
 using namespace dovo::editor;
-using dovo::test::TempDir;
+using dovo::test::ScratchFolder;
 using dovo::ui::MsgAnswer;
 using dovo::ui::MsgButtons;
 using dovo::ui::RecordingHost;
@@ -39,7 +39,7 @@ protected:
         UnloadDictionary();
         SetStatusBar(nullptr);
     }
-    TempDir dir_;
+    ScratchFolder dir_;
     std::string path_;
 };
 
@@ -120,7 +120,7 @@ TEST(Dictionary, WithoutADictionaryEveryTextIsStars) {
 }
 
 TEST(Dictionary, LoadDictionaryTakesPathAndFileFromTheProfile) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.Write("lang/KVUS.LAN", dovo::lang::BuildLanguageFile({{2070, "Caption"}}));
     struct Case {
         std::string profile;
@@ -128,10 +128,10 @@ TEST(Dictionary, LoadDictionaryTakesPathAndFileFromTheProfile) {
         std::string message;  // empty: no message box
     };
     const Case cases[] = {
-        {"[Dictionary]\r\nDictPath=" + dir.Path("lang/") + "\r\nLangFile=kvus.lan\r\n", 1, ""},
-        {"[Dictionary]\r\nDictPath=" + dir.Path("lang/") + "\r\n", 1, ""},  // default file name kvus.lan
-        {"[Dictionary]\r\nDictPath=" + dir.Path("none/") + "\r\n", 0, "Error opening dictionary."},
-        {"[Dictionary]\r\nDictPath=" + dir.Path("none/") + "\r\nErrorMsg=No dictionary\r\n", 0, "No dictionary"},
+        {"[Dictionary]\r\nDictPath=" + (dir / "lang/") + "\r\nLangFile=kvus.lan\r\n", 1, ""},
+        {"[Dictionary]\r\nDictPath=" + (dir / "lang/") + "\r\n", 1, ""},  // default file name kvus.lan
+        {"[Dictionary]\r\nDictPath=" + (dir / "none/") + "\r\n", 0, "Error opening dictionary."},
+        {"[Dictionary]\r\nDictPath=" + (dir / "none/") + "\r\nErrorMsg=No dictionary\r\n", 0, "No dictionary"},
     };
     for (const Case& c : cases) {
         RecordingHost host;
@@ -190,7 +190,7 @@ TEST(FixedFields, SixteenthsRoundDown) {
 }
 
 TEST(TextLineReader, FieldsAtFixedColumns) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string path =
         dir.Write("p.pa4", "    -2\r\n 12345    7\r\nshort\n" + std::string(300, '1') + "\nlast");
     CTextLineReader reader(path);
@@ -242,7 +242,7 @@ class ColorTableCases : public ::testing::TestWithParam<ColorCase> {};
 
 TEST_P(ColorTableCases, ReadProfileGivesCountIndicesAndErrors) {
     const ColorCase& c = GetParam();
-    TempDir dir;
+    ScratchFolder dir;
     SetProfileFile(dir.Write("setup.ini", "[Colors]\r\n" + c.colors));
     RecordingHost host;
     ScopedHost scope(host);
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColorTable, IndicesWrapAroundTheCount) {
-    TempDir dir;
+    ScratchFolder dir;
     SetProfileFile(dir.Write("setup.ini", "[Colors]\r\nNumColors=3\r\nColor1=255   0   0   ; RED\r\n"
                                           "Color2=0 255 0\r\nColor3=1 2 259\r\nPalletDeckIndex=2\r\n"
                                           "PalletBoardIndex=3\r\n"));

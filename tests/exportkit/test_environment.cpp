@@ -22,7 +22,7 @@ struct SplitCase {
 
 void PrintTo(const SplitCase& c, std::ostream* os)
 {
-    *os << dovo::testing::SafeLabel(c.path);
+    *os << dovo::test::SafeLabel(c.path);
 }
 
 class SplitPathCases : public ::testing::TestWithParam<SplitCase> {};
@@ -56,7 +56,7 @@ struct BackslashCase {
 
 void PrintTo(const BackslashCase& c, std::ostream* os)
 {
-    *os << dovo::testing::SafeLabel(c.in);
+    *os << dovo::test::SafeLabel(c.in);
 }
 
 class AddBackslashCases : public ::testing::TestWithParam<BackslashCase> {};
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AddBackslashCases,
 
 TEST(GetShortPath, ExistingFolderInItsOwnSpellingMissingGivesEmpty)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     fs::create_directories(install.Root() / "Shapes" / "Bag");
     const std::string root = install.Root().string();
     EXPECT_EQ(GetShortPath(root + "/shapes/BAG"), root + "/Shapes/Bag/");
@@ -84,8 +84,8 @@ TEST(GetShortPath, ExistingFolderInItsOwnSpellingMissingGivesEmpty)
 
 TEST(ReadRegistryValue, ValueKeyBlankAndMissing)
 {
-    dovo::testing::TempInstall install;
-    dovo::testing::WriteAll(install.WinDir() / "registry.ini",
+    dovo::test::TempInstall install;
+    dovo::test::WriteAll(install.WinDir() / "registry.ini",
                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\nProgram=C:\\dovo\\\r\n"
                             "Blank=   \r\nNumber=42\r\n");
     std::string result = "untouched";
@@ -106,7 +106,7 @@ TEST(ReadRegistryValue, ValueKeyBlankAndMissing)
 
 TEST(GetUserSuiteFolder, CreatedUnderAppData)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     const fs::path expected = install.UserConfig() / "dovo pack";
     EXPECT_FALSE(fs::exists(expected));
     EXPECT_EQ(GetUserSuiteFolder(), expected.string() + "/");
@@ -115,9 +115,9 @@ TEST(GetUserSuiteFolder, CreatedUnderAppData)
 
 TEST(GetUserSuiteFolder, AppDataFromTheRegistryFileWins)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     fs::create_directories(install.Root() / "Roaming");
-    dovo::testing::WriteAll(install.WinDir() / "registry.ini",
+    dovo::test::WriteAll(install.WinDir() / "registry.ini",
                             "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" +
                                 (install.Root() / "Roaming").string() + "\r\n");
     EXPECT_EQ(GetUserSuiteFolder(), (install.Root() / "Roaming" / "dovo pack").string() + "/");
@@ -125,7 +125,7 @@ TEST(GetUserSuiteFolder, AppDataFromTheRegistryFileWins)
 
 TEST(GetUserSuiteFolder, WithoutAppDataRelativeToTheCurrentFolder)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     install.Env().Set("HOME", std::nullopt);
     install.Env().Set("XDG_CONFIG_HOME", std::nullopt);
     const fs::path before = fs::current_path();
@@ -139,10 +139,10 @@ TEST(GetUserSuiteFolder, WithoutAppDataRelativeToTheCurrentFolder)
 
 TEST(GetUserSuiteFolder, UncreatableGivesEmpty)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     // AppData names a file, so no folder can be made below it.
-    dovo::testing::WriteAll(install.Root() / "plainfile", "x");
-    dovo::testing::WriteAll(install.WinDir() / "registry.ini",
+    dovo::test::WriteAll(install.Root() / "plainfile", "x");
+    dovo::test::WriteAll(install.WinDir() / "registry.ini",
                             "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" +
                                 (install.Root() / "plainfile").string() + "\r\n");
     EXPECT_EQ(GetUserSuiteFolder(), "");
@@ -150,14 +150,14 @@ TEST(GetUserSuiteFolder, UncreatableGivesEmpty)
 
 TEST(ExchangeFilePath, WindowsFolderWhenItHoldsTheFileInAnyCase)
 {
-    dovo::testing::TempInstall install;
-    dovo::testing::WriteAll(install.WinDir() / "DVEXT.INI", "");
+    dovo::test::TempInstall install;
+    dovo::test::WriteAll(install.WinDir() / "DVEXT.INI", "");
     EXPECT_EQ(ExchangeFilePath(), install.WinDir().string() + "/dvext.ini");
 }
 
 TEST(ExchangeFilePath, OtherwiseTheUserSuiteFolder)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     EXPECT_EQ(ExchangeFilePath(), (install.UserConfig() / "dovo pack").string() + "/dvext.ini");
 }
 

@@ -13,8 +13,8 @@
 namespace {
 
 using namespace dovo::exportkit;
-using dovo::testing::ReadAll;
-using dovo::testing::WriteAll;
+using dovo::test::ReadAll;
+using dovo::test::WriteAll;
 namespace fs = std::filesystem;
 
 struct TokenCase {
@@ -24,7 +24,7 @@ struct TokenCase {
 
 void PrintTo(const TokenCase& c, std::ostream* os)
 {
-    *os << dovo::testing::SafeLabel(c.text);
+    *os << dovo::test::SafeLabel(c.text);
 }
 
 class CommandTokenCases : public ::testing::TestWithParam<TokenCase> {};
@@ -75,7 +75,7 @@ protected:
     std::string Log() const { return ReadAll(install.Home() / "Sample.log"); }
     bool LogExists() const { return fs::exists(install.Home() / "Sample.log"); }
 
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
 };
 
 TEST_F(ExporterRunTest, SuccessWritesTheReturnsSectionAndLeavesNoLog)

@@ -10,8 +10,8 @@
 namespace {
 
 using dovo::exportkit::ExportKit;
-using dovo::testing::ReadAll;
-using dovo::testing::WriteAll;
+using dovo::test::ReadAll;
+using dovo::test::WriteAll;
 namespace fs = std::filesystem;
 
 TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag)
@@ -27,7 +27,7 @@ TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag)
 
 TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     WriteAll(install.Home() / "refgrid.LOG", "old run\r\n");  // found ignoring case
     ExportKit kit("RefGrid.log");
     kit.ResetLogFile();
@@ -37,7 +37,7 @@ TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt)
 
 TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     WriteAll(install.Home() / "skidbook.log", "left from an earlier run\r\n");
     ExportKit kit("skidbook.log");
     kit.RecordError("   ");
@@ -50,7 +50,7 @@ TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries)
 
 TEST(ExportKit, WriteErrorsToLogWithEntryZeroFilled)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     ExportKit kit("skidbook.log");
     kit.ErrorList[0] = "link missing";
     kit.RecordError("invalid location");
@@ -66,14 +66,14 @@ struct CheckCase {
 
 void PrintTo(const CheckCase& c, std::ostream* os)
 {
-    *os << dovo::testing::SafeLabel(c.what);
+    *os << dovo::test::SafeLabel(c.what);
 }
 
 class CheckExportFileCases : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckExportFileCases, FirstFailingCheckIsRecorded)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     fs::create_directories(install.Root() / "Out" / "adir");
     std::string path = GetParam().export_file;
     if (path.rfind("@", 0) == 0) {
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckExportFile, WriteTestLeavesNoFileBehind)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     fs::create_directories(install.Root() / "Out");
     ExportKit kit("RefGrid.log");
     kit.ExportFile = (install.Root() / "Out" / "grid.xml").string();
@@ -128,7 +128,7 @@ TEST(CheckExportFile, WriteTestLeavesNoFileBehind)
 
 TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     const fs::path target = install.Root() / "grid.xml";
     WriteAll(target, "<old/>\r\n");
     ExportKit kit("RefGrid.log");

@@ -112,7 +112,7 @@ struct NameCase {
 
 void PrintTo(const NameCase& c, std::ostream* os)
 {
-    *os << "step" << c.step << "_" << dovo::testing::SafeLabel(c.name);
+    *os << "step" << c.step << "_" << dovo::test::SafeLabel(c.name);
 }
 
 class XmlOutlineNames : public ::testing::TestWithParam<NameCase> {};
@@ -160,7 +160,7 @@ struct FailCase {
 
 void PrintTo(const FailCase& c, std::ostream* os)
 {
-    *os << dovo::testing::SafeLabel(c.what);
+    *os << dovo::test::SafeLabel(c.what);
 }
 
 class XmlOutlineFailures : public ::testing::TestWithParam<FailCase> {};
@@ -194,13 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(XmlOutlineSave, ReplacesAnExistingFileWhole)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     const auto path = install.Root() / "out.xml";
-    dovo::testing::WriteAll(path, std::string(10000, 'x'));
+    dovo::test::WriteAll(path, std::string(10000, 'x'));
     XmlOutline outline;
     const std::string text = Build(outline, kAllLevels);
     SaveXmlOutline(outline, path.string());
-    EXPECT_EQ(dovo::testing::ReadAll(path), text);
+    EXPECT_EQ(dovo::test::ReadAll(path), text);
     // Nothing but the target is left in the folder (no temporary file).
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(install.Root())) {
@@ -211,7 +211,7 @@ TEST(XmlOutlineSave, ReplacesAnExistingFileWhole)
 
 TEST(XmlOutlineSave, MissingFolderThrowsAndCreatesNothing)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     XmlOutline outline;
     Build(outline, kAllLevels);
     const auto path = install.Root() / "missing" / "out.xml";

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "dovo/lang/language_file.hpp"
+#include "scratch.hpp"
 
 namespace fs = std::filesystem;
 using dovo::lang::LanguageFile;
@@ -15,24 +16,17 @@ namespace {
 
 class Compiler : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("dovo_langc_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     // Compiles source text; returns the tool's exit status.
     int Compile(const std::string& source, const std::string& out_name = "out.lan") {
-        std::ofstream(dir_ / "source.txt", std::ios::binary) << source;
+        dovo::test::WriteAll(dir_ / "source.txt", source);
         const std::string command = std::string("\"") + DOVO_LANGC + "\" \"" + (dir_ / "source.txt").string() + "\" \"" +
                                     (dir_ / out_name).string() + "\" 2>/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Out(const std::string& name = "out.lan") const { return (dir_ / name).string(); }
-    fs::path dir_;
+    dovo::test::ScratchFolder scratch_{"dovo_langc_"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "dovo/lang/lang.hpp"
 #include "dovo/lang/language_file.hpp"
+#include "scratch.hpp"
 
 namespace fs = std::filesystem;
 using dovo::lang::BuildLanguageFile;
@@ -18,20 +19,9 @@ namespace {
 
 class LangDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("dovo_lang_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
-    fs::path dir_;
+    std::string Write(const std::string& name, const std::string& bytes) { return scratch_.Write(name, bytes); }
+    dovo::test::ScratchFolder scratch_{"dovo_lang_"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 void PutLe32(std::string& bytes, std::size_t at, uint32_t v) {

@@ -10,23 +10,17 @@
 
 #include "dovo/pallet_file/pallet_file.hpp"
 #include "dovo/win/error.hpp"
+#include "scratch.hpp"
 
 namespace fs = std::filesystem;
 using namespace dovo::pallet_file;
+using dovo::test::ReadAll;
+using dovo::test::WriteAll;
 
 namespace {
 
 const std::string kData = std::string(DOVO_TEST_DATA_DIR) + "/pallet_file/";
 const std::string kSamples = std::string(DOVO_TEST_DATA_DIR) + "/../../samples/install/Tutor/";
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 std::string ToLf(const std::string& bytes) {
     std::string out;
@@ -145,14 +139,14 @@ TEST(ReadPA4Header, ShortFilesGiveEmptyFields) {
 }
 
 TEST(ReadPA4Header, ShortLineTwoStillFindsLineThree) {
-    PalletEntry e = FromBytes(Slurp(kData + "short_line2.pa4"));
+    PalletEntry e = FromBytes(ReadAll(kData + "short_line2.pa4"));
     EXPECT_EQ(e.Description, "Short");
     EXPECT_EQ(e.Length, 1000.0f);
     EXPECT_EQ(e.Width, 1200.0f);
 }
 
 TEST(ReadPA4Header, LfFileReadsAsItsCrLfForm) {
-    std::string lf = Slurp(kData + "lf_truck.pa4");
+    std::string lf = ReadAll(kData + "lf_truck.pa4");
     ASSERT_EQ(lf.find('\r'), std::string::npos);
     PalletEntry e = FromBytes(lf);
     EXPECT_EQ(e.Kind, 6);
@@ -169,7 +163,7 @@ TEST(ReadPA4Header, SameAsFixedOffsetsForEveryWrittenFile) {
     // the LF form of the file gives the same again.
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(kSamples))
-        if (entry.path().extension() == ".pa4") files[entry.path().filename().string()] = Slurp(entry.path());
+        if (entry.path().extension() == ".pa4") files[entry.path().filename().string()] = ReadAll(entry.path());
     ASSERT_GE(files.size(), 10u);
     for (int16_t kind : {2, -2, 4, 5, 6, -6, 7, 8, 9, 10}) {
         PalletHeader h;
@@ -201,24 +195,19 @@ TEST(ReadPA4Header, SameAsFixedOffsetsForEveryWrittenFile) {
 
 class PalletFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("pallet_file_test_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "Tutor");
-        folder_ = (root_ / "Tutor").string() + "/";
-    }
+    void SetUp() override { fs::create_directories(root_ / "Tutor"); }
+    // A test may leave the quarantine folder unwritable; open it again so the scratch folder can go.
     void TearDown() override {
         std::error_code ec;
         fs::permissions(root_ / "Tutor" / "corrupt", fs::perms::owner_all, ec);
-        fs::remove_all(root_, ec);
     }
-    fs::path root_;
-    std::string folder_;
+    dovo::test::ScratchFolder scratch_{"pallet_file_test_"};
+    const fs::path& root_ = scratch_.path();
+    const std::string folder_ = (root_ / "Tutor").string() + "/";
 };
 
 TEST_F(PalletFolder, ReadsByBareNameIgnoringCase) {
-    Spit(root_ / "Tutor" / "EURO1208.pa4", Slurp(kSamples + "EURO1208.pa4"));
+    WriteAll(root_ / "Tutor" / "EURO1208.pa4", ReadAll(kSamples + "EURO1208.pa4"));
     PalletEntry e;
     e.Name = "euro1208.PA4";
     ReadPA4Header(e, folder_);
@@ -234,7 +223,7 @@ TEST_F(PalletFolder, ReadsByBareNameIgnoringCase) {
 }
 
 TEST_F(PalletFolder, RefusesNamesThatAreNotBareAndReportsMissingFiles) {
-    Spit(root_ / "outside.pa4", Slurp(kSamples + "EURO1208.pa4"));
+    WriteAll(root_ / "outside.pa4", ReadAll(kSamples + "EURO1208.pa4"));
     for (const char* name : {"../outside.pa4", "..\\outside.pa4", "/etc/hostname", "sub/x.pa4", "C:x.pa4", "", ".",
                              ".."}) {
         PalletEntry e;
@@ -259,7 +248,7 @@ TEST_F(PalletFolder, RefusesNamesThatAreNotBareAndReportsMissingFiles) {
 }
 
 TEST_F(PalletFolder, QuarantineKeepsGoodEntries) {
-    Spit(root_ / "Tutor" / "GOOD.pa4", "x");
+    WriteAll(root_ / "Tutor" / "GOOD.pa4", "x");
     fs::create_directory(root_ / "Tutor" / "corrupt");
     PalletEntry e;
     e.Name = "GOOD.pa4";
@@ -271,49 +260,49 @@ TEST_F(PalletFolder, QuarantineKeepsGoodEntries) {
 }
 
 TEST_F(PalletFolder, QuarantineMovesADamagedFileReplacingAnOldCopy) {
-    Spit(root_ / "Tutor" / "BAD.pa4", "new damaged bytes");
+    WriteAll(root_ / "Tutor" / "BAD.pa4", "new damaged bytes");
     fs::create_directory(root_ / "Tutor" / "corrupt");
-    Spit(root_ / "Tutor" / "corrupt" / "BAD.pa4", "old");
+    WriteAll(root_ / "Tutor" / "corrupt" / "BAD.pa4", "old");
     PalletEntry e;
     e.Name = "BAD.pa4";
     e.Length = 800;  // width 0
     EXPECT_FALSE(QuarantinePA4(e, folder_));
     EXPECT_FALSE(fs::exists(root_ / "Tutor" / "BAD.pa4"));
-    EXPECT_EQ(Slurp(root_ / "Tutor" / "corrupt" / "BAD.pa4"), "new damaged bytes");
+    EXPECT_EQ(ReadAll(root_ / "Tutor" / "corrupt" / "BAD.pa4"), "new damaged bytes");
     // Nothing else is left behind in the damage folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Tutor" / "corrupt"), fs::directory_iterator()), 1);
 }
 
 TEST_F(PalletFolder, QuarantineWithoutTheDamageFolderLeavesTheFile) {
-    Spit(root_ / "Tutor" / "BAD.pa4", "bytes");
+    WriteAll(root_ / "Tutor" / "BAD.pa4", "bytes");
     PalletEntry e;
     e.Name = "BAD.pa4";
     e.Width = 600;  // length 0
     EXPECT_FALSE(QuarantinePA4(e, folder_));
-    EXPECT_EQ(Slurp(root_ / "Tutor" / "BAD.pa4"), "bytes");
+    EXPECT_EQ(ReadAll(root_ / "Tutor" / "BAD.pa4"), "bytes");
     EXPECT_FALSE(fs::exists(root_ / "Tutor" / "corrupt"));  // never created
 }
 
 TEST_F(PalletFolder, QuarantineLeavesTheFileWhenTheCopyFails) {
-    Spit(root_ / "Tutor" / "BAD.pa4", "bytes");
+    WriteAll(root_ / "Tutor" / "BAD.pa4", "bytes");
     fs::create_directory(root_ / "Tutor" / "corrupt");
     // A folder of that name in the damage folder cannot be replaced by the copy.
     fs::create_directory(root_ / "Tutor" / "corrupt" / "BAD.pa4");
     PalletEntry blocked;
     blocked.Name = "BAD.pa4";
     EXPECT_FALSE(QuarantinePA4(blocked, folder_));
-    EXPECT_EQ(Slurp(root_ / "Tutor" / "BAD.pa4"), "bytes");
+    EXPECT_EQ(ReadAll(root_ / "Tutor" / "BAD.pa4"), "bytes");
     fs::remove(root_ / "Tutor" / "corrupt" / "BAD.pa4");
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     fs::permissions(root_ / "Tutor" / "corrupt", fs::perms::owner_read | fs::perms::owner_exec);
     PalletEntry e;
     e.Name = "BAD.pa4";
     EXPECT_FALSE(QuarantinePA4(e, folder_));
-    EXPECT_EQ(Slurp(root_ / "Tutor" / "BAD.pa4"), "bytes");
+    EXPECT_EQ(ReadAll(root_ / "Tutor" / "BAD.pa4"), "bytes");
 }
 
 TEST_F(PalletFolder, QuarantineRefusesNamesOutsideThePalletFolder) {
-    Spit(root_ / "victim.pa4", "keep me");
+    WriteAll(root_ / "victim.pa4", "keep me");
     fs::create_directory(root_ / "Tutor" / "corrupt");
     fs::create_directory_symlink(root_, root_ / "Tutor" / "link");
     for (const char* name : {"../victim.pa4", "..\\victim.pa4", "link/victim.pa4", "", ".."}) {
@@ -321,12 +310,12 @@ TEST_F(PalletFolder, QuarantineRefusesNamesOutsideThePalletFolder) {
         e.Name = name;
         EXPECT_FALSE(QuarantinePA4(e, folder_)) << name;
     }
-    EXPECT_EQ(Slurp(root_ / "victim.pa4"), "keep me");
+    EXPECT_EQ(ReadAll(root_ / "victim.pa4"), "keep me");
     EXPECT_TRUE(fs::is_empty(root_ / "Tutor" / "corrupt"));
     // A damage folder that is a file, not a folder, is no damage folder.
     fs::remove(root_ / "Tutor" / "corrupt");
-    Spit(root_ / "Tutor" / "corrupt", "a file");
-    Spit(root_ / "Tutor" / "BAD.pa4", "bytes");
+    WriteAll(root_ / "Tutor" / "corrupt", "a file");
+    WriteAll(root_ / "Tutor" / "BAD.pa4", "bytes");
     PalletEntry bad;
     bad.Name = "BAD.pa4";
     EXPECT_FALSE(QuarantinePA4(bad, folder_));
@@ -382,7 +371,7 @@ TEST(Samples, EveryKindReadsBack) {
             EXPECT_LE(b.y + b.extent_y, r.file.table.closing[1]) << s.name << " board " << b.number;
             EXPECT_EQ(b.extent_z, b.thickness) << s.name << " board " << b.number;
         }
-        std::string bytes = Slurp(kSamples + s.name);
+        std::string bytes = ReadAll(kSamples + s.name);
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     }
     PalletEntry half;

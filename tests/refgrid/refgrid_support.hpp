@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace dovo::testing {
+namespace dovo::test {
 
 // Copies the sample installation into the program folder of a temporary installation, with its own folders in
 // dvsetup.ini, and gives the Windows folder an exchange file as the suite's main program leaves it.
@@ -19,12 +19,7 @@ inline void CopySampleInstall(TempInstall& install)
     namespace fs = std::filesystem;
     fs::copy(DOVO_SAMPLE_INSTALL, install.Home(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path setup = install.Home() / "dvsetup.ini";
-    std::string text = ReadAll(setup);
-    const std::string token = "@INSTALL@";
-    for (auto at = text.find(token); at != std::string::npos; at = text.find(token)) {
-        text.replace(at, token.size(), install.Home().string());
-    }
-    WriteAll(setup, text);
+    WriteAll(setup, ReplaceAll(ReadAll(setup), "@INSTALL@", install.Home().string()));
     WriteAll(install.WinDir() / "dvExt.ini", "[general]\r\nActiveConnection=1\r\n");
 }
 
@@ -53,12 +48,7 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
 // An expected file of tests/data/refgrid with "@HOME@" standing for the program folder.
 inline std::string Expected(const std::string& name, const std::string& home = {})
 {
-    std::string text = ReadAll(std::filesystem::path(DOVO_TEST_DATA_DIR) / "refgrid" / name);
-    const std::string token = "@HOME@";
-    for (auto at = text.find(token); at != std::string::npos; at = text.find(token)) {
-        text.replace(at, token.size(), home);
-    }
-    return text;
+    return ReplaceAll(ReadAll(std::filesystem::path(DOVO_TEST_DATA_DIR) / "refgrid" / name), "@HOME@", home);
 }
 
-} // namespace dovo::testing
+} // namespace dovo::test

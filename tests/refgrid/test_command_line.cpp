@@ -11,7 +11,7 @@
 
 namespace {
 
-using dovo::testing::WriteAll;
+using dovo::test::WriteAll;
 namespace fs = std::filesystem;
 
 struct CommandCase {
@@ -23,7 +23,7 @@ struct CommandCase {
 
 void PrintTo(const CommandCase& c, std::ostream* os)
 {
-    *os << dovo::testing::SafeLabel(c.what);
+    *os << dovo::test::SafeLabel(c.what);
 }
 
 std::string Expand(std::string text, const std::string& root, const std::string& home)
@@ -49,7 +49,7 @@ protected:
         WriteAll(tutor / "dvoa\\b.INI", "");
     }
 
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     fs::path tutor;
 };
 
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, BareNameInAProgramFolderWithADotKeepsTheName)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     const fs::path home = install.Root() / "dovo.pack";
     install.Env().Set("DOVO_HOME", home.string());
     WriteAll(home / "Tutor" / "dvoabc.INI", "");

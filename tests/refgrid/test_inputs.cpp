@@ -12,7 +12,7 @@
 namespace {
 
 using namespace dovo::refgrid;
-using dovo::testing::WriteAll;
+using dovo::test::WriteAll;
 namespace fs = std::filesystem;
 
 class InputsTest : public ::testing::Test {
@@ -33,7 +33,7 @@ protected:
         return names;
     }
 
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     RefGridModule module;
 };
 
@@ -159,7 +159,7 @@ namespace {
 
 TEST(ExportRefGridXML, UnsavableFileGivesFalseAndLeavesNothing)
 {
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
     RefGridModule module;
     const fs::path target = install.Root() / "missing" / "grid.xml";
     EXPECT_FALSE(ExportRefGridXML(module, target.string()));

@@ -9,17 +9,17 @@
 
 namespace {
 
-using dovo::testing::Expected;
-using dovo::testing::ReadAll;
-using dovo::testing::RunProgram;
-using dovo::testing::WriteAll;
+using dovo::test::Expected;
+using dovo::test::ReadAll;
+using dovo::test::RunProgram;
+using dovo::test::WriteAll;
 namespace fs = std::filesystem;
 
 class RefGridRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dovo::testing::CopySampleInstall(install);
+        dovo::test::CopySampleInstall(install);
         fs::create_directories(Out());
         install.Env().Set("LC_ALL", "C");
     }
@@ -37,7 +37,7 @@ protected:
                (success ? "success=1\r\n" : "") + "[SkidbookUtility]\r\nActiveCon=0\r\n";
     }
 
-    dovo::testing::TempInstall install;
+    dovo::test::TempInstall install;
 };
 
 TEST_F(RefGridRun, SampleInstallationExports)
@@ -124,7 +124,7 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os)
 {
-    *os << dovo::testing::SafeLabel(c.what);
+    *os << dovo::test::SafeLabel(c.what);
 }
 
 class RefGridFailures : public RefGridRun, public ::testing::WithParamInterface<FailureCase> {};
@@ -204,7 +204,7 @@ struct HandlerCase {
 
 void PrintTo(const HandlerCase& c, std::ostream* os)
 {
-    *os << dovo::testing::SafeLabel(c.what);
+    *os << dovo::test::SafeLabel(c.what);
 }
 
 class RefGridFailureHandler : public RefGridRun, public ::testing::WithParamInterface<HandlerCase> {};

@@ -20,9 +20,9 @@
 namespace {
 
 using dovo::skidbook_test::Installation;
-using dovo::skidbook_test::PalletFileBytes;
-using dovo::skidbook_test::ReadAll;
-using dovo::skidbook_test::WriteAll;
+using dovo::test::PalletFileBytes;
+using dovo::test::ReadAll;
+using dovo::test::WriteAll;
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(DOVO_TEST_DATA_DIR) / "skidbook" / "runs";

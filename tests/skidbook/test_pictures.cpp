@@ -25,7 +25,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
-#include "pallet_fixtures.hpp"
+#include "pallet_files.hpp"
 #include "qt_app.hpp"
 #include "skidbook_install.hpp"
 
@@ -33,9 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using dovo::skidbook::frmPalletBrowse;
-using dovo::skidbook_test::PalletFileBytes;
-using dovo::skidbook_test::ReadAll;
-using dovo::skidbook_test::WriteAll;
+using dovo::test::PalletFileBytes;
+using dovo::test::ReadAll;
+using dovo::test::WriteAll;
 
 using dovo::skidbook_test::App;
 
@@ -122,8 +122,7 @@ protected:
     {
         App();
         dovo::pallet::ResetModuleState();
-        env_home_ = std::getenv("DOVO_HOME") ? std::optional<std::string>(std::getenv("DOVO_HOME")) : std::nullopt;
-        setenv("DOVO_HOME", in_.Home().c_str(), 1);
+        env_.Set("DOVO_HOME", in_.Home().string());
         auto& m = dovo::pallet::Module();
         m.PalletFolder = in_.Tutor().string() + "/";
         m.ModuleScale = 1.0;
@@ -136,11 +135,6 @@ protected:
     {
         dovo::gk::GkDeleteFile(dovo::pallet::Module().KernelFile);
         dovo::pallet::ResetModuleState();
-        if (env_home_) {
-            setenv("DOVO_HOME", env_home_->c_str(), 1);
-        } else {
-            unsetenv("DOVO_HOME");
-        }
     }
 
     // The usual pallets: a red metric base (colour 255) and an inch base of the default colour.
@@ -158,7 +152,7 @@ protected:
     dovo::skidbook_test::Installation in_;
     dovo::exportkit::ExportKit kit_{"skidbook.log"};
     dovo::skidbook::Exporter exporter_{kit_};
-    std::optional<std::string> env_home_;
+    dovo::test::EnvGuard env_;
 };
 
 struct Extent {

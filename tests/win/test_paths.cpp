@@ -7,9 +7,9 @@
 
 using namespace dovo::win;
 using dovo::test::EnvGuard;
-using dovo::test::ReadBytes;
+using dovo::test::ReadAll;
 using dovo::test::ScratchFolder;
-using dovo::test::WriteBytes;
+using dovo::test::WriteAll;
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,10 +111,10 @@ class ResolverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteBytes(dir_.path() / "Tutor" / "dvExt.ini", "ext");
+        WriteAll(dir_.path() / "Tutor" / "dvExt.ini", "ext");
         fs::create_directories(dir_.path() / "Tutor" / "Pallets");
-        WriteBytes(dir_.path() / "Twins" / "a.txt", "lower");
-        WriteBytes(dir_.path() / "Twins" / "A.TXT", "upper");
+        WriteAll(dir_.path() / "Twins" / "a.txt", "lower");
+        WriteAll(dir_.path() / "Twins" / "A.TXT", "upper");
     }
     ScratchFolder dir_;
 };
@@ -183,7 +183,7 @@ TEST(ListFilesTest, MatchesExtensionIgnoringCaseRegularFilesOnlySorted)
     ScratchFolder dir;
     const fs::path pallets = dir.path() / "Pallets";
     for (const char* name : {"b.PA4", "a.pa4", "C.Pa4", "c.pa4x", "d.txt", "pa4", "e.pa4.bak", ".pa4"}) {
-        WriteBytes(pallets / name, "x");
+        WriteAll(pallets / name, "x");
     }
     fs::create_directories(pallets / "folder.pa4");
     fs::create_symlink(pallets / "a.pa4", pallets / "link.pa4");          // a link to a file is a file
@@ -201,7 +201,7 @@ TEST(ListFilesTest, NamesEqualIgnoringCaseKeepAFixedOrder)
 {
     ScratchFolder dir;
     for (const char* name : {"x.ini", "X.ini", "B.ini"}) {
-        WriteBytes(dir.path() / name, "x");
+        WriteAll(dir.path() / name, "x");
     }
     EXPECT_EQ(ListFiles(dir.path().string(), "ini"), (std::vector<std::string>{"B.ini", "X.ini", "x.ini"}));
 }
@@ -210,7 +210,7 @@ TEST(FileBytesTest, ReadKeepsEveryByte)
 {
     ScratchFolder dir;
     const std::string bytes = std::string("a\r\nb\0c\xFF", 7);
-    WriteBytes(dir.path() / "Data.bin", bytes);
+    WriteAll(dir.path() / "Data.bin", bytes);
     EXPECT_EQ(ReadFileBytes(dir / "data.BIN"), bytes);
     EXPECT_EQ(ReadFileBytes(dir / "none.bin"), std::nullopt);
     EXPECT_EQ(ReadFileBytes(dir.path().string()), std::nullopt);
@@ -221,15 +221,15 @@ TEST(FileBytesTest, WriteFileAtomicReplacesWholeFiles)
     ScratchFolder dir;
     const fs::path target = dir.path() / "Work.dlf";
     ASSERT_TRUE(WriteFileAtomic(target.string(), "first"));
-    EXPECT_EQ(ReadBytes(target), "first");
+    EXPECT_EQ(ReadAll(target), "first");
 
     chmod(target.c_str(), 0640);
     ASSERT_TRUE(WriteFileAtomic(dir / "WORK.DLF", "second"));   // found ignoring case: the old file is replaced
-    EXPECT_EQ(ReadBytes(target), "second");
+    EXPECT_EQ(ReadAll(target), "second");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(WriteFileAtomic(target.string(), ""));
-    EXPECT_EQ(ReadBytes(target), "");
+    EXPECT_EQ(ReadAll(target), "");
 
     // Only the target is left in the folder: no temporary file stays behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -241,9 +241,9 @@ TEST(FileBytesTest, WriteFileAtomicFailsWithoutHarm)
     EXPECT_FALSE(WriteFileAtomic(dir / "missing/x.txt", "x"));
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 
-    WriteBytes(dir.path() / "Folder" / "keep.txt", "keep");
+    WriteAll(dir.path() / "Folder" / "keep.txt", "keep");
     EXPECT_FALSE(WriteFileAtomic(dir / "folder", "x"));
-    EXPECT_EQ(ReadBytes(dir.path() / "Folder" / "keep.txt"), "keep");
+    EXPECT_EQ(ReadAll(dir.path() / "Folder" / "keep.txt"), "keep");
     EXPECT_FALSE(WriteFileAtomic(dir / "Folder/", "x"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }

@@ -9,9 +9,9 @@
 #include "scratch.hpp"
 
 using namespace dovo::win;
-using dovo::test::ReadBytes;
+using dovo::test::ReadAll;
 using dovo::test::ScratchFolder;
-using dovo::test::WriteBytes;
+using dovo::test::WriteAll;
 
 namespace {
 
@@ -104,7 +104,7 @@ protected:
         for (const char* line : kReadFixture) {
             bytes += std::string(line) + GetParam();
         }
-        WriteBytes(path_, bytes);
+        WriteAll(path_, bytes);
     }
     ScratchFolder dir_;
     std::string path_ = dir_ / "settings.ini";
@@ -191,11 +191,11 @@ TEST(ProfileTest, ReadsOfMissingFileGiveDefaultsAndCreateNothing)
 TEST(ProfileTest, NamesOfTheFileIgnoreCase)
 {
     ScratchFolder dir;
-    WriteBytes(dir.path() / "Tutor" / "dvExt.ini", "[SkidbookUtility]\r\nActiveCon=1\r\n");
+    WriteAll(dir.path() / "Tutor" / "dvExt.ini", "[SkidbookUtility]\r\nActiveCon=1\r\n");
     EXPECT_EQ(GetProfileString("skidbookutility", "activecon", "", dir / "tutor/DVEXT.INI"), "1");
     ASSERT_TRUE(WriteProfileString("SkidbookUtility", "ActiveCon", "0", dir / "tutor/dvext.ini"));
     // The existing file was changed; no second spelling was created.
-    EXPECT_EQ(ReadBytes(dir.path() / "Tutor" / "dvExt.ini"), "[SkidbookUtility]\r\nActiveCon=0\r\n");
+    EXPECT_EQ(ReadAll(dir.path() / "Tutor" / "dvExt.ini"), "[SkidbookUtility]\r\nActiveCon=0\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "Tutor"),
                             std::filesystem::directory_iterator()),
               1);
@@ -254,9 +254,9 @@ TEST(ProfileWriteTest, ChangesOnlyWhatItWrites)
     for (const auto& c : cases) {
         ScratchFolder dir;
         const std::string path = dir / "w.ini";
-        WriteBytes(path, kWriteFixture);
+        WriteAll(path, kWriteFixture);
         EXPECT_TRUE(c.write(path)) << c.what;
-        EXPECT_EQ(ReadBytes(path), c.expected) << c.what;
+        EXPECT_EQ(ReadAll(path), c.expected) << c.what;
     }
 }
 
@@ -264,14 +264,14 @@ TEST(ProfileWriteTest, FirstOfTwoEqualKeysIsTheOneChanged)
 {
     ScratchFolder dir;
     const std::string path = dir / "dup.ini";
-    WriteBytes(path, "[S]\r\nk=1\r\nK=2\r\n[s]\r\nk=3\r\n");
+    WriteAll(path, "[S]\r\nk=1\r\nK=2\r\n[s]\r\nk=3\r\n");
     ASSERT_TRUE(WriteProfileString("s", "k", "9", path));
-    EXPECT_EQ(ReadBytes(path), "[S]\r\nk=9\r\nK=2\r\n[s]\r\nk=3\r\n");
+    EXPECT_EQ(ReadAll(path), "[S]\r\nk=9\r\nK=2\r\n[s]\r\nk=3\r\n");
     ASSERT_TRUE(DeleteProfileKey("S", "K", path));
     EXPECT_EQ(GetProfileString("S", "k", "", path), "2");
     // Deleting a section removes every section of that name.
     ASSERT_TRUE(DeleteProfileSection("S", path));
-    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_EQ(ReadAll(path), "");
 }
 
 TEST(ProfileWriteTest, NewFileIsCreatedWithCrLf)
@@ -280,7 +280,7 @@ TEST(ProfileWriteTest, NewFileIsCreatedWithCrLf)
     const std::string path = dir / "New.ini";
     ASSERT_TRUE(WriteProfileString("Sec", "Key", "value", path));
     ASSERT_TRUE(WriteProfileString("Sec", "Other", "", path));
-    EXPECT_EQ(ReadBytes(path), "[Sec]\r\nKey=value\r\nOther=\r\n");
+    EXPECT_EQ(ReadAll(path), "[Sec]\r\nKey=value\r\nOther=\r\n");
     // Bytes above 127 (Windows-1252 text) pass through unchanged.
     ASSERT_TRUE(WriteProfileString("Sec", "Key", "caf\xE9", path));
     EXPECT_EQ(GetProfileString("sec", "key", "", path), "caf\xE9");
@@ -290,10 +290,10 @@ TEST(ProfileWriteTest, UnchangedDeleteLeavesFileBytesAlone)
 {
     ScratchFolder dir;
     const std::string path = dir / "lf.ini";
-    WriteBytes(path, kWriteFixture);
+    WriteAll(path, kWriteFixture);
     EXPECT_TRUE(DeleteProfileKey("First", "absent", path));
     EXPECT_TRUE(DeleteProfileSection("Absent", path));
-    EXPECT_EQ(ReadBytes(path), kWriteFixture);
+    EXPECT_EQ(ReadAll(path), kWriteFixture);
 }
 
 TEST(ProfileWriteTest, FailedWritesReportFalseAndLoseNothing)
@@ -306,10 +306,10 @@ TEST(ProfileWriteTest, FailedWritesReportFalseAndLoseNothing)
 
     // The profile path names a folder: the folder and what it holds stay.
     const auto folder = dir.path() / "folder.ini";
-    WriteBytes(folder / "inside.txt", "keep");
+    WriteAll(folder / "inside.txt", "keep");
     EXPECT_FALSE(WriteProfileString("S", "K", "v", folder.string()));
     EXPECT_FALSE(DeleteProfileSection("S", folder.string()));
-    EXPECT_EQ(ReadBytes(folder / "inside.txt"), "keep");
+    EXPECT_EQ(ReadAll(folder / "inside.txt"), "keep");
     EXPECT_EQ(GetProfileString("S", "K", "def", folder.string()), "def");
 }
 
@@ -319,7 +319,7 @@ TEST(ProfileWriteTest, WriteThatFailsHalfWayLeavesOldFileIntact)
 {
     ScratchFolder dir;
     const std::string path = dir / "big.ini";
-    WriteBytes(path, kWriteFixture);
+    WriteAll(path, kWriteFixture);
 
     rlimit old_limit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
@@ -332,7 +332,7 @@ TEST(ProfileWriteTest, WriteThatFailsHalfWayLeavesOldFileIntact)
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadBytes(path), kWriteFixture);
+    EXPECT_EQ(ReadAll(path), kWriteFixture);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
               1);
 }

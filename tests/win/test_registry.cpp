@@ -5,9 +5,9 @@
 
 using namespace dovo::win;
 using dovo::test::EnvGuard;
-using dovo::test::ReadBytes;
+using dovo::test::ReadAll;
 using dovo::test::ScratchFolder;
-using dovo::test::WriteBytes;
+using dovo::test::WriteAll;
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(RegistryTest, ValuesRoundTripWithNamesIgnoringCase)
 
     ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "AppPath", "C:\\Dovo\\"));   // the folder is made
     ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "BinPath", "C:\\Dovo\\bin\\"));
-    EXPECT_EQ(ReadBytes(file_), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\nAppPath=C:\\Dovo\\\r\n"
+    EXPECT_EQ(ReadAll(file_), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\nAppPath=C:\\Dovo\\\r\n"
                                 "BinPath=C:\\Dovo\\bin\\\r\n");
 
     EXPECT_EQ(RegistryGetValue("hkey_local_machine", "software\\DOVO PACK\\Paths", "apppath"),

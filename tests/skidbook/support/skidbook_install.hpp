@@ -6,72 +6,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pallet_fixtures.hpp"
+#include "pallet_files.hpp"
+#include "temp_install.hpp"
 
 namespace dovo::skidbook_test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using dovo::test::ReadAll;
+using dovo::test::ReplaceAll;
+using dovo::test::WriteAll;
 
-inline void WriteAll(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-inline std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-class Installation {
+class Installation : public dovo::test::InstallFolders {
 public:
-    Installation()
+    Installation() : InstallFolders("skidbook-test-")
     {
-        std::string pattern = (fs::temp_directory_path() / "skidbook-test-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        fs::create_directories(Home() / "Tutor");
-        fs::create_directories(WinDir());
+        fs::create_directories(Tutor());
         fs::create_directories(Out());
-        fs::create_directories(UserConfig());
-        fs::create_directories(root_ / "runtime");
-        fs::permissions(root_ / "runtime", fs::perms::owner_all);
+        fs::create_directories(Root() / "runtime");
+        fs::permissions(Root() / "runtime", fs::perms::owner_all);
     }
-    ~Installation()
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    Installation(const Installation&) = delete;
-    Installation& operator=(const Installation&) = delete;
 
-    const fs::path& Root() const { return root_; }
-    fs::path Home() const { return root_ / "install"; }
     fs::path Tutor() const { return Home() / "Tutor"; }
-    fs::path WinDir() const { return root_ / "windows"; }
-    fs::path Out() const { return root_ / "out"; }
-    fs::path UserConfig() const { return root_ / "user" / ".config"; }
+    fs::path Out() const { return Root() / "out"; }
     // Where the exchange file lies when the Windows folder holds none: the user's suite folder.
     fs::path UserSuiteFolder() const { return UserConfig() / "dovo pack"; }
     fs::path Log() const { return Home() / "skidbook.log"; }
@@ -105,11 +69,11 @@ public:
         std::map<std::string, std::string> env = {
             {"DOVO_HOME", Home().string()},
             {"DOVO_WINDIR", WinDir().string()},
-            {"DOVO_REGISTRY", (WinDir() / "registry.ini").string()},
-            {"HOME", (root_ / "user").string()},
+            {"DOVO_REGISTRY", Registry().string()},
+            {"HOME", UserHome().string()},
             {"XDG_CONFIG_HOME", UserConfig().string()},
             {"QT_QPA_PLATFORM", "offscreen"},
-            {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
+            {"XDG_RUNTIME_DIR", (Root() / "runtime").string()},
             {"LC_ALL", "C"},
         };
         for (const char* pass : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
@@ -138,7 +102,7 @@ public:
 
         const pid_t pid = fork();
         if (pid == 0) {
-            if (chdir(root_.c_str()) != 0) {
+            if (chdir(Root().c_str()) != 0) {
                 _exit(126);
             }
             execve(argv[0], argv.data(), envp.data());
@@ -150,12 +114,9 @@ public:
     }
 
     // A text with the installation's root in place of @ROOT@.
-    std::string Expand(const std::string& text) const { return ReplaceAll(text, "@ROOT@", root_.string()); }
+    std::string Expand(const std::string& text) const { return ReplaceAll(text, "@ROOT@", Root().string()); }
     // The reverse, for writing expected files.
-    std::string Generalise(const std::string& text) const { return ReplaceAll(text, root_.string(), "@ROOT@"); }
-
-private:
-    fs::path root_;
+    std::string Generalise(const std::string& text) const { return ReplaceAll(text, Root().string(), "@ROOT@"); }
 };
 
 } // namespace dovo::skidbook_test

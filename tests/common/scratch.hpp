@@ -1,25 +1,26 @@
 #pragma once
-// Small helpers of the platform tests: a scratch folder per test and environment variables restored afterwards.
+// Small helpers shared by the test suites: a scratch folder per test, whole-file reads and writes, text
+// replacement, and environment variables set for one test and put back afterwards.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace dovo::test {
 
-// A fresh folder under the temp folder, removed with everything in it at the end of the test.
+// A fresh folder under the temp folder, named after the running test, removed with everything in it at the end.
 class ScratchFolder {
 public:
-    ScratchFolder()
+    explicit ScratchFolder(const std::string& prefix = "dovo_")
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "dovo_win_";
+        std::string name = prefix;
         if (info) {
             name += std::string(info->test_suite_name()) + "_" + info->name();
         }
@@ -44,22 +45,45 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // The path of an entry as text, with '/' between the parts.
     std::string operator/(const std::string& rel) const { return (path_ / rel).string(); }
+    // Writes an entry (its folders made as needed) and gives its path as text.
+    std::string Write(const std::string& rel, const std::string& bytes) const;
 
 private:
     std::filesystem::path path_;
 };
 
-inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes)
+// The whole file as bytes; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& path)
 {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Writes the bytes as the whole file, making its folder first.
+inline void WriteAll(const std::filesystem::path& path, const std::string& bytes)
+{
+    if (!path.parent_path().empty()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-inline std::string ReadBytes(const std::filesystem::path& p)
+inline std::string ScratchFolder::Write(const std::string& rel, const std::string& bytes) const
 {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WriteAll(path_ / rel, bytes);
+    return (path_ / rel).string();
+}
+
+// Every occurrence of `from` replaced by `to`, left to right, never rescanning replaced text.
+inline std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
 }
 
 // Sets or unsets environment variables for one test and puts the old values back afterwards.
@@ -96,5 +120,16 @@ public:
 private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
+
+// A parameter's printed form for test names: CTest shows it, so only letters, digits and '_' are kept.
+inline std::string SafeLabel(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        out.push_back(keep ? c : '_');
+    }
+    return out.empty() ? std::string("empty") : out;
+}
 
 } // namespace dovo::test
