@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test suites: a scratch folder per test, whole-file reads and writes, text
 // replacement, and environment variables set for one test and put back afterwards.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@ public:
                 c = '_';
             }
         }
+        name.resize(std::min<std::size_t>(name.size(), 120));  // long parameter names stay within a file name
         name += "_" + std::to_string(std::random_device{}());
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);

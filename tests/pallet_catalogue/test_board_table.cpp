@@ -1,5 +1,5 @@
 // The board table that the pallet writer derives from a base's boards: rows, heights, size numbers and codes.
-#include "catalogue_support.hpp"
+#include "pallet_test_support.hpp"
 #include "dovo/pallet/writers.hpp"
 
 namespace dovo::pallet::test {

@@ -2,7 +2,7 @@
 // at both ends, the counts and the pointer.
 #include <functional>
 
-#include "catalogue_support.hpp"
+#include "pallet_test_support.hpp"
 
 namespace dovo::pallet::test {
 namespace {

@@ -1,5 +1,5 @@
 // Use-lists of the per-user settings file: the readers, the writers, the membership tests and isPA4OnSystem.
-#include "catalogue_support.hpp"
+#include "pallet_test_support.hpp"
 
 namespace dovo::pallet::test {
 namespace {

@@ -1,6 +1,6 @@
 // The pallet file writers: golden files for every kind they write, columns of line 3, the round trip through the
 // kernel, refusals that leave an existing file untouched, and ExtractPA4's choice of writer.
-#include "catalogue_support.hpp"
+#include "pallet_test_support.hpp"
 #include "dovo/pallet/writers.hpp"
 #include "dovo/pallet_file/codec.hpp"
 

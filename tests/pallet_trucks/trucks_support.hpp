@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../pallet/pallet_test_support.hpp"
+#include "pallet_test_support.hpp"
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/win/numbers.hpp"
 

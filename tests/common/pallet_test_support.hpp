@@ -1,12 +1,11 @@
 #pragma once
-// Shared pieces of the pallet library tests: access to the class's private slots and members, a fixture with a
-// fresh kernel load and pallet folder, pallet file builders, and kernel trace helpers.
+// Shared pieces of the pallet library tests (pallet, catalogue, trucks): access to the class's private slots and
+// members, fixtures with a fresh module state, kernel load and pallet folder, pallet file builders, and kernel
+// trace helpers. The builders that need only the codec are in pallet_files.hpp.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,8 +13,14 @@
 
 #include "dovo/gk/gk.hpp"
 #include "dovo/gk/trace.hpp"
+#include "dovo/pallet/catalogue.hpp"
 #include "dovo/pallet/pallet.hpp"
+#include "dovo/pallet_file/codec.hpp"
+#include "dovo/pallet_file/format.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/win/error.hpp"
+#include "pallet_files.hpp"
+#include "scratch.hpp"
 
 namespace dovo::pallet {
 
@@ -45,9 +50,16 @@ struct dvPA4TestAccess {
     static int32_t LoadPalletBaseCutBox(dvPA4& p, const std::string& path, uint8_t& code) {
         return p.LoadPalletBaseCutBox(path, code);
     }
+    static void AddToPalletsUsed(dvPA4& p, const std::string& n) { p.AddToPalletsUsed(n); }
+    static void AddToTrucksUsed(dvPA4& p, const std::string& n) { p.AddToTrucksUsed(n); }
+    static bool IsInPalletList(dvPA4& p, std::string& n) { return p.IsInPalletList(n); }
+    static bool IsInTruckList(dvPA4& p, std::string& n) { return p.IsInTruckList(n); }
+    static int16_t GetLoadUnits(dvPA4& p) { return p.GetLoadUnits(); }
 };
 
 namespace test {
+
+using dovo::test::ReadAll;
 
 inline PalletEntry Entry(int16_t kind, std::string name, std::string units = "M", float length = 0, float width = 0,
                          float height = 0, float weight = 0, float max_height = 0, std::string description = "") {
@@ -151,48 +163,71 @@ inline std::string PlainPalletFile(int16_t kind, const std::string& description,
     for (int i = 0; i < 6; ++i) lines.push_back(" \\" + std::string(70, ' ') + "\\");
     lines.push_back(" ");
     lines.push_back(" ");
-    lines.push_back(" " + Right("1", 5) + Right("1", 5) + Right("1", 5));
-    // R=1, B=1, S=1: v = 4 + 6 + 4 = 14 numbers, one table line.
-    const int32_t numbers[14] = {1, 1, 3, 0, 22, 2, 0, 0, 1200, 100, 22, length, width, 800};
-    std::string table = " ";
-    for (int32_t n : numbers) table += Right(std::to_string(n), 5);
-    lines.push_back(table);
-    return CrLf(lines) + sections;
+    // R=1, B=1, S=1: v = 4 + 6 + 4 = 14 numbers, one table line, stored plain whatever the kind.
+    pallet_file::BoardTable table;
+    table.rows = {{1, 1, pallet_file::kRowFlat}};
+    table.heights = {0, 22};
+    table.boards = {{2, 0, 0}};
+    table.sizes = {{1200, 100, 22}};
+    table.closing = {length, width, pallet_file::kClosingPallet};
+    lines.push_back(" " + pallet_file::FormatCount(1) + pallet_file::FormatCount(1) + pallet_file::FormatCount(1));
+    return CrLf(lines) + pallet_file::TableLines(pallet_file::TableNumbers(table)) + sections;
 }
 
-// Fresh module state, kernel file and load, a pallet folder in a temporary directory, and a recording host.
-class PalletTest : public ::testing::Test {
+// The first three lines of a pallet file: what the list builders read.
+inline std::string HeaderFile(int kind, int units_digit, double length, double width = 800, double height = 150,
+                              double weight = 25, const std::string& description = "test pallet") {
+    char line1[16], line3[64];
+    std::snprintf(line1, sizeof line1, " %5d", kind);
+    std::snprintf(line3, sizeof line3, " %5d%10.4f%10.4f%10.4f%10.4f", units_digit, length, width, height, weight);
+    std::string d = description;
+    d.resize(25, ' ');
+    return std::string(line1) + "\r\n " + d + "\r\n" + line3 + "\r\n";
+}
+
+// Fresh module state, kernel file and load, and a pallet folder in a scratch folder.
+class PalletFolderTest : public ::testing::Test {
 protected:
+    explicit PalletFolderTest(const std::string& prefix) : scratch_(prefix) {}
     void SetUp() override {
         ResetModuleState();
-        root_ = std::filesystem::temp_directory_path() /
-                ("dovo_pallet_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "Tutor");
-        folder_ = (root_ / "Tutor").string() + "/";
         ModuleState& m = Module();
         m.PalletFolder = folder_;
         m.KernelFile = dovo::gk::GkNewFile();
         m.KernelLoad = dovo::gk::GkFileNewLoad(m.KernelFile);
         m.ModuleScale = 1.0;
+    }
+    void TearDown() override {
+        dovo::gk::GkDeleteFile(Module().KernelFile);
+        ResetModuleState();
+    }
+
+    // Writes a file of the pallet folder; gives its path.
+    std::string WriteFile(const std::string& name, const std::string& bytes) const {
+        return scratch_.Write("Tutor/" + name, bytes);
+    }
+    int32_t Load() const { return Module().KernelLoad; }
+
+    dovo::test::ScratchFolder scratch_;
+    const std::filesystem::path& root_ = scratch_.path();
+    const std::string folder_ = (root_ / "Tutor").string() + "/";
+};
+
+// The pallet class tests: a recording host, and the kernel's call trace on demand.
+class PalletTest : public PalletFolderTest {
+protected:
+    PalletTest() : PalletFolderTest("dovo_pallet_") {}
+    void SetUp() override {
+        PalletFolderTest::SetUp();
         dovo::ui::SetHost(&host_);
     }
     void TearDown() override {
         dovo::gk::GkTraceStop();
         dovo::gk::GkTraceTake();
         dovo::ui::SetHost(nullptr);
-        dovo::gk::GkDeleteFile(Module().KernelFile);
-        ResetModuleState();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        PalletFolderTest::TearDown();
     }
-
-    std::string WriteFile(const std::string& name, const std::string& bytes) const {
-        const std::string path = folder_ + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    int32_t Load() const { return Module().KernelLoad; }
 
     static void StartTrace() { dovo::gk::GkTraceStart(); }
     static std::vector<std::string> StopTrace() {
@@ -200,10 +235,39 @@ protected:
         return dovo::gk::GkTraceTake();
     }
 
-    std::filesystem::path root_;
-    std::string folder_;
     dovo::ui::RecordingHost host_;
-    static inline int counter_ = 0;
+};
+
+// The catalogue and writer tests: a per-user settings file beside the pallet folder, and a fresh catalogue host.
+class CatalogueTest : public PalletFolderTest {
+protected:
+    CatalogueTest() : PalletFolderTest("dovo_catalogue_") {}
+    void SetUp() override {
+        PalletFolderTest::SetUp();
+        Module().UserIniFile = ini_;
+        CatalogueHost() = {};
+    }
+    void TearDown() override {
+        CatalogueHost() = {};
+        PalletFolderTest::TearDown();
+    }
+
+    void Put(const std::string& name, const std::string& bytes) const { WriteFile(name, bytes); }
+    void Ini(const std::string& text) const { dovo::test::WriteAll(ini_, text); }
+    std::string IniText() const { return ReadAll(ini_); }
+
+    static PalletEntry Named(const std::string& name) {
+        PalletEntry e;
+        e.Name = name;
+        return e;
+    }
+    static std::vector<std::string> Names(const std::vector<PalletEntry>& list) {
+        std::vector<std::string> out;
+        for (const auto& e : list) out.push_back(e.Name);
+        return out;
+    }
+
+    const std::string ini_ = (root_ / "user.ini").string();
 };
 
 // ---- Kernel reads for checks (outside any trace) ----
