@@ -1,14 +1,10 @@
 #pragma once
-// Helpers for the RefGrid tests: an installation made from the bundled sample, and running the real program.
+// Helpers for the RefGrid tests: an installation made from the bundled sample, and expected files.
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
+#include "run_program.hpp"
 #include "temp_install.hpp"
-
-extern char** environ;
 
 namespace dovo::test {
 
@@ -21,28 +17,6 @@ inline void CopySampleInstall(TempInstall& install)
     const fs::path setup = install.Home() / "dvsetup.ini";
     WriteAll(setup, ReplaceAll(ReadAll(setup), "@INSTALL@", install.Home().string()));
     WriteAll(install.WinDir() / "dvExt.ini", "[general]\r\nActiveConnection=1\r\n");
-}
-
-// Runs a program with the given arguments in the current environment; returns its exit code (-1 when it did not
-// end normally).
-inline int RunProgram(const std::string& program, const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    std::vector<std::string> all{program};
-    all.insert(all.end(), args.begin(), args.end());
-    for (auto& a : all) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
 }
 
 // An expected file of tests/data/refgrid with "@HOME@" standing for the program folder.

@@ -2,6 +2,7 @@
 
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
+#include "scratch.hpp"
 
 #include <cfloat>
 #include <cmath>
@@ -239,29 +240,15 @@ TEST(LocaleTest, SignsForLocaleNames)
 // Saves and restores the locale variables and the installed provider, so each test sets its own environment.
 class LocaleEnvTest : public ::testing::Test {
 protected:
-    static constexpr const char* kVars[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
-
     void SetUp() override
     {
-        for (int i = 0; i < 3; ++i) {
-            const char* v = std::getenv(kVars[i]);
-            saved_[i] = v ? std::optional<std::string>(v) : std::nullopt;
-            unsetenv(kVars[i]);
+        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+            env_.Unset(name);
         }
     }
-    void TearDown() override
-    {
-        for (int i = 0; i < 3; ++i) {
-            if (saved_[i]) {
-                setenv(kVars[i], saved_[i]->c_str(), 1);
-            } else {
-                unsetenv(kVars[i]);
-            }
-        }
-        SetLocaleProvider(nullptr);
-    }
+    void TearDown() override { SetLocaleProvider(nullptr); }
 
-    std::optional<std::string> saved_[3];
+    dovo::test::EnvGuard env_;
 };
 
 TEST_F(LocaleEnvTest, DefaultProviderReadsTheEnvironmentInOrder)

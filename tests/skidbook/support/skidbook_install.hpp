@@ -3,9 +3,6 @@
 // dvsetup.ini and the tutor folder, its own Windows folder (DOVO_WINDIR) with the exchange file, registry file
 // (DOVO_REGISTRY), home and XDG folders, and an output folder. The program runs as a child process with exactly
 // this environment, so the test process's own settings never leak in. Everything is removed at the end.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "pallet_files.hpp"
+#include "run_program.hpp"
 #include "temp_install.hpp"
 
 namespace dovo::skidbook_test {
@@ -84,33 +82,7 @@ public:
         for (const auto& [name, value] : extra_env) {
             env[name] = value;
         }
-        std::vector<std::string> env_text;
-        for (const auto& [name, value] : env) {
-            env_text.push_back(name + "=" + value);
-        }
-        std::vector<std::string> argv_text{SKIDBOOK_EXE};
-        argv_text.insert(argv_text.end(), args.begin(), args.end());
-        std::vector<char*> argv, envp;
-        for (auto& a : argv_text) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        for (auto& e : env_text) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(Root().c_str()) != 0) {
-                _exit(126);
-            }
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return dovo::test::RunProgram(SKIDBOOK_EXE, args, &env, Root());
     }
 
     // A text with the installation's root in place of @ROOT@.
