@@ -279,7 +279,7 @@ TEST_F(Loader, ThePathIsComparedIgnoringCaseAndSeparatorsAndLeftUnchanged) {
 
 // ---- Kinds 8 to 10 ----
 
-struct ContainerSpec {
+struct ContainerLayout {
     double L = 1000, W = 800, H = 144;
     std::string xs, ys;
     double oL = 1200, oW = 1000, oH = 600;
@@ -288,7 +288,7 @@ struct ContainerSpec {
     int units_digit = 0;
 };
 
-std::string ContainerFile(int16_t kind, const ContainerSpec& s, const std::string& sections = "",
+std::string ContainerFile(int16_t kind, const ContainerLayout& s, const std::string& sections = "",
                           int min_length = 0) {
     Line3 l3 = MakeLine3(s.units_digit, s.L, s.W, s.H, 30);
     if (!s.off_x.empty()) l3.off_x = s.off_x;
@@ -308,8 +308,8 @@ std::string ContainerFile(int16_t kind, const ContainerSpec& s, const std::strin
 }
 
 TEST_F(Loader, BinBaseCallsInOrder) {
-    ContainerSpec spec;
-    const std::string path = AddPallet("bin.pa4", ContainerFile(-8, spec));
+    ContainerLayout layout;
+    const std::string path = AddPallet("bin.pa4", ContainerFile(-8, layout));
     A::sOuterName(pa4) = "dvPalletBase1";
     uint8_t code = 1;
     StartTrace();
@@ -378,7 +378,7 @@ TEST_F(Loader, BinBaseCallsInOrder) {
 
 struct ContainerCase {
     const char* what;
-    ContainerSpec spec;
+    ContainerLayout layout;
     std::string units;
     int16_t program_units;
     double module_scale;
@@ -396,7 +396,7 @@ TEST_P(ContainerCases, FootprintPositionsAndOffsets) {
     const ContainerCase& c = GetParam();
     Module().ProgramUnits = c.program_units;
     Module().ModuleScale = c.module_scale;
-    const std::string path = AddPallet("bin.pa4", ContainerFile(-8, c.spec), c.units);
+    const std::string path = AddPallet("bin.pa4", ContainerFile(-8, c.layout), c.units);
     uint8_t code = 1;
     StartTrace();
     const int32_t y = A::LoadPalletBaseBin(pa4, path, code);
@@ -422,9 +422,9 @@ TEST_P(ContainerCases, FootprintPositionsAndOffsets) {
     check(9024, c.y_off_y);
 }
 
-ContainerSpec Spec(double L, double W, double oL, double oW, std::string xs = "", std::string ys = "",
+ContainerLayout Layout(double L, double W, double oL, double oW, std::string xs = "", std::string ys = "",
                    std::string off_x = "", std::string off_y = "", int units_digit = 0) {
-    ContainerSpec s;
+    ContainerLayout s;
     s.L = L;
     s.W = W;
     s.oL = oL;
@@ -440,18 +440,18 @@ ContainerSpec Spec(double L, double W, double oL, double oW, std::string xs = ""
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContainerCases,
     ::testing::Values(
-        ContainerCase{"part larger, no offsets", Spec(1000, 800, 1200, 1000), "M", 0, 1.0, 1200, 1000, {100, 100},
+        ContainerCase{"part larger, no offsets", Layout(1000, 800, 1200, 1000), "M", 0, 1.0, 1200, 1000, {100, 100},
                       {0, 0}, std::nullopt, std::nullopt, {1200, 1000}},
-        ContainerCase{"part smaller: centred, the pallet at xs, ys", Spec(1200, 1000, 1000, 800, "5", "   7"), "M", 0,
+        ContainerCase{"part smaller: centred, the pallet at xs, ys", Layout(1200, 1000, 1000, 800, "5", "   7"), "M", 0,
                       1.0, 1200, 1000, {5, 7}, {100, 100}, std::nullopt, std::nullopt, {1200, 1000}},
-        ContainerCase{"pallet offset 10 along x", Spec(1000, 800, 1000, 800, "", "", "10", "    0"), "M", 0, 1.0,
+        ContainerCase{"pallet offset 10 along x", Layout(1000, 800, 1000, 800, "", "", "10", "    0"), "M", 0, 1.0,
                       1020, 800, {0, 0}, {10, 0}, 10.0, std::nullopt, {1000, 800}},
-        ContainerCase{"offsets on both, part larger", Spec(1000, 800, 1200, 1000, "", "", "10", "   20"), "M", 0,
+        ContainerCase{"offsets on both, part larger", Layout(1000, 800, 1200, 1000, "", "", "10", "   20"), "M", 0,
                       1.0, 1200, 1000, {90, 80}, {0, 0}, 0.0, 0.0, {1200, 1000}},
-        ContainerCase{"scale 1000", Spec(1000, 800, 1200, 1000), "M", 0, 1000.0, 1200000, 1000000, {100000, 100000},
+        ContainerCase{"scale 1000", Layout(1000, 800, 1200, 1000), "M", 0, 1000.0, 1200000, 1000000, {100000, 100000},
                       {0, 0}, std::nullopt, std::nullopt, {1200, 1000}},
         // An inch file in a metric program: the offset of 1 inch is 25.4 mm on the pallet, 1 inch again in tL.
-        ContainerCase{"inch file, metric program, offset", Spec(40, 48, 40, 48, "", "", "1", "    0", 1), "E", 0,
+        ContainerCase{"inch file, metric program, offset", Layout(40, 48, 40, 48, "", "", "1", "    0", 1), "E", 0,
                       1.0, 42 * static_cast<double>(25.4f), 48 * static_cast<double>(25.4f), {0, 0}, {25, 0}, 25.4,
                       std::nullopt, {40 * 25.4, 48 * 25.4}}));
 
@@ -464,8 +464,8 @@ TEST_F(Loader, LineThreeLengthsAtTheLimits) {
     const Case cases[] = {{-8, 106, false}, {-8, 107, true}, {-9, 116, false},
                           {-9, 117, true},  {-10, 116, false}, {-10, 117, true}};
     for (const Case& c : cases) {
-        ContainerSpec spec;
-        std::string bytes = ContainerFile(c.kind, spec, "", c.length);
+        ContainerLayout layout;
+        std::string bytes = ContainerFile(c.kind, layout, "", c.length);
         // Cut line 3 to the length (the fields before it stay).
         const std::size_t l2 = bytes.find("\r\n", bytes.find("\r\n") + 2) + 2;
         const std::size_t l3_end = bytes.find("\r\n", l2);
@@ -485,8 +485,8 @@ TEST_F(Loader, LineThreeLengthsAtTheLimits) {
 }
 
 TEST_F(Loader, AShortEntryNameFailsBeforeAnyOuterExists) {
-    ContainerSpec spec;
-    const std::string path = AddPallet("b.x", ContainerFile(-8, spec));
+    ContainerLayout layout;
+    const std::string path = AddPallet("b.x", ContainerFile(-8, layout));
     uint8_t code = 1;
     StartTrace();
     try {
@@ -520,8 +520,8 @@ TEST_F(Loader, TheObjectTypeChoosesTheFaceOuterOfKindNine) {
         {"kind 10, Type 5", -10, "type=5\r\n", "GkLoadNewCutAwyOuter(L)"},
     };
     for (const Case& c : cases) {
-        ContainerSpec spec;
-        const std::string path = AddPallet("t.pa4", ContainerFile(c.kind, spec, Sections(c.object, {})));
+        ContainerLayout layout;
+        const std::string path = AddPallet("t.pa4", ContainerFile(c.kind, layout, Sections(c.object, {})));
         uint8_t code = 1;
         StartTrace();
         c.kind == -9 ? A::LoadPalletBaseVTray(pa4, path, code) : A::LoadPalletBaseCutBox(pa4, path, code);
@@ -543,15 +543,15 @@ TEST_F(Loader, TheObjectTypeChoosesTheFaceOuterOfKindNine) {
 }
 
 TEST_F(Loader, VTrayFacesAndSizes) {
-    ContainerSpec spec;
-    spec.oL = 1234.7;
-    spec.tray = "50";
+    ContainerLayout layout;
+    layout.oL = 1234.7;
+    layout.tray = "50";
     const std::string sections =
         Sections("Type=5\r\nThickLength=20\r\n", {{0, "H0=99\r\n"},
                                                    {1, "H0=300\r\nH1=300\r\nH2=120\r\nW0=10\r\nW4=14\r\nColor=255\r\n"},
                                                    {2, "H1=40\r\n"},
                                                    {5, "H0=99\r\n"}});
-    const std::string path = AddPallet("v.pa4", ContainerFile(-9, spec, sections));
+    const std::string path = AddPallet("v.pa4", ContainerFile(-9, layout, sections));
     uint8_t code = 1;
     StartTrace();
     const int32_t y = A::LoadPalletBaseVTray(pa4, path, code);
@@ -581,10 +581,10 @@ TEST_F(Loader, VTrayFacesAndSizes) {
 
 TEST_F(Loader, TrayMeasureWithScale1000OnlyForKindNine) {
     Module().ModuleScale = 1000.0;
-    ContainerSpec spec;
-    spec.tray = "50";
+    ContainerLayout layout;
+    layout.tray = "50";
     for (int16_t kind : {-9, -10}) {
-        const std::string path = AddPallet("t.pa4", ContainerFile(kind, spec, Sections("Type=5\r\n", {})));
+        const std::string path = AddPallet("t.pa4", ContainerFile(kind, layout, Sections("Type=5\r\n", {})));
         uint8_t code = 1;
         StartTrace();
         const int32_t y =
@@ -605,9 +605,9 @@ class CutAwayColours : public Loader, public ::testing::WithParamInterface<Colou
 
 TEST_P(CutAwayColours, AColourCallComesBeforeTheFaceSizes) {
     const ColourValueCase& c = GetParam();
-    ContainerSpec spec;
+    ContainerLayout layout;
     const std::string path =
-        AddPallet("c.pa4", ContainerFile(-10, spec, Sections("", {{0, "H1=40\r\nW0=7\r\n" + c.face0}})));
+        AddPallet("c.pa4", ContainerFile(-10, layout, Sections("", {{0, "H1=40\r\nW0=7\r\n" + c.face0}})));
     uint8_t code = 1;
     StartTrace();
     const int32_t y = A::LoadPalletBaseCutBox(pa4, path, code);
@@ -634,8 +634,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutAwayColours,
                                            ColourValueCase{"negative", "Color=-3\r\n", std::nullopt}));
 
 TEST_F(Loader, AFaceColourBeyondThirtyTwoBitsFailsBeforeAnyOuterExists) {
-    ContainerSpec spec;
-    const std::string path = AddPallet("c.pa4", ContainerFile(-10, spec, Sections("", {{3, "Color=1e30\r\n"}})));
+    ContainerLayout layout;
+    const std::string path = AddPallet("c.pa4", ContainerFile(-10, layout, Sections("", {{3, "Color=1e30\r\n"}})));
     uint8_t code = 1;
     StartTrace();
     try {
@@ -753,10 +753,10 @@ TEST_F(Loader, RegenNumbersTheOuterAndSkipsTheFinishingStep) {
 
 TEST_F(Loader, CreatePalletStylesAndHeightsOfTheLoadedKinds) {
     const std::string bin = AddPallet("bin.pa4", BinFile("     7", "BIN     ", 0, 1200, 800, 22, 15, 50, 100, 78));
-    ContainerSpec spec;
-    AddPallet("b8.pa4", ContainerFile(-8, spec));
-    AddPallet("b9.pa4", ContainerFile(-9, spec, Sections("Type=5\r\n", {})));
-    AddPallet("b10.pa4", ContainerFile(-10, spec));
+    ContainerLayout layout;
+    AddPallet("b8.pa4", ContainerFile(-8, layout));
+    AddPallet("b9.pa4", ContainerFile(-9, layout, Sections("Type=5\r\n", {})));
+    AddPallet("b10.pa4", ContainerFile(-10, layout));
     const std::tuple<const char*, int, double> cases[] = {
         {"bin.pa4", 3, 22}, {"b8.pa4", 4, 144}, {"b9.pa4", 6, 144}, {"b10.pa4", 7, 144}};
     for (const auto& [name, style, height] : cases) {
