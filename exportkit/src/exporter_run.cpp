@@ -8,19 +8,13 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::exportkit {
 
 namespace {
 
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using dovo::win::Trim;
 
 std::string& TokenSlot(std::array<std::string, 10>& tokens, std::size_t k)
 {

@@ -6,19 +6,13 @@
 #include "dovo/exportkit/environment.hpp"
 #include "dovo/gk/gk.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::exportkit {
 
 namespace {
 
-std::string TrimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using dovo::win::Trim;
 
 // Opens the file for output (created or emptied), writes one line, closes it. False when any of that fails.
 bool WriteTestLine(const std::string& path)
@@ -56,7 +50,7 @@ void ExportKit::WriteErrorsToLog()
     ResetLogFile();
     dovo::gk::GkLogSetPath(LogPath);
     for (const std::string& entry : ErrorList) {
-        if (!TrimBlanks(entry).empty()) {
+        if (!Trim(entry).empty()) {
             dovo::gk::GkLogError(entry);
         }
     }
@@ -64,14 +58,14 @@ void ExportKit::WriteErrorsToLog()
 
 void ExportKit::CheckExportFile()
 {
-    if (TrimBlanks(ExportFile).empty()) {
+    if (Trim(ExportFile).empty()) {
         RecordError("No File Name and Path Specified.\r\nAdd path and FileName after /exportfile=");
         return;
     }
     std::string folder;
     std::string file;
     SplitPath(ExportFile, folder, file);
-    if (TrimBlanks(folder).empty()) {
+    if (Trim(folder).empty()) {
         RecordError("No Export file Path Specified.");
         return;
     }

@@ -14,6 +14,7 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 #include "kernel_calls.hpp"
 #include "line_reader.hpp"
 
@@ -48,7 +49,7 @@ int32_t Nearest(double value) { return dovo::win::CLng(value); }
 
 void dvPA4::FinishPalletOuter(int32_t& lOuter, const PalletEntry& entry) {
     const std::string& name = entry.Name;
-    const bool blank = detail::TrimBlanks(name).empty();
+    const bool blank = dovo::win::Trim(name).empty();
     const int k = std::abs(static_cast<int>(entry.Kind));
     const bool truck = k == 4 || k == 6;
 
@@ -115,7 +116,7 @@ std::size_t dvPA4::FindListEntryForPath(const std::string& path) const {
     // Every entry is compared (folder & name against the path, ignoring case); a path that names no entry is as
     // much an error as an empty list.
     const auto normal = [](const std::string& text) {
-        return std::filesystem::path(dovo::win::ToNativeSeparators(std::string(detail::TrimBlanks(text))))
+        return std::filesystem::path(dovo::win::ToNativeSeparators(dovo::win::Trim(text)))
             .lexically_normal()
             .string();
     };
@@ -259,7 +260,7 @@ ContainerPlan PlanContainer(const Fields& fl, double ox0, double oy0, double f, 
 // The pallet offset that GetPalletOffset will put on the kernel pallet, worked out from line 3 alone.
 std::pair<double, double> ExpectedOffset(const std::string& line3) {
     double x = 0, y = 0;
-    if (detail::TrimBlanks(line3).size() > 67) {
+    if (dovo::win::Trim(line3).size() > 67) {
         const int u = detail::UnitsDigitOf(line3);
         if (!detail::FieldBlank(line3, 67, 5)) x = detail::FieldNumber(line3, 67, 5);
         if (!detail::FieldBlank(line3, 72, 5)) y = detail::FieldNumber(line3, 72, 5);

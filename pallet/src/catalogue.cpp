@@ -11,19 +11,13 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::pallet {
 
 using dovo::win::SuiteError;
 
 namespace {
-
-std::string Trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
 
 bool ListModeIn(int16_t mode, std::initializer_list<int16_t> modes) {
     for (int16_t m : modes)
@@ -241,7 +235,7 @@ void ReadUseList(const BuilderRow& row, Work& work) {
     ListSink& sink = for_pallets ? work.pallets : work.trucks;
     const auto limits = LimitsOf(row.limits);
     for (const std::string& name : UseListNames(list)) {
-        if (Trimmed(name).empty() || !IsPalletFileName(name)) continue;
+        if (win::Trim(name).empty() || !IsPalletFileName(name)) continue;
         const auto path = pallet_file::PalletFilePath(Module().PalletFolder, name);
         if (!path || !win::FileExists(*path)) continue;
         Consider(row, name, limits, true, for_pallets ? &sink : nullptr, for_pallets ? nullptr : &sink);
@@ -361,7 +355,7 @@ bool UseListActive(const UseList& list) {
 }
 
 void RequireUseListName(const std::string& name) {
-    const std::string trimmed = Trimmed(name);
+    const std::string trimmed = win::Trim(name);
     if (!IsPalletFileName(trimmed))
         throw SuiteError(win::kInvalidArgument, "Invalid procedure call or argument: \"" + trimmed +
                                                     "\" is not a pallet file name");
@@ -373,7 +367,7 @@ void RequireUseListName(const std::string& name) {
 
 void AppendUseListName(const UseList& list, const std::string& name) {
     RequireUseListName(name);
-    const std::string trimmed = Trimmed(name);
+    const std::string trimmed = win::Trim(name);
     const std::string& ini = Module().UserIniFile;
     if (ini.empty()) return;
     const int n = UseListCount(list) + 1;
@@ -383,9 +377,9 @@ void AppendUseListName(const UseList& list, const std::string& name) {
 }
 
 bool UseListHolds(const UseList& list, const std::string& name) {
-    const std::string wanted = Trimmed(name);
+    const std::string wanted = win::Trim(name);
     for (const std::string& held : UseListNames(list))
-        if (win::EqualsNoCase(Trimmed(held), wanted)) return true;
+        if (win::EqualsNoCase(win::Trim(held), wanted)) return true;
     return false;
 }
 
@@ -412,9 +406,9 @@ void BuildLists(Builder builder) {
 bool ListHolds(const std::vector<PalletEntry>& list, int last, const std::string& name) {
     if (last < 0) return false;
     const std::size_t end = std::min(list.size(), static_cast<std::size_t>(last) + 1);
-    const std::string wanted = Trimmed(name);
+    const std::string wanted = win::Trim(name);
     for (std::size_t i = 0; i < end; ++i)
-        if (win::EqualsNoCase(Trimmed(list[i].Name), wanted)) return true;
+        if (win::EqualsNoCase(win::Trim(list[i].Name), wanted)) return true;
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "dovo/pallet_file/format.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::pallet::detail {
 
@@ -34,25 +35,12 @@ std::vector<std::string> ReadFirstLines(const std::string& path, int count) {
     return lines;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-std::string_view TrimRightBlanks(std::string_view text) {
-    const auto last = text.find_last_not_of(' ');
-    if (last == std::string_view::npos) return {};
-    return text.substr(0, last + 1);
-}
-
 double FieldNumber(std::string_view line, int first, int width) {
     return dovo::pallet_file::ReadNumberField(dovo::pallet_file::Columns(line, first, width));
 }
 
 bool FieldBlank(std::string_view line, int first, int width) {
-    return TrimBlanks(dovo::pallet_file::Columns(line, first, width)).empty();
+    return dovo::win::Trim(dovo::pallet_file::Columns(line, first, width)).empty();
 }
 
 std::string FieldText(std::string_view line, int first, int width) {

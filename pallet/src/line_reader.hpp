@@ -11,10 +11,6 @@ namespace dovo::pallet::detail {
 // 62 (input past end of file).
 std::vector<std::string> ReadFirstLines(const std::string& path, int count);
 
-// Blanks (spaces) removed at both ends / at the end.
-std::string_view TrimBlanks(std::string_view text);
-std::string_view TrimRightBlanks(std::string_view text);
-
 // The number of columns first..first+width-1 (1-based): blanks ignored, "." decimal sign, 0 when not a number or
 // beyond the line's end.
 double FieldNumber(std::string_view line, int first, int width);

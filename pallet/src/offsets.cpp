@@ -9,6 +9,7 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 #include "line_reader.hpp"
 
 namespace dovo::pallet {
@@ -39,7 +40,7 @@ const std::string& ReadLine3(const std::string& path) {
 std::pair<double, double> ReadPair(int32_t outer, const std::string& path, std::size_t min_length, int first) {
     const std::string& line = ReadLine3(path);
     double a = 0, b = 0;
-    if (detail::TrimBlanks(line).size() > min_length && outer != 0) {
+    if (dovo::win::Trim(line).size() > min_length && outer != 0) {
         const int u = detail::UnitsDigitOf(line);
         if (!FieldBlank(line, first, 5)) a = FieldNumber(line, first, 5);
         if (!FieldBlank(line, first + 5, 5)) b = FieldNumber(line, first + 5, 5);
@@ -89,7 +90,7 @@ void dvPA4::SetSlipDimensions(int32_t lOuter, const std::string& sFile) {
 int32_t dvPA4::ReadPA4Colour(const std::string& path) {
     Module().LineBuffer.assign(100, ' ');
     const std::string& line = ReadLine3(path);
-    if (detail::TrimRightBlanks(line).size() > 56 && !FieldBlank(line, 57, 10))
+    if (dovo::win::RTrim(line).size() > 56 && !FieldBlank(line, 57, 10))
         return dovo::win::CLng(FieldNumber(line, 57, 10));
     return 0;
 }

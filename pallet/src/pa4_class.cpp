@@ -11,6 +11,7 @@
 #include "dovo/pallet_file/format.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 #include "kernel_calls.hpp"
 #include "line_reader.hpp"
 
@@ -24,6 +25,7 @@ using detail::SetString;
 using detail::SetWord;
 using detail::Checked;
 using dovo::win::SuiteError;
+using dovo::win::Trim;
 
 namespace {
 
@@ -35,9 +37,6 @@ float SingleProduct(float a, float b) {
     if (!std::isfinite(p)) throw SuiteError(dovo::win::kOverflow, "Overflow");
     return p;
 }
-
-
-std::string Trim(const std::string& s) { return std::string(detail::TrimBlanks(s)); }
 
 // How CreatePallet builds an entry's outer; the first rule that matches wins.
 enum class Build { NoPallet, Bale, BoxBase, Loader, KernelPallet };

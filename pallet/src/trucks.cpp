@@ -13,6 +13,7 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 #include "kernel_calls.hpp"
 #include "line_reader.hpp"
 
@@ -26,6 +27,7 @@ using detail::SetShort;
 using detail::SetString;
 using detail::SetWord;
 using dovo::win::SuiteError;
+using dovo::win::Trim;
 
 namespace {
 
@@ -39,8 +41,6 @@ constexpr int16_t kMsgNoSlavePallet = 371;
 constexpr int16_t kMsgSlaveTitle = 368;
 constexpr int16_t kMsgSlaveTitle2 = 370;
 constexpr int16_t kStyleStop = 16;
-
-std::string Trim(const std::string& s) { return std::string(detail::TrimBlanks(s)); }
 
 std::string Letter(int16_t message) { return dovo::win::ToUpperAscii(GetMessageText(message)); }
 

@@ -16,6 +16,7 @@
 #include "dovo/pallet_file/format.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::pallet {
 
@@ -49,14 +50,6 @@ std::string NameWithoutExtension(const std::string& sPA4) {
                          "Invalid procedure call or argument: \"" + sPA4 + "\" is not a pallet file name");
     return sPA4.substr(0, sPA4.size() - 4);
 }
-
-std::string TrimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::string Upper(std::string s) { return win::ToUpperAscii(std::move(s)); }
 
 // Encodes and writes the file: nothing is opened until the whole text exists.
 void WriteFile(const std::string& sPA4, const pf::PalletHeader& header, const pf::BoardTable& table) {
@@ -227,7 +220,7 @@ bool WritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t kind) {
 
     pf::PalletHeader h;
     h.kind = kind;
-    h.description = TrimBlanks("recreated " + name) + " Pallet";
+    h.description = win::Trim("recreated " + name) + " Pallet";
     h.units_digit = u == 0 ? 0 : 1;
 
     const int32_t first_board = OuterOfInner(outer, 0);
@@ -324,7 +317,7 @@ void dvPA4::ReWriteTruck(int32_t lPallet, const std::string& sPA4) {
     const pf::BoardTable table = pf::TruckTable(whole_mm(length, "length"), whole_mm(width, "width"),
                                                 whole_mm(height, "height"));
 
-    std::string tail = Upper(name).substr(0, 8);
+    std::string tail = win::ToUpperAscii(name).substr(0, 8);
     tail.resize(8, ' ');
 
     pf::PalletHeader h;
@@ -338,7 +331,7 @@ void dvPA4::ReWriteTruck(int32_t lPallet, const std::string& sPA4) {
     h.weight = GetGkDouble(lPallet, prop::kWeight);
     h.load_space_height = height;
     h.captions = pf::Captions{length, width, height, h.weight};
-    h.caption_name = Upper(sPA4);
+    h.caption_name = win::ToUpperAscii(sPA4);
     WriteFile(sPA4, h, table);
 }
 

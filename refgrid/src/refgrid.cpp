@@ -8,6 +8,7 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::refgrid {
 
@@ -24,20 +25,12 @@ const char* const kSecondaryPackTypes[11] = {
 
 namespace {
 
+using dovo::win::Trim;
 using exportkit::XmlOutline;
 
 constexpr const char* kInvalidUser = "UserId is not Valid";
 constexpr const char* kSwitch = "/EXPORTFILE=";
 constexpr std::size_t kSwitchLength = 12;
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool HasSeparator(const std::string& text)
 {

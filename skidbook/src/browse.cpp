@@ -12,6 +12,7 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::skidbook {
 
@@ -21,15 +22,7 @@ namespace pal = dovo::pallet;
 using dovo::exportkit::BuildXmlNode;
 using dovo::exportkit::XmlOutline;
 using dovo::win::SuiteError;
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using dovo::win::Trim;
 
 const char* const kSwitchStandard = "/EXPORTSTDPALLET";
 const char* const kSwitchExportFile = "/EXPORTFILE=";

@@ -15,9 +15,13 @@
 
 #include "dovo/lang/language_file.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 #include "dovo/win/text.hpp"
 
 namespace {
+
+// An entry line and its text lose blanks and tabs at both ends.
+constexpr std::string_view kBlankAndTab = " \t";
 
 bool IsValidUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
@@ -29,13 +33,6 @@ bool IsValidUtf8(const std::string& s) {
         i += std::size_t(extra) + 1;
     }
     return true;
-}
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
 }
 
 bool Unquote(const std::string& quoted, std::string& out) {
@@ -86,7 +83,7 @@ int main(int argc, char** argv) {
     while (std::getline(in, line)) {
         ++line_number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string trimmed = Trim(line);
+        const std::string trimmed = dovo::win::Trim(line, kBlankAndTab);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         std::size_t digits = 0;
         while (digits < trimmed.size() && trimmed[digits] >= '0' && trimmed[digits] <= '9') ++digits;
@@ -95,7 +92,7 @@ int main(int argc, char** argv) {
         if (id >= dovo::lang::kTextCount) return Fail(source, line_number, "id above 7999");
         if (digits < trimmed.size() && trimmed[digits] != ' ' && trimmed[digits] != '\t')
             return Fail(source, line_number, "the id must be followed by a blank");
-        std::string text = Trim(trimmed.substr(digits));
+        std::string text = dovo::win::Trim(trimmed.substr(digits), kBlankAndTab);
         if (!text.empty() && text.front() == '"') {
             std::string unquoted;
             if (text.size() < 2 || text.back() != '"' || !Unquote(text, unquoted))

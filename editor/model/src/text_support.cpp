@@ -8,6 +8,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::editor {
 namespace {
@@ -127,8 +128,7 @@ std::string FixedFieldString(const void* bytes, std::size_t width) {
     const char* p = static_cast<const char*>(bytes);
     std::size_t n = 0;
     while (n < width && p[n] != '\0') ++n;
-    while (n > 0 && p[n - 1] == ' ') --n;
-    return std::string(p, n);
+    return win::RTrim(std::string_view(p, n));
 }
 
 int IntegerValue(std::string_view text) {

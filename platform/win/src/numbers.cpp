@@ -1,6 +1,7 @@
 #include "dovo/win/numbers.hpp"
 
 #include "dovo/win/error.hpp"
+#include "dovo/win/paths.hpp"
 #include "dovo/win/text.hpp"
 
 #include <algorithm>
@@ -291,7 +292,7 @@ double Val(const std::string& text)
     ValReader in(text);
     if (in.Peek() == '&') {
         in.Take();
-        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(in.Peek())));
+        const char kind = ToUpperAscii(std::string(1, in.Peek())).front();
         if (kind == 'H' || kind == 'O') {
             in.Take();
             return ValRadix(in, kind == 'H' ? 16 : 8);
@@ -365,14 +366,8 @@ NumberSigns SignsForLocaleName(const std::string& name)
         return {};
     }
     const std::size_t sep = base.find_first_of("_-");
-    std::string language = base.substr(0, sep);
-    for (char& c : language) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    std::string territory = sep == std::string::npos ? std::string() : base.substr(sep + 1);
-    for (char& c : territory) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    const std::string language = ToLowerAscii(base.substr(0, sep));
+    const std::string territory = sep == std::string::npos ? std::string() : ToUpperAscii(base.substr(sep + 1));
     const std::string full = territory.empty() ? language : language + "_" + territory;
     for (const std::string& key : {full, language}) {
         for (const LocaleSigns& entry : kLocaleTable) {

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dovo/win/strings.hpp"
+
 namespace dovo::win {
 namespace fs = std::filesystem;
 
@@ -34,17 +36,6 @@ bool HasDrivePrefix(const std::string& path)
 char LowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Trim the blank character only, as the suite's Trim does.
-std::string TrimBlanks(const std::string& s)
-{
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
 }
 
 // Sort key for "ignoring case, then exact": repeatable whatever order the folder gives.
@@ -111,7 +102,7 @@ std::string ToNativeSeparators(const std::string& path)
 
 std::string AddBackslash(const std::string& path)
 {
-    std::string out = TrimBlanks(path);
+    std::string out = Trim(path);
     if (out.empty()) {
         return out;
     }

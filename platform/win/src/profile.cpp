@@ -3,28 +3,14 @@
 #include <cstdint>
 
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::win {
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string Trim(const std::string& s)
-{
-    std::size_t first = 0;
-    std::size_t last = s.size();
-    while (first < last && IsBlank(s[first])) {
-        ++first;
-    }
-    while (last > first && IsBlank(s[last - 1])) {
-        --last;
-    }
-    return s.substr(first, last - first);
-}
+// What a profile line, name or value loses at its ends (a line never holds LF: the file is split there).
+constexpr std::string_view kProfileBlanks = " \t\r\v\f";
 
 // One line of a profile file. The bytes are kept as read (without the line end) so a write changes only the lines
 // it means to change.
@@ -41,7 +27,7 @@ Line ParseLine(std::string bytes)
 {
     Line line;
     line.bytes = std::move(bytes);
-    const std::string text = Trim(line.bytes);
+    const std::string text = Trim(line.bytes, kProfileBlanks);
     if (text.empty()) {
         return line;
     }
@@ -50,13 +36,13 @@ Line ParseLine(std::string bytes)
     } else if (text[0] == '[') {
         line.kind = Line::Kind::Section;
         const auto close = text.find(']');
-        line.name = Trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        line.name = Trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1), kProfileBlanks);
     } else {
         line.kind = Line::Kind::Entry;
         const auto eq = text.find('=');
-        line.name = Trim(text.substr(0, eq));
+        line.name = Trim(text.substr(0, eq), kProfileBlanks);
         if (eq != std::string::npos) {
-            line.value = Trim(text.substr(eq + 1));
+            line.value = Trim(text.substr(eq + 1), kProfileBlanks);
             line.has_value = true;
         }
     }
@@ -190,10 +176,7 @@ std::string GetProfileString(const std::string& section, const std::string& key,
         value = std::move(*found);
     } else {
         // The default loses its trailing blanks, as the Windows call does.
-        value = default_value;
-        while (!value.empty() && value.back() == ' ') {
-            value.pop_back();
-        }
+        value = RTrim(default_value);
     }
     if (size_limit > 0 && value.size() > size_limit - 1) {
         value.resize(size_limit - 1);
