@@ -347,3 +347,80 @@ TEST(GkDrawTruck, LoadOnTheFloorShowsThroughTheOpenSide) {
     MeanRowOf(img, qRgb(0, 255, 0), &green);  // the crate's top at full strength
     EXPECT_GT(green, 20);
 }
+
+// A pallet bin (kind 7) is drawn as its deck on two runners: as tall as a block of deck plus runner height, and open
+// between the runners, where a look in at the end passes under the deck and out to the background.
+TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
+    Scratch s;
+    pf::PalletHeader h;
+    h.kind = 7;
+    h.description = "Plastic bin pallet";
+    h.tail = "BIN1208";
+    h.length = 1200;
+    h.width = 800;
+    h.height = 22;
+    h.weight = 18;
+    h.runners = pf::RunnerLine{0, 100, 100};  // flush with the sides: the bin's outline is that of the block
+    const pf::EncodeResult r = pf::EncodePalletFile(h, {});
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bin_" + std::to_string(::getpid()) + ".pa4");
+    std::ofstream(path, std::ios::binary) << r.bytes;
+    const int32_t bin = GkLoadNewPalletOuter(s.load, path.string(), 0);
+    std::filesystem::remove(path);
+    ASSERT_NE(bin, 0);
+    // As a catalogue entry of kind 0 leaves it: the line-3 height (the deck's) and the plain style written over.
+    GkSetDouble(bin, kGkHeightProperty, 22);
+    GkSetDouble(bin, kGkRecordHeightProperty, 22);
+    GkSetWord(bin, kGkPalletStyleProperty, 0);
+    const QImage img = Render(s.load, bin, 400, 400, "bin_kind7");
+
+    auto boxImage = [&](double height) {
+        const int32_t box = GkLoadNewBoxOuter(s.load);
+        GkSetDouble(box, kGkLengthProperty, 1200);
+        GkSetDouble(box, kGkWidthProperty, 800);
+        GkSetDouble(box, kGkHeightProperty, height);
+        return Render(s.load, box, 400, 400);
+    };
+    const QImage block = boxImage(122), slab = boxImage(22);
+    // Every picture is fitted to the view, so compare shapes: the bin's is the block's, taller than the slab's.
+    const QRect ink = InkBox(img), blockInk = InkBox(block), slabInk = InkBox(slab);
+    EXPECT_NEAR(ink.height(), blockInk.height(), 3);
+    EXPECT_NEAR(ink.width(), blockInk.width(), 3);
+    auto tallness = [](QRect r) { return double(r.height()) / r.width(); };
+    EXPECT_GT(tallness(ink), tallness(slabInk) * 1.06) << tallness(ink) << " " << tallness(slabInk);
+
+    // The deck in yellow, the runners in orange.
+    auto yellow = [](QColor c) { return c.red() > 120 && std::abs(c.red() - c.green()) < 12 && c.blue() < 40; };
+    auto orange = [](QColor c) {
+        return c.red() > 120 && c.green() > c.red() * 3 / 10 && c.green() < c.red() * 7 / 10 && c.blue() < 40;
+    };
+    int deck = 0, runners = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            deck += yellow(img.pixelColor(x, y));
+            runners += orange(img.pixelColor(x, y));
+        }
+    const int inkArea = ink.width() * ink.height();
+    EXPECT_GT(deck, inkArea / 4);
+    EXPECT_GT(runners, inkArea / 40);
+
+    // The gap: background where the block is solid, under the deck (the first solid pixel above it is the deck's)
+    // and at the runners' height (the bottom part of the picture).
+    const QRgb white = qRgb(255, 255, 255);
+    int gap = 0, underDeck = 0, low = 0;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y) {
+            if (img.pixel(x, y) != white || block.pixel(x, y) == white) continue;
+            ++gap;
+            low += y > ink.center().y();
+            int above = y;
+            while (above > 0 && img.pixel(x, above) == white) --above;
+            // Past the edge line to the face itself.
+            for (int k = 0; k < 3 && above > 0 && !yellow(img.pixelColor(x, above)); ++k) --above;
+            underDeck += yellow(img.pixelColor(x, above));
+        }
+    EXPECT_GT(gap, inkArea / 100) << gap << " of " << inkArea;
+    EXPECT_GT(underDeck, gap * 9 / 10);
+    EXPECT_GT(low, gap * 9 / 10);
+}

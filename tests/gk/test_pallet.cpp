@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -264,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                      h.runners = pf::RunnerLine{100, 80, 60};
                      return f.Write("layer.pa4", h, {});
                  },
-                 {}, {1200, 1000, 80}},
+                 {0, 0, 0}, {1200, 1000, 80}},
         KindCase{"UnknownKindWithoutTable",
                  [](PalletFiles& f) {
                      return f.WriteBytes("odd.pa4", "     3\r\n odd\r\n     0  900.0000  600.0000  100.0000"
@@ -313,6 +315,104 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"PalletHasNoLoadSpace", -2, false, 0, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Pallet bins (kind 7): a deck on two runners, built from lines 3 and 4 ----------------------------------------
+
+struct BinCase {
+    const char* name;
+    std::string bytes;                     // the whole file
+    int32_t scaleWord;
+    std::array<int32_t, 3> runnerY;        // y of runner 1, runner 2; z of the deck
+    std::array<double, 3> runner, deck;    // sizes of the placed outers, kernel units
+    std::array<double, 3> size;            // 1001-1003 of the bin
+    std::array<double, 3> record;          // 1004-1006, the file's units
+    uint32_t deckColour, runnerColour;     // 2400 (and 2401) of the parts
+};
+
+std::string BinFile(const char* units, const char* l, const char* w, const char* h, const char* a, const char* b,
+                    const char* c, const std::string& colour = "") {
+    auto m = [](const char* v) { return std::string(10 - std::strlen(v), ' ') + v; };
+    return std::string("     7\r\n Plastic bin pallet       BIN1208\r\n") + "     " + units + m(l) + m(w) + m(h) +
+           m("18.0000") + (colour.empty() ? "" : std::string(10, ' ') + colour) + "\r\n " + m(a) + m(b) + m(c) +
+           "\r\n";
+}
+
+class GkPalletBin : public ::testing::TestWithParam<BinCase> {};
+
+// Inches make sizes like 1219.2 that need not come out to the last bit.
+void ExpectSize(const std::array<double, 3>& got, const std::array<double, 3>& want, const char* what) {
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-9 * (1 + std::abs(want[i]))) << what << " " << i;
+}
+
+TEST_P(GkPalletBin, DeckOnTwoRunnersAlongTheLength) {
+    const BinCase& c = GetParam();
+    PalletFiles files;
+    Scratch s;
+    const int32_t p = GkLoadNewPalletOuter(s.load, files.WriteBytes("BIN1208.pa4", c.bytes), c.scaleWord);
+    ASSERT_NE(p, 0);
+    // Runner, runner, deck, numbered 0 to 2; both runners place the same part.
+    const auto in = Boards(p);
+    ASSERT_EQ(in.size(), 3u);
+    EXPECT_EQ((std::array{in[0].x, in[0].y, in[0].z}), (std::array{0, c.runnerY[0], 0}));
+    EXPECT_EQ((std::array{in[1].x, in[1].y, in[1].z}), (std::array{0, c.runnerY[1], 0}));
+    EXPECT_EQ((std::array{in[2].x, in[2].y, in[2].z}), (std::array{0, 0, c.runnerY[2]}));
+    for (const Board& b : in) EXPECT_EQ(b.orientation, 0);
+    for (int i = 0; i < 2; ++i) ExpectSize({in[i].l, in[i].w, in[i].h}, c.runner, "runner");
+    ExpectSize({in[2].l, in[2].w, in[2].h}, c.deck, "deck");
+    const int32_t runner = GkInnerGetOuter(GkOuterGetInnerBySequence(p, 0));
+    const int32_t deck = GkInnerGetOuter(GkOuterGetInnerBySequence(p, 2));
+    EXPECT_EQ(GkInnerGetOuter(GkOuterGetInnerBySequence(p, 1)), runner);
+    EXPECT_NE(deck, runner);
+    for (auto [part, colour] : {std::pair{deck, c.deckColour}, std::pair{runner, c.runnerColour}}) {
+        uint32_t first = 0, second = 0;
+        GkGetDWord(part, 2400, first);
+        GkGetDWord(part, 2401, second);
+        EXPECT_EQ(first, colour);
+        EXPECT_EQ(second, colour);
+    }
+    // The base: the full footprint, deck plus runner height; the file's texts, sizes, weight, style and kind.
+    ExpectSize({D(p, 1001), D(p, 1002), D(p, 1003)}, c.size, "size");
+    ExpectSize({D(p, 1004), D(p, 1005), D(p, 1006)}, c.record, "record");
+    EXPECT_EQ(D(p, 3222), 18);
+    std::string name, desc;
+    GkGetString(p, 0, name);
+    GkGetString(p, 1, desc);
+    EXPECT_EQ(name, "BIN1208.pa4");
+    EXPECT_EQ(desc, "Plastic bin pallet");
+    uint16_t style = 0;
+    GkGetWord(p, kGkPalletStyleProperty, style);
+    EXPECT_EQ(style, 3);
+    int32_t kind = 0;
+    GkGetLong(p, kGkFileKindProperty, kind);
+    EXPECT_EQ(kind, 7);
+}
+
+constexpr uint32_t kYellow = 65535, kOrange = 33023;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GkPalletBin,
+    ::testing::Values(
+        BinCase{"Millimetres", BinFile("0", "1200.0000", "800.0000", "22.0000", "50.0000", "100.0000", "100.0000"),
+                0, {50, 650, 100}, {1200, 100, 100}, {1200, 800, 22}, {1200, 800, 122}, {1200, 800, 122},
+                kYellow, kOrange},
+        // Inches become millimetres: a = 50.8 and W - (b + a) = 863.6 round to 51 and 864.
+        BinCase{"InchesConverted", BinFile("1", "48.0000", "40.0000", "1.0000", "2.0000", "4.0000", "5.0000"), 0,
+                {51, 864, 127}, {1219.2, 101.6, 127}, {1219.2, 1016, 25.4}, {1219.2, 1016, 152.4}, {48, 40, 6},
+                kYellow, kOrange},
+        // Runners flush with the sides, everything in thousandths.
+        BinCase{"FlushRunnersScaled", BinFile("0", "1000.0000", "600.0000", "20.0000", "0.0000", "80.0000",
+                                              "50.0000"),
+                1000, {0, 520000, 50000}, {1000000, 80000, 50000}, {1000000, 600000, 20000},
+                {1000000, 600000, 70000}, {1000, 600, 70}, kYellow, kOrange},
+        // Half millimetres round to the even neighbour, as the pallet library places its runners.
+        BinCase{"HalvesToEven", BinFile("0", "1200.0000", "800.0000", "22.0000", "12.5000", "100.0000", "100.0000"),
+                0, {12, 688, 100}, {1200, 100, 100}, {1200, 800, 22}, {1200, 800, 122}, {1200, 800, 122}, kYellow,
+                kOrange},
+        // A colour on line 3 colours the deck and the runners alike.
+        BinCase{"ColourOfTheFile",
+                BinFile("0", "1200.0000", "800.0000", "22.0000", "50.0000", "100.0000", "100.0000", "255"), 0,
+                {50, 650, 100}, {1200, 100, 100}, {1200, 800, 22}, {1200, 800, 122}, {1200, 800, 122}, 255, 255}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(GkPalletOuterFailure, MissingOrDamagedFilesBuildNothing) {
     PalletFiles files;
     Scratch s;
@@ -324,6 +424,10 @@ TEST(GkPalletOuterFailure, MissingOrDamagedFilesBuildNothing) {
     const int32_t before = GkLoadNewBoxOuter(s.load);
     EXPECT_EQ(GkLoadNewPalletOuter(s.load, damaged, 0), 0);
     EXPECT_EQ(GkLoadNewPalletOuter(s.load, "/no/such/folder/eur.pa4", 0), 0);
+    // A pallet bin whose file ends before its runner line.
+    const std::string noRunners = files.WriteBytes("bin3.pa4", "     7\r\n bin\r\n     0 1200.0000  800.0000   22.0000"
+                                                               "   18.0000\r\n");
+    EXPECT_EQ(GkLoadNewPalletOuter(s.load, noRunners, 0), 0);
     // Nothing was created in between: the next handle follows directly.
     EXPECT_EQ(GkLoadNewBoxOuter(s.load), before + 1);
 }

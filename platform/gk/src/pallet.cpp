@@ -5,6 +5,7 @@
 #include "store.hpp"
 
 #include "dovo/pallet_file/codec.hpp"
+#include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
 
 #include <algorithm>
@@ -23,6 +24,9 @@ namespace {
 
 constexpr int32_t kWeightProperty = 3222;
 constexpr int32_t kSecondPalletColourProperty = 2401;
+// A pallet bin's deck and runners when its file gives no colour: yellow and orange.
+constexpr uint32_t kBinDeckColour = 65535;
+constexpr uint32_t kBinRunnerColour = 33023;
 
 int32_t Scaled(double mm, double factor) { return static_cast<int32_t>(std::llround(mm * factor)); }
 
@@ -30,6 +34,16 @@ int32_t Scaled(double mm, double factor) { return static_cast<int32_t>(std::llro
 double HeaderMm(double v, const pf::PalletHeader& h) { return h.units_digit == pf::kUnitsInch ? v * 25.4 : v; }
 
 bool IsTruckKind(int16_t kind) { return std::abs(kind) == 4 || std::abs(kind) == 6; }
+bool IsBinKind(int16_t kind) { return std::abs(kind) == pf::kKindBin; }
+
+// A bin's base height in the file's units: the deck on its runners.
+double BinHeight(const pf::PalletHeader& h) { return h.height + (h.runners ? h.runners->height : 0.0); }
+
+// A position in kernel units: the nearest whole number, halves to the even one, kept within 32 bits.
+int32_t Position(double v) {
+    const double r = dovo::win::RoundHalfEven(v);
+    return static_cast<int32_t>(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
+}
 
 void SetHeaderProperties(Object& outer, const pf::PalletHeader& h, const std::string& path) {
     auto& p = outer.props;
@@ -37,20 +51,50 @@ void SetHeaderProperties(Object& outer, const pf::PalletHeader& h, const std::st
     p.strings[kGkDescriptionProperty] = h.description;
     p.doubles[kGkRecordLengthProperty] = h.length;
     p.doubles[kGkRecordWidthProperty] = h.width;
-    p.doubles[kGkRecordHeightProperty] = IsTruckKind(h.kind) && h.load_space_height ? *h.load_space_height : h.height;
+    p.doubles[kGkRecordHeightProperty] = IsTruckKind(h.kind) && h.load_space_height ? *h.load_space_height
+                                         : IsBinKind(h.kind)                          ? BinHeight(h)
+                                                                                      : h.height;
     p.doubles[kWeightProperty] = h.weight;
     p.ints[kGkPalletStyleProperty] = pf::PalletStyleOfKind(h.kind);
     p.ints[kGkFileKindProperty] = h.kind;
 }
 
-// A file without boards (kinds 4 and 7, or a table with no boards): the outer is a plain block of the header's size.
+// A file without boards (kind 4, or a table with no boards): the outer is a plain block of the header's size.
 void SizeFromHeader(Object& outer, const pf::PalletHeader& h, double factor) {
     double height = h.height;
     if (IsTruckKind(h.kind) && h.load_space_height) height = *h.load_space_height;
-    if (std::abs(h.kind) == 7 && h.runners) height += h.runners->height;
+    if (IsBinKind(h.kind)) height = BinHeight(h);
     outer.props.doubles[kGkLengthProperty] = HeaderMm(h.length, h) * factor;
     outer.props.doubles[kGkWidthProperty] = HeaderMm(h.width, h) * factor;
     outer.props.doubles[kGkHeightProperty] = HeaderMm(height, h) * factor;
+}
+
+// A pallet bin (kind 7, lines 1-4): a deck of L x W x H on two runners of L x b x c that run along the whole length,
+// their outer edges a from the sides y = 0 and y = W. Inners in this order: runner, runner, deck at height c; both
+// runners place one box outer. Deck yellow, runners orange; a colour on line 3 colours both parts.
+void BuildBin(Object& load, Object& outer, const pf::PalletHeader& h, double factor) {
+    const pf::RunnerLine r = h.runners.value_or(pf::RunnerLine{});
+    const double L = HeaderMm(h.length, h) * factor, W = HeaderMm(h.width, h) * factor;
+    const double H = HeaderMm(h.height, h) * factor;
+    const double a = HeaderMm(r.offset, h) * factor, b = HeaderMm(r.width, h) * factor;
+    const double c = HeaderMm(r.height, h) * factor;
+    auto box = [&](double l, double w, double ht, uint32_t colour) -> Object& {
+        Object& part = detail::NewOuterIn(load, OuterKind::Box);
+        part.props.doubles[kGkLengthProperty] = l;
+        part.props.doubles[kGkWidthProperty] = w;
+        part.props.doubles[kGkHeightProperty] = ht;
+        part.props.ints[kGkPalletColourProperty] = h.colour != 0 ? h.colour : colour;
+        part.props.ints[kSecondPalletColourProperty] = h.colour != 0 ? h.colour : colour;
+        return part;
+    };
+    const int32_t deck = box(L, W, H, kBinDeckColour).handle;
+    const int32_t runner = box(L, b, c, kBinRunnerColour).handle;
+    detail::NewInnerIn(outer, 0, Position(a), 0, 0, runner);
+    detail::NewInnerIn(outer, 0, Position(W - (b + a)), 0, 0, runner);
+    detail::NewInnerIn(outer, 0, 0, Position(c), 0, deck);
+    outer.props.doubles[kGkLengthProperty] = L;
+    outer.props.doubles[kGkWidthProperty] = W;
+    outer.props.doubles[kGkHeightProperty] = H + c;
 }
 
 void BuildBoards(Object& load, Object& outer, const pf::PalletFile& file, double factor) {
@@ -108,7 +152,9 @@ int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scal
     if (IsTruckKind(r.file.header.kind) && r.file.header.load_space_height)
         outer.props.doubles[kGkLoadSpaceHeightProperty] =
             HeaderMm(*r.file.header.load_space_height, r.file.header) * factor;
-    if (r.file.placed.empty()) {
+    if (IsBinKind(r.file.header.kind) && r.file.header.runners) {
+        BuildBin(*l, outer, r.file.header, factor);
+    } else if (r.file.placed.empty()) {
         SizeFromHeader(outer, r.file.header, factor);
     } else {
         BuildBoards(*l, outer, r.file, factor);

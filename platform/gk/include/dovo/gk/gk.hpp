@@ -58,7 +58,8 @@ int32_t IwSet3DIDir(const std::string& folder);                // folder of the 
 // ---- Outers ----------------------------------------------------------------------------------------------------
 // A pallet outer from a pallet file (every kind; see platform/gk/README.md): one inner per board of the board
 // table, in table order. The table's millimetres are multiplied by scaleWord when it is above 0, else taken as they
-// are (scaleWord 0: kernel unit 1 mm; 1000: kernel unit 1/1000 mm). Returns 0 when the file cannot be read.
+// are (scaleWord 0: kernel unit 1 mm; 1000: kernel unit 1/1000 mm). A pallet bin (kind 7) gets three inners from
+// its header: runner, runner, deck. Returns 0 when the file cannot be read.
 int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scaleWord);
 int32_t GkLoadNewBoxOuter(int32_t load);
 int32_t GkLoadNewVTrayOuter(int32_t load);
