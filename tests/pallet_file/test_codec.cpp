@@ -135,7 +135,9 @@ TEST(Scrambling, StoredNumberLimits) {
         std::vector<int32_t> stored;
         EncodeResult r = EncodeTable(t, c.kind, &stored);
         EXPECT_EQ(r.ok, c.fits) << c.kind << " " << c.stored << " " << r.message << " addend " << addend;
-        if (r.ok) EXPECT_EQ(stored[6], c.stored);
+        if (r.ok) {
+            EXPECT_EQ(stored[6], c.stored);
+        }
     }
 }
 
@@ -306,8 +308,12 @@ TEST(EncodePalletFile, EveryKindRoundTrips) {
         EXPECT_EQ(r.length, 1200);
         EXPECT_EQ(r.weight, 20);
         EXPECT_EQ(dec.file.has_table, HasBoardTable(c.kind)) << c.kind;
-        if (HasBoardTable(c.kind)) EXPECT_EQ(TableNumbers(dec.file.table), TableNumbers(t)) << c.kind;
-        if (k == kKindTruck || k == kKindTruckHeader) EXPECT_EQ(r.load_space_height, 2700.0);
+        if (HasBoardTable(c.kind)) {
+            EXPECT_EQ(TableNumbers(dec.file.table), TableNumbers(t)) << c.kind;
+        }
+        if (k == kKindTruck || k == kKindTruckHeader) {
+            EXPECT_EQ(r.load_space_height, 2700.0);
+        }
         if (k == kKindBin) {
             ASSERT_TRUE(r.runners.has_value());
             EXPECT_EQ(r.runners->width, 100);
@@ -318,7 +324,9 @@ TEST(EncodePalletFile, EveryKindRoundTrips) {
             EXPECT_EQ(r.bin_length, 1225.0);
             EXPECT_EQ(r.bin_height, 740.0);
         }
-        if (k == kKindBase) EXPECT_EQ(r.colour, 255u);
+        if (k == kKindBase) {
+            EXPECT_EQ(r.colour, 255u);
+        }
     }
 }
 

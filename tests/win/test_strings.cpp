@@ -37,9 +37,13 @@ TEST(TrimTest, BothEndsAndEnd)
         if (c.chars.empty()) {
             EXPECT_EQ(Trim(c.input), c.both);
             EXPECT_EQ(RTrim(c.input), c.right);
+            EXPECT_EQ(TrimView(c.input), c.both);
+            EXPECT_EQ(RTrimView(c.input), c.right);
         } else {
             EXPECT_EQ(Trim(c.input, c.chars), c.both);
             EXPECT_EQ(RTrim(c.input, c.chars), c.right);
+            EXPECT_EQ(TrimView(c.input, c.chars), c.both);
+            EXPECT_EQ(RTrimView(c.input, c.chars), c.right);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "dovo/pallet_file/format.hpp"
 #include "dovo/win/paths.hpp"
+#include "dovo/win/strings.hpp"
 
 namespace dovo::pallet_file {
 namespace {
@@ -31,16 +32,8 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
     return lines;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view TrimRightBlanks(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+// Fields and section lines may carry tabs as well as blanks around their values.
+std::string_view TrimBlanks(std::string_view s) { return win::TrimView(s, " \t"); }
 
 // A count field: blanks around an optional "-" and digits, nothing else.
 bool ParseIntField(std::string_view field, int32_t& value) {
@@ -308,7 +301,7 @@ PalletHeader HeaderFromLines(const std::vector<std::string_view>& lines) {
                  ? static_cast<int16_t>(kind)
                  : int16_t{0};
     if (lines.size() < 2) return h;
-    h.description = std::string(TrimRightBlanks(Columns(lines[1], 2, 25)));
+    h.description = std::string(win::RTrimView(Columns(lines[1], 2, 25)));
     if (lines[1].size() > 26) h.tail = std::string(lines[1].substr(26));
     if (lines.size() < 3) return h;
     std::string_view l3 = lines[2];

@@ -4,14 +4,10 @@
 #include <cmath>
 #include <system_error>
 
+#include "dovo/win/strings.hpp"
+
 namespace dovo::pallet_file {
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 // A finite value as 15 significant decimal digits and the power of ten of the first digit, so that
 // |value| = 0.d1d2...d15 x 10^(exponent + 1). The digits come from the shortest correct rounding to 15 places, which
@@ -113,7 +109,7 @@ double RoundHalfEven(double value) {
 }
 
 std::string FormatField(std::string_view text, int16_t width, int16_t align, int16_t decimals) {
-    std::string t(TrimBlanks(text));
+    std::string t(win::TrimView(text));
     if (decimals == 1) {
         std::size_t dot = t.find('.');
         if (dot != std::string::npos) {
@@ -121,7 +117,7 @@ std::string FormatField(std::string_view text, int16_t width, int16_t align, int
             if (after < 4) t.append(4 - after, '0');
         }
     }
-    t = std::string(TrimBlanks(t));
+    t = std::string(win::TrimView(t));
     if (width > 0 && t.size() < static_cast<std::size_t>(width)) {
         std::string pad(static_cast<std::size_t>(width) - t.size(), ' ');
         t = align == 1 ? pad + t : t + pad;

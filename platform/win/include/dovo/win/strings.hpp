@@ -17,4 +17,8 @@ std::string Trim(std::string_view text, std::string_view chars = kBlank);
 // The text without any of `chars` at its end; "" when it holds nothing else.
 std::string RTrim(std::string_view text, std::string_view chars = kBlank);
 
+// The same as views into `text`, for readers that parse without copying.
+std::string_view TrimView(std::string_view text, std::string_view chars = kBlank);
+std::string_view RTrimView(std::string_view text, std::string_view chars = kBlank);
+
 } // namespace dovo::win
