@@ -212,7 +212,8 @@ int32_t dvPA4::CreateTruck() {
     if (Trim(n).empty() || n == "0") {
         SetDouble(h, prop::kLength, given_or(dODimX, 48));
         SetDouble(h, prop::kWidth, given_or(dODimY, 40));
-        SetDouble(h, prop::kHeight, given_or(dMaxHgt, 5.5f));
+        // 5.5 is not a whole number: its product with the scale is double precision, as in CreatePallet.
+        SetDouble(h, prop::kHeight, Checked((dMaxHgt == 0 ? 5.5 : dMaxHgt) * f));
     } else if (n == "123") {
         SetDouble(h, prop::kLength, given_or(dODimX, 480));
         SetDouble(h, prop::kWidth, given_or(dODimY, 92));

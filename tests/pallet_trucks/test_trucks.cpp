@@ -341,6 +341,22 @@ TEST_P(ShellSpaceSizes, KernelAndRecordSizes) {
 INSTANTIATE_TEST_SUITE_P(Cases, ShellSpaceSizes, ::testing::ValuesIn(kShellCases),
                          [](const ::testing::TestParamInfo<ShellCase>& info) { return CaseName(info.param.what); });
 
+TEST_F(TruckTest, ShellSpaceWithoutTruckHasExactlyTheSizesOfTheBoxWithoutPallet) {
+    // 48 and 40 are whole numbers (single-precision products with the scale), 5.5 is not (a double product): in an
+    // inch program the shell space and CreatePallet's box for no pallet must agree to the last bit.
+    Module().ProgramUnits = kUnitsEnglish;
+    PalletListOf({});
+    TruckListOf({});
+    dvPA4 pa4;
+    pa4.SetPalletIndex(0);
+    const int32_t box = pa4.CreatePallet();
+    pa4.SetIsTruck(true);
+    pa4.SetTruckIndex(1);  // the empty pseudo entry at the end of the truck list
+    const int32_t shell = pa4.CreateTruck();
+    for (int32_t p : {prop::kLength, prop::kWidth, prop::kHeight}) EXPECT_EQ(D(shell, p), D(box, p)) << p;
+    EXPECT_EQ(D(shell, prop::kHeight), 5.5 * static_cast<double>(25.4f));
+}
+
 TEST_F(TruckTest, ShellSpaceOfTheSampleTruckMakesItsCallsInOrder) {
     TruckListOf({Header("TRUCK136.pa4")});
     dvPA4 pa4;
