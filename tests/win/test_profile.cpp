@@ -26,7 +26,8 @@ const char* const kReadFixture[] = {
     "Quoted=\"  spaced  \"",        // one pair of quotes removed, the blanks inside kept
     "Twice=\"\"x\"\"",              // only one pair
     "Half=\"open",                  // an unmatched quote stays
-    "Single='kept'",
+    "Single='gone'",                // single quotes go the same way
+    "Mixed='x\"",                   // but only a matching pair
     "Dup=first",
     "DUP=second",                   // the first of two equal keys wins
     "Empty=",
@@ -60,7 +61,8 @@ const StringCase kStringCases[] = {
     {"Colors", "Quoted", "x", "  spaced  "},
     {"Colors", "Twice", "x", "\"x\""},
     {"Colors", "Half", "x", "\"open"},
-    {"Colors", "Single", "x", "'kept'"},
+    {"Colors", "Single", "x", "gone"},
+    {"Colors", "Mixed", "x", "'x\""},
     {"Colors", "dup", "x", "first"},
     {"Colors", "Empty", "x", ""},
     {"Colors", "Blank", "x", ""},
@@ -136,7 +138,7 @@ TEST_P(ProfileReadTest, WholeSectionAndSectionNames)
 {
     const std::vector<std::string> expected = {
         "NumColors=3", "Color1=255   0   0   ; RED", "Color2=0 255 0", "Quoted=\"  spaced  \"",
-        "Twice=\"\"x\"\"", "Half=\"open", "Single='kept'", "Dup=first", "DUP=second", "Empty=", "Blank=",
+        "Twice=\"\"x\"\"", "Half=\"open", "Single='gone'", "Mixed='x\"", "Dup=first", "DUP=second", "Empty=", "Blank=",
         "Num=12abc", "Neg=-3", "Hex=0x1F", "Words=abc", "Plus=+7", "NoEquals",
     };
     EXPECT_EQ(GetProfileSection("COLORS", path_), expected);

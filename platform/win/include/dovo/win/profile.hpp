@@ -1,7 +1,7 @@
 #pragma once
 // Profile (ini) functions with the Windows semantics the suite's files rely on:
 // - section and key names compare ignoring case; the first match wins;
-// - values are trimmed and one pair of surrounding double quotes is removed;
+// - values are trimmed and one pair of surrounding quotes (single or double, the same at both ends) is removed;
 // - only a ';' at the start of a line (after blanks) is a comment: "Color1=255 0 0 ; RED" reads back whole;
 // - lines before the first section are ignored; CR LF and LF files both read;
 // - an integer read takes optional blanks, an optional sign, an optional "0x" (hex), "0o" (octal) or "0b" (binary)
