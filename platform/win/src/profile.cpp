@@ -196,14 +196,15 @@ int ParseProfileInt(const std::string& text)
         negative = text[i] == '-';
         ++i;
     }
+    // Only the lower-case prefixes count: "0X10" is 0, as Windows reads it (the "X" ends the number).
     unsigned base = 10;
     if (i + 1 < text.size() && text[i] == '0') {
         const char p = text[i + 1];
-        if (p == 'x' || p == 'X') {
+        if (p == 'x') {
             base = 16;
-        } else if (p == 'o' || p == 'O') {
+        } else if (p == 'o') {
             base = 8;
-        } else if (p == 'b' || p == 'B') {
+        } else if (p == 'b') {
             base = 2;
         }
         if (base != 10) {

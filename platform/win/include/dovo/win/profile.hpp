@@ -5,8 +5,9 @@
 // - only a ';' at the start of a line (after blanks) is a comment: "Color1=255 0 0 ; RED" reads back whole;
 // - lines before the first section are ignored; CR LF and LF files both read;
 // - an integer read takes optional blanks, an optional sign, an optional "0x" (hex), "0o" (octal) or "0b" (binary)
-//   prefix and the leading digits, wrapping around in 32 bits ("12abc" -> 12, "abc" -> 0, "-3" -> -3); a missing key
-//   and a key whose value is blank give the default, as GetPrivateProfileInt does;
+//   prefix (lower case only: "0X10" -> 0) and the leading digits, wrapping around in 32 bits ("12abc" -> 12,
+//   "abc" -> 0, "-3" -> -3); a missing key and a key whose value is blank give the default, as GetPrivateProfileInt
+//   does;
 // - reads never create a file;
 // - a write keeps every other line and its order, puts a new key at the end of its section and a new section at the
 //   end of the file; lines are written with CR LF; the file is written to a temporary file in the same folder and
