@@ -382,13 +382,14 @@ TEST(EncodePalletFile, LongDescriptionShiftsTheTail) {
 TEST(Sections, ProfileRules) {
     const std::string bytes =
         "     9\r\n key=ignored before the first section\r\n"
-        "[object]\r\nTYPE = 5\r\n;Type=7\r\nThickLength=\"12.5\"\r\nType=6\r\n"
+        "[object]\r\nTYPE = 5\r\n;Type=7\r\nThickLength=\"12.5\"\r\nType=6\r\nThickHeight='7.5'\r\n"
         "[Face1]\r\nH0=300\r\nh1=  -40abc\r\nColor=\r\n"
         "[OBJECT]\r\nThickWidth=99\r\n";
     std::vector<ProfileSection> s = ParseSections(bytes);
     EXPECT_EQ(SectionInt(s, "Object", "Type", 0), 5);          // case ignored, first match wins, comment skipped
     EXPECT_EQ(SectionString(s, "Object", "ThickLength", "0"), "12.5");  // quotes removed
     EXPECT_EQ(SectionString(s, "Object", "ThickWidth", "0"), "0");      // only the first [Object] counts
+    EXPECT_EQ(SectionString(s, "Object", "ThickHeight", "0"), "7.5");   // single quotes too, as the profile reads
     EXPECT_EQ(SectionInt(s, "Face1", "H1", 0), -40);
     EXPECT_EQ(SectionInt(s, "Face1", "W0", 0), 0);
     EXPECT_EQ(SectionString(s, "Face1", "Color", "-1"), "");

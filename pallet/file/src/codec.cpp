@@ -208,7 +208,9 @@ std::vector<ProfileSection> ParseSections(std::string_view bytes) {
         if (eq == std::string_view::npos) continue;
         std::string_view key = TrimBlanks(line.substr(0, eq));
         std::string_view value = TrimBlanks(line.substr(eq + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        // One pair of single or double quotes around the whole value goes, as the suite's profile reads do.
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
         sections.back().entries.emplace_back(std::string(key), std::string(value));
     }
     return sections;
