@@ -372,9 +372,10 @@ TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
     };
     const std::string a_path = dir_ / "loads/A.L01";
     LoadFileBuilder b_load = PalletLoad(dir_ / "loads/B.L01");
+    // Characters 9 to 11 of the kind code ("123") are not rewritten: kind field 9-11 keeps its value.
     TypeSpec back;
     back.number = 2;
-    back.kind = "400";
+    back.kind = "400000000123";
     back.nested_file = "A.L01";
     b_load.types.push_back(back);
     const Case cases[] = {
@@ -386,7 +387,7 @@ TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
         LoadFileBuilder a = PalletLoad(a_path);
         TypeSpec nested;
         nested.number = 2;
-        nested.kind = "400";
+        nested.kind = "400000000123";
         nested.nested_file = c.nested_name;
         a.types.push_back(nested);
         const std::string original = a.Bytes();
@@ -403,6 +404,7 @@ TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
         EXPECT_EQ(plain->inner_kind, 300) << c.what;
         EXPECT_EQ(plain->kind_15, 1) << c.what;
         EXPECT_EQ(plain->kind_6_8, 1) << c.what;
+        EXPECT_EQ(plain->kind_9_11, 123) << c.what;
         EXPECT_EQ(plain->nested_model, nullptr) << c.what;
         ASSERT_TRUE(SaveLoadFile(*m, a_path));
         EXPECT_EQ(FileBytes(a_path), original) << c.what;  // the link to the nested file is kept

@@ -216,11 +216,11 @@ void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
                 win::GetProfileString("PalletLoadOuter", "Path", "", ini) + type->NestedFileName();
             if (!type->nested_model->LoadNestedLoad(path)) {
                 // A plain kind in memory. The record keeps its bytes, so saving the load keeps the link to the
-                // nested file for a later run that can open it.
+                // nested file for a later run that can open it. Only characters 0 to 8 and 15 of the kind code
+                // change, so kind field 9-11 keeps the value read from the record.
                 type->nested_model.reset();
                 type->inner_kind = 300;
                 type->kind_3_4 = type->kind_5_6 = type->kind_7_8 = type->kind_12_14 = 0;
-                type->kind_9_11 = 0;
                 type->kind_15 = 1;
                 type->kind_6_8 = 1;
             }
