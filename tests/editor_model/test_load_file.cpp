@@ -548,9 +548,10 @@ TEST_F(LoadFileTest, StampComesFromTheDocumentPath) {
     const std::string copy = dir_ / "loads/COPY.X99";
     ASSERT_TRUE(SaveLoadFile(*m, copy));  // the document is still PALLET.L07
     EXPECT_EQ(FileBytes(copy).substr(36, 8), "L05<<L07");
-    m->load_number = 123;
+    m->load_number = 123;  // as the save commands set it
     ASSERT_TRUE(SaveLoadFile(*m, copy));
     EXPECT_EQ(FileBytes(copy).substr(36, 8), "L123<<L0");
+    EXPECT_EQ(FileBytes(copy).substr(34, 2), std::string("\x7b\0", 2));  // the load number itself, at 34
 }
 
 TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {

@@ -472,6 +472,8 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
         WriteShort(m.header.data() + kHPerTypeTable + 2 * k, int16_t(m.CountInnerTypeBoxes(m.inner_types[k].get())));
     WriteShort(m.header.data() + kHBoxCount, int16_t(m.CountLoadBoxes()));
     m.CheckInnerTypes();
+    // The load number as the model holds it (the save commands may have given the load a new one).
+    WriteShort(m.header.data() + kHLoadNumber, int16_t(m.load_number));
     // 5.
     if (!m.nested) {
         if (m.load_type >= 1 && m.load_type <= 4) m.header[kHTypeDigit] = uint8_t('0' + m.load_type);
