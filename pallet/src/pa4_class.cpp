@@ -167,8 +167,9 @@ int32_t dvPA4::CreatePallet() {
         const std::string metric = dovo::win::ToUpperAscii(GetMessageText(kMsgMetricLetter));
         const bool inch_in_metric = CurPallet.Units == english && m.ProgramUnits == kUnitsMetric;
         const bool metric_in_inch = CurPallet.Units == metric && m.ProgramUnits == kUnitsEnglish;
-        const float length = SingleProduct(CurPallet.Length, f);
-        const float width = SingleProduct(CurPallet.Width, f);
+        // Worked out where each is written, so an overflow comes after the writes and reads that precede it.
+        const auto length = [&] { return SingleProduct(CurPallet.Length, f); };
+        const auto width = [&] { return SingleProduct(CurPallet.Width, f); };
         if (inch_in_metric || metric_in_inch) {
             // The offsets on the outer are in program units: back to the entry's units before scaling.
             const auto offset_term = [&](double o) {
@@ -177,16 +178,16 @@ int32_t dvPA4::CreatePallet() {
             ReadPA4TrueDims(n, m.ProgramUnits);
             SetDouble(h, prop::kRecordLength, TrueDims.Length);
             const double ox = GetGkDouble(h, prop::kOffsetX);
-            SetDouble(h, prop::kLength, Checked(offset_term(ox) + length));
+            SetDouble(h, prop::kLength, Checked(offset_term(ox) + length()));
             SetDouble(h, prop::kRecordWidth, TrueDims.Width);
             const double oy = GetGkDouble(h, prop::kOffsetY);
-            SetDouble(h, prop::kWidth, Checked(offset_term(oy) + width));
+            SetDouble(h, prop::kWidth, Checked(offset_term(oy) + width()));
             SetDouble(h, prop::kRecordHeight, (k == 4 || k == 6) ? TrueDims.MaxHeight : TrueDims.Height);
         } else {
             const double ox = GetGkDouble(h, prop::kOffsetX);
-            SetDouble(h, prop::kLength, Checked(length + 2 * ox * f));
+            SetDouble(h, prop::kLength, Checked(length() + 2 * ox * f));
             const double oy = GetGkDouble(h, prop::kOffsetY);
-            SetDouble(h, prop::kWidth, Checked(width + 2 * oy * f));
+            SetDouble(h, prop::kWidth, Checked(width() + 2 * oy * f));
         }
     }
 

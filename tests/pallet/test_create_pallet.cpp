@@ -296,6 +296,50 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"slip sheet", -5, "M", 0, 1200, 800, 2, std::string("10"), std::string("  5"), std::string("1100"),
                  std::string("  900"), 0, 1.0, 1, 0, {1100, 900, 2}, {1200, 800, 2}, 2}));
 
+// A length or width that overflows single precision when scaled fails (error 6) where its own product is worked
+// out: the record dimension, offset read and length written before it have been made on the outer.
+TEST_F(CreatePalletTest, AnOverflowingLengthOrWidthFailsAfterTheCallsThatPrecedeIt) {
+    struct Case {
+        const char* what;
+        std::string units;  // entry letter; "E" goes through the converted header
+        bool width;         // the width overflows, else the length
+        std::vector<std::string> tail;  // the last calls made, without their values
+    };
+    const Case cases[] = {
+        {"metric length", "M", false, {"GkSetWord(H, 5397)", "GkGetDouble(H, 9023)"}},
+        {"metric width", "M", true, {"GkGetDouble(H, 9023)", "GkSetDouble(H, 1001)", "GkGetDouble(H, 9024)"}},
+        {"inch length", "E", false, {"GkSetDouble(H, 1004)", "GkGetDouble(H, 9023)"}},
+        {"inch width", "E", true,
+         {"GkGetDouble(H, 9023)", "GkSetDouble(H, 1001)", "GkSetDouble(H, 1005)", "GkGetDouble(H, 9024)"}},
+    };
+    Module().ModuleScale = 1000.0;
+    for (const Case& c : cases) {
+        WriteFile("base.pa4", PlainPalletFile(-2, "base", MakeLine3(c.units == "E" ? 1 : 0, 40, 48, 5, 20)));
+        const float huge = 1e36f;
+        Put(Entry(-2, "base.pa4", c.units, c.width ? 40 : huge, c.width ? huge : 48, 5, 20), 1);
+        StartTrace();
+        try {
+            Build(1);
+            ADD_FAILURE() << c.what;
+        } catch (const SuiteError& e) {
+            EXPECT_EQ(e.number, 6) << c.what;
+        }
+        const auto raw = StopTrace();
+        ASSERT_GE(raw.size(), c.tail.size()) << c.what;
+        // The outer is the one the last call read from; each call is kept up to its property.
+        const std::string& last = raw.back();
+        const std::size_t open = last.find('(') + 1;
+        const int32_t h = std::stoi(last.substr(open, last.find(',') - open));
+        std::vector<std::string> tail;
+        for (auto it = raw.end() - static_cast<long>(c.tail.size()); it != raw.end(); ++it) {
+            const std::string named = Named({*it}, {{h, "H"}}).front();
+            const std::size_t second = named.find(',', named.find(',') + 1);
+            tail.push_back(second == std::string::npos ? named : named.substr(0, second) + ")");
+        }
+        EXPECT_EQ(tail, c.tail) << c.what;
+    }
+}
+
 TEST_F(CreatePalletTest, SlipSheetOffsetsGoToTheSlipProperties) {
     Line3 l3 = MakeLine3(0, 1200, 800, 2, 20);
     l3.off_x = "10";
