@@ -5,8 +5,8 @@
 // operations lives in its own source file.
 //
 // Failures go to the caller as dovo::win::SuiteError with the classic numbers (9 index outside the list, 53 file not
-// found, 62 input past end of file, 5 a name that is not a bare pallet file name, 6 overflow). Operations whose
-// implementation has not landed yet throw std::logic_error ("... is not built yet").
+// found, 75 file not readable, 62 input past end of file, 5 a name that is not a bare pallet file name, 6 overflow,
+// 13 a units column that is not a number).
 #include <array>
 #include <cstdint>
 #include <string>
