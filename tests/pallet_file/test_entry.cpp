@@ -91,7 +91,7 @@ TEST(ReadPA4Header, FieldsByKind) {
     const Case cases[] = {
         {"     2", 2, 0},  {"    -2", -2, 0}, {"     4", 4, 2700}, {"     6", 6, 2700}, {"    -6", -6, 2700},
         {"    -4", -4, 2700}, {"     5", 5, 0}, {"     8", 8, 0},     {"      ", 0, 0},    {"   abc", 0, 0},
-        {"   2.5", 2, 0},  {"   5.5", 6, 2700}, {" 99999", 0, 0},
+        {"   2.5", 2, 0},  {"   5.5", 6, 2700}, {" -9999", -9999, 0},
     };
     for (const Case& c : cases) {
         PalletEntry e = FromBytes(Head(c.l1, " EUR pallet", kLine3));
@@ -101,6 +101,26 @@ TEST(ReadPA4Header, FieldsByKind) {
         EXPECT_EQ(e.Weight, 25.0f);
         EXPECT_EQ(e.Name, "X.pa4");   // left as it was
         EXPECT_EQ(e.SolidDeck, 1);
+    }
+}
+
+// A kind beyond 16 bits or a measure beyond single precision is an overflow (error 6), as the suite's reader raises
+// it; the exporter's failure handler ends the run with it.
+TEST(ReadPA4Header, NumbersOutOfRangeAreAnOverflow) {
+    const std::string cases[] = {
+        Head(" 99999", " EUR pallet", kLine3),
+        Head(" 32768", " EUR pallet", kLine3),
+        Head("     2", " EUR pallet", "     0    1E+39  800.0000  144.0000   25.0000"),
+        Head("     2", " EUR pallet", "     0 1200.0000  800.0000  144.0000  -1E+39"),
+        Head("     6", " Truck", "     0 1200.0000  800.0000    1.0000   25.0000    1E+39"),
+    };
+    for (const std::string& bytes : cases) {
+        try {
+            FromBytes(bytes);
+            ADD_FAILURE() << "no overflow for " << bytes;
+        } catch (const dovo::win::SuiteError& e) {
+            EXPECT_EQ(e.number, 6) << bytes;
+        }
     }
 }
 

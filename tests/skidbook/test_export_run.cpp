@@ -98,6 +98,14 @@ const RunCase kRunCases[] = {
      },
      {kExport}, 0},
 
+    // A kind beyond 16 bits in a pallet file is a numeric overflow: the failure handler ends the run.
+    {"KindBeyondSixteenBits", "number_overflow",
+     [](const Installation& in) {
+         Standard(in);
+         in.AddFile("huge.pa4", " 99999\r\n Damaged kind\r\n     0 1200.0000  800.0000  144.0000   25.0000\r\n");
+     },
+     {kExport}, 2},
+
     // With pictures: the picture elements in the catalogue and one JPEG beside it per entry.
     {"WithPictures", "with_pictures", Standard, {kExport, "", "/ENABLETHUMBNAIL"}, 0, ExchangeAt::WindowsFolder,
      "catalogue.xml", {}, kAllPictures, QSize(394, 394)},

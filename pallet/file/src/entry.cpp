@@ -17,10 +17,20 @@ namespace {
 
 constexpr char kDamageFolder[] = "corrupt";
 
-// A header measure as a single-precision value; a value beyond that range reads as 0, as an unreadable field does.
+// A header measure as a single-precision value; a value beyond that range is an overflow, as the suite's reader
+// raises it (the exporter's failure handler then ends the run with error 6).
 float Single(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return 0.0f;
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        throw win::SuiteError(win::kOverflow, win::ErrorDescription(win::kOverflow));
     return static_cast<float>(value);
+}
+
+// The kind as a 16-bit integer; a number beyond that range is an overflow.
+int16_t Kind16(std::string_view line1) {
+    const double kind = RoundHalfEven(ReadNumberField(Columns(line1, 2, 5)));
+    if (kind < std::numeric_limits<int16_t>::min() || kind > std::numeric_limits<int16_t>::max())
+        throw win::SuiteError(win::kOverflow, win::ErrorDescription(win::kOverflow));
+    return static_cast<int16_t>(kind);
 }
 
 // The first three lines of the bytes (the header reader looks no further).
@@ -67,8 +77,9 @@ std::optional<std::string> PalletFilePath(const std::string& pallet_folder, std:
 }
 
 void ReadPA4HeaderBytes(PalletEntry& entry, std::string_view bytes) {
-    PalletHeader h = DecodeHeader(FirstLines(bytes, 3));
-    entry.Kind = h.kind;
+    const std::string_view head = FirstLines(bytes, 3);
+    PalletHeader h = DecodeHeader(head);
+    entry.Kind = Kind16(head.substr(0, head.find('\n')));
     entry.Description = h.description.empty() ? std::string(" ") : h.description;
     entry.Units = h.units_digit == kUnitsMetric ? kUnitsLetterMetric : kUnitsLetterEnglish;
     entry.Length = Single(h.length);
