@@ -1,5 +1,6 @@
 // Load files: a full round trip, damaged files that build nothing, missing files, and the atomic save.
 #include "gk_test_util.hpp"
+#include "scratch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +14,14 @@ using gktest::Scratch;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using dovo::test::ReadAll;
 
 class GkLoadFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("gk_dlf_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string WriteText(const std::string& name, const std::string& text) const {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-        return Path(name);
-    }
-    fs::path dir_;
+    std::string Path(const std::string& name) const { return scratch_ / name; }
+    std::string WriteText(const std::string& name, const std::string& text) const { return scratch_.Write(name, text); }
+    dovo::test::ScratchFolder scratch_{"gk_dlf_"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 }  // namespace

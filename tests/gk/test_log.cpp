@@ -1,5 +1,6 @@
 // The logger: exact bytes, append, on/off flag, no path, and that only GkLogError writes.
 #include "dovo/gk/gk.hpp"
+#include "scratch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using dovo::test::ReadAll;
 
 class GkLog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("gk_log_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        GkLogSetFlags(kGkLogOn);
-    }
+    void SetUp() override { GkLogSetFlags(kGkLogOn); }
     void TearDown() override {
         GkLogSetFlags(kGkLogOn);
         GkLogSetPath("");
-        fs::remove_all(dir_);
     }
-    fs::path dir_;
+    dovo::test::ScratchFolder scratch_{"gk_log_"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 }  // namespace
