@@ -37,8 +37,8 @@ PalletHeader Header(int16_t kind, std::string description, int units, double len
 // Four-way block pallet: bottom boards along the length, nine blocks, three stringer boards across, the top deck
 // along the length. Boards 22 mm, blocks 78 mm: 144 mm high.
 BoardTable BlockPallet(int32_t length, int32_t width, const std::vector<std::pair<int32_t, int32_t>>& bottom,
-                       const std::vector<int32_t>& block_y, const std::vector<int32_t>& block_w,
-                       int32_t block_length, const std::vector<std::pair<int32_t, int32_t>>& deck) {
+                       const std::vector<int32_t>& block_y, const std::vector<int32_t>& block_w, int32_t block_length,
+                       const std::vector<std::pair<int32_t, int32_t>>& deck) {
     BoardTableBuilder b;
     b.Row(kRowFlat, 22);
     for (auto [y, w] : bottom) b.Board({length, w, 22}, false, 0, y);
@@ -205,7 +205,7 @@ std::vector<Sample> Samples() {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

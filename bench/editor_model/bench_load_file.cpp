@@ -83,4 +83,4 @@ void BM_SaveLoadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLoadFile);
 
-} // namespace
+}  // namespace

@@ -109,4 +109,4 @@ void BM_DecodeInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeInMemory)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 constexpr int kScripts = 2000;
 constexpr int kCalipers = 100;  // per table
 
-void Write(const fs::path& path, const std::string& text)
-{
+void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -29,14 +28,13 @@ void Write(const fs::path& path, const std::string& text)
 // One scratch installation for the whole program, with the environment pointing into it.
 struct Installation {
     fs::path root;
-    Installation()
-    {
+    Installation() {
         std::string pattern = (fs::temp_directory_path() / "refgrid-bench-XXXXXX").string();
         root = mkdtemp(pattern.data());
         const fs::path home = root / "install";
         Write(home / "dvsetup.ini", "[Paths]\r\nTutor=" + home.string() + "/Tutor/\r\n");
-        const char* folders[] = {"Bag", "Cylinder", "RectBottle", "GableEnd", "VariableTray", "DisplayCase", "Oval",
-                                 "Blister"};
+        const char* folders[] = {"Bag",          "Cylinder",    "RectBottle", "GableEnd",
+                                 "VariableTray", "DisplayCase", "Oval",       "Blister"};
         for (int i = 0; i < kScripts; ++i) {
             const int type = i % 8 + 1;
             Write(home / folders[i % 8] / ("S" + std::to_string(i) + ".DSF"),
@@ -45,11 +43,13 @@ struct Installation {
         }
         std::string user = "[Calipers-Metric]\r\nQuantity=" + std::to_string(kCalipers) + "\r\n";
         for (int i = 1; i <= kCalipers; ++i) {
-            user += "Pack" + std::to_string(i) + "=Board " + std::to_string(i) + std::string(14, ' ') + "     3.5   0.545\r\n";
+            user += "Pack" + std::to_string(i) + "=Board " + std::to_string(i) + std::string(14, ' ') +
+                    "     3.5   0.545\r\n";
         }
         user += "[Calipers-English]\r\nQuantity=" + std::to_string(kCalipers) + "\r\n";
         for (int i = 1; i <= kCalipers; ++i) {
-            user += "Pack" + std::to_string(i) + "=Board " + std::to_string(i) + std::string(14, ' ') + "     0.125 0.112\r\n";
+            user += "Pack" + std::to_string(i) + "=Board " + std::to_string(i) + std::string(14, ' ') +
+                    "     0.125 0.112\r\n";
         }
         Write(home / "Tutor" / "dvobch.INI", user);
         Write(root / "windows" / "dvExt.ini", "[general]\r\nActiveConnection=1\r\n");
@@ -58,21 +58,18 @@ struct Installation {
         setenv("DOVO_WINDIR", (root / "windows").string().c_str(), 1);
         setenv("DOVO_REGISTRY", (root / "windows" / "registry.ini").string().c_str(), 1);
     }
-    ~Installation()
-    {
+    ~Installation() {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
 };
 
-Installation& Install()
-{
+Installation& Install() {
     static Installation install;
     return install;
 }
 
-void BM_RefGridExport(benchmark::State& state)
-{
+void BM_RefGridExport(benchmark::State& state) {
     const std::string command = "bch\"/EXPORTFILE=" + (Install().root / "out" / "grid.xml").string();
     for (auto _ : state) {
         if (dovo::refgrid::RefGridMain(command) != 0) {
@@ -84,8 +81,7 @@ void BM_RefGridExport(benchmark::State& state)
 }
 BENCHMARK(BM_RefGridExport)->Unit(benchmark::kMillisecond);
 
-void BM_ReadInputsOnly(benchmark::State& state)
-{
+void BM_ReadInputsOnly(benchmark::State& state) {
     dovo::refgrid::RefGridModule module;
     module.AppFolder = (Install().root / "install").string() + "/";
     module.UserIniFile = (Install().root / "install" / "Tutor" / "dvobch.INI").string();
@@ -100,8 +96,7 @@ void BM_ReadInputsOnly(benchmark::State& state)
 BENCHMARK(BM_ReadInputsOnly)->Unit(benchmark::kMillisecond);
 
 // The outline alone: one level-3 element with five leaves per script.
-void BM_XmlOutlineBuild(benchmark::State& state)
-{
+void BM_XmlOutlineBuild(benchmark::State& state) {
     using namespace dovo::exportkit;
     for (auto _ : state) {
         XmlOutline outline;
@@ -129,4 +124,4 @@ void BM_XmlOutlineBuild(benchmark::State& state)
 }
 BENCHMARK(BM_XmlOutlineBuild)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

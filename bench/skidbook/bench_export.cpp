@@ -22,8 +22,7 @@ constexpr int kFiles = 2000;
 
 class Tutor {
 public:
-    Tutor()
-    {
+    Tutor() {
         std::string pattern = (fs::temp_directory_path() / "skidbook-bench-XXXXXX").string();
         root_ = mkdtemp(pattern.data());
         fs::create_directories(root_ / "Tutor");
@@ -37,8 +36,7 @@ public:
             std::fclose(f);
         }
     }
-    ~Tutor()
-    {
+    ~Tutor() {
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -49,14 +47,12 @@ private:
     fs::path root_;
 };
 
-const Tutor& Files()
-{
+const Tutor& Files() {
     static const Tutor tutor;
     return tutor;
 }
 
-void BM_ExportCatalogue(benchmark::State& state)
-{
+void BM_ExportCatalogue(benchmark::State& state) {
     const Tutor& tutor = Files();
     for (auto _ : state) {
         dovo::exportkit::ExportKit kit("skidbook.log");
@@ -72,8 +68,7 @@ void BM_ExportCatalogue(benchmark::State& state)
 }
 BENCHMARK(BM_ExportCatalogue)->Unit(benchmark::kMillisecond);
 
-void BM_ReadPalletFiles(benchmark::State& state)
-{
+void BM_ReadPalletFiles(benchmark::State& state) {
     const Tutor& tutor = Files();
     for (auto _ : state) {
         std::size_t bytes = 0;
@@ -86,4 +81,4 @@ void BM_ReadPalletFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ReadPalletFiles)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -22,8 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App()
-{
+QApplication& App() {
     static int argc = 1;
     static char name[] = "skidbook_bench";
     static char* argv[] = {name, nullptr};
@@ -32,21 +31,18 @@ QApplication& App()
 }
 
 struct Scratch {
-    Scratch()
-    {
+    Scratch() {
         std::string pattern = (fs::temp_directory_path() / "skidbook-pictures-XXXXXX").string();
         root = mkdtemp(pattern.data());
     }
-    ~Scratch()
-    {
+    ~Scratch() {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
     fs::path root;
 };
 
-void BM_SamplePictures(benchmark::State& state)
-{
+void BM_SamplePictures(benchmark::State& state) {
     App();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const Scratch scratch;
@@ -74,8 +70,7 @@ void BM_SamplePictures(benchmark::State& state)
 }
 BENCHMARK(BM_SamplePictures)->Unit(benchmark::kMillisecond);
 
-void BM_BlankJpeg(benchmark::State& state)
-{
+void BM_BlankJpeg(benchmark::State& state) {
     App();
     const Scratch scratch;
     const std::string path = (scratch.root / "blank.jpg").string();
@@ -89,4 +84,4 @@ void BM_BlankJpeg(benchmark::State& state)
 }
 BENCHMARK(BM_BlankJpeg)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

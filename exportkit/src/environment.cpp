@@ -9,8 +9,7 @@ namespace dovo::exportkit {
 
 namespace {
 
-bool IsSeparatorAt(const std::string& path, std::size_t i)
-{
+bool IsSeparatorAt(const std::string& path, std::size_t i) {
     const char c = path[i];
     if (c == '\\' || c == '/') {
         return true;
@@ -20,23 +19,17 @@ bool IsSeparatorAt(const std::string& path, std::size_t i)
     return c == ':' && i == 1 && ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'));
 }
 
-const char* RootName(RegistryRoot root)
-{
+const char* RootName(RegistryRoot root) {
     switch (root) {
-    case RegistryRoot::ClassesRoot:
-        return "HKEY_CLASSES_ROOT";
-    case RegistryRoot::CurrentUser:
-        return "HKEY_CURRENT_USER";
-    case RegistryRoot::LocalMachine:
-        return "HKEY_LOCAL_MACHINE";
-    case RegistryRoot::Users:
-        return "HKEY_USERS";
+    case RegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case RegistryRoot::Users: return "HKEY_USERS";
     }
     return "";
 }
 
-bool IsValidUtf8(const std::string& text)
-{
+bool IsValidUtf8(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -65,10 +58,9 @@ bool IsValidUtf8(const std::string& text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-void SplitPath(const std::string& path, std::string& folder, std::string& file)
-{
+void SplitPath(const std::string& path, std::string& folder, std::string& file) {
     folder.clear();
     file.clear();
     if (path.empty()) {
@@ -83,8 +75,7 @@ void SplitPath(const std::string& path, std::string& folder, std::string& file)
 }
 
 bool ReadRegistryValue(RegistryRoot root, const std::string& sub_key, const std::string& value_name,
-                       std::string& result)
-{
+                       std::string& result) {
     const std::string root_name = RootName(root);
     if (!dovo::win::RegistryKeyExists(root_name, sub_key)) {
         result.clear();
@@ -99,8 +90,7 @@ bool ReadRegistryValue(RegistryRoot root, const std::string& sub_key, const std:
     return true;
 }
 
-std::string GetUserSuiteFolder()
-{
+std::string GetUserSuiteFolder() {
     std::string app_data;
     ReadRegistryValue(RegistryRoot::CurrentUser, "Volatile Environment", "AppData", app_data);
     std::string folder = AddBackslash(app_data) + "dovo pack/";
@@ -112,8 +102,7 @@ std::string GetUserSuiteFolder()
     return FolderExists(folder) ? folder : std::string();
 }
 
-std::string GetShortPath(const std::string& path)
-{
+std::string GetShortPath(const std::string& path) {
     if (path.empty()) {
         return path;
     }
@@ -124,21 +113,14 @@ std::string GetShortPath(const std::string& path)
     return AddBackslash(found->string());
 }
 
-std::string GetWindowsFolder()
-{
-    return AddBackslash(dovo::win::WindowsFolder());
-}
+std::string GetWindowsFolder() { return AddBackslash(dovo::win::WindowsFolder()); }
 
-std::string ExchangeFilePath()
-{
+std::string ExchangeFilePath() {
     const std::string windows = GetWindowsFolder();
     const std::string folder = dovo::win::FileExists(windows + "dvExt.ini") ? windows : GetUserSuiteFolder();
     return folder + "dvext.ini";
 }
 
-std::string FileNameToText(const std::string& name)
-{
-    return IsValidUtf8(name) ? dovo::win::Utf8ToCp1252(name) : name;
-}
+std::string FileNameToText(const std::string& name) { return IsValidUtf8(name) ? dovo::win::Utf8ToCp1252(name) : name; }
 
-} // namespace dovo::exportkit
+}  // namespace dovo::exportkit

@@ -16,8 +16,7 @@ namespace {
 
 using dovo::win::Trim;
 
-std::string& TokenSlot(std::array<std::string, 10>& tokens, std::size_t k)
-{
+std::string& TokenSlot(std::array<std::string, 10>& tokens, std::size_t k) {
     if (k < 1 || k > tokens.size()) {
         throw dovo::win::SuiteError(dovo::win::kSubscriptOutOfRange,
                                     dovo::win::ErrorDescription(dovo::win::kSubscriptOutOfRange));
@@ -25,10 +24,9 @@ std::string& TokenSlot(std::array<std::string, 10>& tokens, std::size_t k)
     return tokens[k - 1];
 }
 
-} // namespace
+}  // namespace
 
-CommandTokens::CommandTokens(const std::string& command_text)
-{
+CommandTokens::CommandTokens(const std::string& command_text) {
     const std::string text = Trim(command_text);
     std::size_t p = 0;
     std::size_t k = 1;
@@ -46,8 +44,7 @@ CommandTokens::CommandTokens(const std::string& command_text)
     }
 }
 
-ExporterStart BeginExport(ExportKit& kit, const ExporterNames& names)
-{
+ExporterStart BeginExport(ExportKit& kit, const ExporterNames& names) {
     ExporterStart start;
     kit.ResetLogFile();
     start.ExchangeFile = ExchangeFilePath();
@@ -82,8 +79,7 @@ ExporterStart BeginExport(ExportKit& kit, const ExporterNames& names)
     return start;
 }
 
-void FinishExport(ExportKit& kit, const ExporterNames& names, const std::string& exchange_file)
-{
+void FinishExport(ExportKit& kit, const ExporterNames& names, const std::string& exchange_file) {
     if (kit.ErrorFlag) {
         kit.WriteErrorsToLog();
     } else {
@@ -93,15 +89,13 @@ void FinishExport(ExportKit& kit, const ExporterNames& names, const std::string&
     dovo::win::WriteProfileString("SkidbookUtility", "ActiveCon", "0", exchange_file);
 }
 
-void LogFailure(ExportKit& kit, int number, const std::string& description)
-{
+void LogFailure(ExportKit& kit, int number, const std::string& description) {
     kit.ResetLogFile();
     dovo::gk::GkLogSetPath(kit.LogPath);
     dovo::gk::GkLogError("Error Code=" + std::to_string(number) + " " + description);
 }
 
-int RunExporter(const ExporterNames& names, const std::function<void(ExportKit&, const ExporterStart&)>& steps)
-{
+int RunExporter(const ExporterNames& names, const std::function<void(ExportKit&, const ExporterStart&)>& steps) {
     ExportKit kit(names.log_file);
     int number = 0;
     std::string description;
@@ -131,4 +125,4 @@ int RunExporter(const ExporterNames& names, const std::function<void(ExportKit&,
     return 2;
 }
 
-} // namespace dovo::exportkit
+}  // namespace dovo::exportkit

@@ -15,8 +15,7 @@ namespace {
 using dovo::win::Trim;
 
 // Opens the file for output (created or emptied), writes one line, closes it. False when any of that fails.
-bool WriteTestLine(const std::string& path)
-{
+bool WriteTestLine(const std::string& path) {
     const std::filesystem::path target = dovo::win::ResolveForWrite(path);
     std::FILE* file = std::fopen(target.c_str(), "wb");
     if (!file) {
@@ -27,26 +26,23 @@ bool WriteTestLine(const std::string& path)
     return written && closed;
 }
 
-} // namespace
+}  // namespace
 
 ExportKit::ExportKit(std::string log_file_name) : log_file_name_(std::move(log_file_name)) {}
 
-void ExportKit::RecordError(const std::string& message)
-{
+void ExportKit::RecordError(const std::string& message) {
     ErrorList.push_back(message);
     ErrorFlag = true;
 }
 
-void ExportKit::ResetLogFile()
-{
+void ExportKit::ResetLogFile() {
     LogPath = dovo::win::StripBackslash(dovo::win::ProgramFolder()) + "/" + log_file_name_;
     if (dovo::win::FileExists(LogPath)) {
         dovo::win::DeleteFileNoCase(LogPath);
     }
 }
 
-void ExportKit::WriteErrorsToLog()
-{
+void ExportKit::WriteErrorsToLog() {
     ResetLogFile();
     dovo::gk::GkLogSetPath(LogPath);
     for (const std::string& entry : ErrorList) {
@@ -56,8 +52,7 @@ void ExportKit::WriteErrorsToLog()
     }
 }
 
-void ExportKit::CheckExportFile()
-{
+void ExportKit::CheckExportFile() {
     if (Trim(ExportFile).empty()) {
         RecordError("No File Name and Path Specified.\r\nAdd path and FileName after /exportfile=");
         return;
@@ -82,4 +77,4 @@ void ExportKit::CheckExportFile()
     dovo::win::DeleteFileNoCase(ExportFile);
 }
 
-} // namespace dovo::exportkit
+}  // namespace dovo::exportkit

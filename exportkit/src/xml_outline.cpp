@@ -15,14 +15,10 @@ using dovo::win::SuiteError;
 constexpr const char* kCrLf = "\r\n";
 constexpr int kObjectNotSet = 91;
 
-bool IsFragmentSlot(int slot)
-{
-    return slot == 2 || slot == 4 || slot == 6;
-}
+bool IsFragmentSlot(int slot) { return slot == 2 || slot == 4 || slot == 6; }
 
 // A name the way XML 1.0 allows it (bytes of 0x80 and above are UTF-8 sequences of non-ASCII letters).
-bool IsXmlName(const std::string& utf8)
-{
+bool IsXmlName(const std::string& utf8) {
     if (utf8.empty()) {
         return false;
     }
@@ -41,8 +37,7 @@ bool IsXmlName(const std::string& utf8)
     return true;
 }
 
-std::string CheckedName(const std::string& cp1252)
-{
+std::string CheckedName(const std::string& cp1252) {
     std::string utf8 = dovo::win::Cp1252ToUtf8(cp1252);
     if (!IsXmlName(utf8)) {
         throw SuiteError(dovo::win::kInvalidArgument, "Invalid XML name '" + cp1252 + "'");
@@ -53,36 +48,27 @@ std::string CheckedName(const std::string& cp1252)
 class Builder {
 public:
     Builder(pugi::xml_document& document, pugi::xml_node holder, std::array<pugi::xml_node, 8>& slot)
-        : document_(document), holder_(holder), slot_(slot)
-    {
-    }
+        : document_(document), holder_(holder), slot_(slot) {}
 
-    pugi::xml_node Slot(int index) const
-    {
+    pugi::xml_node Slot(int index) const {
         if (!slot_[index]) {
             throw SuiteError(kObjectNotSet, "Object variable or With block variable not set");
         }
         return slot_[index];
     }
 
-    void NewElement(int index, const std::string& name)
-    {
+    void NewElement(int index, const std::string& name) {
         slot_[index] = holder_.append_child(CheckedName(name).c_str());
     }
 
-    void NewFragment(int index)
-    {
-        slot_[index] = holder_.append_child("fragment");
-    }
+    void NewFragment(int index) { slot_[index] = holder_.append_child("fragment"); }
 
-    void AppendText(pugi::xml_node target, const std::string& text)
-    {
+    void AppendText(pugi::xml_node target, const std::string& text) {
         target.append_child(pugi::node_pcdata).set_value(text.c_str());
     }
 
     // The DOM's appendChild: an element moves; a fragment gives away its children and stays empty.
-    void AppendSlot(pugi::xml_node target, int index)
-    {
+    void AppendSlot(pugi::xml_node target, int index) {
         pugi::xml_node node = Slot(index);
         if (!IsFragmentSlot(index)) {
             target.append_move(node);
@@ -93,8 +79,7 @@ public:
         }
     }
 
-    void Empty(int index)
-    {
+    void Empty(int index) {
         if (slot_[index] && slot_[index].parent() == holder_) {
             holder_.remove_child(slot_[index]);
         }
@@ -102,8 +87,7 @@ public:
     }
 
     // Indentation, then an element with the value as its text, then CR LF.
-    void Leaf(int index, int indent, const std::string& name, const std::string& value)
-    {
+    void Leaf(int index, int indent, const std::string& name, const std::string& value) {
         pugi::xml_node target = Slot(index);
         AppendText(target, std::string(indent, ' '));
         pugi::xml_node element = target.append_child(CheckedName(name).c_str());
@@ -114,8 +98,7 @@ public:
     }
 
     // createAttribute + setAttributeNode: a second attribute of the same name replaces the first's value.
-    void Attribute(int index, const std::string& name, const std::string& value)
-    {
+    void Attribute(int index, const std::string& name, const std::string& value) {
         pugi::xml_node element = Slot(index);
         const std::string utf8_name = CheckedName(name);
         pugi::xml_attribute attribute = element.attribute(utf8_name.c_str());
@@ -127,8 +110,7 @@ public:
 
     // Closing a level: the fragment's indentation before the closing tag, the fragment into its element, then the
     // element with its indentation and a line end into the parent.
-    void Close(int fragment, int element, int parent, int indent)
-    {
+    void Close(int fragment, int element, int parent, int indent) {
         AppendText(Slot(fragment), std::string(indent, ' '));
         AppendSlot(Slot(element), fragment);
         pugi::xml_node target = Slot(parent);
@@ -139,8 +121,7 @@ public:
         Empty(element);
     }
 
-    void Open(int index, const std::string& name)
-    {
+    void Open(int index, const std::string& name) {
         NewElement(index, name);
         AppendText(slot_[index], kCrLf);
     }
@@ -155,10 +136,9 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
 };
 
-} // namespace
+}  // namespace
 
-std::string LowerCp1252(std::string text)
-{
+std::string LowerCp1252(std::string text) {
     for (char& ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
@@ -172,13 +152,9 @@ std::string LowerCp1252(std::string text)
     return text;
 }
 
-XmlOutline::XmlOutline()
-{
-    holder_ = document_.append_child("holder");
-}
+XmlOutline::XmlOutline() { holder_ = document_.append_child("holder"); }
 
-int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const std::string& value)
-{
+int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const std::string& value) {
     name = LowerCp1252(name);
     Builder b(outline.document_, outline.holder_, outline.slot_);
     switch (step) {
@@ -191,72 +167,35 @@ int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const
     case kStepComment:
         outline.document_.append_child(pugi::node_comment).set_value(dovo::win::Cp1252ToUtf8(value).c_str());
         break;
-    case kStepRoot:
-        b.NewElement(1, name);
-        break;
-    case kStepLeaf4:
-        b.Leaf(2, 4, name, value);
-        break;
-    case kStepLeaf2:
-        b.Leaf(1, 2, name, value);
-        break;
-    case kStepFragment2:
-        b.NewFragment(2);
-        break;
-    case kStepClose2:
-        b.Close(2, 3, 1, 2);
-        break;
-    case kStepRootAttribute:
-        b.Attribute(1, name, value);
-        break;
+    case kStepRoot: b.NewElement(1, name); break;
+    case kStepLeaf4: b.Leaf(2, 4, name, value); break;
+    case kStepLeaf2: b.Leaf(1, 2, name, value); break;
+    case kStepFragment2: b.NewFragment(2); break;
+    case kStepClose2: b.Close(2, 3, 1, 2); break;
+    case kStepRootAttribute: b.Attribute(1, name, value); break;
     case kStepAttachRoot:
         outline.document_.append_move(b.Slot(1));
         b.AppendText(outline.slot_[1], kCrLf);
         break;
-    case kStepOpen2:
-        b.Open(3, name);
-        break;
-    case kStepAttribute2:
-        b.Attribute(3, name, value);
-        break;
-    case kStepFragment3:
-        b.NewFragment(4);
-        break;
-    case kStepClose3:
-        b.Close(4, 5, 2, 4);
-        break;
-    case kStepLeaf6:
-        b.Leaf(4, 6, name, value);
-        break;
-    case kStepOpen3:
-        b.Open(5, name);
-        break;
-    case kStepAttribute3:
-        b.Attribute(5, name, value);
-        break;
-    case kStepOpen4:
-        b.Open(7, name);
-        break;
-    case kStepAttribute4:
-        b.Attribute(7, name, value);
-        break;
-    case kStepFragment4:
-        b.NewFragment(6);
-        break;
-    case kStepLeaf8:
-        b.Leaf(6, 8, name, value);
-        break;
-    case kStepClose4:
-        b.Close(6, 7, 4, 6);
-        break;
+    case kStepOpen2: b.Open(3, name); break;
+    case kStepAttribute2: b.Attribute(3, name, value); break;
+    case kStepFragment3: b.NewFragment(4); break;
+    case kStepClose3: b.Close(4, 5, 2, 4); break;
+    case kStepLeaf6: b.Leaf(4, 6, name, value); break;
+    case kStepOpen3: b.Open(5, name); break;
+    case kStepAttribute3: b.Attribute(5, name, value); break;
+    case kStepOpen4: b.Open(7, name); break;
+    case kStepAttribute4: b.Attribute(7, name, value); break;
+    case kStepFragment4: b.NewFragment(6); break;
+    case kStepLeaf8: b.Leaf(6, 8, name, value); break;
+    case kStepClose4: b.Close(6, 7, 4, 6); break;
     default:  // 5 to 17 and every other code: nothing
         break;
     }
     return 0;
 }
 
-std::string XmlOutline::Serialize() const
-{
+std::string XmlOutline::Serialize() const {
     StringWriter out;
     for (pugi::xml_node node = document_.first_child(); node; node = node.next_sibling()) {
         if (node == holder_) {
@@ -268,11 +207,10 @@ std::string XmlOutline::Serialize() const
     return out.bytes;
 }
 
-void SaveXmlOutline(const XmlOutline& outline, const std::string& path)
-{
+void SaveXmlOutline(const XmlOutline& outline, const std::string& path) {
     if (!dovo::win::WriteFileAtomic(path, outline.Serialize())) {
         throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
     }
 }
 
-} // namespace dovo::exportkit
+}  // namespace dovo::exportkit

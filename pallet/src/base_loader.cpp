@@ -21,15 +21,14 @@
 namespace dovo::pallet {
 
 using namespace dovo::gk;
-using dovo::win::SuiteError;
 using detail::SetDouble;
 using detail::SetDWord;
 using detail::SetShort;
 using detail::SetString;
 using detail::SetWord;
+using dovo::win::SuiteError;
 
 namespace {
-
 
 using FaceFlags = std::array<int, 6>;
 constexpr FaceFlags kFlagsNone = {0, 0, 0, 0, 0, 0};
@@ -101,10 +100,10 @@ void dvPA4::FinishPalletOuter(int32_t& lOuter, const PalletEntry& entry) {
 
     SetDouble(h, prop::kWeight, entry.Weight);
 
-    const FaceFlags& flags = name == "0"                        ? kFlagsNone
-                             : blank                            ? kFlagsAll
+    const FaceFlags& flags = name == "0"                          ? kFlagsNone
+                             : blank                              ? kFlagsAll
                              : (name == "123" || truck || k == 7) ? kFlagsTop
-                                                                : kFlagsNone;
+                                                                  : kFlagsNone;
     for (int i = 0; i < 6; ++i) SetShort(h, prop::kFaceFlag0 + i, flags[static_cast<std::size_t>(i)]);
 
     SetPalletStyle(h, entry);
@@ -116,9 +115,7 @@ std::size_t dvPA4::FindListEntryForPath(const std::string& path) const {
     // Every entry is compared (folder & name against the path, ignoring case); a path that names no entry is as
     // much an error as an empty list.
     const auto normal = [](const std::string& text) {
-        return std::filesystem::path(dovo::win::ToNativeSeparators(dovo::win::Trim(text)))
-            .lexically_normal()
-            .string();
+        return std::filesystem::path(dovo::win::ToNativeSeparators(dovo::win::Trim(text))).lexically_normal().string();
     };
     const ModuleState& m = Module();
     const std::string want = normal(path);
@@ -356,8 +353,7 @@ int32_t dvPA4::LoadContainer(const std::string& path, uint8_t& code, TrayPart pa
     SetShort(y, prop::kLastInner, 2);
 
     StoreKernelResult(GkInnerSetSequenceNo(GkOuterNewInner(y, plan.pallet_x, plan.pallet_y, 0, 0, pallet), 0));
-    StoreKernelResult(
-        GkInnerSetSequenceNo(GkOuterNewInner(y, plan.part_x, plan.part_y, plan.part_z, 0, on_pallet), 1));
+    StoreKernelResult(GkInnerSetSequenceNo(GkOuterNewInner(y, plan.part_x, plan.part_y, plan.part_z, 0, on_pallet), 1));
 
     GetPalletOffset(pallet, *pallet_path);
     if (GetGkDouble(pallet, prop::kOffsetX) > 0) SetDouble(y, prop::kOffsetX, f * plan.bx);

@@ -49,10 +49,10 @@ enum class Start {
 };
 // The lead entries of a list.
 enum class Lead {
-    Top,           // "" (5808)
-    TopWithBale,   // "" (5808), then "BALE" (7493) in ListMode 27, 28
-    Custom123,     // "123" (5809)
-    BlankSlot,     // one blank entry whose place the first entry found takes
+    Top,          // "" (5808)
+    TopWithBale,  // "" (5808), then "BALE" (7493) in ListMode 27, 28
+    Custom123,    // "123" (5809)
+    BlankSlot,    // one blank entry whose place the first entry found takes
 };
 // The entries added at the end.
 enum class End {
@@ -69,10 +69,10 @@ struct ListPlan {
 
 enum class LimitsFrom { MaxPalDims, Fixed, None };
 enum class Source {
-    Folder,            // every .pa4 file of the pallet folder: header, quarantine, size test
-    FolderHeaderOnly,  // every .pa4 file, header only
-    UseList,           // the names of the builder's use-list
-    UseListsThenFolder // both lists: from their use-lists when those are active, the rest from the folder
+    Folder,             // every .pa4 file of the pallet folder: header, quarantine, size test
+    FolderHeaderOnly,   // every .pa4 file, header only
+    UseList,            // the names of the builder's use-list
+    UseListsThenFolder  // both lists: from their use-lists when those are active, the rest from the folder
 };
 enum class UseListReaders { None, ByListMode, AlwaysDirect };
 
@@ -103,29 +103,88 @@ struct BuilderRow {
 constexpr ListPlan kNone{};
 
 const BuilderRow kBuilders[] = {
-    {Builder::ReadAllPA4, {Start::Fresh, Lead::TopWithBale, End::ZeroThenEnd},
-     {Start::Fresh, Lead::Custom123, End::ListEnd}, LimitsFrom::MaxPalDims, Source::UseListsThenFolder,
-     SizedNot4Nor6, NotSizedNot4Nor6, UseListReaders::ByListMode},
-    {Builder::ReadAllPA4DP, {Start::Fresh, Lead::Top, End::ZeroThenEnd}, {Start::Fresh, Lead::BlankSlot, End::ListEnd},
-     LimitsFrom::Fixed, Source::UseListsThenFolder, SizedNot4, NotSizedNot4, UseListReaders::AlwaysDirect},
-    {Builder::GetPalletsOnly, {Start::Fresh, Lead::TopWithBale, End::ZeroThenEnd}, kNone, LimitsFrom::MaxPalDims,
-     Source::Folder, SizedNot4Nor6, nullptr, UseListReaders::None, true, true},
-    {Builder::GetPalletsOnlyDP, {Start::Fresh, Lead::Top, End::ZeroThenEnd}, kNone, LimitsFrom::Fixed, Source::Folder,
-     SizedNot4, nullptr},
-    {Builder::GetAllPallets, {Start::Fresh, Lead::Top, End::Custom123ThenZero}, kNone, LimitsFrom::None,
-     Source::FolderHeaderOnly, Always, nullptr},
-    {Builder::GetPalletsINI, {Start::Keep, Lead::TopWithBale, End::Nothing}, kNone, LimitsFrom::MaxPalDims,
-     Source::UseList, SizedNot4Nor6, nullptr},
-    {Builder::GetPalletsINIDP, {Start::Keep, Lead::Top, End::Nothing}, kNone, LimitsFrom::Fixed, Source::UseList,
-     SizedNot4, nullptr},
-    {Builder::GetTrucksOnly, kNone, {Start::Fresh, Lead::Custom123, End::ListEnd}, LimitsFrom::MaxPalDims,
-     Source::Folder, nullptr, SizedOr4Or6},
-    {Builder::GetTrucksOnlyDP, kNone, {Start::Fresh, Lead::BlankSlot, End::ListEnd}, LimitsFrom::Fixed,
-     Source::Folder, nullptr, SizedOr4},
-    {Builder::GetTrucksINI, kNone, {Start::Keep, Lead::Custom123, End::Nothing}, LimitsFrom::MaxPalDims,
-     Source::UseList, nullptr, SizedOr4Or6},
-    {Builder::GetTrucksINIDP, kNone, {Start::Keep, Lead::BlankSlot, End::Nothing}, LimitsFrom::Fixed,
-     Source::UseList, nullptr, Sized},
+    {Builder::ReadAllPA4,
+     {Start::Fresh, Lead::TopWithBale, End::ZeroThenEnd},
+     {Start::Fresh, Lead::Custom123, End::ListEnd},
+     LimitsFrom::MaxPalDims,
+     Source::UseListsThenFolder,
+     SizedNot4Nor6,
+     NotSizedNot4Nor6,
+     UseListReaders::ByListMode},
+    {Builder::ReadAllPA4DP,
+     {Start::Fresh, Lead::Top, End::ZeroThenEnd},
+     {Start::Fresh, Lead::BlankSlot, End::ListEnd},
+     LimitsFrom::Fixed,
+     Source::UseListsThenFolder,
+     SizedNot4,
+     NotSizedNot4,
+     UseListReaders::AlwaysDirect},
+    {Builder::GetPalletsOnly,
+     {Start::Fresh, Lead::TopWithBale, End::ZeroThenEnd},
+     kNone,
+     LimitsFrom::MaxPalDims,
+     Source::Folder,
+     SizedNot4Nor6,
+     nullptr,
+     UseListReaders::None,
+     true,
+     true},
+    {Builder::GetPalletsOnlyDP,
+     {Start::Fresh, Lead::Top, End::ZeroThenEnd},
+     kNone,
+     LimitsFrom::Fixed,
+     Source::Folder,
+     SizedNot4,
+     nullptr},
+    {Builder::GetAllPallets,
+     {Start::Fresh, Lead::Top, End::Custom123ThenZero},
+     kNone,
+     LimitsFrom::None,
+     Source::FolderHeaderOnly,
+     Always,
+     nullptr},
+    {Builder::GetPalletsINI,
+     {Start::Keep, Lead::TopWithBale, End::Nothing},
+     kNone,
+     LimitsFrom::MaxPalDims,
+     Source::UseList,
+     SizedNot4Nor6,
+     nullptr},
+    {Builder::GetPalletsINIDP,
+     {Start::Keep, Lead::Top, End::Nothing},
+     kNone,
+     LimitsFrom::Fixed,
+     Source::UseList,
+     SizedNot4,
+     nullptr},
+    {Builder::GetTrucksOnly,
+     kNone,
+     {Start::Fresh, Lead::Custom123, End::ListEnd},
+     LimitsFrom::MaxPalDims,
+     Source::Folder,
+     nullptr,
+     SizedOr4Or6},
+    {Builder::GetTrucksOnlyDP,
+     kNone,
+     {Start::Fresh, Lead::BlankSlot, End::ListEnd},
+     LimitsFrom::Fixed,
+     Source::Folder,
+     nullptr,
+     SizedOr4},
+    {Builder::GetTrucksINI,
+     kNone,
+     {Start::Keep, Lead::Custom123, End::Nothing},
+     LimitsFrom::MaxPalDims,
+     Source::UseList,
+     nullptr,
+     SizedOr4Or6},
+    {Builder::GetTrucksINIDP,
+     kNone,
+     {Start::Keep, Lead::BlankSlot, End::Nothing},
+     LimitsFrom::Fixed,
+     Source::UseList,
+     nullptr,
+     Sized},
 };
 
 const BuilderRow& RowOf(Builder id) {
@@ -357,12 +416,12 @@ bool UseListActive(const UseList& list) {
 void RequireUseListName(const std::string& name) {
     const std::string trimmed = win::Trim(name);
     if (!IsPalletFileName(trimmed))
-        throw SuiteError(win::kInvalidArgument, "Invalid procedure call or argument: \"" + trimmed +
-                                                    "\" is not a pallet file name");
+        throw SuiteError(win::kInvalidArgument,
+                         "Invalid procedure call or argument: \"" + trimmed + "\" is not a pallet file name");
     if (trimmed.size() > kMaxUseListName)
         throw SuiteError(win::kInvalidArgument, "Invalid procedure call or argument: the pallet file name \"" +
-                                                    trimmed + "\" is longer than " +
-                                                    std::to_string(kMaxUseListName) + " characters");
+                                                    trimmed + "\" is longer than " + std::to_string(kMaxUseListName) +
+                                                    " characters");
 }
 
 void AppendUseListName(const UseList& list, const std::string& name) {
@@ -393,10 +452,10 @@ void BuildLists(Builder builder) {
     const bool pallets = row.pallets.start != Start::Untouched;
     const bool trucks = row.trucks.start != Start::Untouched;
     // Counts first, so an overflow leaves everything as it was.
-    const int16_t pallet_count = pallets && row.pallets.start == Start::Fresh ? LastIndex(work.pallets.entries)
-                                                                                : m.PalletCount;
-    const int16_t truck_count = trucks && row.trucks.start == Start::Fresh ? LastIndex(work.trucks.entries)
-                                                                             : m.TruckCount;
+    const int16_t pallet_count =
+        pallets && row.pallets.start == Start::Fresh ? LastIndex(work.pallets.entries) : m.PalletCount;
+    const int16_t truck_count =
+        trucks && row.trucks.start == Start::Fresh ? LastIndex(work.trucks.entries) : m.TruckCount;
     if (pallets) m.PalletList = std::move(work.pallets.entries);
     if (trucks) m.TruckList = std::move(work.trucks.entries);
     m.PalletCount = pallet_count;

@@ -152,9 +152,9 @@ int16_t BeepMessage(const std::string& prompt, int16_t buttons, int16_t style, c
     dovo::ui::MessageBoxRequest request;
     request.text = prompt;
     request.title = title;
-    static constexpr std::array<MsgButtons, 6> kButtons = {MsgButtons::Ok,          MsgButtons::OkCancel,
-                                                           MsgButtons::AbortRetryIgnore, MsgButtons::YesNoCancel,
-                                                           MsgButtons::YesNo,       MsgButtons::RetryCancel};
+    static constexpr std::array<MsgButtons, 6> kButtons = {
+        MsgButtons::Ok,          MsgButtons::OkCancel, MsgButtons::AbortRetryIgnore,
+        MsgButtons::YesNoCancel, MsgButtons::YesNo,    MsgButtons::RetryCancel};
     const int set = code & 0x0F;
     request.buttons = set < 6 ? kButtons[set] : MsgButtons::Ok;
     static constexpr std::array<MsgIcon, 5> kIcons = {MsgIcon::None, MsgIcon::Critical, MsgIcon::Question,

@@ -122,8 +122,7 @@ void dvPA4::ReadPA4TrueDims(const std::string& sFileName, int16_t units) {
     TrueDims.Name = sFileName;
     try {
         dovo::pallet_file::ReadPA4Header(TrueDims, Module().PalletFolder);
-    } catch (const dovo::win::SuiteError&) {
-    }
+    } catch (const dovo::win::SuiteError&) {}
     const std::string english = dovo::win::ToUpperAscii(GetMessageText(kMsgEnglishLetter));
     const std::string metric = dovo::win::ToUpperAscii(GetMessageText(kMsgMetricLetter));
     auto& d = TrueDims;

@@ -18,12 +18,12 @@
 namespace dovo::pallet {
 
 using namespace dovo::gk;
+using detail::Checked;
 using detail::SetDouble;
 using detail::SetDWord;
 using detail::SetShort;
 using detail::SetString;
 using detail::SetWord;
-using detail::Checked;
 using dovo::win::SuiteError;
 using dovo::win::Trim;
 
@@ -88,9 +88,9 @@ int32_t dvPA4::CreatePallet() {
     sOuterName = PalletBaseName();
     const auto& list = bIsTruck ? m.TruckList : m.PalletList;
     if (iPalletIndex < 0 || static_cast<std::size_t>(iPalletIndex) >= list.size())
-        throw SuiteError(dovo::win::kSubscriptOutOfRange,
-                         "Subscript out of range: no " + std::string(bIsTruck ? "truck" : "pallet") +
-                             " list entry " + std::to_string(iPalletIndex));
+        throw SuiteError(dovo::win::kSubscriptOutOfRange, "Subscript out of range: no " +
+                                                              std::string(bIsTruck ? "truck" : "pallet") +
+                                                              " list entry " + std::to_string(iPalletIndex));
     CurPallet = list[static_cast<std::size_t>(iPalletIndex)];
 
     const std::string n = CurPallet.Name;
@@ -117,18 +117,24 @@ int32_t dvPA4::CreatePallet() {
     case Build::Bale: h = CreateBale(); break;
     case Build::Loader: {
         uint8_t code = 1;
-        if (k == 7) h = LoadPalletBin(path, code);
-        else if (k == 8) h = LoadPalletBaseBin(path, code);
-        else if (k == 9) h = LoadPalletBaseVTray(path, code);
-        else h = LoadPalletBaseCutBox(path, code);
+        if (k == 7)
+            h = LoadPalletBin(path, code);
+        else if (k == 8)
+            h = LoadPalletBaseBin(path, code);
+        else if (k == 9)
+            h = LoadPalletBaseVTray(path, code);
+        else
+            h = LoadPalletBaseCutBox(path, code);
         SetPalletColour(h, ReadPA4Colour(path));
         break;
     }
     case Build::KernelPallet:
         h = GkLoadNewPalletOuter(m.KernelLoad, path, fScale >= 999 ? 1000 : 0);
         SetPalletColour(h, ReadPA4Colour(path));
-        if (k == 5) GetSlipOffset(h, path);
-        else GetPalletOffset(h, path);
+        if (k == 5)
+            GetSlipOffset(h, path);
+        else
+            GetPalletOffset(h, path);
         break;
     }
 
@@ -138,17 +144,20 @@ int32_t dvPA4::CreatePallet() {
     const float f = fScale;
     const bool bale = build == Build::Bale;
     if (t.empty() || n == "0") {
-        if (dODimX == 0) SetDouble(h, prop::kLength, SingleProduct(48, f));
+        if (dODimX == 0)
+            SetDouble(h, prop::kLength, SingleProduct(48, f));
         else {
             SetDouble(h, prop::kLength, Checked(dODimX * f));
             SetDouble(h, prop::kRecordLength, dODimX);
         }
-        if (dODimY == 0) SetDouble(h, prop::kWidth, SingleProduct(40, f));
+        if (dODimY == 0)
+            SetDouble(h, prop::kWidth, SingleProduct(40, f));
         else {
             SetDouble(h, prop::kWidth, Checked(dODimY * f));
             SetDouble(h, prop::kRecordWidth, dODimY);
         }
-        if (dODimZ == 0) SetDouble(h, prop::kHeight, Checked(5.5 * f));
+        if (dODimZ == 0)
+            SetDouble(h, prop::kHeight, Checked(5.5 * f));
         else {
             SetDouble(h, prop::kRecordHeight, dODimZ);
             SetDouble(h, prop::kHeight, Checked(dODimZ * f));
@@ -194,8 +203,8 @@ int32_t dvPA4::CreatePallet() {
     // Height and style.
     const int kind_style = StyleOfHeightStep(k);
     if (kind_style >= 0) {
-        const float height = (k == 4 || k == 6) ? SingleProduct(CurPallet.MaxHeight, f)
-                                                : SingleProduct(CurPallet.Height, f);
+        const float height =
+            (k == 4 || k == 6) ? SingleProduct(CurPallet.MaxHeight, f) : SingleProduct(CurPallet.Height, f);
         SetDouble(h, prop::kHeight, height);
         SetWord(h, prop::kPalletStyle, kind_style);
     } else if (bale) {
@@ -203,8 +212,7 @@ int32_t dvPA4::CreatePallet() {
     } else {
         // The pseudo entries "", "0" and "123" keep the height set above.
         const bool pseudo = t.empty() || t == "0" || t == "123";
-        if (!n.empty() && iPalletIndex != 0 && !pseudo)
-            SetDouble(h, prop::kHeight, SingleProduct(CurPallet.Height, f));
+        if (!n.empty() && iPalletIndex != 0 && !pseudo) SetDouble(h, prop::kHeight, SingleProduct(CurPallet.Height, f));
         SetWord(h, prop::kPalletStyle, prop::kStylePlain);
     }
 
@@ -215,9 +223,12 @@ int32_t dvPA4::CreatePallet() {
         SetWord(h, prop::kPalletStyle, prop::kStyleSlip);
     }
 
-    if (n == "0") SetString(h, prop::kName, "0");
-    else if (n.empty()) SetString(h, prop::kName, "No Name");
-    else if (bale) SetString(h, prop::kName, "BALE");
+    if (n == "0")
+        SetString(h, prop::kName, "0");
+    else if (n.empty())
+        SetString(h, prop::kName, "No Name");
+    else if (bale)
+        SetString(h, prop::kName, "BALE");
 
     SetString(h, prop::kOuterName, sOuterName);
     SetWord(h, prop::kLevel, prop::kPalletLevel);
@@ -320,8 +331,10 @@ void dvPA4::DeleteMultiPartPallet(int32_t lPallet) {
     const auto c = static_cast<int16_t>(GkOuterGetNumInners(lPallet));
     for (int32_t i = c - 1; i >= 0; --i) {
         const int32_t o = GkInnerGetOuter(GkOuterGetInnerBySequence(lPallet, i));
-        if (GkOuterGetNumInners(o) > 0) DeleteOuterTree(o);
-        else GkLoadDeleteOuter(o);
+        if (GkOuterGetNumInners(o) > 0)
+            DeleteOuterTree(o);
+        else
+            GkLoadDeleteOuter(o);
     }
     GkLoadDeleteOuter(lPallet);
 }

@@ -64,7 +64,7 @@ struct KeptLook {
     int32_t wrap = 0;
     std::string image;
     FaceColours faces{};
-    std::string name;    // property 0
+    std::string name;  // property 0
 };
 
 // Takes the look of the outer, then deletes it with the outers of its inners.
@@ -275,8 +275,10 @@ bool dvPA4::SetSlavePallet(std::string& sPallet, const std::vector<double>& Slav
     default:
         s = GkLoadNewPalletOuter(m.KernelLoad, path, fScale >= 999 ? 1000 : 0);
         SetPalletColour(s, ReadPA4Colour(path));
-        if (e.Kind == 5) GetSlipOffset(s, path);
-        else GetPalletOffset(s, path);
+        if (e.Kind == 5)
+            GetSlipOffset(s, path);
+        else
+            GetPalletOffset(s, path);
         break;
     }
     // Nothing built (no file of that kind at the path): no slave, and no writes to a missing outer.

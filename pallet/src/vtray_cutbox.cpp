@@ -95,8 +95,10 @@ int32_t dvPA4::BuildFaceOuter(const std::string& path, TrayPart part, const Cont
     const double length = std::floor(s * fl.oL);
     const double width = std::floor(s * fl.oW);
     const double height = std::floor(s * fl.oH);
-    if (part == TrayPart::VTray) ReadVTrayFaces(o, path, length, width, height, thickness);
-    else ReadCutAwayFaces(o, path, length, width, height, thickness);
+    if (part == TrayPart::VTray)
+        ReadVTrayFaces(o, path, length, width, height, thickness);
+    else
+        ReadCutAwayFaces(o, path, length, width, height, thickness);
     return o;
 }
 

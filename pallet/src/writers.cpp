@@ -207,12 +207,12 @@ bool WritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t kind) {
     const double length_mm = GetGkDouble(outer, prop::kLength) / d;
     const double width_mm = GetGkDouble(outer, prop::kWidth) / d;
     const pf::BoardTable table = DeriveBoardTable(boards, length_mm, width_mm);
-    if (pf::PaddedTableLength(pf::TableLength({static_cast<int32_t>(table.rows.size()),
-                                               static_cast<int32_t>(table.boards.size()),
-                                               static_cast<int32_t>(table.sizes.size())})) > pf::kMaxTableNumbers)
+    if (pf::PaddedTableLength(
+            pf::TableLength({static_cast<int32_t>(table.rows.size()), static_cast<int32_t>(table.boards.size()),
+                             static_cast<int32_t>(table.sizes.size())})) > pf::kMaxTableNumbers)
         throw SuiteError(win::kSubscriptOutOfRange, "Subscript out of range: the board table of \"" + sPA4 +
-                                                        "\" is longer than " +
-                                                        std::to_string(pf::kMaxTableNumbers) + " numbers");
+                                                        "\" is longer than " + std::to_string(pf::kMaxTableNumbers) +
+                                                        " numbers");
 
     const int16_t u = GetGkWord(Module().KernelLoad, prop::kLoadUnits);
     const double per_unit = u != 0 ? kInch : 1.0;
@@ -273,7 +273,6 @@ void dvPA4::ReWritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t 
     WritePalletBase(lPallet, sPA4, kind);
 }
 
-
 void dvPA4::ReWritePalletBin(int32_t lPallet, const std::string& sPA4) {
     const std::string name = NameWithoutExtension(sPA4);
     const double d = ScaleDivisor(lPallet);
@@ -311,11 +310,12 @@ void dvPA4::ReWriteTruck(int32_t lPallet, const std::string& sPA4) {
     auto whole_mm = [&](double v, const char* what) {
         const double mm = std::floor(units == 0 ? v : v * kInch);
         if (!std::isfinite(mm) || mm < std::numeric_limits<int16_t>::min() || mm > std::numeric_limits<int16_t>::max())
-            Overflow(std::string("the truck ") + what + " (" + pf::GeneralNumber(mm) + " mm) does not fit a 16-bit integer");
+            Overflow(std::string("the truck ") + what + " (" + pf::GeneralNumber(mm) +
+                     " mm) does not fit a 16-bit integer");
         return static_cast<int32_t>(mm);
     };
-    const pf::BoardTable table = pf::TruckTable(whole_mm(length, "length"), whole_mm(width, "width"),
-                                                whole_mm(height, "height"));
+    const pf::BoardTable table =
+        pf::TruckTable(whole_mm(length, "length"), whole_mm(width, "width"), whole_mm(height, "height"));
 
     std::string tail = win::ToUpperAscii(name).substr(0, 8);
     tail.resize(8, ' ');

@@ -21,32 +21,32 @@ struct ShapeKey {
 
 // In the order of ShapeFolder.
 constexpr ShapeKey kShapeKeys[8] = {
-    {"BottleShape", "Cylinder/"},   {"BagShape", "Bag/"},
-    {"GableShape", "GableEnd/"},    {"RectBotShape", "RectBottle/"},
-    {"DCaseShape", "DisplayCase/"}, {"VTrayShape", "VariableTray/"},
-    {"OvalShape", "Oval/"},         {"BlisterShape", "Blister/"},
+    {"BottleShape", "Cylinder/"},    {"BagShape", "Bag/"},           {"GableShape", "GableEnd/"},
+    {"RectBotShape", "RectBottle/"}, {"DCaseShape", "DisplayCase/"}, {"VTrayShape", "VariableTray/"},
+    {"OvalShape", "Oval/"},          {"BlisterShape", "Blister/"},
 };
 
 // The order the folders are visited in; the groups are numbered the same way.
-constexpr ShapeFolder kVisitOrder[8] = {kBag,          kBottle,       kRectBottle, kGable,
+constexpr ShapeFolder kVisitOrder[8] = {kBag,          kBottle,      kRectBottle, kGable,
                                         kVariableTray, kDisplayCase, kOval,       kBlister};
 
 // Group (1 to 8) of a script type; 0 skips it.
-int GroupOfType(int type)
-{
+int GroupOfType(int type) {
     switch (type) {
     case 1: return 1;
     case 2: return 3;
     case 3: return 4;
     case 4: return 2;
-    case 5: case 6: case 7: case 8: return type;
+    case 5:
+    case 6:
+    case 7:
+    case 8: return type;
     default: return 0;
     }
 }
 
 // An integer stored into a 16-bit field.
-int16_t To16(long long value)
-{
+int16_t To16(long long value) {
     if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
         throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
     }
@@ -55,16 +55,14 @@ int16_t To16(long long value)
 
 // A text read into a buffer of `size` blanks with the limit `size`: the text (at most size - 1 bytes), its
 // terminating zero, then the blanks the call did not touch.
-std::string FixedBuffer(const std::string& text, std::size_t size)
-{
+std::string FixedBuffer(const std::string& text, std::size_t size) {
     std::string buffer = text.substr(0, size - 1);
     buffer.push_back('\0');
     buffer.resize(size, ' ');
     return buffer;
 }
 
-int16_t ThicknessCount(const std::string& key, const std::string& file)
-{
+int16_t ThicknessCount(const std::string& key, const std::string& file) {
     const std::string text = dovo::win::GetProfileString("object", key, "0", file, 20);
     if (text.empty()) {
         return 0;
@@ -72,13 +70,11 @@ int16_t ThicknessCount(const std::string& key, const std::string& file)
     return dovo::win::CInt(dovo::win::Val(text));
 }
 
-std::vector<CaliperEntry> ReadCaliperTable(const std::string& section, const std::string& file)
-{
+std::vector<CaliperEntry> ReadCaliperTable(const std::string& section, const std::string& file) {
     const int16_t count = To16(dovo::win::GetProfileInt(section, "Quantity", 0, file));
     if (count < 0) {
         // The table is dimensioned 0 to count.
-        throw SuiteError(dovo::win::kSubscriptOutOfRange,
-                         dovo::win::ErrorDescription(dovo::win::kSubscriptOutOfRange));
+        throw SuiteError(dovo::win::kSubscriptOutOfRange, dovo::win::ErrorDescription(dovo::win::kSubscriptOutOfRange));
     }
     std::vector<CaliperEntry> table;
     table.reserve(static_cast<std::size_t>(count));
@@ -94,10 +90,9 @@ std::vector<CaliperEntry> ReadCaliperTable(const std::string& section, const std
     return table;
 }
 
-} // namespace
+}  // namespace
 
-void ReadShapeFolders(RefGridModule& module)
-{
+void ReadShapeFolders(RefGridModule& module) {
     const std::string setup = module.AppFolder + "dvsetup.ini";
     for (int i = 0; i < 8; ++i) {
         const std::string folder =
@@ -110,8 +105,7 @@ void ReadShapeFolders(RefGridModule& module)
     }
 }
 
-void ReadShapeScripts(RefGridModule& module)
-{
+void ReadShapeScripts(RefGridModule& module) {
     for (auto& group : module.ScriptGroups) {
         group.clear();
     }
@@ -150,10 +144,9 @@ void ReadShapeScripts(RefGridModule& module)
     module.ScriptTotal = To16(total);
 }
 
-void ReadCalipers(RefGridModule& module)
-{
+void ReadCalipers(RefGridModule& module) {
     module.MetricCalipers = ReadCaliperTable("Calipers-Metric", module.UserIniFile);
     module.EnglishCalipers = ReadCaliperTable("Calipers-English", module.UserIniFile);
 }
 
-} // namespace dovo::refgrid
+}  // namespace dovo::refgrid

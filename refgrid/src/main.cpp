@@ -5,8 +5,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Nothing here asks a person anything; should a message box ever be raised, its text goes to the log.
     dovo::ui::LogHost host([](const std::string& text) { dovo::gk::GkLogError(text); });
     dovo::ui::SetHost(&host);

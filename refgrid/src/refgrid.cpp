@@ -13,14 +13,14 @@
 namespace dovo::refgrid {
 
 const char* const kPrimaryPackTypes[12] = {
-    "Seal End (3,2,6)",   "Eco Seal (3,2,4)",    "Cover Tray (6,3,2)", "Tray (4,2,1)",
-    "DW Tray (8,4,1)",    "REV Tuck (3,2,4)",    "STR Tuck (3,2,4)",   "Auto Bottom (3,2,5)",
-    "TAP SHAD (2,2,2)",   "HOL Shadow (2,3,4)",  "Surface (2,2,2)",    "Custom (xyz)",
+    "Seal End (3,2,6)", "Eco Seal (3,2,4)",   "Cover Tray (6,3,2)", "Tray (4,2,1)",
+    "DW Tray (8,4,1)",  "REV Tuck (3,2,4)",   "STR Tuck (3,2,4)",   "Auto Bottom (3,2,5)",
+    "TAP SHAD (2,2,2)", "HOL Shadow (2,3,4)", "Surface (2,2,2)",    "Custom (xyz)",
 };
 
 const char* const kSecondaryPackTypes[11] = {
-    "RSC/F0201 (2,2,4)", "FOL (2,2,6)", "CSSC (2,2,4)", "SURFACE (2,2,2)", "SLEEVE (2,2,0)", "TRAY (4,2,1)",
-    "END (2,2,4)",       "Custom (xyz)", "None",        "No Package",      "Shrink wrap",
+    "RSC/F0201 (2,2,4)", "FOL (2,2,6)",  "CSSC (2,2,4)", "SURFACE (2,2,2)", "SLEEVE (2,2,0)", "TRAY (4,2,1)",
+    "END (2,2,4)",       "Custom (xyz)", "None",         "No Package",      "Shrink wrap",
 };
 
 namespace {
@@ -32,28 +32,18 @@ constexpr const char* kInvalidUser = "UserId is not Valid";
 constexpr const char* kSwitch = "/EXPORTFILE=";
 constexpr std::size_t kSwitchLength = 12;
 
-bool HasSeparator(const std::string& text)
-{
-    return text.find_first_of("\\/") != std::string::npos;
-}
+bool HasSeparator(const std::string& text) { return text.find_first_of("\\/") != std::string::npos; }
 
 // The program folder as the file names below are joined to it: without its trailing separator.
-std::string ProgramFolderPath()
-{
-    return dovo::win::StripBackslash(dovo::win::ProgramFolder());
-}
+std::string ProgramFolderPath() { return dovo::win::StripBackslash(dovo::win::ProgramFolder()); }
 
-std::string DefaultExportFile()
-{
-    return ProgramFolderPath() + "/DVRefGrid.xml";
-}
+std::string DefaultExportFile() { return ProgramFolderPath() + "/DVRefGrid.xml"; }
 
 // Lets the writer pass names and values as they come.
 class Writer {
 public:
     explicit Writer(XmlOutline& outline) : outline_(outline) {}
-    void operator()(int16_t step, std::string name = {}, const std::string& value = {})
-    {
+    void operator()(int16_t step, std::string name = {}, const std::string& value = {}) {
         exportkit::BuildXmlNode(outline_, step, name, value);
     }
 
@@ -61,13 +51,9 @@ private:
     XmlOutline& outline_;
 };
 
-std::string Decimal(long long value)
-{
-    return std::to_string(value);
-}
+std::string Decimal(long long value) { return std::to_string(value); }
 
-void WritePackTypes(Writer& step, const char* list, const char* item, const char* const* texts, int count)
-{
+void WritePackTypes(Writer& step, const char* list, const char* item, const char* const* texts, int count) {
     step(exportkit::kStepOpen2, list);
     step(exportkit::kStepFragment2);
     for (int type = 1; type <= count; ++type) {
@@ -80,10 +66,9 @@ void WritePackTypes(Writer& step, const char* list, const char* item, const char
     step(exportkit::kStepClose2);
 }
 
-} // namespace
+}  // namespace
 
-void ParseRefGridCommandLine(exportkit::ExportKit& kit, RefGridModule& module, const std::string& command_text)
-{
+void ParseRefGridCommandLine(exportkit::ExportKit& kit, RefGridModule& module, const std::string& command_text) {
     const exportkit::CommandTokens token(command_text);
     if (token[1].empty() && token[2].empty()) {
         kit.RecordError("Invalid Command Line specified.");
@@ -129,8 +114,7 @@ void ParseRefGridCommandLine(exportkit::ExportKit& kit, RefGridModule& module, c
     }
 }
 
-bool ExportRefGridXML(const RefGridModule& module, const std::string& path)
-{
+bool ExportRefGridXML(const RefGridModule& module, const std::string& path) {
     using namespace exportkit;
     try {
         const char decimal = dovo::win::CurrentLocale().Signs().decimal;
@@ -198,8 +182,7 @@ bool ExportRefGridXML(const RefGridModule& module, const std::string& path)
     }
 }
 
-int RefGridMain(const std::string& command_text)
-{
+int RefGridMain(const std::string& command_text) {
     const exportkit::ExporterNames names{"RefGrid", "RefGrid.log", "RefGridUtilityReturns"};
     return exportkit::RunExporter(names, [&](exportkit::ExportKit& kit, const exportkit::ExporterStart& start) {
         RefGridModule module;
@@ -226,4 +209,4 @@ int RefGridMain(const std::string& command_text)
     });
 }
 
-} // namespace dovo::refgrid
+}  // namespace dovo::refgrid

@@ -31,8 +31,7 @@ const char* const kSwitchThumbnails = "/ENABLETHUMBNAIL";
 // One writer's sequence of outline steps. The names go by value into a variable, as the outline lower-cases them.
 class CatalogueBuilder {
 public:
-    void Step(int16_t step, std::string name = {}, const std::string& value = {})
-    {
+    void Step(int16_t step, std::string name = {}, const std::string& value = {}) {
         BuildXmlNode(outline_, step, name, value);
     }
     const XmlOutline& Outline() const { return outline_; }
@@ -41,20 +40,15 @@ private:
     XmlOutline outline_;
 };
 
-std::string Decimal(long value)
-{
-    return std::to_string(value);
-}
+std::string Decimal(long value) { return std::to_string(value); }
 
-} // namespace
+}  // namespace
 
-std::string MeasureText(float value)
-{
+std::string MeasureText(float value) {
     return dovo::win::SingleToText(value, dovo::win::CurrentLocale().Signs().decimal);
 }
 
-void ParseCommandLine(Exporter& exporter)
-{
+void ParseCommandLine(Exporter& exporter) {
     const dovo::exportkit::CommandTokens token(exporter.CommandText);
     if (token[1].empty() && token[2].empty()) {
         exporter.kit.RecordError("Invalid Command Line specified.");
@@ -78,8 +72,7 @@ void ParseCommandLine(Exporter& exporter)
     exporter.EnableThumbnails = dovo::win::ToUpperAscii(Trim(token[3])) == kSwitchThumbnails;
 }
 
-void ScanPalletFiles(Exporter& exporter)
-{
+void ScanPalletFiles(Exporter& exporter) {
     // The folder is used exactly as dvsetup.ini stores it: the listing pattern is PalletFolder & "*.pa4", so a
     // folder text without its trailing separator lists the parent folder's files whose names start with its last
     // part.
@@ -127,8 +120,7 @@ void ScanPalletFiles(Exporter& exporter)
     }
 }
 
-std::string CatalogueXml(const Exporter& exporter, bool with_pictures)
-{
+std::string CatalogueXml(const Exporter& exporter, bool with_pictures) {
     using namespace dovo::exportkit;
     CatalogueBuilder b;
     b.Step(kStepDeclaration);
@@ -172,8 +164,7 @@ std::string CatalogueXml(const Exporter& exporter, bool with_pictures)
 
 namespace {
 
-bool WriteCatalogue(const Exporter& exporter, const std::string& export_file, bool with_pictures)
-{
+bool WriteCatalogue(const Exporter& exporter, const std::string& export_file, bool with_pictures) {
     // The writers have their own handler: any failure ends the build with false and no message.
     try {
         const std::string xml = CatalogueXml(exporter, with_pictures);
@@ -183,20 +174,17 @@ bool WriteCatalogue(const Exporter& exporter, const std::string& export_file, bo
     }
 }
 
-} // namespace
+}  // namespace
 
-bool ExportPalletsXML(Exporter& exporter, const std::string& export_file)
-{
+bool ExportPalletsXML(Exporter& exporter, const std::string& export_file) {
     return WriteCatalogue(exporter, export_file, false);
 }
 
-bool ExportPalletsXMLWithJPEG(Exporter& exporter, const std::string& export_file)
-{
+bool ExportPalletsXMLWithJPEG(Exporter& exporter, const std::string& export_file) {
     return WriteCatalogue(exporter, export_file, true);
 }
 
-int Main(const std::string& command_text, const BrowserFormLoader& load_browser_form)
-{
+int Main(const std::string& command_text, const BrowserFormLoader& load_browser_form) {
     const dovo::exportkit::ExporterNames names{kUtilityName, kLogFileName, kReturnsSection};
     return dovo::exportkit::RunExporter(
         names, [&](dovo::exportkit::ExportKit& kit, const dovo::exportkit::ExporterStart& start) {
@@ -239,4 +227,4 @@ int Main(const std::string& command_text, const BrowserFormLoader& load_browser_
         });
 }
 
-} // namespace dovo::skidbook
+}  // namespace dovo::skidbook

@@ -27,14 +27,10 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int16_t kContextRender = 200;  // fixed values the pictures are drawn with
 constexpr int16_t kContextErase = 201;
 
-QString Text(const std::string& cp1252)
-{
-    return QString::fromStdString(dovo::win::Cp1252ToUtf8(cp1252));
-}
+QString Text(const std::string& cp1252) { return QString::fromStdString(dovo::win::Cp1252ToUtf8(cp1252)); }
 
 // The mouse pointer: hourglass or default. Only one hourglass is ever pushed.
-void SetHourglass(bool busy)
-{
+void SetHourglass(bool busy) {
     static bool shown = false;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr || busy == shown) {
         return;
@@ -47,16 +43,14 @@ void SetHourglass(bool busy)
     shown = busy;
 }
 
-QLabel* GreyLabel(const QString& caption, QWidget* parent)
-{
+QLabel* GreyLabel(const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setAutoFillBackground(true);
     label->setStyleSheet("background-color: #c0c0c0;");
     return label;
 }
 
-QLabel* ValueLabel(QWidget* parent)
-{
+QLabel* ValueLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setAutoFillBackground(true);
     label->setStyleSheet("background-color: white; color: blue;");
@@ -64,8 +58,7 @@ QLabel* ValueLabel(QWidget* parent)
     return label;
 }
 
-std::string CsvField(const std::string& text)
-{
+std::string CsvField(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text) {
         quoted += c;
@@ -76,8 +69,7 @@ std::string CsvField(const std::string& text)
     return quoted + "\"";
 }
 
-std::string CsvLine(const std::vector<std::string>& fields)
-{
+std::string CsvLine(const std::vector<std::string>& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         line += (i ? "," : "") + CsvField(fields[i]);
@@ -85,10 +77,9 @@ std::string CsvLine(const std::vector<std::string>& fields)
     return line + "\r\n";
 }
 
-} // namespace
+}  // namespace
 
-frmPalletBrowse::frmPalletBrowse(Exporter& exporter, QWidget* parent) : QWidget(parent), exporter_(exporter)
-{
+frmPalletBrowse::frmPalletBrowse(Exporter& exporter, QWidget* parent) : QWidget(parent), exporter_(exporter) {
     setWindowTitle("Pallet base Style Browser");
     picPallet = new QWidget(this);
     picPallet->setMinimumSize(300, 300);
@@ -116,10 +107,9 @@ frmPalletBrowse::frmPalletBrowse(Exporter& exporter, QWidget* parent) : QWidget(
     cmdClose = new QPushButton("Close", this);
 
     auto* fields = new QGridLayout;
-    const std::pair<QLabel*, QLabel*> rows[] = {{panUnits, lblUnits},   {panName, lblName},
-                                                {panProduct, lblProductName}, {panLength, lblLength},
-                                                {panWidth, lblWidth},   {panHeight, lblHeight},
-                                                {panWeight, lblWeight}};
+    const std::pair<QLabel*, QLabel*> rows[] = {
+        {panUnits, lblUnits}, {panName, lblName},     {panProduct, lblProductName}, {panLength, lblLength},
+        {panWidth, lblWidth}, {panHeight, lblHeight}, {panWeight, lblWeight}};
     int row = 0;
     for (const auto& [caption, value] : rows) {
         fields->addWidget(caption, row, 0);
@@ -147,8 +137,7 @@ frmPalletBrowse::frmPalletBrowse(Exporter& exporter, QWidget* parent) : QWidget(
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 
-void frmPalletBrowse::Form_Load()
-{
+void frmPalletBrowse::Form_Load() {
     std::string file;
     dovo::exportkit::SplitPath(exporter_.kit.ExportFile, ExportFolder, file);
     const PictureSize size = ReadPictureSize(exporter_.ExchangeFile);
@@ -161,8 +150,7 @@ void frmPalletBrowse::Form_Load()
     }
 }
 
-void frmPalletBrowse::DrawPallet()
-{
+void frmPalletBrowse::DrawPallet() {
     auto& module = pal::Module();
     SetHourglass(true);
     picPallet->update();  // cleared; nothing is drawn into it
@@ -193,13 +181,9 @@ void frmPalletBrowse::DrawPallet()
     SetHourglass(false);
 }
 
-void frmPalletBrowse::SaveJPEG(const std::string& sFile)
-{
-    LeadExport.SaveJpeg(sFile, PictureBits());
-}
+void frmPalletBrowse::SaveJPEG(const std::string& sFile) { LeadExport.SaveJpeg(sFile, PictureBits()); }
 
-void frmPalletBrowse::ShowPallet(int16_t iPallet)
-{
+void frmPalletBrowse::ShowPallet(int16_t iPallet) {
     const auto& module = pal::Module();
     const auto& entry = module.PalletList.at(static_cast<std::size_t>(iPallet - 1));
     const bool metric = entry.Units == "M";
@@ -221,8 +205,7 @@ void frmPalletBrowse::ShowPallet(int16_t iPallet)
     CurrentIndex = iPallet;
 }
 
-void frmPalletBrowse::cmdNext_Click()
-{
+void frmPalletBrowse::cmdNext_Click() {
     if (CurrentIndex < pal::Module().PalletCount) {
         ShowPallet(static_cast<int16_t>(CurrentIndex + 1));
         cmdPrev->setEnabled(true);
@@ -230,8 +213,7 @@ void frmPalletBrowse::cmdNext_Click()
     cmdNext->setEnabled(CurrentIndex != pal::Module().PalletCount);
 }
 
-void frmPalletBrowse::cmdPrev_Click()
-{
+void frmPalletBrowse::cmdPrev_Click() {
     if (CurrentIndex > 1) {
         ShowPallet(static_cast<int16_t>(CurrentIndex - 1));
         cmdNext->setEnabled(true);
@@ -239,29 +221,27 @@ void frmPalletBrowse::cmdPrev_Click()
     cmdPrev->setEnabled(CurrentIndex != 1);
 }
 
-std::string PalletCsv()
-{
+std::string PalletCsv() {
     const auto& module = pal::Module();
-    std::string csv = CsvLine({"Units", ".pa4 Name", "Product Name", "Length", "Width", "Height", "Weight",
-                               "Solid Deck"});
+    std::string csv =
+        CsvLine({"Units", ".pa4 Name", "Product Name", "Length", "Width", "Height", "Weight", "Solid Deck"});
     for (int i = 0; i < module.PalletCount; ++i) {
         const auto& e = module.PalletList.at(static_cast<std::size_t>(i));
-        csv += CsvLine({e.Units == "M" ? "0" : "1", e.Name, e.Description, FourDecimals(e.Length),
-                        FourDecimals(e.Width), FourDecimals(e.Height), FourDecimals(e.Weight),
-                        std::to_string(e.SolidDeck)});
+        csv +=
+            CsvLine({e.Units == "M" ? "0" : "1", e.Name, e.Description, FourDecimals(e.Length), FourDecimals(e.Width),
+                     FourDecimals(e.Height), FourDecimals(e.Weight), std::to_string(e.SolidDeck)});
     }
     return csv;
 }
 
-void frmPalletBrowse::CmdPallets_Click()
-{
+void frmPalletBrowse::CmdPallets_Click() {
     SetHourglass(true);
     const std::string path = dovo::win::StripBackslash(dovo::win::ProgramFolder()) + "/" + "pallet.csv";
     if (dovo::win::FileExists(path)) {
         SetHourglass(false);
-        const auto answer = dovo::ui::ShowMessage("The file Pallet.csv already exists.\r\ndo you want to overwite?",
-                                                  "Pallet Browser", dovo::ui::MsgButtons::YesNo,
-                                                  dovo::ui::MsgIcon::Question);
+        const auto answer =
+            dovo::ui::ShowMessage("The file Pallet.csv already exists.\r\ndo you want to overwite?", "Pallet Browser",
+                                  dovo::ui::MsgButtons::YesNo, dovo::ui::MsgIcon::Question);
         if (answer == dovo::ui::MsgAnswer::No) {
             return;
         }
@@ -278,18 +258,14 @@ void frmPalletBrowse::CmdPallets_Click()
                           dovo::ui::MsgIcon::Information);
 }
 
-void frmPalletBrowse::cmdClose_Click()
-{
-    close();
-}
+void frmPalletBrowse::cmdClose_Click() { close(); }
 
 BrowserForms::BrowserForms() = default;
 BrowserForms::~BrowserForms() = default;
 
-void BrowserForms::Load(Exporter& exporter)
-{
+void BrowserForms::Load(Exporter& exporter) {
     form_ = std::make_unique<frmPalletBrowse>(exporter);
     form_->Form_Load();
 }
 
-} // namespace dovo::skidbook
+}  // namespace dovo::skidbook

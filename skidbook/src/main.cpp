@@ -9,8 +9,7 @@
 #include "dovo/skidbook/browser_form.hpp"
 #include "dovo/win/paths.hpp"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // The command text is taken before Qt sees the arguments (Qt would consume switches such as -platform).
     const std::string command_text = dovo::win::CommandTextFromArgs(argc, argv);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
@@ -20,6 +19,5 @@ int main(int argc, char* argv[])
     char* qt_argv[] = {argv[0], nullptr};
     QApplication app(qt_argc, qt_argv);
     dovo::skidbook::BrowserForms forms;  // destroyed before the application object
-    return dovo::skidbook::Main(command_text,
-                                [&forms](dovo::skidbook::Exporter& exporter) { forms.Load(exporter); });
+    return dovo::skidbook::Main(command_text, [&forms](dovo::skidbook::Exporter& exporter) { forms.Load(exporter); });
 }

@@ -23,25 +23,22 @@ namespace {
 using dovo::win::SuiteError;
 
 const char* const kSettingsSection = "SkidbookUtility";
-constexpr int kInchDefault = 4;        // inches
+constexpr int kInchDefault = 4;  // inches
 constexpr int kPixelsPerInch = 100;
 constexpr int kMillimetreDefault = 100;
 constexpr double kPixelsPerMillimetre = 3.937;
 // The JPEG quality the pictures are saved with: high, as the catalogue's pictures are looked at closely.
 constexpr int kJpegQuality = 90;
 
-[[noreturn]] void ThrowOverflow()
-{
+[[noreturn]] void ThrowOverflow() {
     throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
 }
 
-int16_t ToInteger16(double value)
-{
+int16_t ToInteger16(double value) {
     return dovo::win::CInt(value);  // rounds half to even; beyond 16 bits it throws overflow
 }
 
-int16_t PixelSize(const std::string& key, int16_t units, const std::string& exchange_file)
-{
+int16_t PixelSize(const std::string& key, int16_t units, const std::string& exchange_file) {
     if (units != 0) {
         const long long inches = dovo::win::GetProfileInt(kSettingsSection, key, kInchDefault, exchange_file);
         long long pixels = inches * kPixelsPerInch;
@@ -61,16 +58,14 @@ int16_t PixelSize(const std::string& key, int16_t units, const std::string& exch
     return pixels;
 }
 
-QColor ColourOf(uint32_t colour)
-{
+QColor ColourOf(uint32_t colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-} // namespace
+}  // namespace
 
-PictureSize ReadPictureSize(const std::string& exchange_file)
-{
+PictureSize ReadPictureSize(const std::string& exchange_file) {
     PictureSize size;
     const long long units = dovo::win::GetProfileInt(kSettingsSection, "units", 0, exchange_file);
     if (units > std::numeric_limits<int16_t>::max() || units < std::numeric_limits<int16_t>::min()) {
@@ -82,8 +77,7 @@ PictureSize ReadPictureSize(const std::string& exchange_file)
     return size;
 }
 
-int16_t Use256Colours()
-{
+int16_t Use256Colours() {
     const std::string& settings = dovo::pallet::Module().UserIniFile;
     if (settings.empty()) {
         return 0;
@@ -92,17 +86,12 @@ int16_t Use256Colours()
     return static_cast<int16_t>(value);
 }
 
-int PictureBits()
-{
-    return Use256Colours() == 1 ? 8 : 24;
-}
+int PictureBits() { return Use256Colours() == 1 ? 8 : 24; }
 
-int32_t BuildPalletOuter(int16_t index)
-{
+int32_t BuildPalletOuter(int16_t index) {
     const auto& list = dovo::pallet::Module().PalletList;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        throw SuiteError(dovo::win::kSubscriptOutOfRange,
-                         dovo::win::ErrorDescription(dovo::win::kSubscriptOutOfRange));
+        throw SuiteError(dovo::win::kSubscriptOutOfRange, dovo::win::ErrorDescription(dovo::win::kSubscriptOutOfRange));
     }
     const dovo::pallet::PalletEntry& entry = list[static_cast<std::size_t>(index)];
     dovo::pallet::dvPA4 pallet;
@@ -116,18 +105,15 @@ int32_t BuildPalletOuter(int16_t index)
     return pallet.CreatePallet();
 }
 
-void SetViewRect(int32_t context, int16_t x0, int16_t y0, int16_t x1, int16_t y1)
-{
+void SetViewRect(int32_t context, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     auto& module = dovo::pallet::Module();
     module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewLeftProperty, x0));
     module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewTopProperty, y0));
     module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewRightProperty, x1));
-    module.LastKernelResult =
-        static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewBottomProperty, y1));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewBottomProperty, y1));
 }
 
-void PictureBitmap::Create(int width, int height, int bits)
-{
+void PictureBitmap::Create(int width, int height, int bits) {
     if (width <= 0 || height <= 0) {
         throw SuiteError(dovo::win::kInvalidArgument, "Invalid picture size");
     }
@@ -140,13 +126,9 @@ void PictureBitmap::Create(int width, int height, int bits)
     image_.fill(Qt::black);
 }
 
-void PictureBitmap::Fill(uint32_t colour)
-{
-    image_.fill(ColourOf(colour));
-}
+void PictureBitmap::Fill(uint32_t colour) { image_.fill(ColourOf(colour)); }
 
-int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context)
-{
+int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context) {
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int32_t status = dovo::gk::GkLoadDraw(load, context, &painter, 0);
@@ -154,8 +136,7 @@ int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context)
     return status;
 }
 
-QByteArray JpegBytes(const QImage& image, int bits)
-{
+QByteArray JpegBytes(const QImage& image, int bits) {
     const QImage source =
         bits == 8 ? image.convertToFormat(QImage::Format_Grayscale8) : image.convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;
@@ -164,27 +145,24 @@ QByteArray JpegBytes(const QImage& image, int bits)
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(kJpegQuality);
     if (!writer.write(source)) {
-        throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error (" + writer.errorString().toStdString() +
-                                                         ")");
+        throw SuiteError(dovo::win::kPathFileAccess,
+                         "Path/File access error (" + writer.errorString().toStdString() + ")");
     }
     return bytes;
 }
 
-void PictureBitmap::SaveJpeg(const std::string& path, int bits) const
-{
+void PictureBitmap::SaveJpeg(const std::string& path, int bits) const {
     const QByteArray bytes = JpegBytes(image_, bits);
     if (!dovo::win::WriteFileAtomic(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
     }
 }
 
-std::string JpegName(const std::string& pa4_name)
-{
+std::string JpegName(const std::string& pa4_name) {
     return pa4_name.substr(0, pa4_name.size() >= 3 ? pa4_name.size() - 3 : 0) + "jpg";
 }
 
-std::string FourDecimals(float value)
-{
+std::string FourDecimals(float value) {
     // The single's own digits (7 significant) first, so 1219.2 gives 1219.2000 and not 1219.1999.
     char shortest[64];
     const auto r1 = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::general, 7);
@@ -205,4 +183,4 @@ std::string FourDecimals(float value)
     return result;
 }
 
-} // namespace dovo::skidbook
+}  // namespace dovo::skidbook

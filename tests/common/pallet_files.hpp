@@ -16,14 +16,13 @@ namespace dovo::test {
 // A pallet file with a small board table: three bottom boards, three rows of blocks and a top deck of five boards,
 // the whole base length x width millimetres (or the inch header values converted), as the pallet writer lays it out.
 inline std::string PalletFileBytes(int16_t kind, const std::string& description, int units_digit, double length,
-                                   double width, double height, double weight, uint32_t colour = 0)
-{
+                                   double width, double height, double weight, uint32_t colour = 0) {
     using namespace dovo::pallet_file;
     const double mm = units_digit == 0 ? 1.0 : 25.4;
     const int32_t l = static_cast<int32_t>(length * mm + 0.5);
     const int32_t w = static_cast<int32_t>(width * mm + 0.5);
     const int32_t h = static_cast<int32_t>(height * mm + 0.5);
-    const int32_t t = std::max(8, h / 7);          // board thickness
+    const int32_t t = std::max(8, h / 7);           // board thickness
     const int32_t block = std::max(10, h - 2 * t);  // block height
     const int32_t bw = std::max(20, w / 9);         // board width
 
@@ -70,8 +69,7 @@ struct PalletRowSpec {
 // codec (scrambled unless the kind is negative); `drop_table_lines` table lines are left off the end.
 inline std::string PalletFileText(const std::string& line1, int kind, const std::vector<PalletRowSpec>& rows,
                                   const std::vector<int>& heights, const std::vector<std::array<int, 3>>& sizes,
-                                  int drop_table_lines = 0)
-{
+                                  int drop_table_lines = 0) {
     namespace pf = dovo::pallet_file;
     pf::BoardTable table;
     int32_t first = 1;
@@ -101,11 +99,9 @@ inline std::string PalletFileText(const std::string& line1, int kind, const std:
 
 // A small pallet of three rows: a top-kind row (6) of sizes 1 and 3, an on-edge row (5) with size 3 turned, and a
 // flat row (3) of size 2.
-inline std::string SamplePalletText(const std::string& line1, int kind, int drop_table_lines = 0)
-{
-    return PalletFileText(line1, kind,
-                          {{6, {2, 6}, {{0, 0}, {0, 655}}}, {5, {7}, {{10, 20}}}, {3, {4}, {{30, 40}}}},
+inline std::string SamplePalletText(const std::string& line1, int kind, int drop_table_lines = 0) {
+    return PalletFileText(line1, kind, {{6, {2, 6}, {{0, 0}, {0, 655}}}, {5, {7}, {{10, 20}}}, {3, {4}, {{30, 40}}}},
                           {0, 22, 122, 144}, {{1200, 100, 22}, {800, 100, 78}, {1200, 145, 22}}, drop_table_lines);
 }
 
-} // namespace dovo::test
+}  // namespace dovo::test

@@ -96,13 +96,13 @@ inline std::string Right(const std::string& text, std::size_t width) {
 struct Line3 {
     int units_digit = 0;
     double length = 0, width = 0, height = 0, weight = 0;
-    std::optional<std::string> load_space;          // 47-56
-    std::optional<std::string> colour;              // 57-66
-    std::optional<std::string> off_x, off_y;        // 67-71, 72-76
-    std::optional<std::string> slip_x, slip_y;      // 77-81, 82-86 (kind 8: overhang)
-    std::optional<std::string> bin_l, bin_w, bin_h; // 87-96, 97-106, 107-116
-    std::optional<std::string> tray;                // 117-126
-    int min_length = 0;                             // blanks appended up to this length
+    std::optional<std::string> load_space;           // 47-56
+    std::optional<std::string> colour;               // 57-66
+    std::optional<std::string> off_x, off_y;         // 67-71, 72-76
+    std::optional<std::string> slip_x, slip_y;       // 77-81, 82-86 (kind 8: overhang)
+    std::optional<std::string> bin_l, bin_w, bin_h;  // 87-96, 97-106, 107-116
+    std::optional<std::string> tray;                 // 117-126
+    int min_length = 0;                              // blanks appended up to this length
 
     std::string Text() const {
         char buf[4][32];
@@ -298,7 +298,8 @@ inline int32_t InnerOuter(int32_t h, int32_t seq) {
 // ---- Trace lines with handles replaced by names ----
 // Only the object argument (the first) and the placed outer of GkOuterNewInner are handles, so only those are
 // renamed; numbers elsewhere stay as they are.
-inline std::vector<std::string> Named(const std::vector<std::string>& trace, const std::map<int32_t, std::string>& names) {
+inline std::vector<std::string> Named(const std::vector<std::string>& trace,
+                                      const std::map<int32_t, std::string>& names) {
     std::vector<std::string> out;
     for (const std::string& line : trace) {
         const auto open = line.find('(');
@@ -331,8 +332,7 @@ inline std::vector<std::string> Named(const std::vector<std::string>& trace, con
                     auto it = names.find(static_cast<int32_t>(v));
                     if (it != names.end()) args[i] = it->second;
                 }
-            } catch (...) {
-            }
+            } catch (...) {}
         };
         rename(0);
         if (name == "GkOuterNewInner") rename(5);

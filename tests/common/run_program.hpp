@@ -16,9 +16,7 @@ namespace dovo::test {
 // folder could not be entered), -1 when no child could be made or it did not end normally.
 // With `env` the child gets exactly those variables, else this process's environment; with `cwd` it starts there.
 inline int RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>* env = nullptr,
-                      const std::filesystem::path& cwd = {})
-{
+                      const std::map<std::string, std::string>* env = nullptr, const std::filesystem::path& cwd = {}) {
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -56,4 +54,4 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     return WEXITSTATUS(status);
 }
 
-} // namespace dovo::test
+}  // namespace dovo::test

@@ -18,8 +18,7 @@ namespace dovo::test {
 // A fresh folder under the temp folder, named after the running test, removed with everything in it at the end.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& prefix = "dovo_")
-    {
+    explicit ScratchFolder(const std::string& prefix = "dovo_") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = prefix;
         if (info) {
@@ -36,8 +35,7 @@ public:
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
-    ~ScratchFolder()
-    {
+    ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
@@ -55,8 +53,7 @@ private:
 };
 
 // The whole file as bytes; empty when it cannot be read.
-inline std::string ReadAll(const std::filesystem::path& path)
-{
+inline std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -64,8 +61,7 @@ inline std::string ReadAll(const std::filesystem::path& path)
 }
 
 // Writes the bytes as the whole file, making its folder first.
-inline void WriteAll(const std::filesystem::path& path, const std::string& bytes)
-{
+inline void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
     if (!path.parent_path().empty()) {
         std::filesystem::create_directories(path.parent_path());
     }
@@ -73,15 +69,13 @@ inline void WriteAll(const std::filesystem::path& path, const std::string& bytes
     out << bytes;
 }
 
-inline std::string ScratchFolder::Write(const std::string& rel, const std::string& bytes) const
-{
+inline std::string ScratchFolder::Write(const std::string& rel, const std::string& bytes) const {
     WriteAll(path_ / rel, bytes);
     return (path_ / rel).string();
 }
 
 // Every occurrence of `from` replaced by `to`, left to right, never rescanning replaced text.
-inline std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
+inline std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
@@ -92,8 +86,7 @@ inline std::string ReplaceAll(std::string text, const std::string& from, const s
 class EnvGuard {
 public:
     EnvGuard() = default;
-    ~EnvGuard()
-    {
+    ~EnvGuard() {
         for (const auto& [name, old] : saved_) {
             if (old) {
                 setenv(name.c_str(), old->c_str(), 1);
@@ -105,8 +98,7 @@ public:
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
 
-    void Set(const std::string& name, const std::optional<std::string>& value)
-    {
+    void Set(const std::string& name, const std::optional<std::string>& value) {
         if (!saved_.count(name)) {
             const char* old = std::getenv(name.c_str());
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
@@ -124,8 +116,7 @@ private:
 };
 
 // A parameter's printed form for test names: CTest shows it, so only letters, digits and '_' are kept.
-inline std::string SafeLabel(const std::string& text)
-{
+inline std::string SafeLabel(const std::string& text) {
     std::string out;
     for (char c : text) {
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -134,4 +125,4 @@ inline std::string SafeLabel(const std::string& text)
     return out.empty() ? std::string("empty") : out;
 }
 
-} // namespace dovo::test
+}  // namespace dovo::test

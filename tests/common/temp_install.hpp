@@ -16,8 +16,7 @@ namespace dovo::test {
 
 class InstallFolders {
 public:
-    explicit InstallFolders(const std::string& prefix = "dovo-test-")
-    {
+    explicit InstallFolders(const std::string& prefix = "dovo-test-") {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::filesystem::filesystem_error("cannot make a temporary installation", pattern,
@@ -28,8 +27,7 @@ public:
         std::filesystem::create_directories(WinDir());
         std::filesystem::create_directories(UserConfig());
     }
-    ~InstallFolders()
-    {
+    ~InstallFolders() {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -49,8 +47,7 @@ private:
 
 class TempInstall : public InstallFolders {
 public:
-    TempInstall()
-    {
+    TempInstall() {
         env_.Set("DOVO_HOME", Home().string());
         env_.Set("DOVO_WINDIR", WinDir().string());
         env_.Set("DOVO_REGISTRY", Registry().string());
@@ -65,4 +62,4 @@ private:
     EnvGuard env_;
 };
 
-} // namespace dovo::test
+}  // namespace dovo::test

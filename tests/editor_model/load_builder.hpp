@@ -11,13 +11,13 @@ namespace dovo::test {
 struct TypeSpec {
     int number = 1;
     std::string name = "CASE";
-    std::string kind = "000";        // kind code (20 characters, blank padded)
+    std::string kind = "000";                       // kind code (20 characters, blank padded)
     float length = 400, width = 300, height = 200;  // mm
-    float weight = 10;               // kg per box
+    float weight = 10;                              // kg per box
     int orientation_class = 1;
     std::string short4 = "C1";
     std::string short2 = "C";
-    std::string nested_file;         // 12 characters at 40 (inner kind 400)
+    std::string nested_file;           // 12 characters at 40 (inner kind 400)
     int16_t count_a = 0, count_b = 0;  // shorts at 169 and 171
     int32_t color = 1;
 };
@@ -36,21 +36,21 @@ public:
     char type_digit = '1';
     int16_t scale = 100;
     int16_t load_number = 7;
-    std::string stamp_path;          // the stamp is made from this path's last three characters
+    std::string stamp_path;  // the stamp is made from this path's last three characters
     bool english = false;
     int16_t outer_kind = 1;
-    std::string pallet_name;         // 12 characters at 1512
+    std::string pallet_name;  // 12 characters at 1512
     float outer_length = 1200, outer_width = 800, outer_height = 144;
     float overhang_length = 0, overhang_width = 0;
     float max_height = 1500, max_weight = 1000;
     float reference_length = 1200, reference_width = 800, reference_height = 1500;
-    bool fill_pattern = true;        // uninterpreted bytes get a pattern, else zeros
-    int box_count_override = -1;     // store this box count instead of the real one
+    bool fill_pattern = true;     // uninterpreted bytes get a pattern, else zeros
+    int box_count_override = -1;  // store this box count instead of the real one
     int type_count_override = -1;
     // Flag record.
     int16_t top_frame = 0, corner_posts = 0;
     uint8_t flag_byte6 = 0x5A;
-    std::vector<int> pad_counters;   // counters n (layer 0 is 1) whose pad bit is set
+    std::vector<int> pad_counters;  // counters n (layer 0 is 1) whose pad bit is set
     // Axle and zone records.
     int16_t axle_count = 0;
     std::vector<float> axle_positions, permitted_loads, unladen_loads;  // up to 4, mm and kg
@@ -103,7 +103,7 @@ inline std::string LoadFileBuilder::Bytes() const {
     PutText(h, 44, type_code, 3);
     h[49] = type_digit;
     PutShort(h, 52, int16_t(box_count_override >= 0 ? box_count_override : int(boxes.size())));
-    Zero(h, 74, 78);    // statistics written by recomputation
+    Zero(h, 74, 78);  // statistics written by recomputation
     PutShort(h, 94, 1);
     PutShort(h, 96, 1);
     Zero(h, 104, 160);
@@ -197,4 +197,4 @@ inline std::string LoadFileBuilder::Bytes() const {
     return out;
 }
 
-} // namespace dovo::test
+}  // namespace dovo::test

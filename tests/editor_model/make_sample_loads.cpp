@@ -95,7 +95,7 @@ LoadFileBuilder TruckLoad(const std::string& path) {
     return b;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -158,15 +158,14 @@ protected:
     ScopedHost scope_{host_};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
     struct Case {
         const char* name;
         LoadFileBuilder builder;
     };
-    const std::string p1 = dir_ / "loads/PALLET.L07", p2 = dir_ / "loads/TRUCK.L12",
-                      p3 = dir_ / "loads/LAYERS.L03";
+    const std::string p1 = dir_ / "loads/PALLET.L07", p2 = dir_ / "loads/TRUCK.L12", p3 = dir_ / "loads/LAYERS.L03";
     LoadFileBuilder layered = PalletLoad(p3);
     layered.type_code = "DPL";
     layered.type_digit = '2';
@@ -225,9 +224,9 @@ TEST_F(LoadFileTest, StepsRunInTheOrderOfTheRead) {
     auto m = Read(path);
     const std::vector<std::string> expected = {
         "Recompute",  // construction
-        "ComputeOuterSize", "ComputeDerivedSizes", "RefreshViewTerms", "BuildColumns",
-        "MergeBlocks", "MergeBlocks",  // layers 0 and 1
-        "MergeBlocks",                 // the merged copy of layer 1
+        "ComputeOuterSize", "ComputeDerivedSizes", "RefreshViewTerms",
+        "BuildColumns",     "MergeBlocks",         "MergeBlocks",  // layers 0 and 1
+        "MergeBlocks",                                             // the merged copy of layer 1
     };
     EXPECT_EQ(steps.calls, expected);
     steps.calls.clear();
@@ -284,9 +283,9 @@ TEST_F(LoadFileTest, DamagedFilesAreRefusedCleanly) {
         std::string message;
     };
     std::vector<Case> cases;
-    for (std::size_t cut : {std::size_t(0), std::size_t(1772), std::size_t(1773), types_end - 1, types_end,
-                            types_end + 30, boxes_end, boxes_end + 37, boxes_end + 38, boxes_end + 38 + 137,
-                            good.size() - 1})
+    for (std::size_t cut :
+         {std::size_t(0), std::size_t(1772), std::size_t(1773), types_end - 1, types_end, types_end + 30, boxes_end,
+          boxes_end + 37, boxes_end + 38, boxes_end + 38 + 137, good.size() - 1})
         cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut), "Archive Error:: 3"});
     auto with_short = [&good](std::size_t at, int16_t v) {
         std::string s = good;
@@ -503,7 +502,8 @@ TEST_F(LoadFileTest, LoadsBeyondTheLayoutAreRefusedAndNotWritten) {
     const Case cases[] = {
         {"101 inner types",
          [](CLoadModel& m) {
-             while (m.inner_types.size() < 101) m.inner_types.push_back(std::make_unique<CInnerType>(*m.inner_types[0]));
+             while (m.inner_types.size() < 101)
+                 m.inner_types.push_back(std::make_unique<CInnerType>(*m.inner_types[0]));
          }},
         {"247 load layers",
          [](CLoadModel& m) {
@@ -603,7 +603,7 @@ struct PalletCase {
 
 class ReadPalletCases : public ::testing::TestWithParam<PalletCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(ReadPalletCases, ReadsOrRefuses) {
     const PalletCase& c = GetParam();
@@ -634,20 +634,20 @@ TEST_P(ReadPalletCases, ReadsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadPalletCases,
-    ::testing::Values(
-        PalletCase{"Kind2Scrambled", dovo::test::SamplePalletText("     2", 2), 1},
-        PalletCase{"KindMinus2Plain", dovo::test::SamplePalletText("    -2", -2), 1},
-        PalletCase{"BlankLine1IsKind0Scrambled", dovo::test::SamplePalletText("", 0), 1},
-        PalletCase{"MissingFile", "", 0},
-        PalletCase{"EndsBeforeLine12",
-                   dovo::test::SamplePalletText("     2", 2).substr(
-                       0, dovo::test::SamplePalletText("     2", 2).find(" \\", 60)),
-                   0},
-        PalletCase{"MissingTableLine", dovo::test::SamplePalletText("     2", 2, 1), 0},
-        PalletCase{"TooManyRows",
-                   dovo::test::PalletFileText("    -2", -2, std::vector<dovo::test::PalletRowSpec>(11, {3, {}, {}}),
-                                              std::vector<int>(12, 0), {}),
-                   0}),
+    ::testing::Values(PalletCase{"Kind2Scrambled", dovo::test::SamplePalletText("     2", 2), 1},
+                      PalletCase{"KindMinus2Plain", dovo::test::SamplePalletText("    -2", -2), 1},
+                      PalletCase{"BlankLine1IsKind0Scrambled", dovo::test::SamplePalletText("", 0), 1},
+                      PalletCase{"MissingFile", "", 0},
+                      PalletCase{"EndsBeforeLine12",
+                                 dovo::test::SamplePalletText("     2", 2)
+                                     .substr(0, dovo::test::SamplePalletText("     2", 2).find(" \\", 60)),
+                                 0},
+                      PalletCase{"MissingTableLine", dovo::test::SamplePalletText("     2", 2, 1), 0},
+                      PalletCase{"TooManyRows",
+                                 dovo::test::PalletFileText("    -2", -2,
+                                                            std::vector<dovo::test::PalletRowSpec>(11, {3, {}, {}}),
+                                                            std::vector<int>(12, 0), {}),
+                                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {

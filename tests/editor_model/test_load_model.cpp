@@ -45,7 +45,7 @@ std::unique_ptr<CBoxBlock> Block(CInnerType* type, int orientation, int x, int y
     return b;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LoadModel, ConstructionDefaults) {
     CLoadModel m;
@@ -99,9 +99,9 @@ TEST(Orientation, TableRowsAndCanonicalCodes) {
         int canonical;
     };
     const Case cases[] = {
-        {1, {0, 1, 2}, 1},  {3, {0, 1, 2}, 1},  {13, {0, 1, 2}, 1},  {15, {0, 1, 2}, 1},  {2, {1, 0, 2}, 2},
-        {16, {1, 0, 2}, 2}, {7, {0, 2, 1}, 5},  {20, {2, 0, 1}, 6},  {11, {2, 1, 0}, 9},  {24, {1, 2, 0}, 10},
-        {0, {0, 1, 2}, 0},  {25, {0, 1, 2}, 25},
+        {1, {0, 1, 2}, 1},  {3, {0, 1, 2}, 1},   {13, {0, 1, 2}, 1}, {15, {0, 1, 2}, 1},
+        {2, {1, 0, 2}, 2},  {16, {1, 0, 2}, 2},  {7, {0, 2, 1}, 5},  {20, {2, 0, 1}, 6},
+        {11, {2, 1, 0}, 9}, {24, {1, 2, 0}, 10}, {0, {0, 1, 2}, 0},  {25, {0, 1, 2}, 25},
     };
     for (const Case& c : cases) {
         const OrientationAxes a = AxesOfOrientation(c.code);
@@ -121,9 +121,9 @@ TEST(Orientation, DimsByCodeAndCorner) {
         CLoadModel::OrientedDims d;
     };
     const Case cases[] = {
-        {1, 1, {2, 3, 4, 400, 300, 200}},  {15, 1, {2, 3, 4, 400, 300, 200}}, {2, 1, {2, 3, 4, 300, 400, 200}},
-        {9, 1, {2, 3, 4, 200, 300, 400}},  {1, 2, {3, 2, 4, 300, 400, 200}},  {1, 4, {3, 2, 4, 300, 400, 200}},
-        {1, 3, {2, 3, 4, 400, 300, 200}},  {0, 1, {2, 3, 4, 0, 0, 0}},        {25, 2, {3, 2, 4, 0, 0, 0}},
+        {1, 1, {2, 3, 4, 400, 300, 200}}, {15, 1, {2, 3, 4, 400, 300, 200}}, {2, 1, {2, 3, 4, 300, 400, 200}},
+        {9, 1, {2, 3, 4, 200, 300, 400}}, {1, 2, {3, 2, 4, 300, 400, 200}},  {1, 4, {3, 2, 4, 300, 400, 200}},
+        {1, 3, {2, 3, 4, 400, 300, 200}}, {0, 1, {2, 3, 4, 0, 0, 0}},        {25, 2, {3, 2, 4, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         const auto d = m.OrientationDims(*b, c.code, c.corner);
@@ -308,9 +308,9 @@ TEST(LoadModel, MergedBlockTypesTakeTheBlocksWholeExtents) {
     const CInnerType& c = *merged[1];
     EXPECT_EQ(c.number, 1);
     EXPECT_EQ(c.short_name, "2");
-    EXPECT_EQ(c.length, 800);   // 2 x 400 along x
-    EXPECT_EQ(c.height, 600);   // 3 x 200 along y
-    EXPECT_EQ(c.width, 1200);   // 4 x 300 along z
+    EXPECT_EQ(c.length, 800);  // 2 x 400 along x
+    EXPECT_EQ(c.height, 600);  // 3 x 200 along y
+    EXPECT_EQ(c.width, 1200);  // 4 x 300 along z
     EXPECT_EQ(c.nx, 2);
     EXPECT_EQ(c.ny, 3);
     EXPECT_EQ(c.nz, 4);

@@ -29,9 +29,9 @@ struct RecordingStatusBar : StatusBar {
 class WithDictionary : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::map<int, std::string> texts = {{2070, "Caption"}, {2054, "Second line."}, {2055, "First line."},
-                                            {2056, "Third line."}, {100, ""}, {7999, "Last"},
-                                            {300, std::string(600, 'x')}};
+        std::map<int, std::string> texts = {
+            {2070, "Caption"}, {2054, "Second line."}, {2055, "First line."},       {2056, "Third line."},
+            {100, ""},         {7999, "Last"},         {300, std::string(600, 'x')}};
         path_ = dir_.Write("kvus.lan", dovo::lang::BuildLanguageFile(texts));
         ASSERT_EQ(LoadDictionaryIndex(path_), 1);
     }
@@ -43,7 +43,7 @@ protected:
     std::string path_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WithDictionary, LookUpsFollowTheIdLimits) {
     struct Case {
@@ -138,8 +138,8 @@ TEST(Dictionary, LoadDictionaryTakesPathAndFileFromTheProfile) {
         ScopedHost scope(host);
         SetProfileFile(dir.Write("setup.ini", c.profile));
         EXPECT_EQ(LoadDictionary(), c.result) << c.profile;
-        EXPECT_EQ(host.MessageTexts(), c.message.empty() ? std::vector<std::string>{}
-                                                         : std::vector<std::string>{c.message});
+        EXPECT_EQ(host.MessageTexts(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         UnloadDictionary();
     }
     SetProfileFile("");
@@ -166,7 +166,7 @@ TEST(FixedFields, StringsKeepInnerBlanks) {
     EXPECT_EQ(FixedFieldString("AB  C   ", 8), "AB  C");
     EXPECT_EQ(FixedFieldString("        ", 8), "");
     EXPECT_EQ(FixedFieldString("ABCDEFGHIJ", 4), "ABCD");
-    EXPECT_EQ(FixedFieldString("AB\0CD", 5), "AB");  // cut at a NUL
+    EXPECT_EQ(FixedFieldString("AB\0CD", 5), "AB");       // cut at a NUL
     EXPECT_EQ(FixedFieldString("\tA \t ", 5), "\tA \t");  // only the blank is trimmed
 }
 
@@ -177,8 +177,8 @@ TEST(FixedFields, IntegersTakeBlanksSignAndLeadingDigits) {
         int value;
     };
     const Case cases[] = {
-        {"  123", 5, 123}, {"-12  ", 5, -12}, {"+7", 2, 7}, {"12345", 3, 123}, {"12a4", 4, 12},
-        {"abc", 3, 0},     {"     ", 5, 0},  {"- 5", 3, 0}, {"", 0, 0},       {"99999999999", 11, 2147483647},
+        {"  123", 5, 123}, {"-12  ", 5, -12}, {"+7", 2, 7},  {"12345", 3, 123}, {"12a4", 4, 12},
+        {"abc", 3, 0},     {"     ", 5, 0},   {"- 5", 3, 0}, {"", 0, 0},        {"99999999999", 11, 2147483647},
     };
     for (const Case& c : cases) EXPECT_EQ(FixedFieldInt(c.text, c.width), c.value) << c.text;
 }
@@ -191,8 +191,7 @@ TEST(FixedFields, SixteenthsRoundDown) {
 
 TEST(TextLineReader, FieldsAtFixedColumns) {
     ScratchFolder dir;
-    const std::string path =
-        dir.Write("p.pa4", "    -2\r\n 12345    7\r\nshort\n" + std::string(300, '1') + "\nlast");
+    const std::string path = dir.Write("p.pa4", "    -2\r\n 12345    7\r\nshort\n" + std::string(300, '1') + "\nlast");
     CTextLineReader reader(path);
     ASSERT_TRUE(reader.IsOpen());
     ASSERT_TRUE(reader.ReadLine());
@@ -202,9 +201,9 @@ TEST(TextLineReader, FieldsAtFixedColumns) {
     EXPECT_EQ(reader.GetIntField(1, 5), 12345);
     EXPECT_EQ(reader.GetIntField(6, 5), 7);
     EXPECT_EQ(reader.GetIntField(1, 30), 12345);
-    EXPECT_EQ(reader.GetIntField(1, 31), 0);    // wider than 30
-    EXPECT_EQ(reader.GetIntField(250, 6), 0);   // beyond 255
-    EXPECT_EQ(reader.GetIntField(249, 6), 0);   // ends exactly at 255: allowed, but blank
+    EXPECT_EQ(reader.GetIntField(1, 31), 0);   // wider than 30
+    EXPECT_EQ(reader.GetIntField(250, 6), 0);  // beyond 255
+    EXPECT_EQ(reader.GetIntField(249, 6), 0);  // ends exactly at 255: allowed, but blank
     ASSERT_TRUE(reader.ReadLine());
     EXPECT_EQ(reader.GetIntField(6, 5), 0);  // beyond this short line: not the 7 of the line before
     ASSERT_TRUE(reader.ReadLine());          // a long line comes in pieces of 253 characters
@@ -230,15 +229,15 @@ namespace {
 
 struct ColorCase {
     const char* name;
-    std::string colors;       // the [Colors] section's lines
-    int error;                // expected ShowErrorNumber, 0 for none
+    std::string colors;  // the [Colors] section's lines
+    int error;           // expected ShowErrorNumber, 0 for none
     int count;
     int deck, board;
 };
 
 class ColorTableCases : public ::testing::TestWithParam<ColorCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(ColorTableCases, ReadProfileGivesCountIndicesAndErrors) {
     const ColorCase& c = GetParam();
@@ -260,15 +259,15 @@ TEST_P(ColorTableCases, ReadProfileGivesCountIndicesAndErrors) {
 INSTANTIATE_TEST_SUITE_P(
     Profiles, ColorTableCases,
     ::testing::Values(
-        ColorCase{"NoSection", "", 2800, 0, 0, 0},
-        ColorCase{"Negative", "NumColors=-3\r\n", 2800, 0, 0, 0},
+        ColorCase{"NoSection", "", 2800, 0, 0, 0}, ColorCase{"Negative", "NumColors=-3\r\n", 2800, 0, 0, 0},
         ColorCase{"TooMany", "NumColors=256\r\n", 2801, 0, 0, 0},
-        ColorCase{"MissingColor", "NumColors=2\r\nColor1=1 2 3\r\nPalletDeckIndex=1\r\nPalletBoardIndex=2\r\n",
-                  2802, 0, 0, 0},
-        ColorCase{"Commas", "NumColors=1\r\nColor1=255,0,0\r\nPalletDeckIndex=1\r\nPalletBoardIndex=1\r\n", 2803, 0,
+        ColorCase{"MissingColor", "NumColors=2\r\nColor1=1 2 3\r\nPalletDeckIndex=1\r\nPalletBoardIndex=2\r\n", 2802, 0,
                   0, 0},
-        ColorCase{"Good", "NumColors=3\r\nColor1=255   0   0   ; RED\r\nColor2=0 255 0\r\nColor3=0 0 255\r\n"
-                          "PalletDeckIndex=2\r\nPalletBoardIndex=3\r\n",
+        ColorCase{"Commas", "NumColors=1\r\nColor1=255,0,0\r\nPalletDeckIndex=1\r\nPalletBoardIndex=1\r\n", 2803, 0, 0,
+                  0},
+        ColorCase{"Good",
+                  "NumColors=3\r\nColor1=255   0   0   ; RED\r\nColor2=0 255 0\r\nColor3=0 0 255\r\n"
+                  "PalletDeckIndex=2\r\nPalletBoardIndex=3\r\n",
                   0, 3, 2, 3},
         ColorCase{"DeckIndexZero", "NumColors=1\r\nColor1=1 2 3\r\nPalletBoardIndex=1\r\n", 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -20,15 +20,11 @@ struct SplitCase {
     std::string file;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os)
-{
-    *os << dovo::test::SafeLabel(c.path);
-}
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.path); }
 
 class SplitPathCases : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitPathCases, SplitsAtTheLastSeparator)
-{
+TEST_P(SplitPathCases, SplitsAtTheLastSeparator) {
     std::string folder = "old";
     std::string file = "old";
     SplitPath(GetParam().path, folder, file);
@@ -38,41 +34,33 @@ TEST_P(SplitPathCases, SplitsAtTheLastSeparator)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitPathCases,
-    ::testing::Values(SplitCase{"", "", ""},
-                      SplitCase{"out.xml", "", "out.xml"},                       // bare file name
-                      SplitCase{"C:out.xml", "C/", "out.xml"},                   // drive letter alone as folder
-                      SplitCase{"C:\\out\\grid.xml", "C:\\out/", "grid.xml"},    // Windows form
-                      SplitCase{"/tmp/out/grid.xml", "/tmp/out/", "grid.xml"},   // native form
-                      SplitCase{"/tmp/out/", "/tmp/out/", ""},                   // ends in a separator
+    ::testing::Values(SplitCase{"", "", ""}, SplitCase{"out.xml", "", "out.xml"},  // bare file name
+                      SplitCase{"C:out.xml", "C/", "out.xml"},                     // drive letter alone as folder
+                      SplitCase{"C:\\out\\grid.xml", "C:\\out/", "grid.xml"},      // Windows form
+                      SplitCase{"/tmp/out/grid.xml", "/tmp/out/", "grid.xml"},     // native form
+                      SplitCase{"/tmp/out/", "/tmp/out/", ""},                     // ends in a separator
                       SplitCase{"C:\\out\\", "C:\\out/", ""},
-                      SplitCase{"/tmp/a:b.xml", "/tmp/", "a:b.xml"},             // ':' inside a name is no separator
-                      SplitCase{"dir/sub\\x.xml", "dir/sub/", "x.xml"},          // both separators
-                      SplitCase{"/x.xml", "", "x.xml"}));                        // nothing before the separator
+                      SplitCase{"/tmp/a:b.xml", "/tmp/", "a:b.xml"},     // ':' inside a name is no separator
+                      SplitCase{"dir/sub\\x.xml", "dir/sub/", "x.xml"},  // both separators
+                      SplitCase{"/x.xml", "", "x.xml"}));                // nothing before the separator
 
 struct BackslashCase {
     std::string in;
     std::string out;
 };
 
-void PrintTo(const BackslashCase& c, std::ostream* os)
-{
-    *os << dovo::test::SafeLabel(c.in);
-}
+void PrintTo(const BackslashCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.in); }
 
 class AddBackslashCases : public ::testing::TestWithParam<BackslashCase> {};
 
-TEST_P(AddBackslashCases, TrimsAndEndsWithOneSeparator)
-{
-    EXPECT_EQ(AddBackslash(GetParam().in), GetParam().out);
-}
+TEST_P(AddBackslashCases, TrimsAndEndsWithOneSeparator) { EXPECT_EQ(AddBackslash(GetParam().in), GetParam().out); }
 
 INSTANTIATE_TEST_SUITE_P(Table, AddBackslashCases,
                          ::testing::Values(BackslashCase{"", ""}, BackslashCase{"    ", ""},
                                            BackslashCase{"  c  ", "c/"}, BackslashCase{" /tmp/out/ ", "/tmp/out/"},
                                            BackslashCase{"C:\\out\\", "C:\\out/"}, BackslashCase{"/tmp", "/tmp/"}));
 
-TEST(GetShortPath, ExistingFolderInItsOwnSpellingMissingGivesEmpty)
-{
+TEST(GetShortPath, ExistingFolderInItsOwnSpellingMissingGivesEmpty) {
     dovo::test::TempInstall install;
     fs::create_directories(install.Root() / "Shapes" / "Bag");
     const std::string root = install.Root().string();
@@ -82,12 +70,11 @@ TEST(GetShortPath, ExistingFolderInItsOwnSpellingMissingGivesEmpty)
     EXPECT_EQ(GetShortPath(""), "");
 }
 
-TEST(ReadRegistryValue, ValueKeyBlankAndMissing)
-{
+TEST(ReadRegistryValue, ValueKeyBlankAndMissing) {
     dovo::test::TempInstall install;
     dovo::test::WriteAll(install.WinDir() / "registry.ini",
-                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\nProgram=C:\\dovo\\\r\n"
-                            "Blank=   \r\nNumber=42\r\n");
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\nProgram=C:\\dovo\\\r\n"
+                         "Blank=   \r\nNumber=42\r\n");
     std::string result = "untouched";
     EXPECT_TRUE(ReadRegistryValue(RegistryRoot::LocalMachine, "SOFTWARE\\Dovo pack\\paths", "program", result));
     EXPECT_EQ(result, "C:\\dovo\\");
@@ -104,8 +91,7 @@ TEST(ReadRegistryValue, ValueKeyBlankAndMissing)
     EXPECT_EQ(result, "");
 }
 
-TEST(GetUserSuiteFolder, CreatedUnderAppData)
-{
+TEST(GetUserSuiteFolder, CreatedUnderAppData) {
     dovo::test::TempInstall install;
     const fs::path expected = install.UserConfig() / "dovo pack";
     EXPECT_FALSE(fs::exists(expected));
@@ -113,18 +99,15 @@ TEST(GetUserSuiteFolder, CreatedUnderAppData)
     EXPECT_TRUE(fs::is_directory(expected));
 }
 
-TEST(GetUserSuiteFolder, AppDataFromTheRegistryFileWins)
-{
+TEST(GetUserSuiteFolder, AppDataFromTheRegistryFileWins) {
     dovo::test::TempInstall install;
     fs::create_directories(install.Root() / "Roaming");
-    dovo::test::WriteAll(install.WinDir() / "registry.ini",
-                            "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" +
-                                (install.Root() / "Roaming").string() + "\r\n");
+    dovo::test::WriteAll(install.WinDir() / "registry.ini", "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" +
+                                                                (install.Root() / "Roaming").string() + "\r\n");
     EXPECT_EQ(GetUserSuiteFolder(), (install.Root() / "Roaming" / "dovo pack").string() + "/");
 }
 
-TEST(GetUserSuiteFolder, WithoutAppDataRelativeToTheCurrentFolder)
-{
+TEST(GetUserSuiteFolder, WithoutAppDataRelativeToTheCurrentFolder) {
     dovo::test::TempInstall install;
     install.Env().Set("HOME", std::nullopt);
     install.Env().Set("XDG_CONFIG_HOME", std::nullopt);
@@ -137,35 +120,30 @@ TEST(GetUserSuiteFolder, WithoutAppDataRelativeToTheCurrentFolder)
     EXPECT_TRUE(made);
 }
 
-TEST(GetUserSuiteFolder, UncreatableGivesEmpty)
-{
+TEST(GetUserSuiteFolder, UncreatableGivesEmpty) {
     dovo::test::TempInstall install;
     // AppData names a file, so no folder can be made below it.
     dovo::test::WriteAll(install.Root() / "plainfile", "x");
-    dovo::test::WriteAll(install.WinDir() / "registry.ini",
-                            "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" +
-                                (install.Root() / "plainfile").string() + "\r\n");
+    dovo::test::WriteAll(install.WinDir() / "registry.ini", "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" +
+                                                                (install.Root() / "plainfile").string() + "\r\n");
     EXPECT_EQ(GetUserSuiteFolder(), "");
 }
 
-TEST(ExchangeFilePath, WindowsFolderWhenItHoldsTheFileInAnyCase)
-{
+TEST(ExchangeFilePath, WindowsFolderWhenItHoldsTheFileInAnyCase) {
     dovo::test::TempInstall install;
     dovo::test::WriteAll(install.WinDir() / "DVEXT.INI", "");
     EXPECT_EQ(ExchangeFilePath(), install.WinDir().string() + "/dvext.ini");
 }
 
-TEST(ExchangeFilePath, OtherwiseTheUserSuiteFolder)
-{
+TEST(ExchangeFilePath, OtherwiseTheUserSuiteFolder) {
     dovo::test::TempInstall install;
     EXPECT_EQ(ExchangeFilePath(), (install.UserConfig() / "dovo pack").string() + "/dvext.ini");
 }
 
-TEST(FileNameToText, Utf8NamesBecomeCodePageBytesOthersStay)
-{
+TEST(FileNameToText, Utf8NamesBecomeCodePageBytesOthersStay) {
     EXPECT_EQ(FileNameToText("Caf\xC3\xA9.DSF"), "Caf\xE9.DSF");
     EXPECT_EQ(FileNameToText("Caf\xE9.DSF"), "Caf\xE9.DSF");
     EXPECT_EQ(FileNameToText("plain.pa4"), "plain.pa4");
 }
 
-} // namespace
+}  // namespace

@@ -22,15 +22,11 @@ struct TokenCase {
     std::vector<std::string> tokens;  // tokens 1..n; the rest must be empty
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os)
-{
-    *os << dovo::test::SafeLabel(c.text);
-}
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.text); }
 
 class CommandTokenCases : public ::testing::TestWithParam<TokenCase> {};
 
-TEST_P(CommandTokenCases, SplitAtDoubleQuotes)
-{
+TEST_P(CommandTokenCases, SplitAtDoubleQuotes) {
     const CommandTokens tokens(GetParam().text);
     for (int k = 1; k <= 10; ++k) {
         const std::size_t i = static_cast<std::size_t>(k - 1);
@@ -43,15 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CommandTokenCases,
     ::testing::Values(
         TokenCase{"", {}}, TokenCase{"   ", {}},
-        TokenCase{"  /EXPORTFILE=/tmp/a b.xml  ", {"/EXPORTFILE=/tmp/a b.xml"}},       // no quote: trimmed rest
-        TokenCase{"abc\"/EXPORTFILE=x\"", {"abc", "/EXPORTFILE=x"}},                    // closing quote, nothing after
-        TokenCase{"abc \" /EXPORTFILE=x \"", {"abc ", " /EXPORTFILE=x "}},            // ended tokens keep blanks
-        TokenCase{"abc \" /EXPORTFILE=x ", {"abc ", "/EXPORTFILE=x"}},                 // the rest is trimmed
-        TokenCase{"\"\"x", {"", "", "x"}},                                              // empty tokens
+        TokenCase{"  /EXPORTFILE=/tmp/a b.xml  ", {"/EXPORTFILE=/tmp/a b.xml"}},  // no quote: trimmed rest
+        TokenCase{"abc\"/EXPORTFILE=x\"", {"abc", "/EXPORTFILE=x"}},              // closing quote, nothing after
+        TokenCase{"abc \" /EXPORTFILE=x \"", {"abc ", " /EXPORTFILE=x "}},        // ended tokens keep blanks
+        TokenCase{"abc \" /EXPORTFILE=x ", {"abc ", "/EXPORTFILE=x"}},            // the rest is trimmed
+        TokenCase{"\"\"x", {"", "", "x"}},                                        // empty tokens
         TokenCase{"1\"2\"3\"4\"5\"6\"7\"8\"9\"10\"", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}));
 
-TEST(CommandTokens, AnEleventhTokenIsSubscriptOutOfRange)
-{
+TEST(CommandTokens, AnEleventhTokenIsSubscriptOutOfRange) {
     for (const std::string text : {"1\"2\"3\"4\"5\"6\"7\"8\"9\"10\"11", "1\"2\"3\"4\"5\"6\"7\"8\"9\"10\"11\""}) {
         try {
             CommandTokens tokens(text);
@@ -66,8 +61,7 @@ const ExporterNames kNames{"Sample", "Sample.log", "SampleUtilityReturns"};
 
 class ExporterRunTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WriteAll(install.Home() / "dvsetup.ini", "[Paths]\r\nTutor=" + install.Home().string() + "/Tutor/\r\n");
         WriteAll(Exchange(), "[general]\r\nActiveConnection=1\r\n[SampleUtilityReturns]\r\nsuccess=1\r\nold=x\r\n");
     }
@@ -78,8 +72,7 @@ protected:
     dovo::test::TempInstall install;
 };
 
-TEST_F(ExporterRunTest, SuccessWritesTheReturnsSectionAndLeavesNoLog)
-{
+TEST_F(ExporterRunTest, SuccessWritesTheReturnsSectionAndLeavesNoLog) {
     std::string tutor_seen;
     const int code = RunExporter(kNames, [&](ExportKit& kit, const ExporterStart& start) {
         tutor_seen = start.TutorPath;
@@ -92,12 +85,11 @@ TEST_F(ExporterRunTest, SuccessWritesTheReturnsSectionAndLeavesNoLog)
     EXPECT_EQ(tutor_seen, install.Home().string() + "/Tutor/");
     EXPECT_FALSE(LogExists());
     const std::string log_path = install.Home().string() + "/Sample.log";
-    EXPECT_EQ(ReadAll(Exchange()), "[general]\r\nActiveConnection=1\r\n[SampleUtilityReturns]\r\nlogfile=" +
-                                       log_path + "\r\nsuccess=1\r\n[SkidbookUtility]\r\nActiveCon=0\r\n");
+    EXPECT_EQ(ReadAll(Exchange()), "[general]\r\nActiveConnection=1\r\n[SampleUtilityReturns]\r\nlogfile=" + log_path +
+                                       "\r\nsuccess=1\r\n[SkidbookUtility]\r\nActiveCon=0\r\n");
 }
 
-TEST_F(ExporterRunTest, RecordedFailureGoesToTheLogWithoutSuccess)
-{
+TEST_F(ExporterRunTest, RecordedFailureGoesToTheLogWithoutSuccess) {
     const int code = RunExporter(kNames, [](ExportKit& kit, const ExporterStart&) { kit.RecordError("bad"); });
     EXPECT_EQ(code, 1);
     EXPECT_EQ(Log(), "bad\r\n");
@@ -106,8 +98,7 @@ TEST_F(ExporterRunTest, RecordedFailureGoesToTheLogWithoutSuccess)
     EXPECT_EQ(dovo::win::GetProfileString("SkidbookUtility", "ActiveCon", "none", exchange), "0");
 }
 
-TEST_F(ExporterRunTest, FailureWithoutMessageLeavesNoLog)
-{
+TEST_F(ExporterRunTest, FailureWithoutMessageLeavesNoLog) {
     // A writer that could not save sets the flag without a message: the log is deleted and not written again.
     const int code = RunExporter(kNames, [](ExportKit& kit, const ExporterStart&) { kit.ErrorFlag = true; });
     EXPECT_EQ(code, 1);
@@ -117,8 +108,7 @@ TEST_F(ExporterRunTest, FailureWithoutMessageLeavesNoLog)
     EXPECT_EQ(dovo::win::GetProfileString("SkidbookUtility", "ActiveCon", "none", exchange), "0");
 }
 
-TEST_F(ExporterRunTest, FailureHandlerLogsOneLineAndSkipsTheEnd)
-{
+TEST_F(ExporterRunTest, FailureHandlerLogsOneLineAndSkipsTheEnd) {
     const int code = RunExporter(kNames, [](ExportKit& kit, const ExporterStart&) {
         kit.RecordError("recorded before");
         throw dovo::win::SuiteError(6, "Overflow");
@@ -130,8 +120,7 @@ TEST_F(ExporterRunTest, FailureHandlerLogsOneLineAndSkipsTheEnd)
     EXPECT_EQ(dovo::win::GetProfileString("SkidbookUtility", "ActiveCon", "none", exchange), "none");
 }
 
-TEST_F(ExporterRunTest, NoExchangeFileAndNoSetupLogBothEntryZeroFirst)
-{
+TEST_F(ExporterRunTest, NoExchangeFileAndNoSetupLogBothEntryZeroFirst) {
     fs::remove(Exchange());
     fs::remove(install.Home() / "dvsetup.ini");
     bool steps_ran_with_error = false;
@@ -147,11 +136,10 @@ TEST_F(ExporterRunTest, NoExchangeFileAndNoSetupLogBothEntryZeroFirst)
     EXPECT_EQ(ReadAll(install.UserConfig() / "dovo pack" / "dvext.ini"), "[SkidbookUtility]\r\nActiveCon=0\r\n");
 }
 
-TEST_F(ExporterRunTest, EmptyTutorPath)
-{
+TEST_F(ExporterRunTest, EmptyTutorPath) {
     WriteAll(install.Home() / "dvsetup.ini", "[Paths]\r\nTutor=\r\n");
     EXPECT_EQ(RunExporter(kNames, [](ExportKit&, const ExporterStart&) {}), 1);
     EXPECT_EQ(Log(), "Invalid Tutor Path. Run 'MENDO32.exe' to fix problem.\r\n");
 }
 
-} // namespace
+}  // namespace

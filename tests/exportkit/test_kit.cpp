@@ -14,8 +14,7 @@ using dovo::test::ReadAll;
 using dovo::test::WriteAll;
 namespace fs = std::filesystem;
 
-TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag)
-{
+TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag) {
     ExportKit kit("RefGrid.log");
     ASSERT_EQ(kit.ErrorList.size(), 1u);
     EXPECT_FALSE(kit.ErrorFlag);
@@ -25,8 +24,7 @@ TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag)
     EXPECT_EQ(kit.ErrorList, (std::vector<std::string>{"", "first", "second"}));
 }
 
-TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt)
-{
+TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt) {
     dovo::test::TempInstall install;
     WriteAll(install.Home() / "refgrid.LOG", "old run\r\n");  // found ignoring case
     ExportKit kit("RefGrid.log");
@@ -35,8 +33,7 @@ TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt)
     EXPECT_FALSE(fs::exists(install.Home() / "refgrid.LOG"));
 }
 
-TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries)
-{
+TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries) {
     dovo::test::TempInstall install;
     WriteAll(install.Home() / "skidbook.log", "left from an earlier run\r\n");
     ExportKit kit("skidbook.log");
@@ -48,8 +45,7 @@ TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries)
     EXPECT_EQ(ReadAll(install.Home() / "skidbook.log"), "two\r\nlines\r\n last \r\n");
 }
 
-TEST(ExportKit, WriteErrorsToLogWithEntryZeroFilled)
-{
+TEST(ExportKit, WriteErrorsToLogWithEntryZeroFilled) {
     dovo::test::TempInstall install;
     ExportKit kit("skidbook.log");
     kit.ErrorList[0] = "link missing";
@@ -64,15 +60,11 @@ struct CheckCase {
     std::string message;      // "" = passes
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os)
-{
-    *os << dovo::test::SafeLabel(c.what);
-}
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
 
 class CheckExportFileCases : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(CheckExportFileCases, FirstFailingCheckIsRecorded)
-{
+TEST_P(CheckExportFileCases, FirstFailingCheckIsRecorded) {
     dovo::test::TempInstall install;
     fs::create_directories(install.Root() / "Out" / "adir");
     std::string path = GetParam().export_file;
@@ -101,22 +93,21 @@ const std::string kMissingFolder = "The Export file folder specified does not ex
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckExportFileCases,
-    ::testing::Values(
-        CheckCase{"empty", "", kNoName}, CheckCase{"blanks", "   ", kNoName},
-        CheckCase{"bare file name", "grid.xml", kNoFolder},
-        CheckCase{"drive letter alone", "C:out.xml", kMissingFolder},
-        CheckCase{"missing folder", "@/Missing/grid.xml", kMissingFolder},
-        CheckCase{"good", "@/Out/grid.xml", ""}, CheckCase{"folder found ignoring case", "@/OUT/grid.xml", ""},
-        CheckCase{"Windows separators", "@\\Out\\grid.xml", ""},
-        CheckCase{"no file part: the folder itself cannot be opened", "@/Out/",
-                  "The file: '\r\n@/Out/'  could not be written please check you have write "
-                  "privileges/permissions to the folder specified."},
-        CheckCase{"a folder in the file's place", "@/Out/adir",
-                  "The file: '\r\n@/Out/adir'  could not be written please check you have write "
-                  "privileges/permissions to the folder specified."}));
+    ::testing::Values(CheckCase{"empty", "", kNoName}, CheckCase{"blanks", "   ", kNoName},
+                      CheckCase{"bare file name", "grid.xml", kNoFolder},
+                      CheckCase{"drive letter alone", "C:out.xml", kMissingFolder},
+                      CheckCase{"missing folder", "@/Missing/grid.xml", kMissingFolder},
+                      CheckCase{"good", "@/Out/grid.xml", ""},
+                      CheckCase{"folder found ignoring case", "@/OUT/grid.xml", ""},
+                      CheckCase{"Windows separators", "@\\Out\\grid.xml", ""},
+                      CheckCase{"no file part: the folder itself cannot be opened", "@/Out/",
+                                "The file: '\r\n@/Out/'  could not be written please check you have write "
+                                "privileges/permissions to the folder specified."},
+                      CheckCase{"a folder in the file's place", "@/Out/adir",
+                                "The file: '\r\n@/Out/adir'  could not be written please check you have write "
+                                "privileges/permissions to the folder specified."}));
 
-TEST(CheckExportFile, WriteTestLeavesNoFileBehind)
-{
+TEST(CheckExportFile, WriteTestLeavesNoFileBehind) {
     dovo::test::TempInstall install;
     fs::create_directories(install.Root() / "Out");
     ExportKit kit("RefGrid.log");
@@ -126,8 +117,7 @@ TEST(CheckExportFile, WriteTestLeavesNoFileBehind)
     EXPECT_TRUE(fs::is_empty(install.Root() / "Out"));
 }
 
-TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted)
-{
+TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted) {
     dovo::test::TempInstall install;
     const fs::path target = install.Root() / "grid.xml";
     WriteAll(target, "<old/>\r\n");
@@ -138,4 +128,4 @@ TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted)
     EXPECT_FALSE(fs::exists(target));
 }
 
-} // namespace
+}  // namespace

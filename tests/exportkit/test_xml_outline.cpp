@@ -19,16 +19,14 @@ struct Step {
     std::string value;
 };
 
-std::string Build(XmlOutline& outline, const std::vector<Step>& steps)
-{
+std::string Build(XmlOutline& outline, const std::vector<Step>& steps) {
     for (Step s : steps) {
         EXPECT_EQ(BuildXmlNode(outline, s.code, s.name, s.value), 0);
     }
     return outline.Serialize();
 }
 
-std::string Lines(const std::vector<std::string>& lines)
-{
+std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& line : lines) {
         out += line + "\r\n";
@@ -66,8 +64,7 @@ const std::vector<Step> kAllLevels = {
     {22, "", ""},
 };
 
-TEST(XmlOutline, AllLevelsGiveOneElementPerLineWithCrLf)
-{
+TEST(XmlOutline, AllLevelsGiveOneElementPerLineWithCrLf) {
     XmlOutline outline;
     EXPECT_EQ(Build(outline, kAllLevels),
               Lines({
@@ -89,16 +86,14 @@ TEST(XmlOutline, AllLevelsGiveOneElementPerLineWithCrLf)
               }));
 }
 
-TEST(XmlOutline, CommentsAfterTheRootIsMadeStillPrecedeIt)
-{
+TEST(XmlOutline, CommentsAfterTheRootIsMadeStillPrecedeIt) {
     // The writers add comments between creating the root and attaching it: document order follows the appends.
     XmlOutline outline;
     EXPECT_EQ(Build(outline, {{3, "", ""}, {18, "r", ""}, {4, "", "one"}, {4, "", "two"}, {24, "", ""}}),
               Lines({"<?xml version='1.0' encoding='utf-8'?>", "<!--one-->", "<!--two-->", "<r>", "</r>"}));
 }
 
-TEST(XmlOutline, ElementsClosedBeforeTheRootIsAttachedAreKept)
-{
+TEST(XmlOutline, ElementsClosedBeforeTheRootIsAttachedAreKept) {
     XmlOutline outline;
     EXPECT_EQ(Build(outline, {{18, "r", ""}, {25, "a", ""}, {21, "", ""}, {19, "b", "x"}, {22, "", ""}, {24, "", ""}}),
               "<r>  <a>\r\n    <b>x</b>\r\n  </a>\r\n\r\n</r>\r\n");
@@ -110,15 +105,11 @@ struct NameCase {
     std::string lowered;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os)
-{
-    *os << "step" << c.step << "_" << dovo::test::SafeLabel(c.name);
-}
+void PrintTo(const NameCase& c, std::ostream* os) { *os << "step" << c.step << "_" << dovo::test::SafeLabel(c.name); }
 
 class XmlOutlineNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(XmlOutlineNames, NameIsLowerCasedAndWrittenBack)
-{
+TEST_P(XmlOutlineNames, NameIsLowerCasedAndWrittenBack) {
     XmlOutline outline;
     std::string name = GetParam().name;
     std::string root = "root";
@@ -132,19 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{23, "xsi:noNamespaceSchemaLocation", "xsi:nonamespaceschemalocation"},
                       NameCase{18, "Pallet_Export", "pallet_export"},
                       NameCase{18, "\xC4RGER\x8A", "\xE4rger\x9A"},  // accented capitals of the code page
-                      NameCase{5, "MIXED", "mixed"},                  // a step that does nothing still lowers
+                      NameCase{5, "MIXED", "mixed"},                 // a step that does nothing still lowers
                       NameCase{17, "Abc", "abc"}, NameCase{2, "X", "x"}, NameCase{37, "Y", "y"},
                       NameCase{-1, "Z", "z"}));
 
-TEST(XmlOutline, AttributeValuesKeepTheirCase)
-{
+TEST(XmlOutline, AttributeValuesKeepTheirCase) {
     XmlOutline outline;
     Build(outline, {{18, "r", ""}, {23, "xsi:noNamespaceSchemaLocation", "RefGrid.xsd"}, {24, "", ""}});
     EXPECT_NE(outline.Serialize().find("xsi:nonamespaceschemalocation=\"RefGrid.xsd\""), std::string::npos);
 }
 
-TEST(XmlOutline, UnlistedStepsChangeNothing)
-{
+TEST(XmlOutline, UnlistedStepsChangeNothing) {
     XmlOutline outline;
     Build(outline, {{3, "", ""}, {18, "r", ""}, {24, "", ""}});
     const std::string before = outline.Serialize();
@@ -158,15 +147,11 @@ struct FailCase {
     int number;
 };
 
-void PrintTo(const FailCase& c, std::ostream* os)
-{
-    *os << dovo::test::SafeLabel(c.what);
-}
+void PrintTo(const FailCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
 
 class XmlOutlineFailures : public ::testing::TestWithParam<FailCase> {};
 
-TEST_P(XmlOutlineFailures, StepThrowsToTheWriter)
-{
+TEST_P(XmlOutlineFailures, StepThrowsToTheWriter) {
     XmlOutline outline;
     const auto& steps = GetParam().steps;
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
@@ -192,8 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"empty name", {{18, "r", ""}, {21, "", ""}, {19, "", "x"}}, 5},
                       FailCase{"name starting with a digit", {{18, "1r", ""}}, 5}));
 
-TEST(XmlOutlineSave, ReplacesAnExistingFileWhole)
-{
+TEST(XmlOutlineSave, ReplacesAnExistingFileWhole) {
     dovo::test::TempInstall install;
     const auto path = install.Root() / "out.xml";
     dovo::test::WriteAll(path, std::string(10000, 'x'));
@@ -209,8 +193,7 @@ TEST(XmlOutlineSave, ReplacesAnExistingFileWhole)
     EXPECT_EQ(entries, 4);  // install, windows, user, out.xml
 }
 
-TEST(XmlOutlineSave, MissingFolderThrowsAndCreatesNothing)
-{
+TEST(XmlOutlineSave, MissingFolderThrowsAndCreatesNothing) {
     dovo::test::TempInstall install;
     XmlOutline outline;
     Build(outline, kAllLevels);
@@ -224,4 +207,4 @@ TEST(XmlOutlineSave, MissingFolderThrowsAndCreatesNothing)
     EXPECT_FALSE(std::filesystem::exists(install.Root() / "missing"));
 }
 
-} // namespace
+}  // namespace

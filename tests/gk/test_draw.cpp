@@ -72,7 +72,8 @@ TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
     // deck boards red.
     const uint32_t colours[] = {Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(255, 0, 0)};
     const int firstOfPart[] = {0, 3, 12};
-    for (int k = 0; k < 3; ++k) GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(p, firstOfPart[k])), 2400, colours[k]);
+    for (int k = 0; k < 3; ++k)
+        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(p, firstOfPart[k])), 2400, colours[k]);
     const QImage img = Render(s.load, p, 400, 300, "eur_block_parts");
     int red = 0, green = 0, blue = 0;
     MeanRowOf(img, qRgb(255, 0, 0), &red);
@@ -310,8 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GkDrawTruck,
     ::testing::Values(
         TruckCase{"ContainerAsBuilt", [](int32_t l) { return FromFile(l, 4, false); }, 12000, 2350, 2400},
-        TruckCase{"ContainerAsTheCatalogueLeavesIt", [](int32_t l) { return FromFile(l, 4, true); }, 12000, 2350,
-                  2400},
+        TruckCase{"ContainerAsTheCatalogueLeavesIt", [](int32_t l) { return FromFile(l, 4, true); }, 12000, 2350, 2400},
         TruckCase{"TruckFloorAndLoadSpace", [](int32_t l) { return FromFile(l, 6, true); }, 13600, 2480, 2725},
         TruckCase{"BoxOuterOfTheTruckStyle",
                   [](int32_t l) {

@@ -113,7 +113,8 @@ TEST_P(GkDamagedLoadFile, FailsAndBuildsNothing) {
     std::string text = GetParam().body;
     if (text.empty() || text[0] != '!') {
         text = "<?xml version=\"1.0\"?>\n<dovoLoadFile version=\"1\"><load><outer ref=\"1\" kind=\"box\">"
-               "<double id=\"1001\" value=\"5\"/></outer></load>" + text + "</dovoLoadFile>";
+               "<double id=\"1001\" value=\"5\"/></outer></load>" +
+               text + "</dovoLoadFile>";
     } else {
         text = text.substr(1);
     }
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GkDamagedLoadFile,
     ::testing::Values(
         Damaged{"NotXml", "!this is not a load file"},
-        Damaged{"Truncated", "!<?xml version=\"1.0\"?><dovoLoadFile version=\"1\"><load><outer ref=\"1\" kind=\"box\">"},
+        Damaged{"Truncated",
+                "!<?xml version=\"1.0\"?><dovoLoadFile version=\"1\"><load><outer ref=\"1\" kind=\"box\">"},
         Damaged{"WrongRoot", "!<loadFile version=\"1\"/>"},
         Damaged{"WrongVersion", "!<dovoLoadFile version=\"2\"><load/></dovoLoadFile>"},
         Damaged{"BadNumber", "<load><outer ref=\"1\" kind=\"box\"><double id=\"1001\" value=\"12,5\"/></outer></load>"},

@@ -172,8 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"DWordWhite", [](int32_t o) { GkSetDWord(o, 450, 16777215u); }, 16777215, 16777215u,
                               65535},
                       IntCase{"DWordTop", [](int32_t o) { GkSetDWord(o, 450, 0xFFFFFFFFu); }, -1, 0xFFFFFFFFu, 65535},
-                      IntCase{"LastWriteWins", [](int32_t o) { GkSetWord(o, 450, 7); GkSetShort(o, 450, 9); }, 9, 9u,
-                              9}),
+                      IntCase{"LastWriteWins",
+                              [](int32_t o) {
+                                  GkSetWord(o, 450, 7);
+                                  GkSetShort(o, 450, 9);
+                              },
+                              9, 9u, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GkProperties, UnsetReadsZeroOrEmptyAndTypesAreSeparate) {
@@ -257,8 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase2", 50, 5005); }, 2},
         FindCase{"LevelMiss", [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase2", 300, 5005); },
                  -1},
-        FindCase{"NoLevelMiss", [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvBaleKDF1", 0, 5005); },
-                 -1}),
+        FindCase{"NoLevelMiss", [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvBaleKDF1", 0, 5005); }, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GkFindScope, FindsLookOnlyInTheirLoadAndForgetDeletedOuters) {
@@ -333,11 +336,11 @@ TEST(GkInner, PositionOrientationAndRefusals) {
     EXPECT_EQ(py, -4000);
     EXPECT_EQ(pz, 1200);
     EXPECT_EQ(ori, 23);
-    EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, 24, p), 0);          // no such orientation
+    EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, 24, p), 0);  // no such orientation
     EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, -1, p), 0);
-    EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, 0, o), 0);           // an outer cannot hold itself
+    EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, 0, o), 0);  // an outer cannot hold itself
     const int32_t elsewhere = GkLoadNewBoxOuter(GkFileNewLoad(s.file));
-    EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, 0, elsewhere), 0);   // nor an outer of another load
+    EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, 0, elsewhere), 0);  // nor an outer of another load
     EXPECT_EQ(GkOuterGetNumInners(o), 1);
 }
 

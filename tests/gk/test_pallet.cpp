@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -201,10 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{"ScrambledKind2",
                  [](PalletFiles& f) { return f.Write("scr.pa4", Header(2, 1200, 800, 144), BlockTable()); },
-                 kBlockOrientations, {1200, 800, 144}},
+                 kBlockOrientations,
+                 {1200, 800, 144}},
         KindCase{"PlainKindMinus8",
                  [](PalletFiles& f) { return f.Write("bin.pa4", Header(-8, 1200, 800, 144), BlockTable()); },
-                 kBlockOrientations, {1200, 800, 144}},
+                 kBlockOrientations,
+                 {1200, 800, 144}},
         KindCase{"RowKind0TurnBitStillTurns",
                  [](PalletFiles& f) {
                      pf::BoardTable t;
@@ -215,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                      t.closing = {1000, 800, 800};
                      return f.Write("k0.pa4", Header(2, 1000, 800, 50), t);
                  },
-                 {0, 1}, {1000, 800, 50}},
+                 {0, 1},
+                 {1000, 800, 50}},
         KindCase{"StandingOnEdgeSingleRows",
                  [](PalletFiles& f) {
                      pf::BoardTable t;
@@ -226,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                      t.closing = {0, 0, 800};  // no closing sizes: the boards' extent
                      return f.Write("se.pa4", Header(2, 0, 0, 0), t);
                  },
-                 {17, 8}, {1000, 80, 140}},
+                 {17, 8},
+                 {1000, 80, 140}},
         KindCase{"SlipSheetKind5",
                  [](PalletFiles& f) {
                      pf::BoardTable t;
@@ -237,21 +241,24 @@ INSTANTIATE_TEST_SUITE_P(
                      t.closing = {1400, 800, 800};
                      return f.Write("slip.pa4", Header(5, 1400, 800, 1), t);
                  },
-                 {0, 0, 1}, {1400, 800, 1}},
+                 {0, 0, 1},
+                 {1400, 800, 1}},
         KindCase{"TruckKind6FloorAndLoadSpace",
                  [](PalletFiles& f) {
                      pf::PalletHeader h = Header(6, 12000, 2400, 1);
                      h.load_space_height = 2600;
                      return f.Write("truck.pa4", h, pf::TruckTable(12000, 2400, 2600));
                  },
-                 {0, 0}, {12000, 2400, 25}},
+                 {0, 0},
+                 {12000, 2400, 25}},
         KindCase{"TruckHeaderKind4NoTable",
                  [](PalletFiles& f) {
                      pf::PalletHeader h = Header(4, 13600, 2450, 1);
                      h.load_space_height = 2700;
                      return f.Write("trailer.pa4", h, {});
                  },
-                 {}, {13600, 2450, 2700}},
+                 {},
+                 {13600, 2450, 2700}},
         KindCase{"InchHeaderKind4",
                  [](PalletFiles& f) {
                      pf::PalletHeader h = Header(4, 100, 50, 1);
@@ -259,20 +266,23 @@ INSTANTIATE_TEST_SUITE_P(
                      h.load_space_height = 10;
                      return f.Write("inch.pa4", h, {});
                  },
-                 {}, {2540, 1270, 254}},
+                 {},
+                 {2540, 1270, 254}},
         KindCase{"BinKind7DeckAndRunners",
                  [](PalletFiles& f) {
                      pf::PalletHeader h = Header(7, 1200, 1000, 20);
                      h.runners = pf::RunnerLine{100, 80, 60};
                      return f.Write("layer.pa4", h, {});
                  },
-                 {0, 0, 0}, {1200, 1000, 80}},
+                 {0, 0, 0},
+                 {1200, 1000, 80}},
         KindCase{"UnknownKindWithoutTable",
                  [](PalletFiles& f) {
                      return f.WriteBytes("odd.pa4", "     3\r\n odd\r\n     0  900.0000  600.0000  100.0000"
                                                     "    5.0000\r\n");
                  },
-                 {}, {900, 600, 100}}),
+                 {},
+                 {900, 600, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The kernel's own record of the file an outer was read from: its kind, and for trucks and containers the load-space
@@ -307,33 +317,31 @@ TEST_P(GkPalletRecord, KeepsTheFileKindAndLoadSpaceHeight) {
     EXPECT_DOUBLE_EQ(D(p, kGkLoadSpaceHeightProperty), c.loadSpaceHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GkPalletRecord,
-    ::testing::Values(RecordCase{"ContainerMillimetres", 4, false, 0, 100, 100},
-                      RecordCase{"ContainerInchesScaled", 4, true, 1000, 100, 100 * 25.4 * 1000},
-                      RecordCase{"TruckPlainKind", -6, false, 0, 100, 100},
-                      RecordCase{"PalletHasNoLoadSpace", -2, false, 0, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, GkPalletRecord,
+                         ::testing::Values(RecordCase{"ContainerMillimetres", 4, false, 0, 100, 100},
+                                           RecordCase{"ContainerInchesScaled", 4, true, 1000, 100, 100 * 25.4 * 1000},
+                                           RecordCase{"TruckPlainKind", -6, false, 0, 100, 100},
+                                           RecordCase{"PalletHasNoLoadSpace", -2, false, 0, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Pallet bins (kind 7): a deck on two runners, built from lines 3 and 4 ----------------------------------------
 
 struct BinCase {
     const char* name;
-    std::string bytes;                     // the whole file
+    std::string bytes;  // the whole file
     int32_t scaleWord;
-    std::array<int32_t, 3> runnerY;        // y of runner 1, runner 2; z of the deck
-    std::array<double, 3> runner, deck;    // sizes of the placed outers, kernel units
-    std::array<double, 3> size;            // 1001-1003 of the bin
-    std::array<double, 3> record;          // 1004-1006, the file's units
-    uint32_t deckColour, runnerColour;     // 2400 (and 2401) of the parts
+    std::array<int32_t, 3> runnerY;      // y of runner 1, runner 2; z of the deck
+    std::array<double, 3> runner, deck;  // sizes of the placed outers, kernel units
+    std::array<double, 3> size;          // 1001-1003 of the bin
+    std::array<double, 3> record;        // 1004-1006, the file's units
+    uint32_t deckColour, runnerColour;   // 2400 (and 2401) of the parts
 };
 
 std::string BinFile(const char* units, const char* l, const char* w, const char* h, const char* a, const char* b,
                     const char* c, const std::string& colour = "") {
     auto m = [](const char* v) { return std::string(10 - std::strlen(v), ' ') + v; };
     return std::string("     7\r\n Plastic bin pallet       BIN1208\r\n") + "     " + units + m(l) + m(w) + m(h) +
-           m("18.0000") + (colour.empty() ? "" : std::string(10, ' ') + colour) + "\r\n " + m(a) + m(b) + m(c) +
-           "\r\n";
+           m("18.0000") + (colour.empty() ? "" : std::string(10, ' ') + colour) + "\r\n " + m(a) + m(b) + m(c) + "\r\n";
 }
 
 class GkPalletBin : public ::testing::TestWithParam<BinCase> {};
@@ -390,27 +398,61 @@ constexpr uint32_t kYellow = 65535, kOrange = 33023;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GkPalletBin,
-    ::testing::Values(
-        BinCase{"Millimetres", BinFile("0", "1200.0000", "800.0000", "22.0000", "50.0000", "100.0000", "100.0000"),
-                0, {50, 650, 100}, {1200, 100, 100}, {1200, 800, 22}, {1200, 800, 122}, {1200, 800, 122},
-                kYellow, kOrange},
-        // Inches become millimetres: a = 50.8 and W - (b + a) = 863.6 round to 51 and 864.
-        BinCase{"InchesConverted", BinFile("1", "48.0000", "40.0000", "1.0000", "2.0000", "4.0000", "5.0000"), 0,
-                {51, 864, 127}, {1219.2, 101.6, 127}, {1219.2, 1016, 25.4}, {1219.2, 1016, 152.4}, {48, 40, 6},
-                kYellow, kOrange},
-        // Runners flush with the sides, everything in thousandths.
-        BinCase{"FlushRunnersScaled", BinFile("0", "1000.0000", "600.0000", "20.0000", "0.0000", "80.0000",
-                                              "50.0000"),
-                1000, {0, 520000, 50000}, {1000000, 80000, 50000}, {1000000, 600000, 20000},
-                {1000000, 600000, 70000}, {1000, 600, 70}, kYellow, kOrange},
-        // Half millimetres round to the even neighbour, as the pallet library places its runners.
-        BinCase{"HalvesToEven", BinFile("0", "1200.0000", "800.0000", "22.0000", "12.5000", "100.0000", "100.0000"),
-                0, {12, 688, 100}, {1200, 100, 100}, {1200, 800, 22}, {1200, 800, 122}, {1200, 800, 122}, kYellow,
-                kOrange},
-        // A colour on line 3 colours the deck and the runners alike.
-        BinCase{"ColourOfTheFile",
-                BinFile("0", "1200.0000", "800.0000", "22.0000", "50.0000", "100.0000", "100.0000", "255"), 0,
-                {50, 650, 100}, {1200, 100, 100}, {1200, 800, 22}, {1200, 800, 122}, {1200, 800, 122}, 255, 255}),
+    ::testing::Values(BinCase{"Millimetres",
+                              BinFile("0", "1200.0000", "800.0000", "22.0000", "50.0000", "100.0000", "100.0000"),
+                              0,
+                              {50, 650, 100},
+                              {1200, 100, 100},
+                              {1200, 800, 22},
+                              {1200, 800, 122},
+                              {1200, 800, 122},
+                              kYellow,
+                              kOrange},
+                      // Inches become millimetres: a = 50.8 and W - (b + a) = 863.6 round to 51 and 864.
+                      BinCase{"InchesConverted",
+                              BinFile("1", "48.0000", "40.0000", "1.0000", "2.0000", "4.0000", "5.0000"),
+                              0,
+                              {51, 864, 127},
+                              {1219.2, 101.6, 127},
+                              {1219.2, 1016, 25.4},
+                              {1219.2, 1016, 152.4},
+                              {48, 40, 6},
+                              kYellow,
+                              kOrange},
+                      // Runners flush with the sides, everything in thousandths.
+                      BinCase{"FlushRunnersScaled",
+                              BinFile("0", "1000.0000", "600.0000", "20.0000", "0.0000", "80.0000", "50.0000"),
+                              1000,
+                              {0, 520000, 50000},
+                              {1000000, 80000, 50000},
+                              {1000000, 600000, 20000},
+                              {1000000, 600000, 70000},
+                              {1000, 600, 70},
+                              kYellow,
+                              kOrange},
+                      // Half millimetres round to the even neighbour, as the pallet library places its runners.
+                      BinCase{"HalvesToEven",
+                              BinFile("0", "1200.0000", "800.0000", "22.0000", "12.5000", "100.0000", "100.0000"),
+                              0,
+                              {12, 688, 100},
+                              {1200, 100, 100},
+                              {1200, 800, 22},
+                              {1200, 800, 122},
+                              {1200, 800, 122},
+                              kYellow,
+                              kOrange},
+                      // A colour on line 3 colours the deck and the runners alike.
+                      BinCase{
+                          "ColourOfTheFile",
+                          BinFile("0", "1200.0000", "800.0000", "22.0000", "50.0000", "100.0000", "100.0000", "255"),
+                          0,
+                          {50, 650, 100},
+                          {1200, 100, 100},
+                          {1200, 800, 22},
+                          {1200, 800, 122},
+                          {1200, 800, 122},
+                          255,
+                          255}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GkPalletOuterFailure, MissingOrDamagedFilesBuildNothing) {

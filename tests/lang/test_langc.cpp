@@ -19,8 +19,8 @@ protected:
     // Compiles source text; returns the tool's exit status.
     int Compile(const std::string& source, const std::string& out_name = "out.lan") {
         dovo::test::WriteAll(dir_ / "source.txt", source);
-        const std::string command = std::string("\"") + DOVO_LANGC + "\" \"" + (dir_ / "source.txt").string() + "\" \"" +
-                                    (dir_ / out_name).string() + "\" 2>/dev/null";
+        const std::string command = std::string("\"") + DOVO_LANGC + "\" \"" + (dir_ / "source.txt").string() +
+                                    "\" \"" + (dir_ / out_name).string() + "\" 2>/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -29,7 +29,7 @@ protected:
     const fs::path& dir_ = scratch_.path();
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Compiler, PlainQuotedAndConvertedTexts) {
     ASSERT_EQ(Compile("# comment\r\n"

@@ -28,10 +28,10 @@ void PutLe32(std::string& bytes, std::size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
 }
 
-const std::map<int, std::string> kTexts = {
-    {0, "first"}, {5, "&File"}, {2070, "Load Editor"}, {2251, "Axle "}, {7999, "last"}, {100, ""}};
+const std::map<int, std::string> kTexts = {{0, "first"},    {5, "&File"},   {2070, "Load Editor"},
+                                           {2251, "Axle "}, {7999, "last"}, {100, ""}};
 
-} // namespace
+}  // namespace
 
 TEST_F(LangDir, GoodFileGivesEveryTextAndMarksTheOthersAbsent) {
     LanguageFile file;
@@ -42,11 +42,11 @@ TEST_F(LangDir, GoodFileGivesEveryTextAndMarksTheOthersAbsent) {
         std::string text;
     };
     const Case cases[] = {
-        {0, LookupStatus::Found, "first"},        {5, LookupStatus::Found, "&File"},
-        {2251, LookupStatus::Found, "Axle "},     {7999, LookupStatus::Found, "last"},
-        {100, LookupStatus::Empty, ""},           {1, LookupStatus::Absent, ""},
-        {7998, LookupStatus::Absent, ""},         {8000, LookupStatus::OutOfRange, ""},
-        {-1, LookupStatus::OutOfRange, ""},       {65535, LookupStatus::OutOfRange, ""},
+        {0, LookupStatus::Found, "first"},    {5, LookupStatus::Found, "&File"},
+        {2251, LookupStatus::Found, "Axle "}, {7999, LookupStatus::Found, "last"},
+        {100, LookupStatus::Empty, ""},       {1, LookupStatus::Absent, ""},
+        {7998, LookupStatus::Absent, ""},     {8000, LookupStatus::OutOfRange, ""},
+        {-1, LookupStatus::OutOfRange, ""},   {65535, LookupStatus::OutOfRange, ""},
     };
     for (const Case& c : cases) {
         const auto r = file.Find(c.id);

@@ -232,8 +232,12 @@ TEST_F(Loader, NamingCodes) {
         std::string name;
         uint8_t bin_code_after;
     };
-    const Case cases[] = {{1, "dvPalletBase4", 1}, {2, "dvPalletBaseLayer4", 2}, {3, "dvPalletSlave", 3},
-                          {0, "", 1},              {5, "", 1},                   {9, "", 1}};
+    const Case cases[] = {{1, "dvPalletBase4", 1},
+                          {2, "dvPalletBaseLayer4", 2},
+                          {3, "dvPalletSlave", 3},
+                          {0, "", 1},
+                          {5, "", 1},
+                          {9, "", 1}};
     for (const Case& c : cases) {
         uint8_t code = c.code;
         const int32_t h = A::LoadPalletBin(pa4, bin, code);
@@ -423,7 +427,7 @@ TEST_P(ContainerCases, FootprintPositionsAndOffsets) {
 }
 
 ContainerLayout Layout(double L, double W, double oL, double oW, std::string xs = "", std::string ys = "",
-                   std::string off_x = "", std::string off_y = "", int units_digit = 0) {
+                       std::string off_x = "", std::string off_y = "", int units_digit = 0) {
     ContainerLayout s;
     s.L = L;
     s.W = W;
@@ -437,23 +441,81 @@ ContainerLayout Layout(double L, double W, double oL, double oW, std::string xs 
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ContainerCases,
-    ::testing::Values(
-        ContainerCase{"part larger, no offsets", Layout(1000, 800, 1200, 1000), "M", 0, 1.0, 1200, 1000, {100, 100},
-                      {0, 0}, std::nullopt, std::nullopt, {1200, 1000}},
-        ContainerCase{"part smaller: centred, the pallet at xs, ys", Layout(1200, 1000, 1000, 800, "5", "   7"), "M", 0,
-                      1.0, 1200, 1000, {5, 7}, {100, 100}, std::nullopt, std::nullopt, {1200, 1000}},
-        ContainerCase{"pallet offset 10 along x", Layout(1000, 800, 1000, 800, "", "", "10", "    0"), "M", 0, 1.0,
-                      1020, 800, {0, 0}, {10, 0}, 10.0, std::nullopt, {1000, 800}},
-        ContainerCase{"offsets on both, part larger", Layout(1000, 800, 1200, 1000, "", "", "10", "   20"), "M", 0,
-                      1.0, 1200, 1000, {90, 80}, {0, 0}, 0.0, 0.0, {1200, 1000}},
-        ContainerCase{"scale 1000", Layout(1000, 800, 1200, 1000), "M", 0, 1000.0, 1200000, 1000000, {100000, 100000},
-                      {0, 0}, std::nullopt, std::nullopt, {1200, 1000}},
-        // An inch file in a metric program: the offset of 1 inch is 25.4 mm on the pallet, 1 inch again in tL.
-        ContainerCase{"inch file, metric program, offset", Layout(40, 48, 40, 48, "", "", "1", "    0", 1), "E", 0,
-                      1.0, 42 * static_cast<double>(25.4f), 48 * static_cast<double>(25.4f), {0, 0}, {25, 0}, 25.4,
-                      std::nullopt, {40 * 25.4, 48 * 25.4}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ContainerCases,
+                         ::testing::Values(ContainerCase{"part larger, no offsets",
+                                                         Layout(1000, 800, 1200, 1000),
+                                                         "M",
+                                                         0,
+                                                         1.0,
+                                                         1200,
+                                                         1000,
+                                                         {100, 100},
+                                                         {0, 0},
+                                                         std::nullopt,
+                                                         std::nullopt,
+                                                         {1200, 1000}},
+                                           ContainerCase{"part smaller: centred, the pallet at xs, ys",
+                                                         Layout(1200, 1000, 1000, 800, "5", "   7"),
+                                                         "M",
+                                                         0,
+                                                         1.0,
+                                                         1200,
+                                                         1000,
+                                                         {5, 7},
+                                                         {100, 100},
+                                                         std::nullopt,
+                                                         std::nullopt,
+                                                         {1200, 1000}},
+                                           ContainerCase{"pallet offset 10 along x",
+                                                         Layout(1000, 800, 1000, 800, "", "", "10", "    0"),
+                                                         "M",
+                                                         0,
+                                                         1.0,
+                                                         1020,
+                                                         800,
+                                                         {0, 0},
+                                                         {10, 0},
+                                                         10.0,
+                                                         std::nullopt,
+                                                         {1000, 800}},
+                                           ContainerCase{"offsets on both, part larger",
+                                                         Layout(1000, 800, 1200, 1000, "", "", "10", "   20"),
+                                                         "M",
+                                                         0,
+                                                         1.0,
+                                                         1200,
+                                                         1000,
+                                                         {90, 80},
+                                                         {0, 0},
+                                                         0.0,
+                                                         0.0,
+                                                         {1200, 1000}},
+                                           ContainerCase{"scale 1000",
+                                                         Layout(1000, 800, 1200, 1000),
+                                                         "M",
+                                                         0,
+                                                         1000.0,
+                                                         1200000,
+                                                         1000000,
+                                                         {100000, 100000},
+                                                         {0, 0},
+                                                         std::nullopt,
+                                                         std::nullopt,
+                                                         {1200, 1000}},
+                                           // An inch file in a metric program: the offset of 1 inch is 25.4 mm on the
+                                           // pallet, 1 inch again in tL.
+                                           ContainerCase{"inch file, metric program, offset",
+                                                         Layout(40, 48, 40, 48, "", "", "1", "    0", 1),
+                                                         "E",
+                                                         0,
+                                                         1.0,
+                                                         42 * static_cast<double>(25.4f),
+                                                         48 * static_cast<double>(25.4f),
+                                                         {0, 0},
+                                                         {25, 0},
+                                                         25.4,
+                                                         std::nullopt,
+                                                         {40 * 25.4, 48 * 25.4}}));
 
 TEST_F(Loader, LineThreeLengthsAtTheLimits) {
     struct Case {
@@ -461,7 +523,7 @@ TEST_F(Loader, LineThreeLengthsAtTheLimits) {
         int length;
         bool built;
     };
-    const Case cases[] = {{-8, 106, false}, {-8, 107, true}, {-9, 116, false},
+    const Case cases[] = {{-8, 106, false}, {-8, 107, true},   {-9, 116, false},
                           {-9, 117, true},  {-10, 116, false}, {-10, 117, true}};
     for (const Case& c : cases) {
         ContainerLayout layout;
@@ -474,9 +536,12 @@ TEST_F(Loader, LineThreeLengthsAtTheLimits) {
         uint8_t code = 1;
         StartTrace();
         int32_t h = 0;
-        if (c.kind == -8) h = A::LoadPalletBaseBin(pa4, path, code);
-        else if (c.kind == -9) h = A::LoadPalletBaseVTray(pa4, path, code);
-        else h = A::LoadPalletBaseCutBox(pa4, path, code);
+        if (c.kind == -8)
+            h = A::LoadPalletBaseBin(pa4, path, code);
+        else if (c.kind == -9)
+            h = A::LoadPalletBaseVTray(pa4, path, code);
+        else
+            h = A::LoadPalletBaseCutBox(pa4, path, code);
         const auto trace = StopTrace();
         EXPECT_EQ(h != 0, c.built) << c.kind << " " << c.length;
         EXPECT_EQ(trace.empty(), !c.built) << c.kind << " " << c.length;
@@ -548,9 +613,9 @@ TEST_F(Loader, VTrayFacesAndSizes) {
     layout.tray = "50";
     const std::string sections =
         Sections("Type=5\r\nThickLength=20\r\n", {{0, "H0=99\r\n"},
-                                                   {1, "H0=300\r\nH1=300\r\nH2=120\r\nW0=10\r\nW4=14\r\nColor=255\r\n"},
-                                                   {2, "H1=40\r\n"},
-                                                   {5, "H0=99\r\n"}});
+                                                  {1, "H0=300\r\nH1=300\r\nH2=120\r\nW0=10\r\nW4=14\r\nColor=255\r\n"},
+                                                  {2, "H1=40\r\n"},
+                                                  {5, "H0=99\r\n"}});
     const std::string path = AddPallet("v.pa4", ContainerFile(-9, layout, sections));
     uint8_t code = 1;
     StartTrace();
@@ -653,7 +718,7 @@ struct FinishCase {
     const char* what;
     PalletEntry entry;
     bool zero_handle;
-    std::array<int32_t, 2> colours;     // 2400, 2401
+    std::array<int32_t, 2> colours;       // 2400, 2401
     std::optional<double> record_height;  // 1006
     std::array<int, 6> flags;
     int first_style;  // written by the height row (-1: none)
@@ -708,10 +773,16 @@ INSTANTIATE_TEST_SUITE_P(
         FinishCase{"empty name, handle 0", Entry(0, "", "M", 0, 0, 0, 4), true, {65535, 0}, 13.0, kAll, -1, 0},
         FinishCase{"zero", Entry(0, "0"), false, {65535, 0}, 0.0, kNone, 0, 0},
         FinishCase{"custom size", Entry(0, "123"), false, {65535, 65535}, 99.0, kTop, 1, 0},
-        FinishCase{"truck header kind 4", Entry(4, "c.pa4", "M", 600, 240, 1, 5, 260), false, {65535, 65535}, 260.0,
-                   kTop, 1, 1},
-        FinishCase{"truck kind -6", Entry(-6, "t.pa4", "M", 600, 240, 1, 5, 250), false, {65535, 65535}, 250.0,
-                   kTop, 1, 0},
+        FinishCase{"truck header kind 4",
+                   Entry(4, "c.pa4", "M", 600, 240, 1, 5, 260),
+                   false,
+                   {65535, 65535},
+                   260.0,
+                   kTop,
+                   1,
+                   1},
+        FinishCase{
+            "truck kind -6", Entry(-6, "t.pa4", "M", 600, 240, 1, 5, 250), false, {65535, 65535}, 250.0, kTop, 1, 0},
         FinishCase{"bale", Entry(0, "Bale"), false, {0, 0}, std::nullopt, kNone, 5, 5},
         FinishCase{"slip sheet", Entry(5, "s.pa4", "M", 1200, 800, 2), false, {0, 0}, 2.0, kNone, 2, 2},
         FinishCase{"pallet bin", Entry(7, "b.pa4", "M", 1200, 800, 100), false, {0, 0}, 100.0, kTop, 3, 3},
@@ -803,9 +874,13 @@ TEST_F(Loader, CreatePalletBuildsEverySampleInstallationPallet) {
         EXPECT_EQ(S(h, 0), e.Name);
         EXPECT_EQ(S(h, 1), e.Description);
         EXPECT_EQ(S(h, 5005), "dvPalletBase" + std::to_string(i + 1));
-        const int expected_style = k == 4 || k == 6 ? 1 : k == 5 ? 2 : k == 7 ? 3 : k == 8 ? 4 : k == 9 ? 6
-                                 : k == 10                     ? 7
-                                                               : 0;
+        const int expected_style = k == 4 || k == 6 ? 1
+                                   : k == 5         ? 2
+                                   : k == 7         ? 3
+                                   : k == 8         ? 4
+                                   : k == 9         ? 6
+                                   : k == 10        ? 7
+                                                    : 0;
         EXPECT_EQ(I(h, 5397), expected_style);
         // Record dimensions in program units (metric): an inch file's are converted.
         const double to_mm = e.Units == "E" ? 25.4 : 1;

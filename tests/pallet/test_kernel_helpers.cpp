@@ -142,9 +142,9 @@ TEST_F(KernelHelpers, OuterColoursRoundTripAndABlankImageSetsNoWrap) {
 }
 
 TEST(IsBaleTest, OnlyTheWordBaleInAnyCaseWithoutBlanks) {
-    const std::pair<const char*, bool> cases[] = {
-        {"bale", true}, {"Bale", true}, {"BALE", true}, {" BALE", false}, {"BALE ", false}, {"", false},
-        {"bale.pa4", false}};
+    const std::pair<const char*, bool> cases[] = {{"bale", true},     {"Bale", true},   {"BALE", true},
+                                                  {" BALE", false},   {"BALE ", false}, {"", false},
+                                                  {"bale.pa4", false}};
     for (auto [name, expected] : cases) EXPECT_EQ(IsBale(name), expected) << name;
 }
 
@@ -165,8 +165,8 @@ TEST_F(KernelHelpers, DeleteOuterTreeDeletesEachInnerOuterOnceThenTheOuter) {
     StartTrace();
     DeleteOuterTree(base);
     const auto deletes = Only(Named(StopTrace(), {{base, "C"}, {runner, "B"}, {deck, "A"}}), {"GkLoadDeleteOuter"});
-    EXPECT_EQ(deletes, (std::vector<std::string>{"GkLoadDeleteOuter(B)", "GkLoadDeleteOuter(A)",
-                                                 "GkLoadDeleteOuter(C)"}));
+    EXPECT_EQ(deletes,
+              (std::vector<std::string>{"GkLoadDeleteOuter(B)", "GkLoadDeleteOuter(A)", "GkLoadDeleteOuter(C)"}));
     for (int32_t h : {base, runner, deck}) EXPECT_FALSE(Alive(h));
     EXPECT_EQ(Module().LastKernelResult, 0);
 }

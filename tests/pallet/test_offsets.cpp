@@ -27,8 +27,8 @@ struct OffsetCase {
     friend void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.what; }
     int units_digit;
     int16_t program_units;
-    std::string x, y;     // fields at 67-71 and 72-76 (blank when empty)
-    std::string tail;     // text placed from column 77 on
+    std::string x, y;  // fields at 67-71 and 72-76 (blank when empty)
+    std::string tail;  // text placed from column 77 on
     double expect_x, expect_y;
 };
 
@@ -53,26 +53,24 @@ TEST_P(PalletOffsetCases, WritesBothOffsetsAlways) {
     EXPECT_DOUBLE_EQ(D(h, 9024), c.expect_y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PalletOffsetCases,
-    ::testing::Values(
-        // y field ends at column 73: trimmed length 68 > 67, read.
-        OffsetCase{"metric file, metric program", 0, 0, "10", " 20", "", 10, 20},
-        // y ends at column 72: trimmed length 67, not read.
-        OffsetCase{"trimmed line of 67", 0, 0, "10", "2", "", 0, 0},
-        OffsetCase{"inch file in a metric program", 1, 0, "10", "   5", "", 254, 127},
-        OffsetCase{"metric file in an English program", 0, 1, "254", "  127", "", 10, 5},
-        OffsetCase{"units digit 2 in a metric program", 2, 0, "254", "  127", "", 10, 5},
-        OffsetCase{"inch file in an English program", 1, 1, "10", "   5", "", 10, 5},
-        OffsetCase{"blank x field stays 0", 0, 0, "", "   20", "", 0, 20},
-        OffsetCase{"blank offsets, long line", 0, 0, "", "", "  25.00", 0, 0},
-        OffsetCase{"fraction and text", 0, 0, "12.5", "7x", "1", 12.5, 7}));
+INSTANTIATE_TEST_SUITE_P(Cases, PalletOffsetCases,
+                         ::testing::Values(
+                             // y field ends at column 73: trimmed length 68 > 67, read.
+                             OffsetCase{"metric file, metric program", 0, 0, "10", " 20", "", 10, 20},
+                             // y ends at column 72: trimmed length 67, not read.
+                             OffsetCase{"trimmed line of 67", 0, 0, "10", "2", "", 0, 0},
+                             OffsetCase{"inch file in a metric program", 1, 0, "10", "   5", "", 254, 127},
+                             OffsetCase{"metric file in an English program", 0, 1, "254", "  127", "", 10, 5},
+                             OffsetCase{"units digit 2 in a metric program", 2, 0, "254", "  127", "", 10, 5},
+                             OffsetCase{"inch file in an English program", 1, 1, "10", "   5", "", 10, 5},
+                             OffsetCase{"blank x field stays 0", 0, 0, "", "   20", "", 0, 20},
+                             OffsetCase{"blank offsets, long line", 0, 0, "", "", "  25.00", 0, 0},
+                             OffsetCase{"fraction and text", 0, 0, "12.5", "7x", "1", 12.5, 7}));
 
 TEST_F(Offsets, ThresholdCountsTheLineWithoutItsCrLf) {
     // The same line once with CR LF and once with LF: the CR is never part of the line.
     const std::string line = Columns({{1, " "}, {6, "0"}, {67, "10"}, {72, "2"}});  // trimmed length 67
-    for (const std::string& bytes :
-         {CrLf({"     2", " d", line}), std::string("     2\n d\n") + line + "\n"}) {
+    for (const std::string& bytes : {CrLf({"     2", " d", line}), std::string("     2\n d\n") + line + "\n"}) {
         const std::string path = WriteFile("t.pa4", bytes);
         const int32_t h = Box();
         pa4.GetPalletOffset(h, path);
@@ -132,11 +130,10 @@ TEST_P(OffsetFailures, GoToTheCallerBeforeAnyPropertyIsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OffsetFailures,
-    ::testing::Values(FailureCase{"missing file", std::nullopt, 53},
-                      FailureCase{"two lines", std::string("     2\r\n d\r\n"), 62},
-                      FailureCase{"empty file", std::string(), 62}));
+INSTANTIATE_TEST_SUITE_P(Cases, OffsetFailures,
+                         ::testing::Values(FailureCase{"missing file", std::nullopt, 53},
+                                           FailureCase{"two lines", std::string("     2\r\n d\r\n"), 62},
+                                           FailureCase{"empty file", std::string(), 62}));
 
 TEST_F(Offsets, AUnitsColumnThatIsNoNumberIsAnErrorWhenTheFieldsAreRead) {
     const std::string path = ThreeLines(Columns({{1, " "}, {6, "x"}, {67, "10"}, {72, "20"}, {80, "0"}}));
@@ -190,17 +187,16 @@ TEST_P(SlipDimensionCases, WritesLengthWidthAndSlipSizeOnlyWhenBothAreNonZero) {
     EXPECT_DOUBLE_EQ(D(h, 9030), c.expect_t);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SlipDimensionCases,
-    ::testing::Values(
-        // t ends at column 84: trimmed length 79 > 77.
-        SlipCase{"metric sheet", 0, "1100", "900", 0, 1.0, true, 1100, 900},
-        SlipCase{"module scale 1000", 0, "1100", "900", 0, 1000.0, true, 1100, 900},
-        SlipCase{"inch sheet in a metric program", 1, "40", "  30", 0, 1.0, true, 1016, 762},
-        SlipCase{"blank width writes nothing", 0, "1100", "", 0, 1.0, false, 0, 0},
-        // Both fields end at column 82: trimmed length 77, not read.
-        SlipCase{"trimmed line of 77", 0, "1100", "9", 0, 1.0, false, 0, 0},
-        SlipCase{"trimmed line of 78", 0, "1100", "9", 83, 1.0, true, 1100, 90}));
+INSTANTIATE_TEST_SUITE_P(Cases, SlipDimensionCases,
+                         ::testing::Values(
+                             // t ends at column 84: trimmed length 79 > 77.
+                             SlipCase{"metric sheet", 0, "1100", "900", 0, 1.0, true, 1100, 900},
+                             SlipCase{"module scale 1000", 0, "1100", "900", 0, 1000.0, true, 1100, 900},
+                             SlipCase{"inch sheet in a metric program", 1, "40", "  30", 0, 1.0, true, 1016, 762},
+                             SlipCase{"blank width writes nothing", 0, "1100", "", 0, 1.0, false, 0, 0},
+                             // Both fields end at column 82: trimmed length 77, not read.
+                             SlipCase{"trimmed line of 77", 0, "1100", "9", 0, 1.0, false, 0, 0},
+                             SlipCase{"trimmed line of 78", 0, "1100", "9", 83, 1.0, true, 1100, 90}));
 
 struct ColourCase {
     const char* what;
@@ -225,8 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"12.5 rounds to the even 12", Columns({{1, " "}, {57, "12.5"}}), 12},
                       ColourCase{"13.5 rounds to the even 14", Columns({{1, " "}, {57, "13.5"}}), 14},
                       ColourCase{"blank colour field, long line", Columns({{1, " "}, {67, "10"}}), 0},
-                      ColourCase{"trailing blanks do not count", std::string(55, ' ') + "9" + std::string(20, ' '),
-                                 0},
+                      ColourCase{"trailing blanks do not count", std::string(55, ' ') + "9" + std::string(20, ' '), 0},
                       ColourCase{"text gives 0", Columns({{1, " "}, {57, "blue"}}), 0}));
 
 TEST_F(Offsets, ColourReaderLeavesLine3InTheBuffer) {
@@ -257,10 +252,10 @@ TEST_F(Offsets, SetPalletColourPaintsEachInnerOuterOfALayeredBase) {
     GkSetWord(base, 5397, 3);
     StartTrace();
     pa4.SetPalletColour(base, 255);
-    EXPECT_EQ(Only(Named(StopTrace(), {{base, "C"}, {runner, "B"}, {deck, "A"}}), {"GkSet"}),
-              (std::vector<std::string>{"GkSetDWord(B, 2400, 255)", "GkSetDWord(B, 2401, 255)",
-                                        "GkSetDWord(B, 2400, 255)", "GkSetDWord(B, 2401, 255)",
-                                        "GkSetDWord(A, 2400, 255)", "GkSetDWord(A, 2401, 255)"}));
+    EXPECT_EQ(
+        Only(Named(StopTrace(), {{base, "C"}, {runner, "B"}, {deck, "A"}}), {"GkSet"}),
+        (std::vector<std::string>{"GkSetDWord(B, 2400, 255)", "GkSetDWord(B, 2401, 255)", "GkSetDWord(B, 2400, 255)",
+                                  "GkSetDWord(B, 2401, 255)", "GkSetDWord(A, 2400, 255)", "GkSetDWord(A, 2401, 255)"}));
 }
 
 TEST_F(Offsets, SetPalletColourPaintsOnlyTheFaceOuterOfATrayBase) {
@@ -311,16 +306,16 @@ TEST_P(TrueDimsCases, ConvertsLengthsNotWeight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrueDimsCases,
-    ::testing::Values(
-        TrueDimsCase{"inch file, metric program", -2, 1, 40, 48, 5.5, 60, std::nullopt, 0, 1016.0f, 1219.2f,
-                     139.7f, 0.0f, 60.0f},
-        TrueDimsCase{"metric file, English program", -2, 0, 1016, 1219.2, 127, 25, std::nullopt, 1,
-                     static_cast<float>(1016 / 25.4 + 0.000001), static_cast<float>(1219.2f / 25.4 + 0.000001),
-                     static_cast<float>(127 / 25.4), 0.0f, 25.0f},
-        TrueDimsCase{"inch truck with load space", -6, 1, 480, 92, 1, 100, std::string("  102.0000"), 0,
-                     12192.0f, static_cast<float>(92 * 25.4 + 0.000001), 25.4f, static_cast<float>(102 * 25.4),
-                     100.0f},
-        TrueDimsCase{"units agree", -2, 0, 1200, 800, 144, 20, std::nullopt, 0, 1200, 800, 144, 0, 20}));
+    ::testing::Values(TrueDimsCase{"inch file, metric program", -2, 1, 40, 48, 5.5, 60, std::nullopt, 0, 1016.0f,
+                                   1219.2f, 139.7f, 0.0f, 60.0f},
+                      TrueDimsCase{"metric file, English program", -2, 0, 1016, 1219.2, 127, 25, std::nullopt, 1,
+                                   static_cast<float>(1016 / 25.4 + 0.000001),
+                                   static_cast<float>(1219.2f / 25.4 + 0.000001), static_cast<float>(127 / 25.4), 0.0f,
+                                   25.0f},
+                      TrueDimsCase{"inch truck with load space", -6, 1, 480, 92, 1, 100, std::string("  102.0000"), 0,
+                                   12192.0f, static_cast<float>(92 * 25.4 + 0.000001), 25.4f,
+                                   static_cast<float>(102 * 25.4), 100.0f},
+                      TrueDimsCase{"units agree", -2, 0, 1200, 800, 144, 20, std::nullopt, 0, 1200, 800, 144, 0, 20}));
 
 TEST_F(Offsets, TrueDimsOfAMissingFileKeepsTheNameAndConvertsWhatItHas) {
     PalletEntry& d = dvPA4TestAccess::TrueDims(pa4);

@@ -1,6 +1,6 @@
 // The board table that the pallet writer derives from a base's boards: rows, heights, size numbers and codes.
-#include "pallet_test_support.hpp"
 #include "dovo/pallet/writers.hpp"
+#include "pallet_test_support.hpp"
 
 namespace dovo::pallet::test {
 namespace {

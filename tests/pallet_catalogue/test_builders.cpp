@@ -48,25 +48,53 @@ void PrintTo(const BuilderCase& c, std::ostream* os) { *os << c.label; }
 const std::vector<std::string> kUntouched{"-"};
 
 const BuilderCase kCases[] = {
-    {"ReadAllPA4", &dvPA4::ReadAllPA4, 0, {"", "A.pa4", "B.pa4", "F.pa4", "H.pa4", "0", ""},
+    {"ReadAllPA4",
+     &dvPA4::ReadAllPA4,
+     0,
+     {"", "A.pa4", "B.pa4", "F.pa4", "H.pa4", "0", ""},
      {"123", "C.pa4", "D.pa4", "E.pa4", "S.pa4", ""}},
-    {"ReadAllPA4_Mode12", &dvPA4::ReadAllPA4, 12, {"", "A.pa4", "F.pa4", "0", ""},
+    {"ReadAllPA4_Mode12",
+     &dvPA4::ReadAllPA4,
+     12,
+     {"", "A.pa4", "F.pa4", "0", ""},
      {"123", "B.pa4", "C.pa4", "D.pa4", "E.pa4", "H.pa4", "S.pa4", ""}},
-    {"ReadAllPA4_Mode27", &dvPA4::ReadAllPA4, 27, {"", "BALE", "A.pa4", "B.pa4", "F.pa4", "H.pa4", "0", ""},
+    {"ReadAllPA4_Mode27",
+     &dvPA4::ReadAllPA4,
+     27,
+     {"", "BALE", "A.pa4", "B.pa4", "F.pa4", "H.pa4", "0", ""},
      {"123", "C.pa4", "D.pa4", "E.pa4", "S.pa4", ""}},
-    {"ReadAllPA4DP", &dvPA4::ReadAllPA4DP, 27, {"", "A.pa4", "S.pa4", "0", ""},
+    {"ReadAllPA4DP",
+     &dvPA4::ReadAllPA4DP,
+     27,
+     {"", "A.pa4", "S.pa4", "0", ""},
      {"B.pa4", "C.pa4", "D.pa4", "E.pa4", "F.pa4", "H.pa4", ""}},
     {"GetPalletsOnly", &dvPA4::GetPalletsOnly, 0, {"", "A.pa4", "B.pa4", "F.pa4", "H.pa4", "0", ""}, kUntouched},
-    {"GetPalletsOnly_Mode9", &dvPA4::GetPalletsOnly, 9, {"A.pa4", "B.pa4", "F.pa4", "H.pa4", "0", ""}, kUntouched,
+    {"GetPalletsOnly_Mode9",
+     &dvPA4::GetPalletsOnly,
+     9,
+     {"A.pa4", "B.pa4", "F.pa4", "H.pa4", "0", ""},
+     kUntouched,
      false},
-    {"GetPalletsOnly_Mode28", &dvPA4::GetPalletsOnly, 28,
-     {"", "BALE", "A.pa4", "B.pa4", "F.pa4", "H.pa4", "0", ""}, kUntouched},
+    {"GetPalletsOnly_Mode28",
+     &dvPA4::GetPalletsOnly,
+     28,
+     {"", "BALE", "A.pa4", "B.pa4", "F.pa4", "H.pa4", "0", ""},
+     kUntouched},
     {"GetPalletsOnlyDP", &dvPA4::GetPalletsOnlyDP, 0, {"", "A.pa4", "S.pa4", "0", ""}, kUntouched},
-    {"GetAllPallets", &dvPA4::GetAllPallets, 0,
-     {"", "A.pa4", "B.pa4", "C.pa4", "D.pa4", "E.pa4", "F.pa4", "H.pa4", "S.pa4", "Z.pa4", "123", "0"}, kUntouched},
-    {"GetTrucksOnly", &dvPA4::GetTrucksOnly, 0, kUntouched,
+    {"GetAllPallets",
+     &dvPA4::GetAllPallets,
+     0,
+     {"", "A.pa4", "B.pa4", "C.pa4", "D.pa4", "E.pa4", "F.pa4", "H.pa4", "S.pa4", "Z.pa4", "123", "0"},
+     kUntouched},
+    {"GetTrucksOnly",
+     &dvPA4::GetTrucksOnly,
+     0,
+     kUntouched,
      {"123", "A.pa4", "B.pa4", "D.pa4", "E.pa4", "F.pa4", "H.pa4", "S.pa4", ""}},
-    {"GetTrucksOnly_Mode12", &dvPA4::GetTrucksOnly, 12, kUntouched,
+    {"GetTrucksOnly_Mode12",
+     &dvPA4::GetTrucksOnly,
+     12,
+     kUntouched,
      {"123", "A.pa4", "D.pa4", "E.pa4", "F.pa4", "S.pa4", ""}},
     {"GetTrucksOnlyDP", &dvPA4::GetTrucksOnlyDP, 0, kUntouched, {"A.pa4", "E.pa4", "S.pa4", ""}},
 };
@@ -132,8 +160,8 @@ TEST_F(BuilderFolder, EntriesAreWholeCopiesOfTheHeaderAndPseudoEntriesCarryThePr
     const PalletEntry& d = Module().TruckList[2];
     EXPECT_EQ(d.Name, "D.pa4");
     EXPECT_FLOAT_EQ(d.MaxHeight, 0);  // columns 47-56 are blank in this file
-    for (const PalletEntry* pseudo : {&Module().PalletList.front(), &Module().PalletList.back(),
-                                      &Module().TruckList.front()}) {
+    for (const PalletEntry* pseudo :
+         {&Module().PalletList.front(), &Module().PalletList.back(), &Module().TruckList.front()}) {
         EXPECT_EQ(pseudo->Kind, 0);
         EXPECT_EQ(pseudo->Units, "E");
         EXPECT_EQ(pseudo->Length, 0);

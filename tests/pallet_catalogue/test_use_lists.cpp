@@ -12,7 +12,7 @@ protected:
         CatalogueTest::SetUp();
         Put("A.pa4", HeaderFile(2, 0, 1200));
         Put("B.pa4", HeaderFile(2, 0, 1000));
-        Put("C.pa4", HeaderFile(2, 1, 150.5));   // too long for a pallet: a truck in ReadAllPA4
+        Put("C.pa4", HeaderFile(2, 1, 150.5));  // too long for a pallet: a truck in ReadAllPA4
         Put("T.pa4", HeaderFile(6, 0, 13600));
         Put("LONGNAME1.pa4", HeaderFile(2, 0, 1200));  // 13 characters
         std::ofstream(root_ / "Outside.pa4", std::ios::binary) << HeaderFile(2, 0, 1200);
@@ -130,13 +130,13 @@ TEST_F(UseLists, AppendPA4AddsOnlyToAnActiveListAndOnlyANameNotInThePalletList) 
 
     Ini("[UseList]\r\nUsePalletList=1\r\n[PalletsUsed]\r\nActivePallets=1\r\n1=A.pa4\r\n");
     Module().PalletList = {Named(""), Named("A.pa4"), Named("B.pa4")};
-    Module().PalletCount = 2;          // entries 0 to 1 are looked at
+    Module().PalletCount = 2;  // entries 0 to 1 are looked at
     pa4.AppendPA4(" a.PA4 ");
     EXPECT_EQ(UseListCount(kPalletsUsed), 1);
     pa4.AppendPA4("B.pa4");
     EXPECT_EQ(UseListCount(kPalletsUsed), 2);
     EXPECT_EQ(Names(Module().PalletList).size(), 3u);  // no rebuild
-    Module().PalletCount = 40;         // a count past the list's end is bounded by the list
+    Module().PalletCount = 40;                         // a count past the list's end is bounded by the list
     pa4.AppendPA4("C.pa4");
     EXPECT_EQ(UseListCount(kPalletsUsed), 3);
 }

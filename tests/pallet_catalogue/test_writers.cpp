@@ -1,8 +1,8 @@
 // The pallet file writers: golden files for every kind they write, columns of line 3, the round trip through the
 // kernel, refusals that leave an existing file untouched, and ExtractPA4's choice of writer.
-#include "pallet_test_support.hpp"
 #include "dovo/pallet/writers.hpp"
 #include "dovo/pallet_file/codec.hpp"
+#include "pallet_test_support.hpp"
 
 namespace dovo::pallet::test {
 namespace {
@@ -261,42 +261,48 @@ TEST_P(WriterRefusals, LeaveTheExistingFileUntouched) {
 }
 
 const Refusal kRefusals[] = {
-    {"NoRecordLength", 11, [](Writers&, dvPA4& p, int32_t b) {
+    {"NoRecordLength", 11,
+     [](Writers&, dvPA4& p, int32_t b) {
          GkSetDouble(b, 1004, 0);
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
-    {"BinWithoutRecordLength", 11, [](Writers&, dvPA4& p, int32_t b) {
+    {"BinWithoutRecordLength", 11,
+     [](Writers&, dvPA4& p, int32_t b) {
          GkSetDouble(b, 1004, 0);
          p.ReWritePalletBin(b, "Keep.pa4");
      }},
-    {"PositionOutside16Bits", 6, [](Writers& w, dvPA4& p, int32_t b) {
+    {"PositionOutside16Bits", 6,
+     [](Writers& w, dvPA4& p, int32_t b) {
          const int32_t box = GkInnerGetOuter(GkOuterGetInnerBySequence(b, 0));
          GkOuterNewInner(b, 40000, 0, 0, 0, box);
          (void)w;
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
-    {"SizeOutside16Bits", 6, [](Writers&, dvPA4& p, int32_t b) {
+    {"SizeOutside16Bits", 6,
+     [](Writers&, dvPA4& p, int32_t b) {
          GkSetDouble(GkInnerGetOuter(GkOuterGetInnerBySequence(b, 0)), 1001, 40000);
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
-    {"ScrambledNumberOutside16Bits", 6, [](Writers&, dvPA4& p, int32_t b) {
+    {"ScrambledNumberOutside16Bits", 6,
+     [](Writers&, dvPA4& p, int32_t b) {
          // 32767 fits 16 bits, but not once scrambling has added to it.
          GkSetDouble(b, 1001, 32767);
          GkSetDouble(b, 1004, 32767);
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
-    {"TableTooLong", 9, [](Writers&, dvPA4& p, int32_t b) {
+    {"TableTooLong", 9,
+     [](Writers&, dvPA4& p, int32_t b) {
          const int32_t box = GkInnerGetOuter(GkOuterGetInnerBySequence(b, 0));
          for (int i = 0; i < 1330; ++i) GkOuterNewInner(b, 0, 0, 0, 0, box);
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
-    {"TruckTooLong", 6, [](Writers&, dvPA4& p, int32_t b) {
+    {"TruckTooLong", 6,
+     [](Writers&, dvPA4& p, int32_t b) {
          GkSetDouble(b, 1004, 40000);
          p.ReWriteTruck(b, "Keep.pa4");
      }},
-    {"KindNotWrittenByThePalletWriter", 5, [](Writers&, dvPA4& p, int32_t b) {
-         p.ReWritePalletBase(b, "Keep.pa4", 6);
-     }},
+    {"KindNotWrittenByThePalletWriter", 5,
+     [](Writers&, dvPA4& p, int32_t b) { p.ReWritePalletBase(b, "Keep.pa4", 6); }},
     {"NameWithAFolder", 5, [](Writers&, dvPA4& p, int32_t b) { p.ReWritePalletBase(b, "../Keep.pa4", 2); }},
     {"NameWithoutPa4", 5, [](Writers&, dvPA4& p, int32_t b) { p.ReWriteTruck(b, "Keep.txt"); }},
     {"ExtractANameTooLongForTheUseList", 5, [](Writers&, dvPA4& p, int32_t b) { p.ExtractPA4(b, "Keep45678901.pa4"); }},
@@ -308,11 +314,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriterRefusals, ::testing::ValuesIn(kRefusals),
 TEST_F(Writers, ExtractPA4ChoosesTheWriterByStyle) {
     struct Case {
         int style;
-        int inners;      // boards of the outer (all at height 0 when 3)
-        int kind;        // kind written, 0 = nothing
+        int inners;  // boards of the outer (all at height 0 when 3)
+        int kind;    // kind written, 0 = nothing
         const char* list;
-    } cases[] = {{0, 6, 2, "PalletsUsed"}, {0, 3, 2, "PalletsUsed"}, {0, 1, 0, ""},  {2, 3, 5, "PalletsUsed"},
-                 {4, 0, 0, ""},            {5, 6, 0, ""},            {6, 6, 0, ""}, {7, 6, 0, ""}};
+    } cases[] = {{0, 6, 2, "PalletsUsed"},
+                 {0, 3, 2, "PalletsUsed"},
+                 {0, 1, 0, ""},
+                 {2, 3, 5, "PalletsUsed"},
+                 {4, 0, 0, ""},
+                 {5, 6, 0, ""},
+                 {6, 6, 0, ""},
+                 {7, 6, 0, ""}};
     int n = 0;
     for (const Case& c : cases) {
         std::vector<Board> boards;

@@ -100,7 +100,7 @@ TEST(Scrambling, NoPaddingWhenTheTableFillsItsLines) {
     BoardTable t = b.Build(1200, 800);
     ASSERT_EQ(t.sizes.size(), 2u);  // R = 3, B = 3, S = 2: v = 31
     EXPECT_EQ(TableNumbers(t).size(), 31u);
-    t.sizes.pop_back();             // S = 1: v = 28, two lines and no padding
+    t.sizes.pop_back();  // S = 1: v = 28, two lines and no padding
     t.boards[1].code = 2;
     std::vector<int32_t> stored;
     ASSERT_TRUE(EncodeTable(t, kKindBase, &stored).ok);
@@ -116,9 +116,8 @@ struct LimitCase {
 
 TEST(Scrambling, StoredNumberLimits) {
     const LimitCase cases[] = {
-        {kKindBase, 32767, true},  {kKindBase, 32768, false}, {-kKindBase, 32767, true},
-        {-kKindBase, 32768, false}, {-kKindBase, -9999, true},  {-kKindBase, -10000, false},
-        {kKindBase, -9999, true},   {kKindBase, -10000, false},
+        {kKindBase, 32767, true},  {kKindBase, 32768, false},   {-kKindBase, 32767, true}, {-kKindBase, 32768, false},
+        {-kKindBase, -9999, true}, {-kKindBase, -10000, false}, {kKindBase, -9999, true},  {kKindBase, -10000, false},
     };
     for (const LimitCase& c : cases) {
         // Place the number in the first board's x: table position 3 + 2 + 1 + 1 = 7 of a table of one row, one
@@ -197,18 +196,21 @@ TEST(DecodePalletFile, PlacesEveryBoard) {
     ASSERT_EQ(p.size(), 6u);
     // bottom board, block, turned top board, turned top board of a second size
     EXPECT_EQ(p[0].orientation, 0);
-    EXPECT_EQ((std::array<int32_t, 3>{p[0].extent_x, p[0].extent_y, p[0].extent_z}), (std::array<int32_t, 3>{1200, 100, 22}));
+    EXPECT_EQ((std::array<int32_t, 3>{p[0].extent_x, p[0].extent_y, p[0].extent_z}),
+              (std::array<int32_t, 3>{1200, 100, 22}));
     EXPECT_EQ(p[2].orientation, 16);
     EXPECT_EQ(p[2].z, 22);
     EXPECT_EQ(p[2].thickness, 78);
-    EXPECT_EQ((std::array<int32_t, 3>{p[2].extent_x, p[2].extent_y, p[2].extent_z}), (std::array<int32_t, 3>{100, 145, 78}));
+    EXPECT_EQ((std::array<int32_t, 3>{p[2].extent_x, p[2].extent_y, p[2].extent_z}),
+              (std::array<int32_t, 3>{100, 145, 78}));
     EXPECT_EQ(p[3].x, 1055);
     EXPECT_EQ(p[4].orientation, 1);
     EXPECT_TRUE(p[4].turned);
     EXPECT_EQ(p[4].row_kind, 6);
     EXPECT_EQ(p[4].row_class, 3);
     EXPECT_EQ(p[4].z, 100);
-    EXPECT_EQ((std::array<int32_t, 3>{p[4].extent_x, p[4].extent_y, p[4].extent_z}), (std::array<int32_t, 3>{100, 1200, 22}));
+    EXPECT_EQ((std::array<int32_t, 3>{p[4].extent_x, p[4].extent_y, p[4].extent_z}),
+              (std::array<int32_t, 3>{100, 1200, 22}));
     EXPECT_EQ(p[5].size_number, 3);
     EXPECT_EQ(p[5].x, 527);
     EXPECT_EQ(p[5].number, 6);
@@ -256,16 +258,17 @@ TEST(DecodePalletFile, BlankLineOneIsKindZeroScrambled) {
 // Every kind round-trips through the encoder and the reader, with the line lengths of the layout.
 struct KindCase {
     int16_t kind;
-    std::size_t line3;     // length of line 3
-    std::size_t lines;     // number of CR LF lines
+    std::size_t line3;  // length of line 3
+    std::size_t lines;  // number of CR LF lines
 };
 
 TEST(EncodePalletFile, EveryKindRoundTrips) {
     const KindCase cases[] = {
         // the three-row base: R = 3, B = 6, S = 3, v = 43, e = 56: four table lines
-        {kKindBase, 117, 16},        {-kKindBase, 117, 16},         {kKindSlipSheet, 117, 16},
-        {kKindBaseWithBin, 117, 16}, {-kKindBaseWithBin, 117, 16},  {kKindBaseWithVTray, 126, 16},
-        {kKindBaseWithCutBox, 126, 16}, {kKindTruck, 56, 12 + 2 + 1}, {kKindBin, 46, 4}, {kKindTruckHeader, 56, 3},
+        {kKindBase, 117, 16},           {-kKindBase, 117, 16},        {kKindSlipSheet, 117, 16},
+        {kKindBaseWithBin, 117, 16},    {-kKindBaseWithBin, 117, 16}, {kKindBaseWithVTray, 126, 16},
+        {kKindBaseWithCutBox, 126, 16}, {kKindTruck, 56, 12 + 2 + 1}, {kKindBin, 46, 4},
+        {kKindTruckHeader, 56, 3},
     };
     for (const KindCase& c : cases) {
         PalletHeader h = BaseHeader(c.kind);
@@ -386,7 +389,7 @@ TEST(Sections, ProfileRules) {
         "[Face1]\r\nH0=300\r\nh1=  -40abc\r\nColor=\r\n"
         "[OBJECT]\r\nThickWidth=99\r\n";
     std::vector<ProfileSection> s = ParseSections(bytes);
-    EXPECT_EQ(SectionInt(s, "Object", "Type", 0), 5);          // case ignored, first match wins, comment skipped
+    EXPECT_EQ(SectionInt(s, "Object", "Type", 0), 5);  // case ignored, first match wins, comment skipped
     EXPECT_EQ(SectionString(s, "Object", "ThickLength", "0"), "12.5");  // quotes removed
     EXPECT_EQ(SectionString(s, "Object", "ThickWidth", "0"), "0");      // only the first [Object] counts
     EXPECT_EQ(SectionString(s, "Object", "ThickHeight", "0"), "7.5");   // single quotes too, as the profile reads
@@ -528,4 +531,4 @@ TEST(LoadPalletFile, MissingFileIsAFileError) {
     EXPECT_EQ(r.status, DecodeStatus::FileError);
 }
 
-} // namespace
+}  // namespace

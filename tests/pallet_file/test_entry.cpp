@@ -44,8 +44,7 @@ PalletEntry ByteOffsetReference(const std::string& b) {
     std::string desc = take(25);
     while (!desc.empty() && desc.back() == ' ') desc.pop_back();
     e.Description = desc.empty() ? " " : desc;
-    while (pos < b.size() && b[pos++] != '\n') {
-    }
+    while (pos < b.size() && b[pos++] != '\n') {}
     take(5);
     e.Units = take(1) == "0" ? "M" : "E";
     e.Length = static_cast<float>(ReadNumberField(take(10)));
@@ -89,9 +88,9 @@ TEST(ReadPA4Header, FieldsByKind) {
         float max_height;
     };
     const Case cases[] = {
-        {"     2", 2, 0},  {"    -2", -2, 0}, {"     4", 4, 2700}, {"     6", 6, 2700}, {"    -6", -6, 2700},
-        {"    -4", -4, 2700}, {"     5", 5, 0}, {"     8", 8, 0},     {"      ", 0, 0},    {"   abc", 0, 0},
-        {"   2.5", 2, 0},  {"   5.5", 6, 2700}, {" -9999", -9999, 0},
+        {"     2", 2, 0},     {"    -2", -2, 0},   {"     4", 4, 2700},  {"     6", 6, 2700}, {"    -6", -6, 2700},
+        {"    -4", -4, 2700}, {"     5", 5, 0},    {"     8", 8, 0},     {"      ", 0, 0},    {"   abc", 0, 0},
+        {"   2.5", 2, 0},     {"   5.5", 6, 2700}, {" -9999", -9999, 0},
     };
     for (const Case& c : cases) {
         PalletEntry e = FromBytes(Head(c.l1, " EUR pallet", kLine3));
@@ -99,7 +98,7 @@ TEST(ReadPA4Header, FieldsByKind) {
         EXPECT_EQ(e.MaxHeight, c.max_height) << c.l1;  // only kinds 4 and 6 read columns 47-56
         EXPECT_EQ(e.Length, 1200.0f);
         EXPECT_EQ(e.Weight, 25.0f);
-        EXPECT_EQ(e.Name, "X.pa4");   // left as it was
+        EXPECT_EQ(e.Name, "X.pa4");  // left as it was
         EXPECT_EQ(e.SolidDeck, 1);
     }
 }
@@ -244,8 +243,8 @@ TEST_F(PalletFolder, ReadsByBareNameIgnoringCase) {
 
 TEST_F(PalletFolder, RefusesNamesThatAreNotBareAndReportsMissingFiles) {
     WriteAll(root_ / "outside.pa4", ReadAll(kSamples + "EURO1208.pa4"));
-    for (const char* name : {"../outside.pa4", "..\\outside.pa4", "/etc/hostname", "sub/x.pa4", "C:x.pa4", "", ".",
-                             ".."}) {
+    for (const char* name :
+         {"../outside.pa4", "..\\outside.pa4", "/etc/hostname", "sub/x.pa4", "C:x.pa4", "", ".", ".."}) {
         PalletEntry e;
         e.Name = name;
         try {
@@ -364,10 +363,10 @@ TEST(Samples, EveryKindReadsBack) {
         std::size_t boards;
     };
     const Expect samples[] = {
-        {"EURO1208.pa4", 2, "M", 1200, 800, 20},  {"IND1210.pa4", 2, "M", 1200, 1000, 22},
-        {"HALF0806.pa4", 2, "M", 800, 600, 20},   {"GMA4840.pa4", 2, "E", 48, 40, 15},
-        {"SLIP1210.pa4", 5, "M", 1200, 1000, 3},  {"BIN1208.pa4", 7, "M", 1200, 800, 0},
-        {"BINBASE.pa4", 8, "M", 1200, 800, 20},   {"VTRAY128.pa4", 9, "M", 1200, 800, 20},
+        {"EURO1208.pa4", 2, "M", 1200, 800, 20},   {"IND1210.pa4", 2, "M", 1200, 1000, 22},
+        {"HALF0806.pa4", 2, "M", 800, 600, 20},    {"GMA4840.pa4", 2, "E", 48, 40, 15},
+        {"SLIP1210.pa4", 5, "M", 1200, 1000, 3},   {"BIN1208.pa4", 7, "M", 1200, 800, 0},
+        {"BINBASE.pa4", 8, "M", 1200, 800, 20},    {"VTRAY128.pa4", 9, "M", 1200, 800, 20},
         {"CUTBOX12.pa4", 10, "M", 1200, 1000, 22}, {"TRUCK136.pa4", 6, "M", 13600, 2480, 2},
         {"CONT40.pa4", 4, "M", 12032, 2352, 0},
     };
@@ -405,4 +404,4 @@ TEST(Samples, EveryKindReadsBack) {
     EXPECT_EQ(gma.file.table.closing[0], 1219);  // the table in millimetres while line 3 is in inches
 }
 
-} // namespace
+}  // namespace

@@ -26,12 +26,12 @@ TEST(FormatFixedNumber, CutsOrPadsToThePatternLength) {
         {1234567, "0.0000", "123456"},
         {-5.5, "0.0000", "-5.500"},
         {0.00004, "0.0000", "0.0000"},
-        {0.00005, "0.0000", "0.0001"},    // half away from zero
-        {1.005, "0.00", "1.01"},          // on the 15 significant digits, not the binary value
+        {0.00005, "0.0000", "0.0001"},  // half away from zero
+        {1.005, "0.00", "1.01"},        // on the 15 significant digits, not the binary value
         {2.5, "0", "3"},
         {-2.5, "#0", "-3"},
-        {-2.5, "0", "-"},                 // cut to the pattern length
-        {9.99995, "0.0000", "10.000"},    // the carry adds a digit
+        {-2.5, "0", "-"},               // cut to the pattern length
+        {9.99995, "0.0000", "10.000"},  // the carry adds a digit
         {1200, "00000.0000", "01200.0000"},
         {13600.5, "00000.0000", "13600.5000"},
         {7, "0.0", "7.0"},
@@ -55,9 +55,9 @@ struct MeasureCase {
 
 TEST(FormatMeasure, ExamplesOfTheFormat) {
     const MeasureCase cases[] = {
-        {800, "  800.0000"},  {12.5, "   12.5000"},     {1016.25, " 1016.2000"}, {12345.6, "12345.0000"},
-        {123456, "    123456"}, {1234567, "    123456"}, {0, "    0.0000"},      {1219.2, " 1219.2000"},
-        {-5.5, "   -5.5000"}, {4.75, "    4.7500"},      {99999.9, "99999.0000"}, {1, "    1.0000"},
+        {800, "  800.0000"},    {12.5, "   12.5000"},    {1016.25, " 1016.2000"}, {12345.6, "12345.0000"},
+        {123456, "    123456"}, {1234567, "    123456"}, {0, "    0.0000"},       {1219.2, " 1219.2000"},
+        {-5.5, "   -5.5000"},   {4.75, "    4.7500"},    {99999.9, "99999.0000"}, {1, "    1.0000"},
     };
     for (const MeasureCase& c : cases) EXPECT_EQ(FormatMeasure(c.value), c.expected) << c.value;
 }
@@ -73,15 +73,15 @@ TEST(FormatField, PadsAndNeverCuts) {
     ASSERT_EQ(thirty.size(), 30u);
     const FieldCase cases[] = {
         {"12.5", 10, 1, 1, "   12.5000"},
-        {"123456", 10, 1, 1, "    123456"},   // no "." and nothing appended
+        {"123456", 10, 1, 1, "    123456"},  // no "." and nothing appended
         {thirty.c_str(), 25, 2, 0, thirty.c_str()},
         {"  ab ", 5, 2, 0, "ab   "},
         {"  ab ", 5, 1, 0, "   ab"},
         {"ab", 5, 0, 0, "ab   "},             // any align but 1 pads on the right
         {"1.23456", 10, 1, 1, "   1.23456"},  // four or more decimals stay
         {"1.", 10, 1, 1, "    1.0000"},
-        {"1.5.5", 10, 1, 1, "    1.5.50"},    // counted after the first "."
-        {"12.5", 10, 1, 0, "      12.5"},     // flag 0: no zeros
+        {"1.5.5", 10, 1, 1, "    1.5.50"},  // counted after the first "."
+        {"12.5", 10, 1, 0, "      12.5"},   // flag 0: no zeros
         {"", 5, 1, 0, "     "},
         {"abcdef", 3, 1, 0, "abcdef"},
     };
@@ -129,16 +129,30 @@ struct ReadCase {
 
 TEST(ReadNumberField, LeadingNumberOfAField) {
     const ReadCase cases[] = {
-        {"  800.0000", 800}, {" 1 2", 12},   {"abc", 0},    {"", 0},         {"-5.5x", -5.5},
-        {".5", 0.5},         {"-.5", -0.5},  {"1e3", 1000}, {"1E", 1},       {"1e999", 0},
-        {"12.5.3", 12.5},    {"+7", 7},      {"-", 0},      {"  2\r\n", 2},  {"3D2", 300},
-        {"    -2", -2},      {"12345.0000", 12345},
+        {"  800.0000", 800},
+        {" 1 2", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-5.5x", -5.5},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"1e3", 1000},
+        {"1E", 1},
+        {"1e999", 0},
+        {"12.5.3", 12.5},
+        {"+7", 7},
+        {"-", 0},
+        {"  2\r\n", 2},
+        {"3D2", 300},
+        {"    -2", -2},
+        {"12345.0000", 12345},
     };
     for (const ReadCase& c : cases) EXPECT_DOUBLE_EQ(ReadNumberField(c.field), c.expected) << '"' << c.field << '"';
 }
 
 TEST(RoundHalfEven, HalvesToTheEvenNeighbour) {
-    const std::pair<double, double> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-1.5, -2}, {-2.5, -2}, {2.4, 2}, {2.6, 3}};
+    const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2}, {2.5, 2}, {-1.5, -2},
+                                               {-2.5, -2}, {2.4, 2}, {2.6, 3}};
     for (auto [in, out] : cases) EXPECT_EQ(RoundHalfEven(in), out) << in;
 }
 
@@ -151,4 +165,4 @@ TEST(Columns, CountsFromOneAndStopsAtTheLineEnd) {
     EXPECT_FALSE(IsBlankField("  0  "));
 }
 
-} // namespace
+}  // namespace

@@ -55,13 +55,13 @@ protected:
 
 struct SlaveCase {
     const char* name;
-    int16_t units;           // program units
+    int16_t units;  // program units
     bool built;
-    int style;               // 5397 on the slave
-    int flags[6];            // 1063 to 1068
-    const char* weight;      // 3222 as text
-    char offset;             // the offset read onto the slave itself: 'P' pallet offset, 'S' slip-sheet offset,
-                             // '-' none (the loaders read it onto the pallet inside the base)
+    int style;           // 5397 on the slave
+    int flags[6];        // 1063 to 1068
+    const char* weight;  // 3222 as text
+    char offset;         // the offset read onto the slave itself: 'P' pallet offset, 'S' slip-sheet offset,
+                         // '-' none (the loaders read it onto the pallet inside the base)
 };
 
 const SlaveCase kSlaveCases[] = {
@@ -111,10 +111,11 @@ TEST_P(SlaveKinds, BuildsOrRefusesTheSlave) {
     ASSERT_NE(s, 0);
     EXPECT_TRUE(host_.Calls().empty());
     const auto named = Named(trace, {{s, "S"}});
-    const PalletEntry& e = Module().PalletList[static_cast<std::size_t>(
-        std::find_if(Module().PalletList.begin(), Module().PalletList.end(),
-                     [&](const PalletEntry& x) { return x.Name == c.name; }) -
-        Module().PalletList.begin())];
+    const PalletEntry& e =
+        Module()
+            .PalletList[static_cast<std::size_t>(std::find_if(Module().PalletList.begin(), Module().PalletList.end(),
+                                                              [&](const PalletEntry& x) { return x.Name == c.name; }) -
+                                                 Module().PalletList.begin())];
     EXPECT_EQ(S(s, prop::kName), c.name);
     EXPECT_EQ(S(s, prop::kDescription), e.Description);
     EXPECT_EQ(W(s, prop::kLevel), 50);
@@ -235,8 +236,8 @@ TEST_F(SlaveTest, EveryEntryIsComparedAndTheFirstMatchWins) {
         std::string description;
     };
     const std::string half = Header("HALF0806.pa4").Description;
-    for (const Case& c : {Case{3, " half0806.PA4 ", half}, Case{4, "HALF0806.pa4", half},
-                          Case{3, "ind1210.pa4", "first"}}) {
+    for (const Case& c :
+         {Case{3, " half0806.PA4 ", half}, Case{4, "HALF0806.pa4", half}, Case{3, "ind1210.pa4", "first"}}) {
         Module().PalletCount = c.count;
         ASSERT_TRUE(Slave(c.name)) << c.name;
         EXPECT_EQ(S(FindSlave(), prop::kDescription), c.description) << c.name;
@@ -291,13 +292,17 @@ TEST_F(SlaveTest, FailuresGoToTheCaller) {
         }
         EXPECT_EQ(Alive(old), old_kept) << what;
     };
-    expect_error("one slave value only", 9, [&] { Slave("IND1210.pa4", {100}); }, true);
+    expect_error(
+        "one slave value only", 9, [&] { Slave("IND1210.pa4", {100}); }, true);
     Module().PalletList.push_back(Entry(2, "../EURO1208.pa4", "M", 1200, 800, 144, 25));
-    expect_error("a name with a folder part", 5, [&] { Slave("../euro1208.pa4"); }, true);
+    expect_error(
+        "a name with a folder part", 5, [&] { Slave("../euro1208.pa4"); }, true);
     std::filesystem::remove(folder_ + "GMA4840.pa4");
-    expect_error("missing file of a kernel pallet", 53, [&] { Slave("GMA4840.pa4"); }, false);
+    expect_error(
+        "missing file of a kernel pallet", 53, [&] { Slave("GMA4840.pa4"); }, false);
     Module().PalletList.clear();
-    expect_error("empty pallet list", 9, [&] { Slave("EURO1208.pa4"); }, false);
+    expect_error(
+        "empty pallet list", 9, [&] { Slave("EURO1208.pa4"); }, false);
 }
 
 // ---- createContainer ----
@@ -357,8 +362,8 @@ TEST_F(ContainerTest, TakesTheStyleOfThePalletAndTheKernelScale) {
 TEST_F(ContainerTest, AFileThatCannotBeReadChangesNothing) {
     const int32_t desc = GkLoadNewBoxOuter(Load());
     dvPA4 pa4;
-    for (const auto& [name, number] : std::vector<std::pair<std::string, int>>{{"NOSUCH.pa4", 53},
-                                                                              {"../CONT40.pa4", 5}}) {
+    for (const auto& [name, number] :
+         std::vector<std::pair<std::string, int>>{{"NOSUCH.pa4", 53}, {"../CONT40.pa4", 5}}) {
         StartTrace();
         try {
             pa4.createContainer(desc, 0, name);

@@ -18,21 +18,33 @@ PalletEntry InchTruck() { return Entry(6, "TRUCK44E.pa4", "E", 528, 102, 1, 5291
 
 struct BaseCase {
     const char* what;
-    int16_t units;           // program units
+    int16_t units;  // program units
     double module_scale;
-    int truck;               // 0 "123", 1 the sample truck, 2 the inch truck
-    double dims[3];          // dODimX, dODimY, dMaxHgt
-    double kernel[3];        // 1001, 1002, 1003
-    double record[3];        // 1004, 1005, 1006 (-1: not written)
-    int style;               // 5397 (-1: not written)
+    int truck;         // 0 "123", 1 the sample truck, 2 the inch truck
+    double dims[3];    // dODimX, dODimY, dMaxHgt
+    double kernel[3];  // 1001, 1002, 1003
+    double record[3];  // 1004, 1005, 1006 (-1: not written)
+    int style;         // 5397 (-1: not written)
 };
 
 const BaseCase kBaseCases[] = {
     {"sample truck, metric program", 0, 1, 1, {0, 0, 0}, {13600, 2480, 2700}, {13600, 2480, 2700}, 1},
-    {"sample truck, inch program: records in inches, kernel still in mm", 1, 1, 1, {0, 0, 0},
-     {13600, 2480, 2700}, {535.43307086614175, 97.637795275590548, 106.29921259842519}, 1},
+    {"sample truck, inch program: records in inches, kernel still in mm",
+     1,
+     1,
+     1,
+     {0, 0, 0},
+     {13600, 2480, 2700},
+     {535.43307086614175, 97.637795275590548, 106.29921259842519},
+     1},
     {"sample truck, kernel scale 1000", 0, 1000, 1, {0, 0, 0}, {13600000, 2480000, 2700000}, {13600, 2480, 2700}, 1},
-    {"inch truck, metric program: records in mm", 0, 1, 2, {0, 0, 0}, {13411.2, 2590.8, 2794}, {13411.2, 2590.8, 2794},
+    {"inch truck, metric program: records in mm",
+     0,
+     1,
+     2,
+     {0, 0, 0},
+     {13411.2, 2590.8, 2794},
+     {13411.2, 2590.8, 2794},
      1},
     {"inch truck, inch program", 1, 1, 2, {0, 0, 0}, {13411.2, 2590.8, 2794}, {528, 102, 110}, 1},
     {"123 with no sizes, metric", 0, 1, 0, {0, 0, 0}, {480, 92, 102}, {-1, -1, -1}, -1},
@@ -64,12 +76,16 @@ TEST_P(TruckBaseSizes, KernelAndRecordSizesAndStyle) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(D(h, prop::kLength + i), c.kernel[i], 1e-3 * std::max(1.0, c.kernel[i] / 1000)) << i;
         const auto record_writes = Only(trace, {"GkSetDouble(H, " + std::to_string(prop::kRecordLength + i) + ","});
-        if (c.record[i] < 0) EXPECT_TRUE(record_writes.empty()) << i;
-        else EXPECT_NEAR(D(h, prop::kRecordLength + i), c.record[i], 1e-3) << i;
+        if (c.record[i] < 0)
+            EXPECT_TRUE(record_writes.empty()) << i;
+        else
+            EXPECT_NEAR(D(h, prop::kRecordLength + i), c.record[i], 1e-3) << i;
     }
     const auto style_writes = Only(trace, {"GkSetWord(H, 5397,"});
-    if (c.style < 0) EXPECT_TRUE(style_writes.empty());
-    else EXPECT_EQ(style_writes, std::vector<std::string>{"GkSetWord(H, 5397, " + std::to_string(c.style) + ")"});
+    if (c.style < 0)
+        EXPECT_TRUE(style_writes.empty());
+    else
+        EXPECT_EQ(style_writes, std::vector<std::string>{"GkSetWord(H, 5397, " + std::to_string(c.style) + ")"});
     EXPECT_EQ(D(h, prop::kWeight), 30000);
 }
 
@@ -143,12 +159,12 @@ TEST_F(TruckTest, TruckBaseReplacesARealPalletByItsStyleAndBuildsAYellowBox) {
 // A named box without inners under the outer name: its look decides the new box's look.
 struct LookCase {
     const char* what;
-    const char* old_name;        // property 0 of the old box
-    const char* image;           // its image wrap ("" none)
-    int32_t wrap;                // 2382
-    int32_t face0;               // its face 0 colour (faces 1-5 get 100 + face)
-    bool deleted_by_style;       // "No Name", "0", "": the pseudo pallet goes, the new box is yellow
-    int32_t expected_all;        // colour of all twelve faces, or -1 when the old faces come back
+    const char* old_name;   // property 0 of the old box
+    const char* image;      // its image wrap ("" none)
+    int32_t wrap;           // 2382
+    int32_t face0;          // its face 0 colour (faces 1-5 get 100 + face)
+    bool deleted_by_style;  // "No Name", "0", "": the pseudo pallet goes, the new box is yellow
+    int32_t expected_all;   // colour of all twelve faces, or -1 when the old faces come back
 };
 
 const LookCase kLookCases[] = {
@@ -230,8 +246,12 @@ TEST_F(TruckTest, TruckBaseKeepingTheLookMakesItsCallsInOrder) {
         "GkOuterGetNumInners(OLD)",
         // the look of the old box
         "GkGetDWord(OLD, 2100)",
-        "GkGetDWord(OLD, 2100)", "GkGetDWord(OLD, 2101)", "GkGetDWord(OLD, 2102)",
-        "GkGetDWord(OLD, 2103)", "GkGetDWord(OLD, 2104)", "GkGetDWord(OLD, 2105)",
+        "GkGetDWord(OLD, 2100)",
+        "GkGetDWord(OLD, 2101)",
+        "GkGetDWord(OLD, 2102)",
+        "GkGetDWord(OLD, 2103)",
+        "GkGetDWord(OLD, 2104)",
+        "GkGetDWord(OLD, 2105)",
         "GkGetLong(OLD, 2382)",
         "GkGetString(OLD, 3237)",
         "GkGetString(OLD, 0)",
@@ -291,19 +311,27 @@ TEST_F(TruckTest, TruckIndexOutsideTheListIsAnOutOfRangeErrorBeforeAnythingIsBui
 struct ShellCase {
     const char* what;
     int16_t units;
-    int truck;               // index in the truck list: 0 "123", 1 sample truck, 2 inch truck, 3 "" ; 4 "0"
-    double dims[4];          // dODimX, dODimY, dODimZ, dMaxHgt
+    int truck;       // index in the truck list: 0 "123", 1 sample truck, 2 inch truck, 3 "" ; 4 "0"
+    double dims[4];  // dODimX, dODimY, dODimZ, dMaxHgt
     double kernel[3];
-    double record[3];        // -1: not written
+    double record[3];  // -1: not written
 };
 
 const ShellCase kShellCases[] = {
     {"sample truck, metric", 0, 1, {13600, 2480, 2700, 0}, {13600, 2480, 2700}, {13600, 2480, 2700}},
-    {"sample truck, inch program: the truck's mm stay mm", 1, 1, {535, 97, 106, 0}, {13600, 2480, 2700},
+    {"sample truck, inch program: the truck's mm stay mm",
+     1,
+     1,
+     {535, 97, 106, 0},
+     {13600, 2480, 2700},
      {535, 97, 106}},
     {"inch truck, metric program", 0, 2, {13411, 2590, 2794, 0}, {13411.2, 2590.8, 2794}, {13411, 2590, 2794}},
-    {"no truck: 48 x 40 x 5.5, the height from the maximum height not the third size", 0, 3, {0, 0, 99, 0},
-     {48, 40, 5.5}, {-1, -1, -1}},
+    {"no truck: 48 x 40 x 5.5, the height from the maximum height not the third size",
+     0,
+     3,
+     {0, 0, 99, 0},
+     {48, 40, 5.5},
+     {-1, -1, -1}},
     {"no truck in an inch program", 1, 3, {0, 0, 0, 0}, {1219.2, 1016, 139.7}, {-1, -1, -1}},
     {"truck 0 with the caller's sizes", 0, 4, {1200, 800, 99, 150}, {1200, 800, 150}, {-1, -1, -1}},
     {"123 with no sizes", 0, 0, {0, 0, 0, 0}, {480, 92, 102}, {-1, -1, -1}},
@@ -331,8 +359,10 @@ TEST_P(ShellSpaceSizes, KernelAndRecordSizes) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(D(h, prop::kLength + i), c.kernel[i], 1e-3 * std::max(1.0, c.kernel[i] / 1000)) << i;
         const auto record_writes = Only(trace, {"GkSetDouble(H, " + std::to_string(prop::kRecordLength + i) + ","});
-        if (c.record[i] < 0) EXPECT_TRUE(record_writes.empty()) << i;
-        else EXPECT_EQ(D(h, prop::kRecordLength + i), c.record[i]) << i;
+        if (c.record[i] < 0)
+            EXPECT_TRUE(record_writes.empty()) << i;
+        else
+            EXPECT_EQ(D(h, prop::kRecordLength + i), c.record[i]) << i;
     }
     EXPECT_EQ(D(h, prop::kShellWeight), 1500);
     EXPECT_TRUE(Only(trace, {"GkSetWord(H, 5397,", "GkSetDouble(H, 3222,"}).empty());
@@ -379,13 +409,20 @@ TEST_F(TruckTest, ShellSpaceOfTheSampleTruckMakesItsCallsInOrder) {
     for (int p = 2100; p <= 2111; ++p) expected.push_back("GkSetDWord(H, " + std::to_string(p) + ", 65535)");
     const std::vector<std::string> rest = {
         "GkSetString(H, 0, \"TRUCK136.pa4\")",
-        "GkSetDouble(H, 1001, 13600)", "GkSetDouble(H, 1004, 13600)",
-        "GkSetDouble(H, 1002, 2480)",  "GkSetDouble(H, 1005, 2480)",
-        "GkSetDouble(H, 1003, 2700)",  "GkSetDouble(H, 1006, 2700)",
+        "GkSetDouble(H, 1001, 13600)",
+        "GkSetDouble(H, 1004, 13600)",
+        "GkSetDouble(H, 1002, 2480)",
+        "GkSetDouble(H, 1005, 2480)",
+        "GkSetDouble(H, 1003, 2700)",
+        "GkSetDouble(H, 1006, 2700)",
         "GkSetDouble(H, 5224, 1500)",
         "GkGetLong(H, 2382)",
-        "GkSetShort(H, 1063, 0)", "GkSetShort(H, 1064, 0)", "GkSetShort(H, 1065, 0)",
-        "GkSetShort(H, 1066, 1)", "GkSetShort(H, 1067, 1)", "GkSetShort(H, 1068, 1)",
+        "GkSetShort(H, 1063, 0)",
+        "GkSetShort(H, 1064, 0)",
+        "GkSetShort(H, 1065, 0)",
+        "GkSetShort(H, 1066, 1)",
+        "GkSetShort(H, 1067, 1)",
+        "GkSetShort(H, 1068, 1)",
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(trace, expected);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "pallet_test_support.hpp"
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/win/numbers.hpp"
+#include "pallet_test_support.hpp"
 
 namespace dovo::pallet::test {
 
@@ -77,8 +77,10 @@ inline std::string CaseName(const std::string& what) {
     std::string out;
     for (char c : what) {
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (keep) out += c;
-        else if (!out.empty() && out.back() != '_') out += '_';
+        if (keep)
+            out += c;
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
     }
     while (!out.empty() && out.back() == '_') out.pop_back();
     return out;

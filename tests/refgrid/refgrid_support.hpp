@@ -10,8 +10,7 @@ namespace dovo::test {
 
 // Copies the sample installation into the program folder of a temporary installation, with its own folders in
 // dvsetup.ini, and gives the Windows folder an exchange file as the suite's main program leaves it.
-inline void CopySampleInstall(TempInstall& install)
-{
+inline void CopySampleInstall(TempInstall& install) {
     namespace fs = std::filesystem;
     fs::copy(DOVO_SAMPLE_INSTALL, install.Home(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path setup = install.Home() / "dvsetup.ini";
@@ -20,9 +19,8 @@ inline void CopySampleInstall(TempInstall& install)
 }
 
 // An expected file of tests/data/refgrid with "@HOME@" standing for the program folder.
-inline std::string Expected(const std::string& name, const std::string& home = {})
-{
+inline std::string Expected(const std::string& name, const std::string& home = {}) {
     return ReplaceAll(ReadAll(std::filesystem::path(DOVO_TEST_DATA_DIR) / "refgrid" / name), "@HOME@", home);
 }
 
-} // namespace dovo::test
+}  // namespace dovo::test

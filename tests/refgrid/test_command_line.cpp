@@ -21,13 +21,9 @@ struct CommandCase {
     std::string message;      // expected failure, "" for none
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os)
-{
-    *os << dovo::test::SafeLabel(c.what);
-}
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
 
-std::string Expand(std::string text, const std::string& root, const std::string& home)
-{
+std::string Expand(std::string text, const std::string& root, const std::string& home) {
     for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + root.size())) {
         text.replace(at, 1, root);
     }
@@ -39,8 +35,7 @@ std::string Expand(std::string text, const std::string& root, const std::string&
 
 class CommandLineCases : public ::testing::TestWithParam<CommandCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         tutor = install.Home() / "Tutor";
         WriteAll(tutor / "dvoabc.INI", "[Calipers-Metric]\r\nQuantity=0\r\n");
         // Files an id with a dot or a separator would reach: the id rule, not a missing file, must refuse them.
@@ -53,8 +48,7 @@ protected:
     fs::path tutor;
 };
 
-TEST_P(CommandLineCases, UserIdAndExportFile)
-{
+TEST_P(CommandLineCases, UserIdAndExportFile) {
     const CommandCase& c = GetParam();
     const std::string root = install.Root().string();
     const std::string home = install.Home().string();
@@ -79,12 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandCase{"id quote switch path quote", "abc\"/EXPORTFILE=@/out/grid.xml\"", "@/out/grid.xml", ""},
         CommandCase{"no closing quote", "abc\"/EXPORTFILE=@/out/grid.xml", "@/out/grid.xml", ""},
-        CommandCase{"switch in lower case keeps the path case", "abc\"/exportfile=@/Out/Grid.XML",
-                    "@/Out/Grid.XML", ""},
+        CommandCase{"switch in lower case keeps the path case", "abc\"/exportfile=@/Out/Grid.XML", "@/Out/Grid.XML",
+                    ""},
         CommandCase{"Windows path taken unchanged", "abc\"/EXPORTFILE=C:\\out\\grid.xml", "C:\\out\\grid.xml", ""},
         CommandCase{"text before the switch", "abc\"x /EXPORTFILE=@/g.xml1", "@/g.xml1", ""},
-        CommandCase{"id in upper case finds its file ignoring case", "ABC\"/EXPORTFILE=@/grid.xml", "@/grid.xml",
-                    ""},
+        CommandCase{"id in upper case finds its file ignoring case", "ABC\"/EXPORTFILE=@/grid.xml", "@/grid.xml", ""},
         CommandCase{"blank before the quote", "abc \"/EXPORTFILE=@/out/grid.xml\"", "", kBadId},
         CommandCase{"id of two characters", "ab\"/EXPORTFILE=@/grid.xml", "", kBadId},
         CommandCase{"id of four characters", "abcd\"/EXPORTFILE=@/grid.xml", "", kBadId},
@@ -101,16 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         // " /EXPORTFILE=" ended by a quote is 13 characters: it passes the length test; the empty path then has no
         // separator, and the program folder joined to it has no dot.
         CommandCase{"switch alone with a blank", "abc\" /EXPORTFILE=\"", "%/DVRefGrid.xml", ""},
-        CommandCase{"bare name with a dot goes to the program folder", "abc\"/EXPORTFILE=grid.xml", "%/grid.xml",
-                    ""},
+        CommandCase{"bare name with a dot goes to the program folder", "abc\"/EXPORTFILE=grid.xml", "%/grid.xml", ""},
         CommandCase{"bare name without a dot", "abc\"/EXPORTFILE=grid", "%/DVRefGrid.xml", ""},
         CommandCase{"file part shorter than five", "abc\"/EXPORTFILE=C:\\out\\a.x", "%/DVRefGrid.xml", ""},
         CommandCase{"file part without a dot", "abc\"/EXPORTFILE=@/out/gridxml", "%/DVRefGrid.xml", ""},
         CommandCase{"no file part", "abc\"/EXPORTFILE=@/out/", "%/DVRefGrid.xml", ""},
         CommandCase{"five characters are enough", "abc\"/EXPORTFILE=@/out/a.xml", "@/out/a.xml", ""}));
 
-TEST(CommandLine, BareNameInAProgramFolderWithADotKeepsTheName)
-{
+TEST(CommandLine, BareNameInAProgramFolderWithADotKeepsTheName) {
     dovo::test::TempInstall install;
     const fs::path home = install.Root() / "dovo.pack";
     install.Env().Set("DOVO_HOME", home.string());
@@ -123,8 +114,7 @@ TEST(CommandLine, BareNameInAProgramFolderWithADotKeepsTheName)
     EXPECT_EQ(kit.ExportFile, home.string() + "/grid");
 }
 
-TEST(CommandLine, ElevenTokensThrowSubscriptOutOfRange)
-{
+TEST(CommandLine, ElevenTokensThrowSubscriptOutOfRange) {
     dovo::exportkit::ExportKit kit("RefGrid.log");
     dovo::refgrid::RefGridModule module;
     try {
@@ -135,4 +125,4 @@ TEST(CommandLine, ElevenTokensThrowSubscriptOutOfRange)
     }
 }
 
-} // namespace
+}  // namespace

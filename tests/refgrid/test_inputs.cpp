@@ -17,15 +17,13 @@ namespace fs = std::filesystem;
 
 class InputsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         module.AppFolder = install.Home().string() + "/";
         module.UserIniFile = (install.Home() / "Tutor" / "dvoabc.INI").string();
     }
     void Setup(const std::string& paths) { WriteAll(install.Home() / "dvsetup.ini", "[Paths]\r\n" + paths); }
     void Script(const fs::path& relative, const std::string& body) { WriteAll(install.Home() / relative, body); }
-    std::vector<std::string> Names(int group) const
-    {
+    std::vector<std::string> Names(int group) const {
         std::vector<std::string> names;
         for (const auto& e : module.ScriptGroups[static_cast<std::size_t>(group - 1)]) {
             names.push_back(e.name);
@@ -37,12 +35,11 @@ protected:
     RefGridModule module;
 };
 
-TEST_F(InputsTest, ShapeFoldersFromSetupOrDefaults)
-{
+TEST_F(InputsTest, ShapeFoldersFromSetupOrDefaults) {
     fs::create_directories(install.Root() / "Shapes" / "Bottles");
     Setup("BottleShape=" + (install.Root() / "shapes" / "BOTTLES").string() +  // found ignoring case
-          "\r\nBagShape=" + (install.Root() / "Missing").string() +              // missing: default
-          "\r\nGableShape=   \r\n");                                             // blank: default
+          "\r\nBagShape=" + (install.Root() / "Missing").string() +            // missing: default
+          "\r\nGableShape=   \r\n");                                           // blank: default
     ReadShapeFolders(module);
     const std::string app = module.AppFolder;
     EXPECT_EQ(module.ShapeFolders[kBottle], (install.Root() / "Shapes" / "Bottles").string() + "/");
@@ -55,8 +52,7 @@ TEST_F(InputsTest, ShapeFoldersFromSetupOrDefaults)
     EXPECT_EQ(module.ShapeFolders[kBlister], app + "Blister/");
 }
 
-TEST_F(InputsTest, ScriptsJoinTheGroupOfTheirTypeNotOfTheirFolder)
-{
+TEST_F(InputsTest, ScriptsJoinTheGroupOfTheirTypeNotOfTheirFolder) {
     Setup("");
     // One folder holds every type; the file names sort ignoring case.
     Script("Bag/t4.DSF", "[Object]\r\nType=4\r\n");
@@ -64,9 +60,9 @@ TEST_F(InputsTest, ScriptsJoinTheGroupOfTheirTypeNotOfTheirFolder)
     Script("Bag/t3.Dsf", "[Object]\r\nType=3\r\n");
     Script("Bag/b1.DSF", "[Object]\r\nType=1\r\n");
     Script("Bag/a1.DSF", "[OBJECT]\r\ntype=1\r\n");
-    Script("Bag/t9.DSF", "[Object]\r\nType=9\r\n");     // unknown type: skipped
-    Script("Bag/none.DSF", "[Object]\r\nName=x\r\n");   // no type: skipped
-    Script("Bag/notes.txt", "[Object]\r\nType=1\r\n");  // not a script
+    Script("Bag/t9.DSF", "[Object]\r\nType=9\r\n");       // unknown type: skipped
+    Script("Bag/none.DSF", "[Object]\r\nName=x\r\n");     // no type: skipped
+    Script("Bag/notes.txt", "[Object]\r\nType=1\r\n");    // not a script
     Script("Cylinder/c1.DSF", "[Object]\r\nType=1\r\n");  // bottle folder is visited after the bag folder
     ReadShapeFolders(module);
     ReadShapeScripts(module);
@@ -77,8 +73,7 @@ TEST_F(InputsTest, ScriptsJoinTheGroupOfTheirTypeNotOfTheirFolder)
     EXPECT_EQ(module.ScriptTotal, 6);
 }
 
-TEST_F(InputsTest, ScriptFieldsAndThicknessOnlyForTraysAndCases)
-{
+TEST_F(InputsTest, ScriptFieldsAndThicknessOnlyForTraysAndCases) {
     Setup("");
     Script("VariableTray/tray.DSF",
            "[Object]\r\nType=5\r\nName=A name longer than nineteen\r\nSections=3\r\nThickLength=2.5\r\n"
@@ -102,8 +97,7 @@ TEST_F(InputsTest, ScriptFieldsAndThicknessOnlyForTraysAndCases)
     EXPECT_EQ(module.ScriptGroups[0].at(0).thick_x, 0);
 }
 
-TEST_F(InputsTest, ThicknessBeyondSixteenBitsIsAnOverflow)
-{
+TEST_F(InputsTest, ThicknessBeyondSixteenBitsIsAnOverflow) {
     Setup("");
     Script("Oval/big.DSF", "[Object]\r\nType=7\r\nThickLength=40000\r\n");
     ReadShapeFolders(module);
@@ -115,13 +109,14 @@ TEST_F(InputsTest, ThicknessBeyondSixteenBitsIsAnOverflow)
     }
 }
 
-TEST_F(InputsTest, CaliperColumnsAndMissingLines)
-{
+TEST_F(InputsTest, CaliperColumnsAndMissingLines) {
     // Columns: description 1-20, caliper 21-30, weight 31-40.
     WriteAll(module.UserIniFile, "[Calipers-Metric]\r\nQuantity=2\r\n"
-                                 "Pack1=Kraft B" + std::string(13, ' ') + "  0.150   " + "  1 2.5\r\n"
-                                 "[Calipers-English]\r\nQuantity=1\r\n"
-                                 "Pack1=Long description over twenty0.25");
+                                 "Pack1=Kraft B" +
+                                     std::string(13, ' ') + "  0.150   " +
+                                     "  1 2.5\r\n"
+                                     "[Calipers-English]\r\nQuantity=1\r\n"
+                                     "Pack1=Long description over twenty0.25");
     ReadCalipers(module);
     ASSERT_EQ(module.MetricCalipers.size(), 2u);
     EXPECT_EQ(module.MetricCalipers[0].description, "Kraft B             ");
@@ -134,16 +129,14 @@ TEST_F(InputsTest, CaliperColumnsAndMissingLines)
     EXPECT_FLOAT_EQ(module.EnglishCalipers[0].caliper, 0.0f);  // "r twenty0." reads as no number
 }
 
-TEST_F(InputsTest, NoUserSectionsGiveEmptyTables)
-{
+TEST_F(InputsTest, NoUserSectionsGiveEmptyTables) {
     WriteAll(module.UserIniFile, "[Main-Viewer]\r\nDifPrompt=0\r\n");
     ReadCalipers(module);
     EXPECT_TRUE(module.MetricCalipers.empty());
     EXPECT_TRUE(module.EnglishCalipers.empty());
 }
 
-TEST_F(InputsTest, NegativeQuantityIsSubscriptOutOfRange)
-{
+TEST_F(InputsTest, NegativeQuantityIsSubscriptOutOfRange) {
     WriteAll(module.UserIniFile, "[Calipers-English]\r\nQuantity=-1\r\n");
     try {
         ReadCalipers(module);
@@ -153,12 +146,11 @@ TEST_F(InputsTest, NegativeQuantityIsSubscriptOutOfRange)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-TEST(ExportRefGridXML, UnsavableFileGivesFalseAndLeavesNothing)
-{
+TEST(ExportRefGridXML, UnsavableFileGivesFalseAndLeavesNothing) {
     dovo::test::TempInstall install;
     RefGridModule module;
     const fs::path target = install.Root() / "missing" / "grid.xml";
@@ -166,4 +158,4 @@ TEST(ExportRefGridXML, UnsavableFileGivesFalseAndLeavesNothing)
     EXPECT_FALSE(fs::exists(target.parent_path()));
 }
 
-} // namespace
+}  // namespace

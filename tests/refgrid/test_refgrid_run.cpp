@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 
 class RefGridRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dovo::test::CopySampleInstall(install);
         fs::create_directories(Out());
         install.Env().Set("LC_ALL", "C");
@@ -31,8 +30,7 @@ protected:
     std::string Log() const { return ReadAll(install.Home() / "RefGrid.log"); }
     bool LogExists() const { return fs::exists(install.Home() / "RefGrid.log"); }
     // The exchange file after a run that got as far as the end of the run, successful or not.
-    std::string ExchangeAfter(bool success) const
-    {
+    std::string ExchangeAfter(bool success) const {
         return "[general]\r\nActiveConnection=1\r\n[RefGridUtilityReturns]\r\nlogfile=" + Home() + "/RefGrid.log\r\n" +
                (success ? "success=1\r\n" : "") + "[SkidbookUtility]\r\nActiveCon=0\r\n";
     }
@@ -40,22 +38,19 @@ protected:
     dovo::test::TempInstall install;
 };
 
-TEST_F(RefGridRun, SampleInstallationExports)
-{
+TEST_F(RefGridRun, SampleInstallationExports) {
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid() + "\""), 0);
     EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid.xml"));
     EXPECT_EQ(Exchange(), ExchangeAfter(true));
     EXPECT_FALSE(LogExists());
 }
 
-TEST_F(RefGridRun, ShellFormOfTwoArgumentsGivesTheSameRun)
-{
+TEST_F(RefGridRun, ShellFormOfTwoArgumentsGivesTheSameRun) {
     ASSERT_EQ(RunProgram(REFGRID_EXE, {"smp", "/EXPORTFILE=" + Grid()}), 0);
     EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid.xml"));
 }
 
-TEST_F(RefGridRun, ExistingExportFileAndOldLogAreReplaced)
-{
+TEST_F(RefGridRun, ExistingExportFileAndOldLogAreReplaced) {
     WriteAll(Grid(), std::string(50000, 'x'));
     WriteAll(install.Home() / "RefGrid.log", "an earlier failure\r\n");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
@@ -63,21 +58,18 @@ TEST_F(RefGridRun, ExistingExportFileAndOldLogAreReplaced)
     EXPECT_FALSE(LogExists());
 }
 
-TEST_F(RefGridRun, WithoutTheSwitchTheFileGoesToTheProgramFolder)
-{
+TEST_F(RefGridRun, WithoutTheSwitchTheFileGoesToTheProgramFolder) {
     ASSERT_EQ(Run("smp\"grid.xml"), 0);
     EXPECT_EQ(ReadAll(install.Home() / "DVRefGrid.xml"), Expected("sample/ref_grid.xml"));
 }
 
-TEST_F(RefGridRun, RegionalDecimalSign)
-{
+TEST_F(RefGridRun, RegionalDecimalSign) {
     install.Env().Set("LC_ALL", "de_DE.UTF-8");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
     EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid_comma.xml"));
 }
 
-TEST_F(RefGridRun, NumbersReadAndRoundedTheClassicWay)
-{
+TEST_F(RefGridRun, NumbersReadAndRoundedTheClassicWay) {
     // Inputs of their own: every shape folder gone but two, number texts that need the classic parsing rules.
     for (const char* folder : {"Bag", "Cylinder", "RectBottle", "GableEnd", "Oval", "Blister"}) {
         fs::remove_all(install.Home() / folder);
@@ -96,19 +88,20 @@ TEST_F(RefGridRun, NumbersReadAndRoundedTheClassicWay)
     };
     WriteAll(install.Home() / "Tutor" / "dvosmp.INI",
              "[Calipers-Metric]\r\nQuantity=3\r\n"  // the third line is missing
-             "Pack1=" + line("Kraft", "   0.150", "  1 2.5") + "\r\n" +
-             "Pack2=" + line("Pi board", "3.14159265", "1234567.8") + "\r\n" +
-             "[Calipers-English]\r\nQuantity=1\r\n"
-             "Pack1=" + line("Tiny", "1E-5", "&H10") + "\r\n");
+             "Pack1=" +
+                 line("Kraft", "   0.150", "  1 2.5") + "\r\n" +
+                 "Pack2=" + line("Pi board", "3.14159265", "1234567.8") + "\r\n" +
+                 "[Calipers-English]\r\nQuantity=1\r\n"
+                 "Pack1=" +
+                 line("Tiny", "1E-5", "&H10") + "\r\n");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
     EXPECT_EQ(ReadAll(Grid()), Expected("numbers/ref_grid.xml"));
 }
 
-TEST_F(RefGridRun, MissingShapeFoldersAndCalipersGiveEmptyLists)
-{
+TEST_F(RefGridRun, MissingShapeFoldersAndCalipersGiveEmptyLists) {
     WriteAll(install.Home() / "dvsetup.ini", "[Paths]\r\nTutor=" + Home() + "/Tutor/\r\nBagShape=/nowhere/Bag/\r\n");
-    for (const char* folder : {"Bag", "Cylinder", "RectBottle", "GableEnd", "VariableTray", "DisplayCase", "Oval",
-                               "Blister"}) {
+    for (const char* folder :
+         {"Bag", "Cylinder", "RectBottle", "GableEnd", "VariableTray", "DisplayCase", "Oval", "Blister"}) {
         fs::remove_all(install.Home() / folder);
     }
     WriteAll(install.Home() / "Tutor" / "dvosmp.INI", "");
@@ -122,15 +115,11 @@ struct FailureCase {
     std::string log;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os)
-{
-    *os << dovo::test::SafeLabel(c.what);
-}
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
 
 class RefGridFailures : public RefGridRun, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(RefGridFailures, LoggedWithoutSuccessAndNoFileWritten)
-{
+TEST_P(RefGridFailures, LoggedWithoutSuccessAndNoFileWritten) {
     std::string command = GetParam().command;
     if (const auto at = command.find('@'); at != std::string::npos) {
         command.replace(at, 1, Out().string());
@@ -143,41 +132,36 @@ TEST_P(RefGridFailures, LoggedWithoutSuccessAndNoFileWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefGridFailures,
-    ::testing::Values(
-        FailureCase{"no command text", "", "Invalid Command Line specified.\r\n"},
-        FailureCase{"blank before the quote", "smp \"/EXPORTFILE=@/grid.xml", "UserId is not Valid\r\n"},
-        FailureCase{"unknown user", "zzz\"/EXPORTFILE=@/grid.xml", "UserId is not Valid\r\n"},
-        FailureCase{"export folder missing", "smp\"/EXPORTFILE=@/missing/grid.xml",
-                    "The Export file folder specified does not exist.\r\n"},
-        FailureCase{"nothing before the last separator", "smp\"/EXPORTFILE=/grid.xml",
-                    "No Export file Path Specified.\r\n"},
-        FailureCase{"switch alone", "smp\"/EXPORTFILE=",
-                    "Invalid Export file and path specified. '/EXPORTFILE= '\r\n"}));
+    ::testing::Values(FailureCase{"no command text", "", "Invalid Command Line specified.\r\n"},
+                      FailureCase{"blank before the quote", "smp \"/EXPORTFILE=@/grid.xml", "UserId is not Valid\r\n"},
+                      FailureCase{"unknown user", "zzz\"/EXPORTFILE=@/grid.xml", "UserId is not Valid\r\n"},
+                      FailureCase{"export folder missing", "smp\"/EXPORTFILE=@/missing/grid.xml",
+                                  "The Export file folder specified does not exist.\r\n"},
+                      FailureCase{"nothing before the last separator", "smp\"/EXPORTFILE=/grid.xml",
+                                  "No Export file Path Specified.\r\n"},
+                      FailureCase{"switch alone",
+                                  "smp\"/EXPORTFILE=", "Invalid Export file and path specified. '/EXPORTFILE= '\r\n"}));
 
-TEST_F(RefGridRun, TutorPathMissing)
-{
+TEST_F(RefGridRun, TutorPathMissing) {
     WriteAll(install.Home() / "dvsetup.ini", "[Paths]\r\nProgram=" + Home() + "/\r\n");
     EXPECT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 1);
     EXPECT_EQ(Log(), "Invalid Tutor Path. Run 'MENDO32.exe' to fix problem.\r\n");
     EXPECT_EQ(Exchange(), ExchangeAfter(false));
 }
 
-TEST_F(RefGridRun, TutorFolderMissing)
-{
+TEST_F(RefGridRun, TutorFolderMissing) {
     fs::remove_all(install.Home() / "Tutor");
     EXPECT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 1);
     EXPECT_EQ(Log(), "UserId is not Valid\r\n");
 }
 
-TEST_F(RefGridRun, NoSetupFileInvalidLocation)
-{
+TEST_F(RefGridRun, NoSetupFileInvalidLocation) {
     fs::remove(install.Home() / "dvsetup.ini");
     EXPECT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 1);
     EXPECT_EQ(Log(), "RefGrid utility is in an invalid location\r\n");
 }
 
-TEST_F(RefGridRun, NoExchangeFile)
-{
+TEST_F(RefGridRun, NoExchangeFile) {
     fs::remove(install.WinDir() / "dvExt.ini");
     EXPECT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 1);
     EXPECT_EQ(Log(),
@@ -188,8 +172,7 @@ TEST_F(RefGridRun, NoExchangeFile)
     EXPECT_FALSE(fs::exists(Grid()));
 }
 
-TEST_F(RefGridRun, ExchangeFileInTheUserSuiteFolderIsUsedWhenTheWindowsFolderHasNone)
-{
+TEST_F(RefGridRun, ExchangeFileInTheUserSuiteFolderIsUsedWhenTheWindowsFolderHasNone) {
     fs::remove(install.WinDir() / "dvExt.ini");
     WriteAll(install.UserConfig() / "dovo pack" / "dvext.ini", "[general]\r\nActiveConnection=1\r\n");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
@@ -202,15 +185,11 @@ struct HandlerCase {
     std::string log;
 };
 
-void PrintTo(const HandlerCase& c, std::ostream* os)
-{
-    *os << dovo::test::SafeLabel(c.what);
-}
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
 
 class RefGridFailureHandler : public RefGridRun, public ::testing::WithParamInterface<HandlerCase> {};
 
-TEST_P(RefGridFailureHandler, OneErrorCodeLineNoSuccessNoActiveCon)
-{
+TEST_P(RefGridFailureHandler, OneErrorCodeLineNoSuccessNoActiveCon) {
     WriteAll(install.Home() / "Oval" / "HUGE.DSF", "[Object]\r\nType=7\r\nSections=40000\r\n");
     std::string command = GetParam().command;
     if (const auto at = command.find('@'); at != std::string::npos) {
@@ -218,15 +197,15 @@ TEST_P(RefGridFailureHandler, OneErrorCodeLineNoSuccessNoActiveCon)
     }
     EXPECT_EQ(Run(command), 2);
     EXPECT_EQ(Log(), GetParam().log);
-    EXPECT_EQ(Exchange(), "[general]\r\nActiveConnection=1\r\n[RefGridUtilityReturns]\r\nlogfile=" + Home() +
-                              "/RefGrid.log\r\n");
+    EXPECT_EQ(Exchange(),
+              "[general]\r\nActiveConnection=1\r\n[RefGridUtilityReturns]\r\nlogfile=" + Home() + "/RefGrid.log\r\n");
     EXPECT_TRUE(fs::is_empty(Out()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RefGridFailureHandler,
-    ::testing::Values(HandlerCase{"eleven tokens", "smp\"2\"3\"4\"5\"6\"7\"8\"9\"10\"11",
-                                  "Error Code=9 Subscript out of range\r\n"},
-                      HandlerCase{"a count beyond sixteen bits", "smp\"/EXPORTFILE=@/grid.xml", "Error Code=6 Overflow\r\n"}));
+INSTANTIATE_TEST_SUITE_P(Table, RefGridFailureHandler,
+                         ::testing::Values(HandlerCase{"eleven tokens", "smp\"2\"3\"4\"5\"6\"7\"8\"9\"10\"11",
+                                                       "Error Code=9 Subscript out of range\r\n"},
+                                           HandlerCase{"a count beyond sixteen bits", "smp\"/EXPORTFILE=@/grid.xml",
+                                                       "Error Code=6 Overflow\r\n"}));
 
-} // namespace
+}  // namespace

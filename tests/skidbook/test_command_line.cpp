@@ -34,8 +34,8 @@ const ParseCase kParseCases[] = {
     // Everything after the switch is the file, blanks included; a token ended by a quote is not trimmed.
     {"PathNotTrimmed", "\"/EXPORTFILE= /tmp/a b.xml \"", false, " /tmp/a b.xml ", false, std::nullopt},
     // Without quotes everything is token 1: the export file is found, the standard switch is not.
-    {"NoQuotes", "/EXPORTSTDPALLET /EXPORTFILE=/tmp/out.xml /ENABLETHUMBNAIL", false,
-     "/tmp/out.xml /ENABLETHUMBNAIL", false, std::nullopt},
+    {"NoQuotes", "/EXPORTSTDPALLET /EXPORTFILE=/tmp/out.xml /ENABLETHUMBNAIL", false, "/tmp/out.xml /ENABLETHUMBNAIL",
+     false, std::nullopt},
     // Token 2 is searched when it is not empty, so a switch in token 1 is then missed.
     {"SwitchOnlyInToken1", "/EXPORTFILE=/tmp/out.xml\"something", false, "", false,
      "No Export file argument specified."},
@@ -49,14 +49,12 @@ const ParseCase kParseCases[] = {
      "Invalid Export file and path specified. '/exportfile= '"},
     // Longer than the switch but nothing after it: an empty export file, which the export-file check reports.
     {"NothingAfterSwitch", "x/EXPORTFILE=", false, "", false, std::nullopt},
-    {"ThumbnailNotInToken3", "/EXPORTFILE=/tmp/o.xml\"\"x\"/ENABLETHUMBNAIL", false, "/tmp/o.xml", false,
-     std::nullopt},
+    {"ThumbnailNotInToken3", "/EXPORTFILE=/tmp/o.xml\"\"x\"/ENABLETHUMBNAIL", false, "/tmp/o.xml", false, std::nullopt},
 };
 
 class ParseCommandLine : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseCommandLine, TakesSwitchesAndExportFile)
-{
+TEST_P(ParseCommandLine, TakesSwitchesAndExportFile) {
     const ParseCase& c = GetParam();
     dovo::exportkit::ExportKit kit("skidbook.log");
     Exporter exporter(kit);
@@ -78,8 +76,7 @@ TEST_P(ParseCommandLine, TakesSwitchesAndExportFile)
 INSTANTIATE_TEST_SUITE_P(Skidbook, ParseCommandLine, ::testing::ValuesIn(kParseCases),
                          [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
-TEST(ParseCommandLineTokens, TenTokensAreTakenAnEleventhThrows)
-{
+TEST(ParseCommandLineTokens, TenTokensAreTakenAnEleventhThrows) {
     dovo::exportkit::ExportKit kit("skidbook.log");
     Exporter exporter(kit);
     exporter.CommandText = "/EXPORTSTDPALLET\"/EXPORTFILE=/tmp/o.xml\"3\"4\"5\"6\"7\"8\"9\"10";
@@ -97,8 +94,7 @@ TEST(ParseCommandLineTokens, TenTokensAreTakenAnEleventhThrows)
 }
 
 // The program's command text from argv: the shell's separate words give the suite's quoted form.
-TEST(CommandTextFromArgs, SeveralArgumentsGiveTheSuiteForm)
-{
+TEST(CommandTextFromArgs, SeveralArgumentsGiveTheSuiteForm) {
     const char* shell[] = {"skidbook", "/EXPORTSTDPALLET", "/EXPORTFILE=out.xml", "/ENABLETHUMBNAIL"};
     const char* suite[] = {"skidbook", "/EXPORTSTDPALLET\"/EXPORTFILE=out.xml\"/ENABLETHUMBNAIL"};
     EXPECT_EQ(dovo::win::CommandTextFromArgs(4, shell), dovo::win::CommandTextFromArgs(2, suite));
@@ -112,4 +108,4 @@ TEST(CommandTextFromArgs, SeveralArgumentsGiveTheSuiteForm)
     EXPECT_TRUE(exporter.EnableThumbnails);
 }
 
-} // namespace
+}  // namespace

@@ -66,8 +66,7 @@ const SizeCase kSizeCases[] = {
 
 class PictureSize : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(PictureSize, FromTheExchangeFile)
-{
+TEST_P(PictureSize, FromTheExchangeFile) {
     const SizeCase& c = GetParam();
     dovo::skidbook_test::Installation in;
     const fs::path exchange = in.WinDir() / "dvext.ini";
@@ -90,15 +89,13 @@ TEST_P(PictureSize, FromTheExchangeFile)
 INSTANTIATE_TEST_SUITE_P(Skidbook, PictureSize, ::testing::ValuesIn(kSizeCases),
                          [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
-TEST(PictureNames, LastThreeCharactersBecomeJpg)
-{
+TEST(PictureNames, LastThreeCharactersBecomeJpg) {
     EXPECT_EQ(dovo::skidbook::JpegName("EURO.PA4"), "EURO.jpg");
     EXPECT_EQ(dovo::skidbook::JpegName("abc.pa4"), "abc.jpg");
     EXPECT_EQ(dovo::skidbook::JpegName("x.Pa4"), "x.jpg");
 }
 
-TEST(FourDecimals, SingleDigitsThenFourDecimalsWithTheRegionalSign)
-{
+TEST(FourDecimals, SingleDigitsThenFourDecimalsWithTheRegionalSign) {
     struct Comma : dovo::win::LocaleProvider {
         dovo::win::NumberSigns Signs() const override { return {',', '.'}; }
     };
@@ -118,8 +115,7 @@ TEST(FourDecimals, SingleDigitsThenFourDecimalsWithTheRegionalSign)
 
 class BrowserForm : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         App();
         dovo::pallet::ResetModuleState();
         env_.Set("DOVO_HOME", in_.Home().string());
@@ -131,20 +127,17 @@ protected:
         kit_.ExportFile = (in_.Out() / "catalogue.xml").string();
         exporter_.ExchangeFile = (in_.WinDir() / "dvExt.ini").string();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         dovo::gk::GkDeleteFile(dovo::pallet::Module().KernelFile);
         dovo::pallet::ResetModuleState();
     }
 
     // The usual pallets: a red metric base (colour 255) and an inch base of the default colour.
-    void AddPallets()
-    {
+    void AddPallets() {
         in_.AddFile("EURO.PA4", PalletFileBytes(2, "Euro pallet", 0, 1200, 800, 144, 25, 255));
         in_.AddFile("gma.pa4", PalletFileBytes(-2, "GMA 48x40", 1, 48, 40, 5.5, 45.5));
     }
-    void Scan()
-    {
+    void Scan() {
         dovo::skidbook::ScanPalletFiles(exporter_);
         ASSERT_FALSE(kit_.ErrorFlag);
     }
@@ -161,8 +154,7 @@ struct Extent {
     long red = 0;     // pixels of a clearly red colour
 };
 
-Extent Measure(const QImage& image)
-{
+Extent Measure(const QImage& image) {
     Extent e;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -182,8 +174,7 @@ Extent Measure(const QImage& image)
     return e;
 }
 
-TEST_F(BrowserForm, LoadDrawsOnePictureOfEachPalletCentredOnWhite)
-{
+TEST_F(BrowserForm, LoadDrawsOnePictureOfEachPalletCentredOnWhite) {
     AddPallets();
     Scan();
     frmPalletBrowse form(exporter_);
@@ -227,8 +218,7 @@ TEST_F(BrowserForm, LoadDrawsOnePictureOfEachPalletCentredOnWhite)
     EXPECT_EQ(files, 2);
 }
 
-TEST_F(BrowserForm, InchSettingsGiveTheirSize)
-{
+TEST_F(BrowserForm, InchSettingsGiveTheirSize) {
     AddPallets();
     Scan();
     WriteAll(exporter_.ExchangeFile, "[SkidbookUtility]\r\nunits=1\r\nWidth=3\r\nHeight=2\r\n");
@@ -239,15 +229,13 @@ TEST_F(BrowserForm, InchSettingsGiveTheirSize)
     EXPECT_EQ(image.size(), QSize(300, 200));
 }
 
-TEST_F(BrowserForm, EmptyListMakesNoPicture)
-{
+TEST_F(BrowserForm, EmptyListMakesNoPicture) {
     frmPalletBrowse form(exporter_);
     form.Form_Load();
     EXPECT_TRUE(fs::is_empty(in_.Out()));
 }
 
-TEST_F(BrowserForm, TwoHundredFiftySixColoursGiveGreyPictures)
-{
+TEST_F(BrowserForm, TwoHundredFiftySixColoursGiveGreyPictures) {
     AddPallets();
     Scan();
     const fs::path settings = in_.Root() / "user.ini";
@@ -264,8 +252,7 @@ TEST_F(BrowserForm, TwoHundredFiftySixColoursGiveGreyPictures)
 }
 
 // A file whose board table the kernel cannot read still gets a picture: a box outer takes its place.
-TEST_F(BrowserForm, UnbuildablePalletGetsABoxInItsPlace)
-{
+TEST_F(BrowserForm, UnbuildablePalletGetsABoxInItsPlace) {
     AddPallets();
     const std::string good = PalletFileBytes(2, "Damaged table", 0, 1200, 1000, 150, 20);
     in_.AddFile("zz_table.pa4", good.substr(0, good.find("\r\n", good.find("\r\n", 400) + 2)));
@@ -279,8 +266,7 @@ TEST_F(BrowserForm, UnbuildablePalletGetsABoxInItsPlace)
 
 // A pallet file that is gone or too short by the time its picture is drawn leaves the load handler with the error;
 // the pictures drawn before it remain.
-TEST_F(BrowserForm, MissingOrShortFileLeavesTheLoadHandler)
-{
+TEST_F(BrowserForm, MissingOrShortFileLeavesTheLoadHandler) {
     AddPallets();
     Scan();
     struct Case {
@@ -309,8 +295,7 @@ TEST_F(BrowserForm, MissingOrShortFileLeavesTheLoadHandler)
     }
 }
 
-TEST_F(BrowserForm, ShowPalletAndPaging)
-{
+TEST_F(BrowserForm, ShowPalletAndPaging) {
     AddPallets();
     Scan();
     frmPalletBrowse form(exporter_);
@@ -352,15 +337,13 @@ TEST_F(BrowserForm, ShowPalletAndPaging)
 
 // pallet.csv: every field quoted, four decimals, a quote inside a field doubled so a description with a comma and a
 // quote stays one field.
-TEST_F(BrowserForm, PalletCsvAndItsOverwriteQuestion)
-{
+TEST_F(BrowserForm, PalletCsvAndItsOverwriteQuestion) {
     AddPallets();
     in_.AddFile("odd.pa4", PalletFileBytes(2, "Crate, 12\" deck", 1, 42.5, 40, 6, 30.25));
     Scan();
     frmPalletBrowse form(exporter_);
     const fs::path csv = in_.Home() / "pallet.csv";
-    const std::string expected =
-        ReadAll(fs::path(DOVO_TEST_DATA_DIR) / "skidbook" / "pallet.csv");
+    const std::string expected = ReadAll(fs::path(DOVO_TEST_DATA_DIR) / "skidbook" / "pallet.csv");
 
     dovo::ui::RecordingHost host;
     dovo::ui::ScopedHost scoped(host);
@@ -389,4 +372,4 @@ TEST_F(BrowserForm, PalletCsvAndItsOverwriteQuestion)
     EXPECT_EQ(host.Calls().size(), 4u);
 }
 
-} // namespace
+}  // namespace

@@ -4,8 +4,7 @@
 
 using namespace dovo::ui;
 
-TEST(RecordingHostTest, AnswersFromTheScriptInOrderThenWithTheFirstButton)
-{
+TEST(RecordingHostTest, AnswersFromTheScriptInOrderThenWithTheFirstButton) {
     RecordingHost host;
     host.Answer(MsgAnswer::No);
     host.Answer(MsgAnswer::Cancel);
@@ -24,8 +23,7 @@ TEST(RecordingHostTest, AnswersFromTheScriptInOrderThenWithTheFirstButton)
     EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{"first", "second", "third"}));
 }
 
-TEST(RecordingHostTest, UnscriptedBoxAnswersTheFirstButtonOfItsSet)
-{
+TEST(RecordingHostTest, UnscriptedBoxAnswersTheFirstButtonOfItsSet) {
     struct Case {
         MsgButtons buttons;
         MsgAnswer answer;
@@ -45,8 +43,7 @@ TEST(RecordingHostTest, UnscriptedBoxAnswersTheFirstButtonOfItsSet)
     }
 }
 
-TEST(RecordingHostTest, RecordsBeepsAndTheEndInCallOrder)
-{
+TEST(RecordingHostTest, RecordsBeepsAndTheEndInCallOrder) {
     RecordingHost host;
     ScopedHost scope(host);
     Beep();
@@ -67,8 +64,7 @@ TEST(RecordingHostTest, RecordsBeepsAndTheEndInCallOrder)
     EXPECT_EQ(host.Calls()[3].exit_code, 3);
 }
 
-TEST(ScopedHostTest, RestoresThePreviousHost)
-{
+TEST(ScopedHostTest, RestoresThePreviousHost) {
     Host& original = CurrentHost();
     RecordingHost outer;
     RecordingHost inner;
@@ -88,8 +84,7 @@ TEST(ScopedHostTest, RestoresThePreviousHost)
     EXPECT_EQ(outer.BeepCount(), 1);
 }
 
-TEST(ScopedHostTest, SetHostNullRestoresTheDefault)
-{
+TEST(ScopedHostTest, SetHostNullRestoresTheDefault) {
     Host& original = CurrentHost();
     RecordingHost host;
     SetHost(&host);
@@ -100,8 +95,7 @@ TEST(ScopedHostTest, SetHostNullRestoresTheDefault)
     EXPECT_EQ(ShowMessage("q", "t", MsgButtons::RetryCancel), MsgAnswer::Retry);
 }
 
-TEST(LogHostTest, WritesTitleAndTextToItsSink)
-{
+TEST(LogHostTest, WritesTitleAndTextToItsSink) {
     std::vector<std::string> log;
     LogHost host([&log](const std::string& line) { log.push_back(line); });
     ScopedHost scope(host);
@@ -113,8 +107,7 @@ TEST(LogHostTest, WritesTitleAndTextToItsSink)
     EXPECT_EQ(log[1], "no title");
 }
 
-TEST(EndProgramDeathTest, DefaultAndLogHostsExitWithTheCode)
-{
+TEST(EndProgramDeathTest, DefaultAndLogHostsExitWithTheCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(EndProgram(7), ::testing::ExitedWithCode(7), "");
     EXPECT_EXIT(LogHost([](const std::string&) {}).EndProgram(2), ::testing::ExitedWithCode(2), "");

@@ -25,8 +25,7 @@ struct Seen {
 };
 
 // Waits for the modal message box and presses `button` (or closes the box when it is NoButton).
-void AnswerNextBox(QMessageBox::StandardButton button, Seen& seen)
-{
+void AnswerNextBox(QMessageBox::StandardButton button, Seen& seen) {
     auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, button, &seen] {
@@ -55,12 +54,11 @@ void AnswerNextBox(QMessageBox::StandardButton button, Seen& seen)
     timer->start(10);
 }
 
-} // namespace
+}  // namespace
 
 class QtHostTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         if (QApplication::instance() == nullptr) {
             static int argc = 1;
             static char name[] = "ui_qt_host_tests";
@@ -68,8 +66,7 @@ protected:
             app_ = new QApplication(argc, argv);
         }
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete app_;
         app_ = nullptr;
     }
@@ -78,8 +75,7 @@ protected:
 };
 QApplication* QtHostTest::app_ = nullptr;
 
-TEST_F(QtHostTest, PressedButtonBecomesTheAnswer)
-{
+TEST_F(QtHostTest, PressedButtonBecomesTheAnswer) {
     struct Case {
         MsgButtons buttons;
         QMessageBox::StandardButton press;
@@ -109,12 +105,12 @@ TEST_F(QtHostTest, PressedButtonBecomesTheAnswer)
     }
 }
 
-TEST_F(QtHostTest, ShowsConvertedTextsIconAndDefaultButton)
-{
+TEST_F(QtHostTest, ShowsConvertedTextsIconAndDefaultButton) {
     Seen seen;
     AnswerNextBox(QMessageBox::Yes, seen);
     MessageBoxRequest request;
-    request.text = "Gr\xFC\xDF" "e <b>\r\n10\x80";  // Windows-1252, CR LF, and markup-looking text
+    request.text = "Gr\xFC\xDF"
+                   "e <b>\r\n10\x80";  // Windows-1252, CR LF, and markup-looking text
     request.title = "T\xE9tel";
     request.buttons = MsgButtons::YesNo;
     request.icon = MsgIcon::Exclamation;
@@ -127,8 +123,7 @@ TEST_F(QtHostTest, ShowsConvertedTextsIconAndDefaultButton)
     EXPECT_EQ(seen.default_button, QMessageBox::No);
 }
 
-TEST_F(QtHostTest, ClosingTheBoxAnswersCancelWhereThereIsOne)
-{
+TEST_F(QtHostTest, ClosingTheBoxAnswersCancelWhereThereIsOne) {
     Seen seen;
     AnswerNextBox(QMessageBox::NoButton, seen);
     MessageBoxRequest request;
@@ -139,8 +134,7 @@ TEST_F(QtHostTest, ClosingTheBoxAnswersCancelWhereThereIsOne)
 
 namespace {
 
-[[noreturn]] void EndWithApplication(int code)
-{
+[[noreturn]] void EndWithApplication(int code) {
     int argc = 1;
     char name[] = "end";
     char* argv[] = {name, nullptr};
@@ -148,10 +142,9 @@ namespace {
     QtHost().EndProgram(code);
 }
 
-} // namespace
+}  // namespace
 
-TEST(QtHostDeathTest, EndProgramExitsWithTheCode)
-{
+TEST(QtHostDeathTest, EndProgramExitsWithTheCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(QtHost().EndProgram(4), ::testing::ExitedWithCode(4), "");
     EXPECT_EXIT(EndWithApplication(5), ::testing::ExitedWithCode(5), "");

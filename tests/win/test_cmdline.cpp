@@ -8,10 +8,9 @@ namespace {
 
 // The programs take one raw command text. One argument (the form the suite's main program uses) is that text;
 // several (the shell form) are joined with a double quote between them, which gives the same tokens.
-TEST(CommandTextTest, FromArguments)
-{
+TEST(CommandTextTest, FromArguments) {
     const struct {
-        std::vector<const char*> args;   // without the program name
+        std::vector<const char*> args;  // without the program name
         const char* expected;
     } cases[] = {
         {{}, ""},
@@ -19,7 +18,7 @@ TEST(CommandTextTest, FromArguments)
          "/EXPORTSTDPALLET\"/EXPORTFILE=out.xml\"/ENABLETHUMBNAIL"},
         {{"/EXPORTSTDPALLET", "/EXPORTFILE=out.xml", "/ENABLETHUMBNAIL"},
          "/EXPORTSTDPALLET\"/EXPORTFILE=out.xml\"/ENABLETHUMBNAIL"},
-        {{"  spaced  text \"kept\" "}, "  spaced  text \"kept\" "},   // one argument is never touched
+        {{"  spaced  text \"kept\" "}, "  spaced  text \"kept\" "},  // one argument is never touched
         {{"a b", "c"}, "a b\"c"},
         {{""}, ""},
         {{"", ""}, "\""},
@@ -32,9 +31,6 @@ TEST(CommandTextTest, FromArguments)
     }
 }
 
-TEST(CommandTextTest, NoProgramNameGivesEmptyText)
-{
-    EXPECT_EQ(CommandTextFromArgs(0, nullptr), "");
-}
+TEST(CommandTextTest, NoProgramNameGivesEmptyText) { EXPECT_EQ(CommandTextFromArgs(0, nullptr), ""); }
 
-} // namespace
+}  // namespace

@@ -4,16 +4,13 @@
 
 using namespace dovo::win;
 
-TEST(SuiteErrorTest, MapsOsErrorsToClassicNumbers)
-{
+TEST(SuiteErrorTest, MapsOsErrorsToClassicNumbers) {
     struct Case {
         std::errc err;
         int number;
     } cases[] = {
-        {std::errc::no_such_file_or_directory, 53},
-        {std::errc::not_a_directory, 76},
-        {std::errc::permission_denied, 75},
-        {std::errc::read_only_file_system, 75},
+        {std::errc::no_such_file_or_directory, 53}, {std::errc::not_a_directory, 76},
+        {std::errc::permission_denied, 75},         {std::errc::read_only_file_system, 75},
         {std::errc::invalid_argument, 5},
     };
     for (const auto& c : cases) {
@@ -21,8 +18,7 @@ TEST(SuiteErrorTest, MapsOsErrorsToClassicNumbers)
     }
 }
 
-TEST(SuiteErrorTest, ThrowFromCarriesNumberAndCause)
-{
+TEST(SuiteErrorTest, ThrowFromCarriesNumberAndCause) {
     try {
         ThrowFrom(std::make_error_code(std::errc::no_such_file_or_directory), "pallets/a.pa4");
         FAIL() << "no throw";

@@ -16,8 +16,7 @@ namespace {
 
 // Runs f and gives the SuiteError number it threw, or 0.
 template <typename F>
-int ErrorOf(F&& f)
-{
+int ErrorOf(F&& f) {
     try {
         f();
     } catch (const SuiteError& e) {
@@ -26,10 +25,9 @@ int ErrorOf(F&& f)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-TEST(ValTest, LeadingNumberOfText)
-{
+TEST(ValTest, LeadingNumberOfText) {
     struct Case {
         const char* text;
         double value;
@@ -70,24 +68,33 @@ TEST(ValTest, LeadingNumberOfText)
     }
 }
 
-TEST(ValTest, OutOfRangeIsOverflow)
-{
+TEST(ValTest, OutOfRangeIsOverflow) {
     EXPECT_EQ(ErrorOf([] { Val("1e400"); }), kOverflow);
     EXPECT_EQ(ErrorOf([] { Val("-1e400"); }), kOverflow);
     EXPECT_EQ(ErrorOf([] { Val("&H100000000"); }), kOverflow);
     EXPECT_EQ(ErrorOf([] { Val("0.0001e310"); }), 0);  // 1e306 is in range
 }
 
-TEST(RoundingTest, CIntRoundsHalfToEvenAndChecksRange)
-{
+TEST(RoundingTest, CIntRoundsHalfToEvenAndChecksRange) {
     struct Case {
         double value;
         std::optional<int16_t> result;  // nullopt: Overflow
     } cases[] = {
-        {2.5, 2},          {3.5, 4},          {-2.5, -2},        {-3.5, -4},      {0.5, 0},
-        {1.5, 2},          {2.4999, 2},       {2.5000001, 3},    {-0.4, 0},       {32767.4, 32767},
-        {32767.5, std::nullopt},              {-32768.5, -32768}, {-32768.6, std::nullopt},
-        {40000, std::nullopt},                {std::nan(""), std::nullopt},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {1.5, 2},
+        {2.4999, 2},
+        {2.5000001, 3},
+        {-0.4, 0},
+        {32767.4, 32767},
+        {32767.5, std::nullopt},
+        {-32768.5, -32768},
+        {-32768.6, std::nullopt},
+        {40000, std::nullopt},
+        {std::nan(""), std::nullopt},
         {std::numeric_limits<double>::infinity(), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -99,8 +106,7 @@ TEST(RoundingTest, CIntRoundsHalfToEvenAndChecksRange)
     }
 }
 
-TEST(RoundingTest, CLngLimits)
-{
+TEST(RoundingTest, CLngLimits) {
     struct Case {
         double value;
         std::optional<int32_t> result;
@@ -124,8 +130,7 @@ TEST(RoundingTest, CLngLimits)
     }
 }
 
-TEST(RoundingTest, RoundHalfEvenWithoutRangeCheck)
-{
+TEST(RoundingTest, RoundHalfEvenWithoutRangeCheck) {
     EXPECT_EQ(RoundHalfEven(0.5), 0);
     EXPECT_EQ(RoundHalfEven(1.5), 2);
     EXPECT_EQ(RoundHalfEven(-1.5), -2);
@@ -136,8 +141,7 @@ TEST(RoundingTest, RoundHalfEvenWithoutRangeCheck)
     EXPECT_EQ(RoundHalfEven(40000.5), 40000);
 }
 
-TEST(RoundingTest, CSngConvertsAndChecksFloatRange)
-{
+TEST(RoundingTest, CSngConvertsAndChecksFloatRange) {
     EXPECT_EQ(CSng(1.0 / 3), 1.0f / 3);
     EXPECT_EQ(CSng(FLT_MAX), FLT_MAX);
     EXPECT_EQ(CSng(-static_cast<double>(FLT_MAX)), -FLT_MAX);
@@ -150,8 +154,7 @@ TEST(RoundingTest, CSngConvertsAndChecksFloatRange)
     EXPECT_EQ(CSng(1e-50), 0.0f);  // underflow is zero, not an error
 }
 
-TEST(NumberTextTest, DoubleGeneralForm)
-{
+TEST(NumberTextTest, DoubleGeneralForm) {
     struct Case {
         double value;
         const char* dot;
@@ -185,8 +188,7 @@ TEST(NumberTextTest, DoubleGeneralForm)
     }
 }
 
-TEST(NumberTextTest, SingleGeneralForm)
-{
+TEST(NumberTextTest, SingleGeneralForm) {
     struct Case {
         float value;
         const char* dot;
@@ -208,8 +210,7 @@ TEST(NumberTextTest, SingleGeneralForm)
     }
 }
 
-TEST(LocaleTest, SignsForLocaleNames)
-{
+TEST(LocaleTest, SignsForLocaleNames) {
     struct Case {
         const char* name;
         char decimal;
@@ -240,8 +241,7 @@ TEST(LocaleTest, SignsForLocaleNames)
 // Saves and restores the locale variables and the installed provider, so each test sets its own environment.
 class LocaleEnvTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
             env_.Unset(name);
         }
@@ -251,8 +251,7 @@ protected:
     dovo::test::EnvGuard env_;
 };
 
-TEST_F(LocaleEnvTest, DefaultProviderReadsTheEnvironmentInOrder)
-{
+TEST_F(LocaleEnvTest, DefaultProviderReadsTheEnvironmentInOrder) {
     EXPECT_EQ(CurrentLocale().Signs().decimal, '.');  // nothing set
 
     setenv("LANG", "de_DE.UTF-8", 1);
@@ -270,8 +269,7 @@ TEST_F(LocaleEnvTest, DefaultProviderReadsTheEnvironmentInOrder)
     EXPECT_EQ(CurrentLocale().Signs().decimal, '.');
 }
 
-TEST_F(LocaleEnvTest, InstalledProviderWinsUntilReset)
-{
+TEST_F(LocaleEnvTest, InstalledProviderWinsUntilReset) {
     struct Fixed : LocaleProvider {
         NumberSigns Signs() const override { return {';', '_'}; }
     } fixed;

@@ -19,8 +19,7 @@ struct TextCase {
     const char* expected;
 };
 
-TEST(PathTextTest, ToNativeSeparators)
-{
+TEST(PathTextTest, ToNativeSeparators) {
     const TextCase cases[] = {
         {"", ""}, {"a\\b\\c", "a/b/c"}, {"C:\\dir\\f.ini", "C:/dir/f.ini"}, {"/x/y", "/x/y"}, {"a:b\\c", "a:b/c"},
     };
@@ -29,40 +28,37 @@ TEST(PathTextTest, ToNativeSeparators)
     }
 }
 
-TEST(PathTextTest, AddBackslash)
-{
+TEST(PathTextTest, AddBackslash) {
     const TextCase cases[] = {
         {"", ""},
-        {"   ", ""},                  // blanks only give an empty text
-        {"  C  ", "C/"},              // trimmed at both ends, then one separator
+        {"   ", ""},      // blanks only give an empty text
+        {"  C  ", "C/"},  // trimmed at both ends, then one separator
         {"dir", "dir/"},
         {"dir/", "dir/"},
         {"  dir/  ", "dir/"},
-        {"dir\\", "dir/"},            // a trailing '\' becomes the native one
-        {"C:\\dir", "C:\\dir/"},      // inner separators are left as they are
+        {"dir\\", "dir/"},        // a trailing '\' becomes the native one
+        {"C:\\dir", "C:\\dir/"},  // inner separators are left as they are
         {"C:\\dir\\", "C:\\dir/"},
         {"/", "/"},
-        {"a b", "a b/"},              // blanks inside stay
-        {"\tdir", "\tdir/"},          // only the blank character is trimmed
+        {"a b", "a b/"},      // blanks inside stay
+        {"\tdir", "\tdir/"},  // only the blank character is trimmed
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AddBackslash(c.input), c.expected) << '"' << c.input << '"';
     }
 }
 
-TEST(PathTextTest, StripBackslash)
-{
+TEST(PathTextTest, StripBackslash) {
     const TextCase cases[] = {
-        {"", ""},   {"dir/", "dir"},  {"dir\\", "dir"},     {"dir", "dir"},       {"a/b//", "a/b/"},
-        {"/", "/"}, {"\\", "\\"},     {"C:\\", "C:\\"},     {"C:/", "C:/"},       {"/a/", "/a"},
+        {"", ""},   {"dir/", "dir"}, {"dir\\", "dir"}, {"dir", "dir"}, {"a/b//", "a/b/"},
+        {"/", "/"}, {"\\", "\\"},    {"C:\\", "C:\\"}, {"C:/", "C:/"}, {"/a/", "/a"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StripBackslash(c.input), c.expected) << '"' << c.input << '"';
     }
 }
 
-TEST(PathTextTest, FileAndFolderParts)
-{
+TEST(PathTextTest, FileAndFolderParts) {
     const struct {
         const char* path;
         const char* folder;
@@ -73,7 +69,7 @@ TEST(PathTextTest, FileAndFolderParts)
         {"mixed\\dir/f", "mixed\\dir/", "f"},
         {"f.xml", "", "f.xml"},
         {"dir\\", "dir\\", ""},
-        {"C:out.xml", "C:", "out.xml"},    // a drive prefix separates too
+        {"C:out.xml", "C:", "out.xml"},  // a drive prefix separates too
         {"name:with:colons", "", "name:with:colons"},
         {"", "", ""},
     };
@@ -83,13 +79,12 @@ TEST(PathTextTest, FileAndFolderParts)
     }
 }
 
-TEST(PathTextTest, IsBareFileName)
-{
+TEST(PathTextTest, IsBareFileName) {
     const struct {
         const char* name;
         bool bare;
     } cases[] = {
-        {"out.xml", true}, {"ab:c", true}, {"a:b", false},   {"", false},        {".", false},      {"..", false},
+        {"out.xml", true},    {"ab:c", true},        {"a:b", false},       {"", false},  {".", false},  {"..", false},
         {"d/out.xml", false}, {"d\\out.xml", false}, {"C:out.xml", false}, {"/", false}, {"...", true},
     };
     for (const auto& c : cases) {
@@ -97,11 +92,10 @@ TEST(PathTextTest, IsBareFileName)
     }
 }
 
-TEST(PathTextTest, CaseHelpersTouchAsciiOnly)
-{
+TEST(PathTextTest, CaseHelpersTouchAsciiOnly) {
     EXPECT_TRUE(EqualsNoCase("dvExt.INI", "DVEXT.ini"));
     EXPECT_FALSE(EqualsNoCase("dvext.ini", "dvext.in"));
-    EXPECT_FALSE(EqualsNoCase("\xE9", "\xC9"));    // Windows-1252 letters are not folded
+    EXPECT_FALSE(EqualsNoCase("\xE9", "\xC9"));  // Windows-1252 letters are not folded
     EXPECT_EQ(ToUpperAscii("abZ1\xE9"), "ABZ1\xE9");
     EXPECT_EQ(ToLowerAscii("ABz1\xC9"), "abz1\xC9");
 }
@@ -109,8 +103,7 @@ TEST(PathTextTest, CaseHelpersTouchAsciiOnly)
 // A small installation: Tutor/dvExt.ini, Tutor/Pallets/, and two files whose names differ only in case.
 class ResolverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WriteAll(dir_.path() / "Tutor" / "dvExt.ini", "ext");
         fs::create_directories(dir_.path() / "Tutor" / "Pallets");
         WriteAll(dir_.path() / "Twins" / "a.txt", "lower");
@@ -119,8 +112,7 @@ protected:
     ScratchFolder dir_;
 };
 
-TEST_F(ResolverTest, FindsNamesIgnoringCase)
-{
+TEST_F(ResolverTest, FindsNamesIgnoringCase) {
     const fs::path ini = dir_.path() / "Tutor" / "dvExt.ini";
     const struct {
         std::string asked;
@@ -132,11 +124,11 @@ TEST_F(ResolverTest, FindsNamesIgnoringCase)
         {dir_ / "tutor/pallets/../dvext.ini", dir_.path() / "Tutor" / "Pallets" / ".." / "dvExt.ini"},
         {dir_ / "tutor/", dir_.path() / "Tutor" / ""},
         {dir_ / "tutor", dir_.path() / "Tutor"},
-        {dir_ / "tutor/dvext.ini/", std::nullopt},   // a file is not a folder
+        {dir_ / "tutor/dvext.ini/", std::nullopt},  // a file is not a folder
         {dir_ / "tutor/missing.ini", std::nullopt},
         {dir_ / "nowhere/dvext.ini", std::nullopt},
-        {dir_ / "twins/a.txt", dir_.path() / "Twins" / "a.txt"},   // the exact spelling first
-        {dir_ / "twins/A.txt", dir_.path() / "Twins" / "A.TXT"},   // else the first in name order
+        {dir_ / "twins/a.txt", dir_.path() / "Twins" / "a.txt"},  // the exact spelling first
+        {dir_ / "twins/A.txt", dir_.path() / "Twins" / "A.TXT"},  // else the first in name order
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -144,8 +136,7 @@ TEST_F(ResolverTest, FindsNamesIgnoringCase)
     }
 }
 
-TEST_F(ResolverTest, RelativePathsResolveFromTheCurrentFolder)
-{
+TEST_F(ResolverTest, RelativePathsResolveFromTheCurrentFolder) {
     const fs::path old = fs::current_path();
     fs::current_path(dir_.path());
     const auto found = ResolvePath("TUTOR/DVEXT.INI");
@@ -155,31 +146,28 @@ TEST_F(ResolverTest, RelativePathsResolveFromTheCurrentFolder)
     EXPECT_TRUE(folder);
 }
 
-TEST_F(ResolverTest, ResolveForWriteKeepsTheGivenNameOfANewFile)
-{
+TEST_F(ResolverTest, ResolveForWriteKeepsTheGivenNameOfANewFile) {
     EXPECT_EQ(ResolveForWrite(dir_ / "tutor/DVEXT.ini"), dir_.path() / "Tutor" / "dvExt.ini");
     EXPECT_EQ(ResolveForWrite(dir_ / "tutor/NewFile.INI"), dir_.path() / "Tutor" / "NewFile.INI");
     EXPECT_EQ(ResolveForWrite(dir_ / "tutor\\pallets\\New.pa4"), dir_.path() / "Tutor" / "Pallets" / "New.pa4");
     EXPECT_EQ(ResolveForWrite(dir_ / "Missing/New.ini"), dir_.path() / "Missing" / "New.ini");
 }
 
-TEST_F(ResolverTest, ExistsAndDelete)
-{
+TEST_F(ResolverTest, ExistsAndDelete) {
     EXPECT_TRUE(FileExists(dir_ / "TUTOR/dvext.ini"));
     EXPECT_FALSE(FileExists(dir_ / "tutor/pallets"));
     EXPECT_TRUE(FolderExists(dir_ / "tutor/PALLETS"));
     EXPECT_FALSE(FolderExists(dir_ / "tutor/dvext.ini"));
     EXPECT_FALSE(FileExists(dir_ / "tutor/none.ini"));
 
-    EXPECT_FALSE(DeleteFileNoCase(dir_ / "tutor/pallets"));   // never a folder
+    EXPECT_FALSE(DeleteFileNoCase(dir_ / "tutor/pallets"));  // never a folder
     EXPECT_TRUE(fs::is_directory(dir_.path() / "Tutor" / "Pallets"));
     EXPECT_TRUE(DeleteFileNoCase(dir_ / "tutor/DVEXT.INI"));
     EXPECT_FALSE(fs::exists(dir_.path() / "Tutor" / "dvExt.ini"));
     EXPECT_FALSE(DeleteFileNoCase(dir_ / "tutor/DVEXT.INI"));
 }
 
-TEST(ListFilesTest, MatchesExtensionIgnoringCaseRegularFilesOnlySorted)
-{
+TEST(ListFilesTest, MatchesExtensionIgnoringCaseRegularFilesOnlySorted) {
     ScratchFolder dir;
     const fs::path pallets = dir.path() / "Pallets";
     for (const char* name : {"b.PA4", "a.pa4", "C.Pa4", "c.pa4x", "d.txt", "pa4", "e.pa4.bak", ".pa4"}) {
@@ -197,8 +185,7 @@ TEST(ListFilesTest, MatchesExtensionIgnoringCaseRegularFilesOnlySorted)
     EXPECT_TRUE(ListFiles(dir / "missing", "pa4").empty());
 }
 
-TEST(ListFilesTest, NamesEqualIgnoringCaseKeepAFixedOrder)
-{
+TEST(ListFilesTest, NamesEqualIgnoringCaseKeepAFixedOrder) {
     ScratchFolder dir;
     for (const char* name : {"x.ini", "X.ini", "B.ini"}) {
         WriteAll(dir.path() / name, "x");
@@ -206,8 +193,7 @@ TEST(ListFilesTest, NamesEqualIgnoringCaseKeepAFixedOrder)
     EXPECT_EQ(ListFiles(dir.path().string(), "ini"), (std::vector<std::string>{"B.ini", "X.ini", "x.ini"}));
 }
 
-TEST(FileBytesTest, ReadKeepsEveryByte)
-{
+TEST(FileBytesTest, ReadKeepsEveryByte) {
     ScratchFolder dir;
     const std::string bytes = std::string("a\r\nb\0c\xFF", 7);
     WriteAll(dir.path() / "Data.bin", bytes);
@@ -216,15 +202,14 @@ TEST(FileBytesTest, ReadKeepsEveryByte)
     EXPECT_EQ(ReadFileBytes(dir.path().string()), std::nullopt);
 }
 
-TEST(FileBytesTest, WriteFileAtomicReplacesWholeFiles)
-{
+TEST(FileBytesTest, WriteFileAtomicReplacesWholeFiles) {
     ScratchFolder dir;
     const fs::path target = dir.path() / "Work.dlf";
     ASSERT_TRUE(WriteFileAtomic(target.string(), "first"));
     EXPECT_EQ(ReadAll(target), "first");
 
     chmod(target.c_str(), 0640);
-    ASSERT_TRUE(WriteFileAtomic(dir / "WORK.DLF", "second"));   // found ignoring case: the old file is replaced
+    ASSERT_TRUE(WriteFileAtomic(dir / "WORK.DLF", "second"));  // found ignoring case: the old file is replaced
     EXPECT_EQ(ReadAll(target), "second");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -235,8 +220,7 @@ TEST(FileBytesTest, WriteFileAtomicReplacesWholeFiles)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(FileBytesTest, WriteFileAtomicFailsWithoutHarm)
-{
+TEST(FileBytesTest, WriteFileAtomicFailsWithoutHarm) {
     ScratchFolder dir;
     EXPECT_FALSE(WriteFileAtomic(dir / "missing/x.txt", "x"));
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
@@ -249,11 +233,10 @@ TEST(FileBytesTest, WriteFileAtomicFailsWithoutHarm)
 }
 
 // The folders the programs use and the variables that move them.
-TEST(FoldersTest, EnvironmentOverrides)
-{
+TEST(FoldersTest, EnvironmentOverrides) {
     const struct {
         const char* what;
-        std::vector<std::pair<const char*, const char*>> env;   // nullptr unsets
+        std::vector<std::pair<const char*, const char*>> env;  // nullptr unsets
         std::string (*folder)();
         const char* expected;
     } cases[] = {
@@ -269,13 +252,19 @@ TEST(FoldersTest, EnvironmentOverrides)
          &WindowsFolder,
          "/home/u/.config/dovopack/"},
         {"config home from XDG_CONFIG_HOME", {{"XDG_CONFIG_HOME", "/cfg/"}}, &XdgConfigHome, "/cfg/"},
-        {"config home from HOME", {{"XDG_CONFIG_HOME", nullptr}, {"HOME", "/home/u"}}, &XdgConfigHome,
+        {"config home from HOME",
+         {{"XDG_CONFIG_HOME", nullptr}, {"HOME", "/home/u"}},
+         &XdgConfigHome,
          "/home/u/.config/"},
-        {"a relative XDG_CONFIG_HOME is ignored", {{"XDG_CONFIG_HOME", "rel"}, {"HOME", "/h"}}, &XdgConfigHome,
+        {"a relative XDG_CONFIG_HOME is ignored",
+         {{"XDG_CONFIG_HOME", "rel"}, {"HOME", "/h"}},
+         &XdgConfigHome,
          "/h/.config/"},
         {"no config home", {{"XDG_CONFIG_HOME", nullptr}, {"HOME", nullptr}}, &XdgConfigHome, ""},
         {"data home from XDG_DATA_HOME", {{"XDG_DATA_HOME", "/data"}}, &XdgDataHome, "/data/"},
-        {"data home from HOME", {{"XDG_DATA_HOME", nullptr}, {"HOME", "/home/u"}}, &XdgDataHome,
+        {"data home from HOME",
+         {{"XDG_DATA_HOME", nullptr}, {"HOME", "/home/u"}},
+         &XdgDataHome,
          "/home/u/.local/share/"},
         {"no data home", {{"XDG_DATA_HOME", nullptr}, {"HOME", nullptr}}, &XdgDataHome, ""},
     };
@@ -288,26 +277,23 @@ TEST(FoldersTest, EnvironmentOverrides)
     }
 }
 
-TEST(FoldersTest, TempFolderFollowsTmpdir)
-{
+TEST(FoldersTest, TempFolderFollowsTmpdir) {
     ScratchFolder dir;
     EnvGuard env;
     env.Set("TMPDIR", dir.path().string());
     EXPECT_EQ(TempFolder(), dir.path().string() + "/");
-    env.Set("TMPDIR", (dir.path() / "missing").string());   // not a folder: the system's own temp folder
+    env.Set("TMPDIR", (dir.path() / "missing").string());  // not a folder: the system's own temp folder
     EXPECT_EQ(TempFolder(), "/tmp/");
 }
 
-TEST(FoldersTest, ProgramFolderIsTheExecutablesFolderByDefault)
-{
+TEST(FoldersTest, ProgramFolderIsTheExecutablesFolderByDefault) {
     EnvGuard env;
     env.Unset("DOVO_HOME");
     const fs::path exe = fs::read_symlink("/proc/self/exe");
     EXPECT_EQ(ProgramFolder(), exe.parent_path().string() + "/");
 }
 
-TEST(FoldersTest, WindowsFolderWithoutAnyHomeStaysOutOfTheCurrentFolder)
-{
+TEST(FoldersTest, WindowsFolderWithoutAnyHomeStaysOutOfTheCurrentFolder) {
     EnvGuard env;
     env.Unset("DOVO_WINDIR");
     env.Unset("XDG_CONFIG_HOME");
@@ -317,4 +303,4 @@ TEST(FoldersTest, WindowsFolderWithoutAnyHomeStaysOutOfTheCurrentFolder)
     EXPECT_EQ(folder.front(), '/');
 }
 
-} // namespace
+}  // namespace

@@ -21,15 +21,15 @@ const char* const kReadFixture[] = {
     "Stray=lines before the first section belong to no section",
     "[Colors]",
     "NumColors=3",
-    "Color1=255   0   0   ; RED",   // only a ';' that starts a line is a comment
-    "  Color2  =   0 255 0   ",     // blanks around key and value
-    "Quoted=\"  spaced  \"",        // one pair of quotes removed, the blanks inside kept
-    "Twice=\"\"x\"\"",              // only one pair
-    "Half=\"open",                  // an unmatched quote stays
-    "Single='gone'",                // single quotes go the same way
-    "Mixed='x\"",                   // but only a matching pair
+    "Color1=255   0   0   ; RED",  // only a ';' that starts a line is a comment
+    "  Color2  =   0 255 0   ",    // blanks around key and value
+    "Quoted=\"  spaced  \"",       // one pair of quotes removed, the blanks inside kept
+    "Twice=\"\"x\"\"",             // only one pair
+    "Half=\"open",                 // an unmatched quote stays
+    "Single='gone'",               // single quotes go the same way
+    "Mixed='x\"",                  // but only a matching pair
     "Dup=first",
-    "DUP=second",                   // the first of two equal keys wins
+    "DUP=second",  // the first of two equal keys wins
     "Empty=",
     "Blank=    ",
     "Num=12abc",
@@ -68,13 +68,13 @@ const StringCase kStringCases[] = {
     {"Colors", "Blank", "x", ""},
     {"Colors", "NoEquals", "x", ""},
     {"Colors", "Missing", "fallback", "fallback"},
-    {"Colors", "Missing", "fallback   ", "fallback"},   // the default loses its trailing blanks
+    {"Colors", "Missing", "fallback   ", "fallback"},  // the default loses its trailing blanks
     {"Colors", "Missing", "  lead", "  lead"},
-    {"Colors", "Stray", "x", "x"},                      // lines before the first section are ignored
+    {"Colors", "Stray", "x", "x"},  // lines before the first section are ignored
     {"Colors", "; Commented", "x", "x"},
     {"Colors", ";Indented", "x", "x"},
     {"Colors", "Later", "x", "x"},
-    {"Other", "key", "x", "other"},                     // section name trimmed inside the brackets
+    {"Other", "key", "x", "other"},  // section name trimmed inside the brackets
     {"Nowhere", "Key", "x", "x"},
 };
 
@@ -85,23 +85,15 @@ struct IntCase {
 };
 
 const IntCase kIntCases[] = {
-    {"NumColors", 9, 3},
-    {"Num", 9, 12},     // "12abc": the leading digits
-    {"Neg", 9, -3},
-    {"Hex", 9, 31},
-    {"Words", 9, 0},    // no digits at all
-    {"Plus", 9, 7},
-    {"Empty", 9, 9},    // a blank value gives the default
-    {"Blank", 9, 9},
-    {"Missing", 9, 9},
-    {"Missing", -4, -4},
-    {"Color1", 9, 255},
+    {"NumColors", 9, 3}, {"Num", 9, 12},                      // "12abc": the leading digits
+    {"Neg", 9, -3},      {"Hex", 9, 31},    {"Words", 9, 0},  // no digits at all
+    {"Plus", 9, 7},      {"Empty", 9, 9},                     // a blank value gives the default
+    {"Blank", 9, 9},     {"Missing", 9, 9}, {"Missing", -4, -4}, {"Color1", 9, 255},
 };
 
 class ProfileReadTest : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string bytes;
         for (const char* line : kReadFixture) {
             bytes += std::string(line) + GetParam();
@@ -112,34 +104,36 @@ protected:
     std::string path_ = dir_ / "settings.ini";
 };
 
-TEST_P(ProfileReadTest, StringReads)
-{
+TEST_P(ProfileReadTest, StringReads) {
     for (const auto& c : kStringCases) {
         EXPECT_EQ(GetProfileString(c.section, c.key, c.default_value, path_), c.expected)
             << "[" << c.section << "] " << c.key;
     }
 }
 
-TEST_P(ProfileReadTest, IntegerReads)
-{
+TEST_P(ProfileReadTest, IntegerReads) {
     for (const auto& c : kIntCases) {
         EXPECT_EQ(GetProfileInt("colors", c.key, c.default_value, path_), c.expected) << c.key;
     }
 }
 
-TEST_P(ProfileReadTest, FindTellsMissingFromEmpty)
-{
+TEST_P(ProfileReadTest, FindTellsMissingFromEmpty) {
     EXPECT_EQ(FindProfileString("Colors", "Empty", path_), std::optional<std::string>(""));
     EXPECT_EQ(FindProfileString("Colors", "Missing", path_), std::nullopt);
     EXPECT_EQ(FindProfileString("Missing", "Empty", path_), std::nullopt);
 }
 
-TEST_P(ProfileReadTest, WholeSectionAndSectionNames)
-{
+TEST_P(ProfileReadTest, WholeSectionAndSectionNames) {
     const std::vector<std::string> expected = {
-        "NumColors=3", "Color1=255   0   0   ; RED", "Color2=0 255 0", "Quoted=\"  spaced  \"",
-        "Twice=\"\"x\"\"", "Half=\"open", "Single='gone'", "Mixed='x\"", "Dup=first", "DUP=second", "Empty=", "Blank=",
-        "Num=12abc", "Neg=-3", "Hex=0x1F", "Words=abc", "Plus=+7", "NoEquals",
+        "NumColors=3",     "Color1=255   0   0   ; RED",
+        "Color2=0 255 0",  "Quoted=\"  spaced  \"",
+        "Twice=\"\"x\"\"", "Half=\"open",
+        "Single='gone'",   "Mixed='x\"",
+        "Dup=first",       "DUP=second",
+        "Empty=",          "Blank=",
+        "Num=12abc",       "Neg=-3",
+        "Hex=0x1F",        "Words=abc",
+        "Plus=+7",         "NoEquals",
     };
     EXPECT_EQ(GetProfileSection("COLORS", path_), expected);
     EXPECT_EQ(GetProfileSection("Other", path_), std::vector<std::string>{"Key=other"});
@@ -147,9 +141,8 @@ TEST_P(ProfileReadTest, WholeSectionAndSectionNames)
     EXPECT_EQ(GetProfileSectionNames(path_), (std::vector<std::string>{"Colors", "colors", "Other"}));
 }
 
-TEST_P(ProfileReadTest, SizeLimitCutsValueAndDefault)
-{
-    EXPECT_EQ(GetProfileString("Colors", "Color2", "", path_, 4), "0 2");   // at most limit - 1 bytes
+TEST_P(ProfileReadTest, SizeLimitCutsValueAndDefault) {
+    EXPECT_EQ(GetProfileString("Colors", "Color2", "", path_, 4), "0 2");  // at most limit - 1 bytes
     EXPECT_EQ(GetProfileString("Colors", "Color2", "", path_, 1), "");
     EXPECT_EQ(GetProfileString("Colors", "Color2", "", path_, 0), "0 255 0");
     EXPECT_EQ(GetProfileString("Colors", "Color2", "", path_, 8), "0 255 0");
@@ -159,25 +152,29 @@ TEST_P(ProfileReadTest, SizeLimitCutsValueAndDefault)
 INSTANTIATE_TEST_SUITE_P(LineEnds, ProfileReadTest, ::testing::Values("\r\n", "\n"),
                          [](const auto& info) { return std::string(info.param) == "\n" ? "LF" : "CRLF"; });
 
-TEST(ProfileIntTest, ParsesAsWindowsDoes)
-{
+TEST(ProfileIntTest, ParsesAsWindowsDoes) {
     const struct {
         const char* text;
         int expected;
     } cases[] = {
-        {"", 0},          {"42", 42},        {"  42", 42},     {"\t-42x", -42},      {"- 4", 0},
-        {"0x10", 16},     {"0xfF", 255},     {"-0x10", -16},   {"0x", 0},            {"0b101", 5},
-        {"0o17", 15},     {"09", 9},         {"4294967297", 1}, {"2147483648", INT32_MIN},
-        {"0X10", 0},      {"0B101", 0},      {"0O17", 0},      // upper-case prefixes are no prefix
-        {"12.9", 12},     {"1e3", 1},        {"abc", 0},
+        {"", 0},           {"42", 42},
+        {"  42", 42},      {"\t-42x", -42},
+        {"- 4", 0},        {"0x10", 16},
+        {"0xfF", 255},     {"-0x10", -16},
+        {"0x", 0},         {"0b101", 5},
+        {"0o17", 15},      {"09", 9},
+        {"4294967297", 1}, {"2147483648", INT32_MIN},
+        {"0X10", 0},       {"0B101", 0},
+        {"0O17", 0},  // upper-case prefixes are no prefix
+        {"12.9", 12},      {"1e3", 1},
+        {"abc", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseProfileInt(c.text), c.expected) << '"' << c.text << '"';
     }
 }
 
-TEST(ProfileTest, ReadsOfMissingFileGiveDefaultsAndCreateNothing)
-{
+TEST(ProfileTest, ReadsOfMissingFileGiveDefaultsAndCreateNothing) {
     ScratchFolder dir;
     const std::string path = dir / "absent.ini";
     EXPECT_EQ(GetProfileString("S", "K", "def", path), "def");
@@ -191,32 +188,29 @@ TEST(ProfileTest, ReadsOfMissingFileGiveDefaultsAndCreateNothing)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST(ProfileTest, NamesOfTheFileIgnoreCase)
-{
+TEST(ProfileTest, NamesOfTheFileIgnoreCase) {
     ScratchFolder dir;
     WriteAll(dir.path() / "Tutor" / "dvExt.ini", "[SkidbookUtility]\r\nActiveCon=1\r\n");
     EXPECT_EQ(GetProfileString("skidbookutility", "activecon", "", dir / "tutor/DVEXT.INI"), "1");
     ASSERT_TRUE(WriteProfileString("SkidbookUtility", "ActiveCon", "0", dir / "tutor/dvext.ini"));
     // The existing file was changed; no second spelling was created.
     EXPECT_EQ(ReadAll(dir.path() / "Tutor" / "dvExt.ini"), "[SkidbookUtility]\r\nActiveCon=0\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "Tutor"),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path() / "Tutor"), std::filesystem::directory_iterator()),
+        1);
 }
 
 // A file with a preamble, comments, blank lines and LF line ends: every write keeps all other lines as they are.
-const std::string kWriteFixture =
-    "preamble line\n"
-    "[First]\n"
-    "; comment in First\n"
-    "alpha = 1\n"
-    "Beta=2\n"
-    "\n"
-    "[Second]\n"
-    "gamma=3\n";
+const std::string kWriteFixture = "preamble line\n"
+                                  "[First]\n"
+                                  "; comment in First\n"
+                                  "alpha = 1\n"
+                                  "Beta=2\n"
+                                  "\n"
+                                  "[Second]\n"
+                                  "gamma=3\n";
 
-TEST(ProfileWriteTest, ChangesOnlyWhatItWrites)
-{
+TEST(ProfileWriteTest, ChangesOnlyWhatItWrites) {
     const struct {
         const char* what;
         std::function<bool(const std::string&)> write;
@@ -245,10 +239,11 @@ TEST(ProfileWriteTest, ChangesOnlyWhatItWrites)
         {"delete a section with all its lines", [](const std::string& p) { return DeleteProfileSection("first", p); },
          "preamble line\r\n[Second]\r\ngamma=3\r\n"},
         {"replace a whole section, its closing blank line stays",
-         [](const std::string& p) { return WriteProfileSection("First", {"x=1", "y=2"}, p); },
+         [](const std::string& p) {
+             return WriteProfileSection("First", {"x=1", "y=2"}, p);
+         },
          "preamble line\r\n[First]\r\nx=1\r\ny=2\r\n\r\n[Second]\r\ngamma=3\r\n"},
-        {"write a whole new section",
-         [](const std::string& p) { return WriteProfileSection("New", {"k=v"}, p); },
+        {"write a whole new section", [](const std::string& p) { return WriteProfileSection("New", {"k=v"}, p); },
          "preamble line\r\n[First]\r\n; comment in First\r\nalpha = 1\r\nBeta=2\r\n\r\n[Second]\r\ngamma=3\r\n"
          "[New]\r\nk=v\r\n"},
         {"empty a section", [](const std::string& p) { return WriteProfileSection("Second", {}, p); },
@@ -263,8 +258,7 @@ TEST(ProfileWriteTest, ChangesOnlyWhatItWrites)
     }
 }
 
-TEST(ProfileWriteTest, FirstOfTwoEqualKeysIsTheOneChanged)
-{
+TEST(ProfileWriteTest, FirstOfTwoEqualKeysIsTheOneChanged) {
     ScratchFolder dir;
     const std::string path = dir / "dup.ini";
     WriteAll(path, "[S]\r\nk=1\r\nK=2\r\n[s]\r\nk=3\r\n");
@@ -277,8 +271,7 @@ TEST(ProfileWriteTest, FirstOfTwoEqualKeysIsTheOneChanged)
     EXPECT_EQ(ReadAll(path), "");
 }
 
-TEST(ProfileWriteTest, NewFileIsCreatedWithCrLf)
-{
+TEST(ProfileWriteTest, NewFileIsCreatedWithCrLf) {
     ScratchFolder dir;
     const std::string path = dir / "New.ini";
     ASSERT_TRUE(WriteProfileString("Sec", "Key", "value", path));
@@ -289,8 +282,7 @@ TEST(ProfileWriteTest, NewFileIsCreatedWithCrLf)
     EXPECT_EQ(GetProfileString("sec", "key", "", path), "caf\xE9");
 }
 
-TEST(ProfileWriteTest, UnchangedDeleteLeavesFileBytesAlone)
-{
+TEST(ProfileWriteTest, UnchangedDeleteLeavesFileBytesAlone) {
     ScratchFolder dir;
     const std::string path = dir / "lf.ini";
     WriteAll(path, kWriteFixture);
@@ -299,8 +291,7 @@ TEST(ProfileWriteTest, UnchangedDeleteLeavesFileBytesAlone)
     EXPECT_EQ(ReadAll(path), kWriteFixture);
 }
 
-TEST(ProfileWriteTest, FailedWritesReportFalseAndLoseNothing)
-{
+TEST(ProfileWriteTest, FailedWritesReportFalseAndLoseNothing) {
     ScratchFolder dir;
     // The folder of the file is missing: nothing is created.
     EXPECT_FALSE(WriteProfileString("S", "K", "v", dir / "no/such/folder/a.ini"));
@@ -318,8 +309,7 @@ TEST(ProfileWriteTest, FailedWritesReportFalseAndLoseNothing)
 
 // Writing stops half-way (the file size limit of the process is hit): the old file must be left whole and no
 // temporary file may stay behind.
-TEST(ProfileWriteTest, WriteThatFailsHalfWayLeavesOldFileIntact)
-{
+TEST(ProfileWriteTest, WriteThatFailsHalfWayLeavesOldFileIntact) {
     ScratchFolder dir;
     const std::string path = dir / "big.ini";
     WriteAll(path, kWriteFixture);
@@ -336,8 +326,7 @@ TEST(ProfileWriteTest, WriteThatFailsHalfWayLeavesOldFileIntact)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(path), kWriteFixture);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@ const char* const kPaths = "SOFTWARE\\Dovo pack\\paths";
 // Every test gets its own registry file and no XDG folders unless it sets them.
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         env_.Set("DOVO_REGISTRY", file_);
         env_.Unset("XDG_CONFIG_HOME");
         env_.Unset("XDG_DATA_HOME");
@@ -31,8 +30,7 @@ protected:
     EnvGuard env_;
 };
 
-TEST_F(RegistryTest, FileFromEnvironment)
-{
+TEST_F(RegistryTest, FileFromEnvironment) {
     EXPECT_EQ(RegistryFile(), file_);
     env_.Unset("DOVO_REGISTRY");
     env_.Set("XDG_CONFIG_HOME", "/cfg");
@@ -42,15 +40,14 @@ TEST_F(RegistryTest, FileFromEnvironment)
     EXPECT_EQ(RegistryFile(), "/home/u/.config/dovopack/registry.ini");
 }
 
-TEST_F(RegistryTest, ValuesRoundTripWithNamesIgnoringCase)
-{
+TEST_F(RegistryTest, ValuesRoundTripWithNamesIgnoringCase) {
     EXPECT_EQ(RegistryGetValue(kLocalMachine, kPaths, "AppPath"), std::nullopt);
-    EXPECT_FALSE(fs::exists(dir_.path() / "reg"));   // a read creates nothing
+    EXPECT_FALSE(fs::exists(dir_.path() / "reg"));  // a read creates nothing
 
-    ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "AppPath", "C:\\Dovo\\"));   // the folder is made
+    ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "AppPath", "C:\\Dovo\\"));  // the folder is made
     ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "BinPath", "C:\\Dovo\\bin\\"));
     EXPECT_EQ(ReadAll(file_), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\nAppPath=C:\\Dovo\\\r\n"
-                                "BinPath=C:\\Dovo\\bin\\\r\n");
+                              "BinPath=C:\\Dovo\\bin\\\r\n");
 
     EXPECT_EQ(RegistryGetValue("hkey_local_machine", "software\\DOVO PACK\\Paths", "apppath"),
               std::optional<std::string>("C:\\Dovo\\"));
@@ -65,8 +62,7 @@ TEST_F(RegistryTest, ValuesRoundTripWithNamesIgnoringCase)
     EXPECT_EQ(RegistryGetValue(kLocalMachine, kPaths, "Empty"), std::optional<std::string>(""));
 }
 
-TEST_F(RegistryTest, KeyExistsForTheKeyAndItsParents)
-{
+TEST_F(RegistryTest, KeyExistsForTheKeyAndItsParents) {
     ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "AppPath", "x"));
     const struct {
         const char* root;
@@ -76,7 +72,7 @@ TEST_F(RegistryTest, KeyExistsForTheKeyAndItsParents)
         {kLocalMachine, kPaths, true},
         {kLocalMachine, "software\\dovo pack", true},
         {kLocalMachine, "SOFTWARE", true},
-        {kLocalMachine, "SOFTWARE\\Dovo", false},   // a prefix of a name is not a parent
+        {kLocalMachine, "SOFTWARE\\Dovo", false},  // a prefix of a name is not a parent
         {kLocalMachine, "SOFTWARE\\Dovo pack\\paths\\more", false},
         {kCurrentUser, kPaths, false},
     };
@@ -86,34 +82,73 @@ TEST_F(RegistryTest, KeyExistsForTheKeyAndItsParents)
 }
 
 // The values Windows itself supplies: the file first, then the XDG folders, else missing.
-TEST_F(RegistryTest, SuppliedValuesFallBackToXdgFolders)
-{
+TEST_F(RegistryTest, SuppliedValuesFallBackToXdgFolders) {
     const struct {
         const char* what;
         const char* root;
         const char* key;
         const char* name;
-        const char* in_file;   // nullptr: not in the file
+        const char* in_file;  // nullptr: not in the file
         std::vector<std::pair<const char*, const char*>> env;
         std::optional<std::string> expected;
     } cases[] = {
-        {"AppData from the file", kCurrentUser, "Volatile Environment", "AppData", "/stored/appdata",
-         {{"XDG_CONFIG_HOME", "/cfg"}}, "/stored/appdata"},
-        {"AppData from XDG_CONFIG_HOME", kCurrentUser, "Volatile Environment", "AppData", nullptr,
-         {{"XDG_CONFIG_HOME", "/cfg/"}}, "/cfg"},
-        {"AppData from HOME", kCurrentUser, "volatile environment", "APPDATA", nullptr, {{"HOME", "/home/u"}},
+        {"AppData from the file",
+         kCurrentUser,
+         "Volatile Environment",
+         "AppData",
+         "/stored/appdata",
+         {{"XDG_CONFIG_HOME", "/cfg"}},
+         "/stored/appdata"},
+        {"AppData from XDG_CONFIG_HOME",
+         kCurrentUser,
+         "Volatile Environment",
+         "AppData",
+         nullptr,
+         {{"XDG_CONFIG_HOME", "/cfg/"}},
+         "/cfg"},
+        {"AppData from HOME",
+         kCurrentUser,
+         "volatile environment",
+         "APPDATA",
+         nullptr,
+         {{"HOME", "/home/u"}},
          "/home/u/.config"},
         {"AppData missing", kCurrentUser, "Volatile Environment", "AppData", nullptr, {}, std::nullopt},
-        {"CommonFilesDir from the file", kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
-         "CommonFilesDir", "/stored/common", {{"XDG_DATA_HOME", "/data"}}, "/stored/common"},
-        {"CommonFilesDir from XDG_DATA_HOME", kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
-         "CommonFilesDir", nullptr, {{"XDG_DATA_HOME", "/data"}}, "/data"},
-        {"CommonFilesDir from HOME", kLocalMachine, "software\\microsoft\\windows\\currentversion",
-         "commonfilesdir", nullptr, {{"HOME", "/home/u"}}, "/home/u/.local/share"},
-        {"CommonFilesDir missing", kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
-         "CommonFilesDir", nullptr, {}, std::nullopt},
-        {"no stand-in under another root", kLocalMachine, "Volatile Environment", "AppData", nullptr,
-         {{"HOME", "/home/u"}}, std::nullopt},
+        {"CommonFilesDir from the file",
+         kLocalMachine,
+         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
+         "CommonFilesDir",
+         "/stored/common",
+         {{"XDG_DATA_HOME", "/data"}},
+         "/stored/common"},
+        {"CommonFilesDir from XDG_DATA_HOME",
+         kLocalMachine,
+         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
+         "CommonFilesDir",
+         nullptr,
+         {{"XDG_DATA_HOME", "/data"}},
+         "/data"},
+        {"CommonFilesDir from HOME",
+         kLocalMachine,
+         "software\\microsoft\\windows\\currentversion",
+         "commonfilesdir",
+         nullptr,
+         {{"HOME", "/home/u"}},
+         "/home/u/.local/share"},
+        {"CommonFilesDir missing",
+         kLocalMachine,
+         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
+         "CommonFilesDir",
+         nullptr,
+         {},
+         std::nullopt},
+        {"no stand-in under another root",
+         kLocalMachine,
+         "Volatile Environment",
+         "AppData",
+         nullptr,
+         {{"HOME", "/home/u"}},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         EnvGuard env;
@@ -129,4 +164,4 @@ TEST_F(RegistryTest, SuppliedValuesFallBackToXdgFolders)
     }
 }
 
-} // namespace
+}  // namespace

@@ -16,17 +16,16 @@ struct TrimCase {
     std::string right;  // RTrim
 };
 
-TEST(TrimTest, BothEndsAndEnd)
-{
+TEST(TrimTest, BothEndsAndEnd) {
     const TrimCase cases[] = {
         {"", "", "", ""},
         {"   ", "", "", ""},  // blanks only give ""
         {"abc", "", "abc", "abc"},
-        {"  a b  ", "", "a b", "  a b"},  // inner blanks stay; RTrim keeps the leading ones
-        {"\ta\t", "", "\ta\t", "\ta\t"},  // by default a tab is not a blank
+        {"  a b  ", "", "a b", "  a b"},    // inner blanks stay; RTrim keeps the leading ones
+        {"\ta\t", "", "\ta\t", "\ta\t"},    // by default a tab is not a blank
         {" a\r\n", "", "a\r\n", " a\r\n"},  // nor are CR and LF
         {std::string(" a\0 ", 4), "", std::string("a\0", 2), std::string(" a\0", 3)},  // a NUL is text
-        {" \t a \t ", " \t", "a", " \t a"},  // blank and tab
+        {" \t a \t ", " \t", "a", " \t a"},                                            // blank and tab
         {" \t\r\v\f", " \t\r\v\f", "", ""},  // nothing but the given characters
         {"\f k = v \r", " \t\r\v\f", "k = v", "\f k = v"},
         {"xxaxx", "x", "a", "xxa"},
@@ -48,4 +47,4 @@ TEST(TrimTest, BothEndsAndEnd)
     }
 }
 
-} // namespace
+}  // namespace

@@ -60,7 +60,7 @@ int Fail(const std::string& source, int line, const std::string& what) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
             text = converted;
         }
         if (text.find('\0') != std::string::npos) return Fail(source, line_number, "a NUL inside the text");
-        if (!texts.emplace(id, text).second) return Fail(source, line_number, "id " + std::to_string(id) + " given twice");
+        if (!texts.emplace(id, text).second)
+            return Fail(source, line_number, "id " + std::to_string(id) + " given twice");
     }
     if (!dovo::win::WriteFileAtomic(output, dovo::lang::BuildLanguageFile(texts))) {
         std::fprintf(stderr, "%s: cannot be written\n", output.c_str());

@@ -68,8 +68,8 @@ std::unique_ptr<CArchive> OpenLoadingArchive(const std::string& path) {
 
 // --- Record codecs -------------------------------------------------------------------------------------------------
 BoxRecord DecodeBoxRecord(const uint8_t* p) {
-    return BoxRecord{ReadShort(p), ReadShort(p + 2), ReadShort(p + 4), ReadShort(p + 6),
-                     ReadInt(p + 8),   ReadInt(p + 12),  ReadInt(p + 16)};
+    return BoxRecord{ReadShort(p),   ReadShort(p + 2), ReadShort(p + 4), ReadShort(p + 6),
+                     ReadInt(p + 8), ReadInt(p + 12),  ReadInt(p + 16)};
 }
 
 void EncodeBoxRecord(const BoxRecord& r, uint8_t* p) {
@@ -149,7 +149,7 @@ bool PadBitPosition(int n, int* byte, int* bit) {
     return *byte < kFlagRecordSize;
 }
 
-} // namespace
+}  // namespace
 
 void SetUnitsOverride(bool english, bool metric) {
     g_english_override = english;
@@ -189,7 +189,7 @@ namespace {
 void ReadLoad(CLoadModel& m, CArchive& ar);
 void WriteLoad(CLoadModel& m, CArchive& ar);
 
-} // namespace
+}  // namespace
 
 void CLoadModel::Serialize(CArchive& archive) {
     if (archive.IsStoring())
@@ -212,8 +212,7 @@ void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
             type->inner_kind = 400;
             type->nested_model = std::make_unique<CLoadModel>();
             type->nested_model->nested = 1;
-            const std::string path =
-                win::GetProfileString("PalletLoadOuter", "Path", "", ini) + type->NestedFileName();
+            const std::string path = win::GetProfileString("PalletLoadOuter", "Path", "", ini) + type->NestedFileName();
             if (!type->nested_model->LoadNestedLoad(path)) {
                 // A plain kind in memory. The record keeps its bytes, so saving the load keeps the link to the
                 // nested file for a later run that can open it. Only characters 0 to 8 and 15 of the kind code
@@ -261,8 +260,7 @@ void BuildOuter(CLoadModel& m) {
         const std::string path = win::GetProfileString("Pallet", "Path", "..\\PALLETS\\", ProfileFile()) + name;
         if (ReadPalletFile(m, path, m.outer_types, layer0)) {
             for (auto& b : layer0) {
-                for (int32_t* v : {&b->x, &b->y, &b->z, &b->x0, &b->y0, &b->x1, &b->y1, &b->z0, &b->z1})
-                    *v *= m.iscale;
+                for (int32_t* v : {&b->x, &b->y, &b->z, &b->x0, &b->y0, &b->x1, &b->y1, &b->z0, &b->z1}) *v *= m.iscale;
             }
             CLoadModel::OffsetBlocks(layer0, dx, dy, 0);
         } else {
@@ -490,7 +488,7 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
     ar.Write(m.zone_record.data(), m.zone_record.size());
 }
 
-} // namespace
+}  // namespace
 
 // --- Whole files ---------------------------------------------------------------------------------------------------
 std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status) {
@@ -533,4 +531,4 @@ bool SaveLoadFile(CLoadModel& model, const std::string& path) {
     return true;
 }
 
-} // namespace dovo::editor
+}  // namespace dovo::editor

@@ -41,12 +41,12 @@ struct OrientationRow {
     OrientationAxes axes;
 };
 constexpr std::array<OrientationRow, 6> kOrientationRows{{
-    {{1, 3, 13, 15}, {0, 1, 2}},   // L, W, H
-    {{2, 4, 14, 16}, {1, 0, 2}},   // W, L, H
-    {{5, 7, 17, 19}, {0, 2, 1}},   // L, H, W
-    {{6, 8, 18, 20}, {2, 0, 1}},   // H, L, W
-    {{9, 11, 21, 23}, {2, 1, 0}},  // H, W, L
-    {{10, 12, 22, 24}, {1, 2, 0}}, // W, H, L
+    {{1, 3, 13, 15}, {0, 1, 2}},    // L, W, H
+    {{2, 4, 14, 16}, {1, 0, 2}},    // W, L, H
+    {{5, 7, 17, 19}, {0, 2, 1}},    // L, H, W
+    {{6, 8, 18, 20}, {2, 0, 1}},    // H, L, W
+    {{9, 11, 21, 23}, {2, 1, 0}},   // H, W, L
+    {{10, 12, 22, 24}, {1, 2, 0}},  // W, H, L
 }};
 
 const OrientationRow* RowOf(int code) {
@@ -60,7 +60,7 @@ int KindField(const CInnerType::Record& r, int from, int to) {
     return FixedFieldInt(r.data() + 20 + from, std::size_t(to - from + 1));
 }
 
-} // namespace
+}  // namespace
 
 bool IsValidOrientation(int code) { return RowOf(code) != nullptr; }
 
@@ -108,9 +108,9 @@ CInnerType::CInnerType(const Record& r, const CLoadModel& model) : record(r) {
 
 CInnerType::CInnerType(const CInnerType& o)
     : record(o.record), number(o.number), name(o.name), short_name(o.short_name), color_index(o.color_index),
-      kind_9_11(o.kind_9_11), length(o.length), width(o.width), height(o.height), orientation_class(o.orientation_class),
-      inner_kind(o.inner_kind), kind_3_4(o.kind_3_4), kind_5_6(o.kind_5_6), kind_7_8(o.kind_7_8),
-      kind_12_14(o.kind_12_14), kind_15(o.kind_15), kind_6_8(o.kind_6_8), weight(o.weight) {}
+      kind_9_11(o.kind_9_11), length(o.length), width(o.width), height(o.height),
+      orientation_class(o.orientation_class), inner_kind(o.inner_kind), kind_3_4(o.kind_3_4), kind_5_6(o.kind_5_6),
+      kind_7_8(o.kind_7_8), kind_12_14(o.kind_12_14), kind_15(o.kind_15), kind_6_8(o.kind_6_8), weight(o.weight) {}
 
 CInnerType::~CInnerType() { ReleaseSprites(); }
 
@@ -160,7 +160,7 @@ std::vector<std::string> CLoadModel::FillLayerListBox() const {
 // --- Counts --------------------------------------------------------------------------------------------------------
 namespace {
 int32_t Boxes(const CBoxBlock& b) { return b.nx * b.ny * b.nz; }
-} // namespace
+}  // namespace
 
 int32_t CLoadModel::CountLayerBoxes(const BlockList& list) {
     int32_t n = 0;
@@ -285,10 +285,22 @@ void CLoadModel::ToViewCorner(BlockList& list) const {
         b.z0 = b.z;
         b.z1 = b.z + ez;
         switch (corner) {
-        case 1: b.x0 = b.x; b.y0 = b.y; break;
-        case 2: b.x0 = view_length - b.y - ex; b.y0 = b.x; break;
-        case 3: b.x0 = view_length - b.x - ex; b.y0 = view_width - b.y - ey; break;
-        case 4: b.x0 = b.y; b.y0 = view_width - b.x - ey; break;
+        case 1:
+            b.x0 = b.x;
+            b.y0 = b.y;
+            break;
+        case 2:
+            b.x0 = view_length - b.y - ex;
+            b.y0 = b.x;
+            break;
+        case 3:
+            b.x0 = view_length - b.x - ex;
+            b.y0 = view_width - b.y - ey;
+            break;
+        case 4:
+            b.x0 = b.y;
+            b.y0 = view_width - b.x - ey;
+            break;
         default: continue;
         }
         b.x1 = b.x0 + ex;
@@ -380,4 +392,4 @@ void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) {
 void CLoadModel::MergeStackedBlocks(BlockList& list) { CurrentLoadSteps().MergeStackedBlocks(*this, list); }
 void CLoadModel::MergeAlongWidth(BlockList& list) { CurrentLoadSteps().MergeAlongWidth(*this, list); }
 
-} // namespace dovo::editor
+}  // namespace dovo::editor

@@ -56,10 +56,10 @@ public:
         const uint8_t* h = m.header.data();
         const double ol = double(ReadFloat(h + 1629)) * m.scale;
         const double ow = double(ReadFloat(h + 1633)) * m.scale;
-        m.space_length = std::max(m.outer_length,
-                                  int32_t(std::trunc(double(ReadFloat(h + 1613)) * m.scale + 2 * ol + 0.49999999)));
-        m.space_width = std::max(m.outer_width,
-                                 int32_t(std::trunc(double(ReadFloat(h + 1617)) * m.scale + 2 * ow + 0.49999999)));
+        m.space_length =
+            std::max(m.outer_length, int32_t(std::trunc(double(ReadFloat(h + 1613)) * m.scale + 2 * ol + 0.49999999)));
+        m.space_width =
+            std::max(m.outer_width, int32_t(std::trunc(double(ReadFloat(h + 1617)) * m.scale + 2 * ow + 0.49999999)));
         m.space_height = std::max(m.outer_height, m.height_limit);
         if (!m.outer_has_size) {
             m.space_length = m.reference_length;
@@ -93,7 +93,7 @@ public:
 
 LoadSteps* g_steps = nullptr;
 
-} // namespace
+}  // namespace
 
 LoadSteps& DefaultLoadSteps() {
     static StandInSteps steps;
@@ -103,4 +103,4 @@ LoadSteps& DefaultLoadSteps() {
 LoadSteps& CurrentLoadSteps() { return g_steps ? *g_steps : DefaultLoadSteps(); }
 void SetLoadSteps(LoadSteps* steps) { g_steps = steps; }
 
-} // namespace dovo::editor
+}  // namespace dovo::editor

@@ -68,13 +68,15 @@ int ReadPalletFile(CLoadModel& model, const std::string& path, InnerTypeList& ou
     for (int b = 0; b < boards; ++b) {
         const int32_t size = codes[std::size_t(b)] / 2;
         if (size < 1 || size > sizes) return 0;
-        size_row_kind[std::size_t(size) - 1] = row_kind[std::size_t(board_row[std::size_t(b)])];  // the last board decides
+        size_row_kind[std::size_t(size) - 1] =
+            row_kind[std::size_t(board_row[std::size_t(b)])];  // the last board decides
     }
 
     for (int s = 1; s <= sizes; ++s) {
         CInnerType::Record record{};
         WriteShort(record.data(), int16_t(s));
-        WriteInt(record.data() + 16, size_row_kind[std::size_t(s) - 1] == 6 ? GetDeckColorIndex() : GetBoardColorIndex());
+        WriteInt(record.data() + 16,
+                 size_row_kind[std::size_t(s) - 1] == 6 ? GetDeckColorIndex() : GetBoardColorIndex());
         const auto& t = size_triples[std::size_t(s) - 1];
         WriteFloat(record.data() + 137, float(t[0]));
         WriteFloat(record.data() + 141, float(t[1]));
@@ -97,4 +99,4 @@ int ReadPalletFile(CLoadModel& model, const std::string& path, InnerTypeList& ou
     return 1;
 }
 
-} // namespace dovo::editor
+}  // namespace dovo::editor

@@ -42,7 +42,7 @@ std::string DictMessageText(int first, int second, int third) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 // --- Profile -------------------------------------------------------------------------------------------------------
 void SetProfileFile(const std::string& path) { State().profile = path; }
@@ -69,13 +69,9 @@ int GetDictionaryText(int n, std::string* buffer) {
     // The id travels as an unsigned 16-bit number: -1 is 65535 and out of range like 8000.
     const lang::LookupResult r = State().dictionary.Find(int(uint16_t(n)));
     switch (r.status) {
-    case lang::LookupStatus::Found:
-        *buffer = r.text.substr(0, kDictTextBufferSize - 1);
-        return 1;
-    case lang::LookupStatus::Empty:
-        return 1;
-    default:
-        return 0;
+    case lang::LookupStatus::Found: *buffer = r.text.substr(0, kDictTextBufferSize - 1); return 1;
+    case lang::LookupStatus::Empty: return 1;
+    default: return 0;
     }
 }
 
@@ -262,4 +258,4 @@ int GetBoardColorIndex() {
     return table ? table->BoardIndex() : 0;
 }
 
-} // namespace dovo::editor
+}  // namespace dovo::editor

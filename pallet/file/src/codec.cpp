@@ -83,14 +83,21 @@ void Fail(DecodeResult& r, DecodeStatus status, std::string message) {
     r.message = std::move(message);
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // Kinds and rows.
 
 bool IsKnownKind(int kind) {
     switch (std::abs(kind)) {
-    case 2: case 4: case 5: case 6: case 7: case 8: case 9: case 10: return true;
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10: return true;
     default: return false;
     }
 }
@@ -107,7 +114,8 @@ int16_t PalletStyleOfKind(int16_t kind) {
     case 4: return 1;
     case 5: return 2;
     case 7: return 3;
-    case 8: case -8: return 4;
+    case 8:
+    case -8: return 4;
     case 9: return 6;
     case 10: return 7;
     default: return 0;
@@ -116,9 +124,12 @@ int16_t PalletStyleOfKind(int16_t kind) {
 
 int32_t RowClass(int32_t row_kind) {
     switch (row_kind) {
-    case 3: case 6: return kRowFlat;
-    case 4: case 7: return kRowStanding;
-    case 5: case 8: return kRowOnEdge;
+    case 3:
+    case 6: return kRowFlat;
+    case 4:
+    case 7: return kRowStanding;
+    case 5:
+    case 8: return kRowOnEdge;
     default: return kRowUnknown;
     }
 }
@@ -134,9 +145,7 @@ std::array<int32_t, 3> PlacedExtents(int16_t orientation, int32_t l, int32_t w, 
     }
 }
 
-int64_t TableLength(const BoardCounts& c) {
-    return 4 * int64_t{c.rows} + 3 * (int64_t{c.boards} + c.sizes) + 4;
-}
+int64_t TableLength(const BoardCounts& c) { return 4 * int64_t{c.rows} + 3 * (int64_t{c.boards} + c.sizes) + 4; }
 
 int64_t PaddedTableLength(int64_t v) {
     if (v <= 0) return 0;
@@ -199,7 +208,8 @@ std::vector<ProfileSection> ParseSections(std::string_view bytes) {
         if (line.empty()) continue;
         if (line.front() == '[') {
             std::size_t close = line.find(']');
-            std::string_view name = line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+            std::string_view name =
+                line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
             sections.push_back({std::string(TrimBlanks(name)), {}});
             continue;
         }
@@ -244,12 +254,12 @@ int32_t SectionInt(const std::vector<ProfileSection>& sections, std::string_view
         value = std::min<int64_t>(value * 10 + (c - '0'), int64_t{1} << 32);
     }
     value = negative ? -value : value;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-std::string SectionString(const std::vector<ProfileSection>& sections, std::string_view section,
-                          std::string_view key, std::string_view default_value, std::size_t buffer) {
+std::string SectionString(const std::vector<ProfileSection>& sections, std::string_view section, std::string_view key,
+                          std::string_view default_value, std::size_t buffer) {
     std::optional<std::string> v = SectionValue(sections, section, key);
     std::string out = v ? *v : std::string(default_value);
     if (buffer > 0 && out.size() > buffer - 1) out.resize(buffer - 1);
@@ -355,11 +365,9 @@ std::string Where(std::size_t line, int column) {
     return "line " + std::to_string(line) + " column " + std::to_string(column);
 }
 
-} // namespace
+}  // namespace
 
-PalletHeader DecodeHeader(std::string_view bytes) {
-    return HeaderFromLines(SplitLines(bytes));
-}
+PalletHeader DecodeHeader(std::string_view bytes) { return HeaderFromLines(SplitLines(bytes)); }
 
 DecodeResult DecodePalletFile(std::string_view bytes) {
     DecodeResult r;
@@ -457,8 +465,8 @@ DecodeResult DecodePalletFile(std::string_view bytes) {
             const BoardCode& b = t.boards[board];
             if (b.code < 0 || b.code / 2 > c.sizes) {
                 Fail(r, DecodeStatus::BadSizeNumber,
-                     "board " + std::to_string(board + 1) + " names size " + std::to_string(b.code / 2) +
-                         " of " + std::to_string(c.sizes));
+                     "board " + std::to_string(board + 1) + " names size " + std::to_string(b.code / 2) + " of " +
+                         std::to_string(c.sizes));
                 f.placed.clear();
                 return r;
             }
@@ -532,8 +540,8 @@ EncodeResult EncodeTable(const BoardTable& table, int16_t kind, std::vector<int3
     std::vector<int32_t> n = TableNumbers(table);
     const int64_t e = PaddedTableLength(static_cast<int64_t>(n.size()));
     if (e > kMaxTableNumbers) {
-        r.message = "the board table holds " + std::to_string(e) + " numbers, more than " +
-                    std::to_string(kMaxTableNumbers);
+        r.message =
+            "the board table holds " + std::to_string(e) + " numbers, more than " + std::to_string(kMaxTableNumbers);
         return r;
     }
     for (std::size_t i = 0; i < n.size(); ++i) {
@@ -660,7 +668,7 @@ BoardTable TruckTable(int32_t length, int32_t width, int32_t height) {
     return t;
 }
 
-} // namespace dovo::pallet_file
+}  // namespace dovo::pallet_file
 
 namespace dovo::pallet_file {
 
@@ -698,4 +706,4 @@ BoardTable BoardTableBuilder::Build(int32_t length, int32_t width, int32_t closi
     return t;
 }
 
-} // namespace dovo::pallet_file
+}  // namespace dovo::pallet_file

@@ -58,7 +58,7 @@ fs::path FolderPath(const std::string& folder) {
     return p;
 }
 
-} // namespace
+}  // namespace
 
 bool IsBarePalletName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -120,4 +120,4 @@ bool QuarantinePA4(const PalletEntry& entry, const std::string& pallet_folder) {
     return false;
 }
 
-} // namespace dovo::pallet_file
+}  // namespace dovo::pallet_file

@@ -55,7 +55,8 @@ std::string FixedText(double value, int min_int, int decimals, int optional) {
             digits.resize(static_cast<std::size_t>(keep));
             if (up) {
                 int i = keep - 1;
-                while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+                while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+                    digits[static_cast<std::size_t>(i--)] = '0';
                 if (i >= 0) {
                     ++digits[static_cast<std::size_t>(i)];
                 } else {
@@ -78,10 +79,12 @@ std::string FixedText(double value, int min_int, int decimals, int optional) {
     }
     std::size_t first_nonzero = int_part.find_first_not_of('0');
     int_part = first_nonzero == std::string::npos ? std::string() : int_part.substr(first_nonzero);
-    if (static_cast<int>(int_part.size()) < min_int) int_part.insert(0, static_cast<std::size_t>(min_int) - int_part.size(), '0');
+    if (static_cast<int>(int_part.size()) < min_int)
+        int_part.insert(0, static_cast<std::size_t>(min_int) - int_part.size(), '0');
     int min_decimals = decimals - optional;
     while (static_cast<int>(frac_part.size()) > min_decimals && frac_part.back() == '0') frac_part.pop_back();
-    bool zero = int_part.find_first_not_of('0') == std::string::npos && frac_part.find_first_not_of('0') == std::string::npos;
+    bool zero =
+        int_part.find_first_not_of('0') == std::string::npos && frac_part.find_first_not_of('0') == std::string::npos;
     std::string out = (negative && !zero) ? "-" : "";
     out += int_part;
     if (!frac_part.empty()) {
@@ -97,7 +100,7 @@ std::string FitLeft(std::string text, std::size_t width) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 double RoundHalfEven(double value) {
     if (!std::isfinite(value)) return value;
@@ -143,13 +146,9 @@ std::string FormatFixedNumber(double value, std::string_view pattern) {
     return t;
 }
 
-std::string FormatCount(int32_t value) {
-    return FormatField(std::to_string(value), 5, 1, 0);
-}
+std::string FormatCount(int32_t value) { return FormatField(std::to_string(value), 5, 1, 0); }
 
-std::string FormatMeasure(double value) {
-    return FormatField(FormatFixedNumber(value, "0.0000"), 10, 1, 1);
-}
+std::string FormatMeasure(double value) { return FormatField(FormatFixedNumber(value, "0.0000"), 10, 1, 1); }
 
 std::string GeneralNumber(double value, int significant) {
     if (!std::isfinite(value) || value == 0) return "0";
@@ -195,13 +194,9 @@ std::string FormatPlain(double value, int width, int significant) {
     return FitLeft(GeneralNumber(value, significant), static_cast<std::size_t>(width < 0 ? 0 : width));
 }
 
-std::string FixedDecimals(double value, int decimals) {
-    return FixedText(value, 1, decimals < 0 ? 0 : decimals, 0);
-}
+std::string FixedDecimals(double value, int decimals) { return FixedText(value, 1, decimals < 0 ? 0 : decimals, 0); }
 
-std::string FormatTwoDecimal(double value) {
-    return FitLeft(FixedDecimals(value, 2), 5);
-}
+std::string FormatTwoDecimal(double value) { return FitLeft(FixedDecimals(value, 2), 5); }
 
 std::string FormatColour(uint32_t colour) {
     if (colour == 0) return {};
@@ -258,8 +253,6 @@ std::string_view Columns(std::string_view line, int first, int width) {
     return line.substr(start, static_cast<std::size_t>(width));
 }
 
-bool IsBlankField(std::string_view field) {
-    return field.find_first_not_of(' ') == std::string_view::npos;
-}
+bool IsBlankField(std::string_view field) { return field.find_first_not_of(' ') == std::string_view::npos; }
 
-} // namespace dovo::pallet_file
+}  // namespace dovo::pallet_file

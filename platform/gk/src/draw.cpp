@@ -42,10 +42,10 @@ enum class Look { Solid, LoadSpace };
 // Faces: 0 bottom, 1 front (+y), 2 right (+x), 3 back (-y), 4 left (-x), 5 top.
 struct Solid {
     const Object* outer = nullptr;
-    Placement place;          // local to world
-    Vec3 size;                // local size
-    Vec3 lo, hi;              // world box
-    double depth = 0;         // larger is nearer the eye
+    Placement place;   // local to world
+    Vec3 size;         // local size
+    Vec3 lo, hi;       // world box
+    double depth = 0;  // larger is nearer the eye
     QRectF screen;
     Look look = Look::Solid;
 };
@@ -60,9 +60,7 @@ struct View {
         right = {eye.y / h, -eye.x / h, 0};
         up = {-eye.x * eye.z / h, -eye.y * eye.z / h, h};  // right x eye, unit length
     }
-    QPointF Project(Vec3 p) const {
-        return {p.x * right.x + p.y * right.y, -(p.x * up.x + p.y * up.y + p.z * up.z)};
-    }
+    QPointF Project(Vec3 p) const { return {p.x * right.x + p.y * right.y, -(p.x * up.x + p.y * up.y + p.z * up.z)}; }
     double Depth(Vec3 p) const { return p.x * eye.x + p.y * eye.y + p.z * eye.z; }
 };
 
@@ -124,8 +122,8 @@ void Collect(const Object& outer, const Placement& place, int nesting, std::vect
             const Object* placed = in == nullptr ? nullptr : s.Find(in->placed, ObjectKind::Outer);
             if (placed == nullptr) continue;
             const Vec3 pos{double(in->x), double(in->y), double(in->z)};
-            Collect(*placed, place.Then(detail::InnerPlacement(in->orientation, pos, SizeOf(*placed))),
-                    nesting + 1, out);
+            Collect(*placed, place.Then(detail::InnerPlacement(in->orientation, pos, SizeOf(*placed))), nesting + 1,
+                    out);
         }
         if (IsTruck(outer)) MarkLoadSpace(out, first);
         return;
@@ -153,8 +151,8 @@ uint32_t FaceColour(const Object& o, int face) {
 
 // Light falls from above, a little from the right: top brightest, front a little darker, ends darkest.
 QColor Shaded(uint32_t colour, Vec3 normal) {
-    const double light = 0.55 + 0.45 * std::max(0.0, normal.z) + 0.25 * std::max(0.0, normal.y) +
-                         0.08 * std::max(0.0, normal.x);
+    const double light =
+        0.55 + 0.45 * std::max(0.0, normal.z) + 0.25 * std::max(0.0, normal.y) + 0.08 * std::max(0.0, normal.x);
     const QColor c = ColourOf(colour);
     auto ch = [&](int v) { return std::clamp(int(std::lround(v * std::min(light, 1.0))), 0, 255); };
     return QColor(ch(c.red()), ch(c.green()), ch(c.blue()));
@@ -399,8 +397,8 @@ int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t fla
         rect = QRectF(0, 0, dev->width(), dev->height());
     }
     if (IntProp(*c, kGkEraseProperty) != 0) {
-        painter->fillRect(rect, ColourOf(IntProp(*c, kGkBackgroundProperty) != 0 ? IntProp(*c, kGkBackgroundProperty)
-                                                                                   : 0xFFFFFFu));
+        painter->fillRect(
+            rect, ColourOf(IntProp(*c, kGkBackgroundProperty) != 0 ? IntProp(*c, kGkBackgroundProperty) : 0xFFFFFFu));
     }
 
     const View view;

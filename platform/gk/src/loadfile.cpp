@@ -45,9 +45,10 @@ struct KindName {
     OuterKind kind;
     const char* name;
 };
-constexpr KindName kKindNames[] = {
-    {OuterKind::Box, "box"}, {OuterKind::Pallet, "pallet"}, {OuterKind::VTray, "vtray"},
-    {OuterKind::CutAway, "cutaway"}};
+constexpr KindName kKindNames[] = {{OuterKind::Box, "box"},
+                                   {OuterKind::Pallet, "pallet"},
+                                   {OuterKind::VTray, "vtray"},
+                                   {OuterKind::CutAway, "cutaway"}};
 
 const char* NameOf(OuterKind k) {
     for (const auto& kn : kKindNames)
@@ -307,8 +308,7 @@ int32_t GkFileLoad(int32_t file, const std::string& path) {
     const std::optional<std::string> bytes = dovo::win::ReadFileBytes(path);
     if (!bytes) return kGkFileError;
     pugi::xml_document doc;
-    if (!doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8))
-        return kGkFormatError;
+    if (!doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8)) return kGkFormatError;
     FileModel model;
     try {
         model = ReadDocument(doc);

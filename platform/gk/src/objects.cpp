@@ -145,8 +145,8 @@ int32_t GkLoadFindOuterByStringLevel(int32_t load, const std::string& text, int3
     return FindOuter(load, [&](const Object& o) {
         auto it = o.props.ints.find(kGkLevelProperty);
         // The level is written as Short by some callers and as Word by others: compare the 16-bit patterns.
-        const bool levelOk = it != o.props.ints.end() &&
-                             static_cast<uint16_t>(it->second) == static_cast<uint16_t>(level);
+        const bool levelOk =
+            it != o.props.ints.end() && static_cast<uint16_t>(it->second) == static_cast<uint16_t>(level);
         return levelOk && StringIs(o, propertyId, text);
     });
 }
@@ -270,8 +270,7 @@ int32_t GkCutAwyOuterSetFaceWidth(int32_t outer, int32_t face, double w0, double
 
 int32_t GkVTrayOuterSetFaceHeight(int32_t outer, int32_t face, double h0, double h1, double h2, double h3, double h4,
                                   double h5) {
-    Trace("GkVTrayOuterSetFaceHeight",
-          {Arg(outer), Arg(face), Arg(h0), Arg(h1), Arg(h2), Arg(h3), Arg(h4), Arg(h5)});
+    Trace("GkVTrayOuterSetFaceHeight", {Arg(outer), Arg(face), Arg(h0), Arg(h1), Arg(h2), Arg(h3), Arg(h4), Arg(h5)});
     return SetFace(outer, face, {h0, h1, h2, h3, h4, h5}, true);
 }
 

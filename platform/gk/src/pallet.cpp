@@ -52,8 +52,8 @@ void SetHeaderProperties(Object& outer, const pf::PalletHeader& h, const std::st
     p.doubles[kGkRecordLengthProperty] = h.length;
     p.doubles[kGkRecordWidthProperty] = h.width;
     p.doubles[kGkRecordHeightProperty] = IsTruckKind(h.kind) && h.load_space_height ? *h.load_space_height
-                                         : IsBinKind(h.kind)                          ? BinHeight(h)
-                                                                                      : h.height;
+                                         : IsBinKind(h.kind)                        ? BinHeight(h)
+                                                                                    : h.height;
     p.doubles[kWeightProperty] = h.weight;
     p.ints[kGkPalletStyleProperty] = pf::PalletStyleOfKind(h.kind);
     p.ints[kGkFileKindProperty] = h.kind;

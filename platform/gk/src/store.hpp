@@ -36,20 +36,20 @@ struct Object {
     std::vector<int32_t> loads;
     // Load
     int32_t file = 0;
-    std::vector<int32_t> outers;      // in creation order
+    std::vector<int32_t> outers;  // in creation order
     std::vector<int32_t> contexts;
-    std::string reportsXml;           // report, page and annotation elements of a load file, kept as read
+    std::string reportsXml;  // report, page and annotation elements of a load file, kept as read
     // Outer
     int32_t load = 0;
     OuterKind outerKind = OuterKind::Box;
-    std::vector<int32_t> inners;      // in creation order
+    std::vector<int32_t> inners;  // in creation order
     int32_t nextSequence = 0;
     std::array<FaceShape, 6> faces;
     std::string imageWrap;
     int32_t imageWrapMode = 0;
     // Inner
-    int32_t owner = 0;                // the outer that holds the inner
-    int32_t placed = 0;               // the outer the inner places
+    int32_t owner = 0;   // the outer that holds the inner
+    int32_t placed = 0;  // the outer the inner places
     int32_t x = 0, y = 0, z = 0;
     int32_t orientation = 0;
     int32_t sequence = 0;

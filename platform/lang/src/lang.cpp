@@ -15,11 +15,9 @@ LanguageFile& Dictionary() {
 
 constexpr const char* kMissingText = "***";
 
-} // namespace
+}  // namespace
 
-int16_t SetLangFile(const std::string& path) {
-    return Dictionary().Open(path) ? 1 : 0;
-}
+int16_t SetLangFile(const std::string& path) { return Dictionary().Open(path) ? 1 : 0; }
 
 std::string MessageString(int32_t id) {
     LookupResult r = Dictionary().Find(id);
@@ -35,4 +33,4 @@ int32_t GetMessageString(int32_t id, char* buffer, int32_t size) {
     return int32_t(n);
 }
 
-} // namespace dovo::lang
+}  // namespace dovo::lang

@@ -22,7 +22,7 @@ std::ifstream OpenForRead(const std::string& path) {
     return in;
 }
 
-} // namespace
+}  // namespace
 
 bool LanguageFile::Open(const std::string& path) {
     Close();
@@ -41,9 +41,7 @@ void LanguageFile::Close() {
     index_.fill(0);
 }
 
-uint32_t LanguageFile::IndexEntry(int i) const {
-    return (i >= 0 && i < kIndexEntries) ? index_[std::size_t(i)] : 0;
-}
+uint32_t LanguageFile::IndexEntry(int i) const { return (i >= 0 && i < kIndexEntries) ? index_[std::size_t(i)] : 0; }
 
 LookupResult LanguageFile::Find(int id) const {
     LookupResult result;
@@ -117,4 +115,4 @@ std::string BuildLanguageFile(const std::map<int, std::string>& texts) {
     return out;
 }
 
-} // namespace dovo::lang
+}  // namespace dovo::lang

@@ -8,8 +8,7 @@ namespace dovo::ui {
 namespace {
 
 // The answer of a box that nobody answers: the first button of its set.
-MsgAnswer FirstButton(MsgButtons buttons)
-{
+MsgAnswer FirstButton(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok:
     case MsgButtons::OkCancel: return MsgAnswer::Ok;
@@ -31,21 +30,16 @@ public:
 DefaultHost g_default_host;
 std::atomic<Host*> g_host{nullptr};
 
-} // namespace
+}  // namespace
 
-Host& CurrentHost()
-{
+Host& CurrentHost() {
     Host* host = g_host.load();
     return host != nullptr ? *host : g_default_host;
 }
 
-void SetHost(Host* host)
-{
-    g_host.store(host);
-}
+void SetHost(Host* host) { g_host.store(host); }
 
-MsgAnswer ShowMessage(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon)
-{
+MsgAnswer ShowMessage(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) {
     MessageBoxRequest request;
     request.text = text;
     request.title = title;
@@ -54,24 +48,17 @@ MsgAnswer ShowMessage(const std::string& text, const std::string& title, MsgButt
     return CurrentHost().MessageBox(request);
 }
 
-void Beep()
-{
-    CurrentHost().Beep();
-}
+void Beep() { CurrentHost().Beep(); }
 
-void EndProgram(int exit_code)
-{
+void EndProgram(int exit_code) {
     CurrentHost().EndProgram(exit_code);
     std::exit(exit_code);  // only reached when a host breaks its promise not to return
 }
 
 EndProgramRequested::EndProgramRequested(int code)
-    : std::runtime_error("end program with code " + std::to_string(code)), exit_code(code)
-{
-}
+    : std::runtime_error("end program with code " + std::to_string(code)), exit_code(code) {}
 
-std::vector<std::string> RecordingHost::MessageTexts() const
-{
+std::vector<std::string> RecordingHost::MessageTexts() const {
     std::vector<std::string> texts;
     for (const Call& call : calls_) {
         if (call.kind == Call::Message) {
@@ -81,8 +68,7 @@ std::vector<std::string> RecordingHost::MessageTexts() const
     return texts;
 }
 
-int RecordingHost::BeepCount() const
-{
+int RecordingHost::BeepCount() const {
     int count = 0;
     for (const Call& call : calls_) {
         count += call.kind == Call::BeepCall ? 1 : 0;
@@ -90,8 +76,7 @@ int RecordingHost::BeepCount() const
     return count;
 }
 
-MsgAnswer RecordingHost::MessageBox(const MessageBoxRequest& request)
-{
+MsgAnswer RecordingHost::MessageBox(const MessageBoxRequest& request) {
     calls_.push_back(Call{Call::Message, request, 0});
     if (answers_.empty()) {
         return FirstButton(request.buttons);
@@ -101,37 +86,24 @@ MsgAnswer RecordingHost::MessageBox(const MessageBoxRequest& request)
     return answer;
 }
 
-void RecordingHost::Beep()
-{
-    calls_.push_back(Call{Call::BeepCall, {}, 0});
-}
+void RecordingHost::Beep() { calls_.push_back(Call{Call::BeepCall, {}, 0}); }
 
-void RecordingHost::EndProgram(int exit_code)
-{
+void RecordingHost::EndProgram(int exit_code) {
     calls_.push_back(Call{Call::End, {}, exit_code});
     throw EndProgramRequested(exit_code);
 }
 
-ScopedHost::ScopedHost(Host& host) : previous_(g_host.exchange(&host))
-{
-}
+ScopedHost::ScopedHost(Host& host) : previous_(g_host.exchange(&host)) {}
 
-ScopedHost::~ScopedHost()
-{
-    g_host.store(previous_);
-}
+ScopedHost::~ScopedHost() { g_host.store(previous_); }
 
-MsgAnswer LogHost::MessageBox(const MessageBoxRequest& request)
-{
+MsgAnswer LogHost::MessageBox(const MessageBoxRequest& request) {
     if (sink_) {
         sink_(request.title.empty() ? request.text : request.title + ": " + request.text);
     }
     return FirstButton(request.buttons);
 }
 
-void LogHost::EndProgram(int exit_code)
-{
-    std::exit(exit_code);
-}
+void LogHost::EndProgram(int exit_code) { std::exit(exit_code); }
 
-} // namespace dovo::ui
+}  // namespace dovo::ui

@@ -15,8 +15,7 @@ namespace dovo::ui {
 namespace {
 
 // The buttons of each set, in the order the classic box shows them.
-std::vector<QMessageBox::StandardButton> ButtonsOf(MsgButtons buttons)
-{
+std::vector<QMessageBox::StandardButton> ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok: return {QMessageBox::Ok};
     case MsgButtons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
@@ -28,8 +27,7 @@ std::vector<QMessageBox::StandardButton> ButtonsOf(MsgButtons buttons)
     return {QMessageBox::Ok};
 }
 
-QMessageBox::Icon IconOf(MsgIcon icon)
-{
+QMessageBox::Icon IconOf(MsgIcon icon) {
     switch (icon) {
     case MsgIcon::None: return QMessageBox::NoIcon;
     case MsgIcon::Critical: return QMessageBox::Critical;
@@ -40,8 +38,7 @@ QMessageBox::Icon IconOf(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-MsgAnswer AnswerOf(QMessageBox::StandardButton button)
-{
+MsgAnswer AnswerOf(QMessageBox::StandardButton button) {
     switch (button) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
@@ -55,22 +52,17 @@ MsgAnswer AnswerOf(QMessageBox::StandardButton button)
 }
 
 // The programs hold Windows-1252 bytes with CR LF line breaks; the box wants Unicode and plain line feeds.
-QString ToQt(const std::string& bytes)
-{
+QString ToQt(const std::string& bytes) {
     QString text = QString::fromStdString(win::Cp1252ToUtf8(bytes));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
 
-bool HaveWidgets()
-{
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
+bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-} // namespace
+}  // namespace
 
-MsgAnswer QtHost::MessageBox(const MessageBoxRequest& request)
-{
+MsgAnswer QtHost::MessageBox(const MessageBoxRequest& request) {
     const std::vector<QMessageBox::StandardButton> buttons = ButtonsOf(request.buttons);
     if (!HaveWidgets()) {
         // No widget application (a windowless program that installed this host by mistake): nobody can answer.
@@ -82,10 +74,10 @@ MsgAnswer QtHost::MessageBox(const MessageBoxRequest& request)
     for (const QMessageBox::StandardButton button : buttons) {
         box.addButton(button);
     }
-    const std::size_t index = request.default_button >= 0 &&
-                                      static_cast<std::size_t>(request.default_button) < buttons.size()
-                                  ? static_cast<std::size_t>(request.default_button)
-                                  : 0;
+    const std::size_t index =
+        request.default_button >= 0 && static_cast<std::size_t>(request.default_button) < buttons.size()
+            ? static_cast<std::size_t>(request.default_button)
+            : 0;
     box.setDefaultButton(buttons[index]);
     box.exec();
 
@@ -102,19 +94,17 @@ MsgAnswer QtHost::MessageBox(const MessageBoxRequest& request)
     return AnswerOf(clicked);
 }
 
-void QtHost::Beep()
-{
+void QtHost::Beep() {
     if (HaveWidgets()) {
         QApplication::beep();
     }
 }
 
-void QtHost::EndProgram(int exit_code)
-{
+void QtHost::EndProgram(int exit_code) {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::exit(exit_code);
     }
     std::exit(exit_code);
 }
 
-} // namespace dovo::ui
+}  // namespace dovo::ui

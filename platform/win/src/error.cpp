@@ -5,12 +5,9 @@
 namespace dovo::win {
 
 SuiteError::SuiteError(int number_, std::string description_)
-    : std::runtime_error(description_), number(number_), description(std::move(description_))
-{
-}
+    : std::runtime_error(description_), number(number_), description(std::move(description_)) {}
 
-std::string ErrorDescription(int number)
-{
+std::string ErrorDescription(int number) {
     switch (number) {
     case kInvalidArgument: return "Invalid procedure call or argument";
     case kOverflow: return "Overflow";
@@ -24,8 +21,7 @@ std::string ErrorDescription(int number)
     }
 }
 
-int ErrorNumberFrom(const std::error_code& ec)
-{
+int ErrorNumberFrom(const std::error_code& ec) {
     const std::error_condition cond = ec.default_error_condition();
     if (cond == std::errc::no_such_file_or_directory) {
         return kFileNotFound;
@@ -48,8 +44,7 @@ int ErrorNumberFrom(const std::error_code& ec)
     return kPathFileAccess;
 }
 
-void ThrowFrom(const std::error_code& ec, const std::string& what)
-{
+void ThrowFrom(const std::error_code& ec, const std::string& what) {
     const int number = ErrorNumberFrom(ec);
     std::string text = ErrorDescription(number);
     if (!what.empty()) {
@@ -59,4 +54,4 @@ void ThrowFrom(const std::error_code& ec, const std::string& what)
     throw SuiteError(number, text);
 }
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -20,10 +20,7 @@ namespace dovo::win {
 
 namespace {
 
-[[noreturn]] void ThrowOverflow()
-{
-    throw SuiteError(kOverflow, ErrorDescription(kOverflow));
-}
+[[noreturn]] void ThrowOverflow() { throw SuiteError(kOverflow, ErrorDescription(kOverflow)); }
 
 // Val ignores blanks, tabs and line feeds anywhere in the number.
 bool IsValBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -33,8 +30,7 @@ public:
     explicit ValReader(const std::string& text) : text_(text) {}
 
     // The next character that is not a blank, without taking it ('\0' at the end).
-    char Peek()
-    {
+    char Peek() {
         while (pos_ < text_.size() && IsValBlank(text_[pos_])) {
             ++pos_;
         }
@@ -47,8 +43,7 @@ private:
     std::size_t pos_ = 0;
 };
 
-int DigitValue(char c, int radix)
-{
+int DigitValue(char c, int radix) {
     int v = -1;
     if (c >= '0' && c <= '9') {
         v = c - '0';
@@ -62,8 +57,7 @@ int DigitValue(char c, int radix)
 
 // "&H" / "&O" literals: up to four hex digits are an Integer (so "&HFFFF" is -1), more a Long; a trailing "&" makes
 // the value a Long ("&HFFFF&" is 65535).
-double ValRadix(ValReader& in, int radix)
-{
+double ValRadix(ValReader& in, int radix) {
     uint64_t value = 0;
     bool any = false;
     for (int d; (d = DigitValue(in.Peek(), radix)) >= 0; in.Take()) {
@@ -83,8 +77,7 @@ double ValRadix(ValReader& in, int radix)
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-double ValDecimal(ValReader& in)
-{
+double ValDecimal(ValReader& in) {
     std::string number;  // the accepted characters in from_chars form
     bool negative = false;
     if (in.Peek() == '-' || in.Peek() == '+') {
@@ -161,8 +154,7 @@ double ValDecimal(ValReader& in)
 // The general form from a value's significant digits: fixed notation while the decimal exponent lies in
 // [-4, precision), else d.dddE+XX with at least two exponent digits.
 template <typename T>
-std::string GeneralText(T value, int precision, char decimal_sign)
-{
+std::string GeneralText(T value, int precision, char decimal_sign) {
     if (std::isnan(value)) {
         return "-1" + std::string(1, decimal_sign) + "#IND";
     }
@@ -239,21 +231,20 @@ constexpr NumberSigns kComma{',', '.'};
 constexpr NumberSigns kCommaSpace{',', '\xA0'};
 constexpr NumberSigns kSwiss{'.', '\''};
 constexpr LocaleSigns kLocaleTable[] = {
-    {"de_CH", kSwiss}, {"de_LI", kSwiss}, {"fr_CH", kSwiss}, {"it_CH", kSwiss}, {"es_MX", kDot},
-    {"en", kDot}, {"ja", kDot}, {"zh", kDot}, {"ko", kDot}, {"he", kDot}, {"th", kDot}, {"ga", kDot},
-    {"de", kComma}, {"it", kComma}, {"es", kComma}, {"nl", kComma}, {"pt", kComma}, {"da", kComma},
-    {"tr", kComma}, {"el", kComma}, {"ro", kComma}, {"id", kComma}, {"sl", kComma}, {"hr", kComma},
-    {"sr", kComma}, {"ca", kComma},
-    {"fr", kCommaSpace}, {"sv", kCommaSpace}, {"fi", kCommaSpace}, {"nb", kCommaSpace}, {"no", kCommaSpace},
-    {"nn", kCommaSpace}, {"pl", kCommaSpace}, {"cs", kCommaSpace}, {"sk", kCommaSpace}, {"ru", kCommaSpace},
-    {"uk", kCommaSpace}, {"hu", kCommaSpace}, {"bg", kCommaSpace}, {"lt", kCommaSpace}, {"lv", kCommaSpace},
-    {"et", kCommaSpace},
+    {"de_CH", kSwiss},   {"de_LI", kSwiss},   {"fr_CH", kSwiss},   {"it_CH", kSwiss},   {"es_MX", kDot},
+    {"en", kDot},        {"ja", kDot},        {"zh", kDot},        {"ko", kDot},        {"he", kDot},
+    {"th", kDot},        {"ga", kDot},        {"de", kComma},      {"it", kComma},      {"es", kComma},
+    {"nl", kComma},      {"pt", kComma},      {"da", kComma},      {"tr", kComma},      {"el", kComma},
+    {"ro", kComma},      {"id", kComma},      {"sl", kComma},      {"hr", kComma},      {"sr", kComma},
+    {"ca", kComma},      {"fr", kCommaSpace}, {"sv", kCommaSpace}, {"fi", kCommaSpace}, {"nb", kCommaSpace},
+    {"no", kCommaSpace}, {"nn", kCommaSpace}, {"pl", kCommaSpace}, {"cs", kCommaSpace}, {"sk", kCommaSpace},
+    {"ru", kCommaSpace}, {"uk", kCommaSpace}, {"hu", kCommaSpace}, {"bg", kCommaSpace}, {"lt", kCommaSpace},
+    {"lv", kCommaSpace}, {"et", kCommaSpace},
 };
 
 // Ask the C library about a named locale without touching the process locale. Used only for languages the table
 // does not know, and only when that locale is installed.
-bool SignsFromInstalledLocale(const std::string& name, NumberSigns& signs)
-{
+bool SignsFromInstalledLocale(const std::string& name, NumberSigns& signs) {
     locale_t loc = newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(0));
     if (loc == static_cast<locale_t>(0)) {
         return false;
@@ -285,10 +276,9 @@ public:
 const EnvironmentLocale kEnvironmentLocale;
 std::atomic<const LocaleProvider*> g_locale{nullptr};
 
-} // namespace
+}  // namespace
 
-double Val(const std::string& text)
-{
+double Val(const std::string& text) {
     ValReader in(text);
     if (in.Peek() == '&') {
         in.Take();
@@ -302,8 +292,7 @@ double Val(const std::string& text)
     return ValDecimal(in);
 }
 
-double RoundHalfEven(double value)
-{
+double RoundHalfEven(double value) {
     if (!std::isfinite(value)) {
         return value;
     }
@@ -318,8 +307,7 @@ double RoundHalfEven(double value)
     return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
-int16_t CInt(double value)
-{
+int16_t CInt(double value) {
     const double r = RoundHalfEven(value);
     if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max())) {
         ThrowOverflow();  // NaN lands here too
@@ -327,8 +315,7 @@ int16_t CInt(double value)
     return static_cast<int16_t>(r);
 }
 
-int32_t CLng(double value)
-{
+int32_t CLng(double value) {
     const double r = RoundHalfEven(value);
     if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) {
         ThrowOverflow();
@@ -336,8 +323,7 @@ int32_t CLng(double value)
     return static_cast<int32_t>(r);
 }
 
-float CSng(double value)
-{
+float CSng(double value) {
     if (std::isnan(value)) {
         return std::numeric_limits<float>::quiet_NaN();
     }
@@ -349,18 +335,11 @@ float CSng(double value)
     return static_cast<float>(value);
 }
 
-std::string NumberToText(double value, char decimal_sign)
-{
-    return GeneralText(value, 15, decimal_sign);
-}
+std::string NumberToText(double value, char decimal_sign) { return GeneralText(value, 15, decimal_sign); }
 
-std::string SingleToText(float value, char decimal_sign)
-{
-    return GeneralText(value, 7, decimal_sign);
-}
+std::string SingleToText(float value, char decimal_sign) { return GeneralText(value, 7, decimal_sign); }
 
-NumberSigns SignsForLocaleName(const std::string& name)
-{
+NumberSigns SignsForLocaleName(const std::string& name) {
     const std::string base = name.substr(0, name.find_first_of(".@"));
     if (base.empty() || base == "C" || base == "POSIX") {
         return {};
@@ -383,8 +362,7 @@ NumberSigns SignsForLocaleName(const std::string& name)
     return {};
 }
 
-NumberSigns SignsFromEnvironment()
-{
+NumberSigns SignsFromEnvironment() {
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
@@ -394,15 +372,11 @@ NumberSigns SignsFromEnvironment()
     return {};
 }
 
-const LocaleProvider& CurrentLocale()
-{
+const LocaleProvider& CurrentLocale() {
     const LocaleProvider* provider = g_locale.load();
     return provider != nullptr ? *provider : kEnvironmentLocale;
 }
 
-void SetLocaleProvider(const LocaleProvider* provider)
-{
-    g_locale.store(provider);
-}
+void SetLocaleProvider(const LocaleProvider* provider) { g_locale.store(provider); }
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -18,29 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool HasDrivePrefix(const std::string& path)
-{
-    return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
-}
+bool HasDrivePrefix(const std::string& path) { return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':'; }
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Sort key for "ignoring case, then exact": repeatable whatever order the folder gives.
-bool LessNoCaseThenExact(const std::string& a, const std::string& b)
-{
+bool LessNoCaseThenExact(const std::string& a, const std::string& b) {
     const std::string la = ToLowerAscii(a);
     const std::string lb = ToLowerAscii(b);
     if (la != lb) {
@@ -49,15 +36,13 @@ bool LessNoCaseThenExact(const std::string& a, const std::string& b)
     return a < b;
 }
 
-std::string EnvOrEmpty(const char* name)
-{
+std::string EnvOrEmpty(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
 
 // An XDG base folder: the variable when it holds an absolute path, else $HOME/<fallback>, else "".
-std::string XdgFolder(const char* variable, const char* home_relative)
-{
+std::string XdgFolder(const char* variable, const char* home_relative) {
     const std::string value = EnvOrEmpty(variable);
     if (!value.empty() && value[0] == '/') {
         return AddBackslash(value);
@@ -71,8 +56,7 @@ std::string XdgFolder(const char* variable, const char* home_relative)
 
 // The entry of folder whose name equals name ignoring case: the exact spelling when present, else the first in
 // name order. Empty when none matches or the folder cannot be listed.
-std::string MatchEntry(const fs::path& folder, const std::string& name)
-{
+std::string MatchEntry(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     if (fs::exists(folder / name, ec)) {
         return name;
@@ -91,17 +75,15 @@ std::string MatchEntry(const fs::path& folder, const std::string& name)
     return *std::min_element(matches.begin(), matches.end());
 }
 
-} // namespace
+}  // namespace
 
-std::string ToNativeSeparators(const std::string& path)
-{
+std::string ToNativeSeparators(const std::string& path) {
     std::string out = path;
     std::replace(out.begin(), out.end(), '\\', '/');
     return out;
 }
 
-std::string AddBackslash(const std::string& path)
-{
+std::string AddBackslash(const std::string& path) {
     std::string out = Trim(path);
     if (out.empty()) {
         return out;
@@ -114,8 +96,7 @@ std::string AddBackslash(const std::string& path)
     return out;
 }
 
-std::string StripBackslash(const std::string& path)
-{
+std::string StripBackslash(const std::string& path) {
     if (path.empty() || !IsSeparator(path.back())) {
         return path;
     }
@@ -126,8 +107,7 @@ std::string StripBackslash(const std::string& path)
     return path.substr(0, path.size() - 1);
 }
 
-std::string FileNamePart(const std::string& path)
-{
+std::string FileNamePart(const std::string& path) {
     const auto pos = path.find_last_of("/\\");
     if (pos != std::string::npos) {
         return path.substr(pos + 1);
@@ -135,8 +115,7 @@ std::string FileNamePart(const std::string& path)
     return HasDrivePrefix(path) ? path.substr(2) : path;
 }
 
-std::string FolderPart(const std::string& path)
-{
+std::string FolderPart(const std::string& path) {
     const auto pos = path.find_last_of("/\\");
     if (pos != std::string::npos) {
         return path.substr(0, pos + 1);
@@ -144,22 +123,19 @@ std::string FolderPart(const std::string& path)
     return HasDrivePrefix(path) ? path.substr(0, 2) : std::string();
 }
 
-bool IsBareFileName(const std::string& name)
-{
+bool IsBareFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") {
         return false;
     }
     return name.find_first_of("/\\") == std::string::npos && !HasDrivePrefix(name);
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
+bool EqualsNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-std::string ToUpperAscii(std::string s)
-{
+std::string ToUpperAscii(std::string s) {
     for (char& c : s) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
@@ -168,16 +144,14 @@ std::string ToUpperAscii(std::string s)
     return s;
 }
 
-std::string ToLowerAscii(std::string s)
-{
+std::string ToLowerAscii(std::string s) {
     for (char& c : s) {
         c = LowerAscii(c);
     }
     return s;
 }
 
-std::optional<fs::path> ResolvePath(const std::string& path)
-{
+std::optional<fs::path> ResolvePath(const std::string& path) {
     const std::string native = ToNativeSeparators(path);
     if (native.empty()) {
         return std::nullopt;
@@ -218,8 +192,7 @@ std::optional<fs::path> ResolvePath(const std::string& path)
     return current;
 }
 
-fs::path ResolveForWrite(const std::string& path)
-{
+fs::path ResolveForWrite(const std::string& path) {
     if (auto found = ResolvePath(path)) {
         return *found;
     }
@@ -235,22 +208,19 @@ fs::path ResolveForWrite(const std::string& path)
     return fs::path(native);
 }
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
     std::error_code ec;
     const auto found = ResolvePath(path);
     return found && fs::is_regular_file(*found, ec);
 }
 
-bool FolderExists(const std::string& path)
-{
+bool FolderExists(const std::string& path) {
     std::error_code ec;
     const auto found = ResolvePath(path);
     return found && fs::is_directory(*found, ec);
 }
 
-bool DeleteFileNoCase(const std::string& path)
-{
+bool DeleteFileNoCase(const std::string& path) {
     std::error_code ec;
     const auto found = ResolvePath(path);
     if (!found || fs::is_directory(*found, ec)) {
@@ -259,8 +229,7 @@ bool DeleteFileNoCase(const std::string& path)
     return fs::remove(*found, ec);
 }
 
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext)
-{
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext) {
     std::vector<std::string> names;
     const auto dir = ResolvePath(folder.empty() ? std::string(".") : folder);
     if (!dir) {
@@ -284,8 +253,7 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     return names;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec)
-{
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec) {
     ec.clear();
     const auto found = ResolvePath(path);
     if (!found) {
@@ -310,14 +278,12 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
     return bytes;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path)
-{
+std::optional<std::string> ReadFileBytes(const std::string& path) {
     std::error_code ec;
     return ReadFileBytes(path, ec);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes)
-{
+bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     const fs::path target = ResolveForWrite(path);
     const std::string name = target.filename().string();
     if (name.empty()) {
@@ -361,8 +327,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes)
     return ok;
 }
 
-std::string ProgramFolder()
-{
+std::string ProgramFolder() {
     const std::string home = EnvOrEmpty("DOVO_HOME");
     if (!home.empty()) {
         return AddBackslash(home);
@@ -375,8 +340,7 @@ std::string ProgramFolder()
     return AddBackslash(exe.parent_path().string());
 }
 
-std::string WindowsFolder()
-{
+std::string WindowsFolder() {
     const std::string windir = EnvOrEmpty("DOVO_WINDIR");
     if (!windir.empty()) {
         return AddBackslash(windir);
@@ -389,8 +353,7 @@ std::string WindowsFolder()
     return config + "dovopack/";
 }
 
-std::string TempFolder()
-{
+std::string TempFolder() {
     std::error_code ec;
     const fs::path temp = fs::temp_directory_path(ec);
     if (ec || temp.empty()) {
@@ -399,18 +362,11 @@ std::string TempFolder()
     return AddBackslash(temp.string());
 }
 
-std::string XdgConfigHome()
-{
-    return XdgFolder("XDG_CONFIG_HOME", ".config");
-}
+std::string XdgConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 
-std::string XdgDataHome()
-{
-    return XdgFolder("XDG_DATA_HOME", ".local/share");
-}
+std::string XdgDataHome() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 
-std::string CommandTextFromArgs(int argc, const char* const* argv)
-{
+std::string CommandTextFromArgs(int argc, const char* const* argv) {
     std::string text;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {
@@ -421,4 +377,4 @@ std::string CommandTextFromArgs(int argc, const char* const* argv)
     return text;
 }
 
-} // namespace dovo::win
+}  // namespace dovo::win

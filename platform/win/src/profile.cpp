@@ -23,8 +23,7 @@ struct Line {
     bool has_value = false;
 };
 
-Line ParseLine(std::string bytes)
-{
+Line ParseLine(std::string bytes) {
     Line line;
     line.bytes = std::move(bytes);
     const std::string text = Trim(line.bytes, kProfileBlanks);
@@ -49,8 +48,7 @@ Line ParseLine(std::string bytes)
     return line;
 }
 
-std::vector<Line> ParseProfile(const std::string& bytes)
-{
+std::vector<Line> ParseProfile(const std::string& bytes) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -68,8 +66,7 @@ std::vector<Line> ParseProfile(const std::string& bytes)
     return lines;
 }
 
-std::string Serialize(const std::vector<Line>& lines)
-{
+std::string Serialize(const std::vector<Line>& lines) {
     std::string out;
     for (const auto& line : lines) {
         out += line.bytes;
@@ -85,8 +82,7 @@ struct SectionRange {
 };
 
 std::optional<SectionRange> FindSection(const std::vector<Line>& lines, const std::string& section,
-                                        std::size_t from = 0)
-{
+                                        std::size_t from = 0) {
     for (std::size_t i = from; i < lines.size(); ++i) {
         if (lines[i].kind == Line::Kind::Section && EqualsNoCase(lines[i].name, section)) {
             std::size_t end = i + 1;
@@ -99,8 +95,7 @@ std::optional<SectionRange> FindSection(const std::vector<Line>& lines, const st
     return std::nullopt;
 }
 
-std::optional<std::size_t> FindKey(const std::vector<Line>& lines, const SectionRange& range, const std::string& key)
-{
+std::optional<std::size_t> FindKey(const std::vector<Line>& lines, const SectionRange& range, const std::string& key) {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         if (lines[i].kind == Line::Kind::Entry && EqualsNoCase(lines[i].name, key)) {
             return i;
@@ -110,24 +105,21 @@ std::optional<std::size_t> FindKey(const std::vector<Line>& lines, const Section
 }
 
 // One pair of single or double quotes around the whole value goes, as the Windows read does.
-std::string Unquote(const std::string& value)
-{
+std::string Unquote(const std::string& value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
     }
     return value;
 }
 
-std::vector<Line> ReadLines(const std::string& path)
-{
+std::vector<Line> ReadLines(const std::string& path) {
     const auto bytes = ReadFileBytes(path);
     return bytes ? ParseProfile(*bytes) : std::vector<Line>{};
 }
 
 // The current lines of a file about to be changed. std::nullopt when something exists there that cannot be read
 // (a folder, a file without read access): writing then would destroy it.
-std::optional<std::vector<Line>> ReadLinesForWrite(const std::string& path)
-{
+std::optional<std::vector<Line>> ReadLinesForWrite(const std::string& path) {
     if (!ResolvePath(path)) {
         return std::vector<Line>{};
     }
@@ -138,13 +130,9 @@ std::optional<std::vector<Line>> ReadLinesForWrite(const std::string& path)
     return ParseProfile(*bytes);
 }
 
-bool Save(const std::vector<Line>& lines, const std::string& path)
-{
-    return WriteFileAtomic(path, Serialize(lines));
-}
+bool Save(const std::vector<Line>& lines, const std::string& path) { return WriteFileAtomic(path, Serialize(lines)); }
 
-std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& range)
-{
+std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& range) {
     std::size_t at = range.end;
     while (at > range.header + 1 && lines[at - 1].kind == Line::Kind::Blank) {
         --at;
@@ -152,11 +140,10 @@ std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& ran
     return at;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> FindProfileString(const std::string& section, const std::string& key,
-                                             const std::string& path)
-{
+                                             const std::string& path) {
     const auto lines = ReadLines(path);
     const auto range = FindSection(lines, section);
     if (!range) {
@@ -170,8 +157,7 @@ std::optional<std::string> FindProfileString(const std::string& section, const s
 }
 
 std::string GetProfileString(const std::string& section, const std::string& key, const std::string& default_value,
-                             const std::string& path, std::size_t size_limit)
-{
+                             const std::string& path, std::size_t size_limit) {
     std::string value;
     if (auto found = FindProfileString(section, key, path)) {
         value = std::move(*found);
@@ -185,8 +171,7 @@ std::string GetProfileString(const std::string& section, const std::string& key,
     return value;
 }
 
-int ParseProfileInt(const std::string& text)
-{
+int ParseProfileInt(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') {
         ++i;
@@ -236,8 +221,7 @@ int ParseProfileInt(const std::string& text)
     return static_cast<int>(result);
 }
 
-int GetProfileInt(const std::string& section, const std::string& key, int default_value, const std::string& path)
-{
+int GetProfileInt(const std::string& section, const std::string& key, int default_value, const std::string& path) {
     const auto value = FindProfileString(section, key, path);
     if (!value || value->empty()) {
         return default_value;
@@ -245,8 +229,7 @@ int GetProfileInt(const std::string& section, const std::string& key, int defaul
     return ParseProfileInt(*value);
 }
 
-std::vector<std::string> GetProfileSection(const std::string& section, const std::string& path)
-{
+std::vector<std::string> GetProfileSection(const std::string& section, const std::string& path) {
     std::vector<std::string> out;
     const auto lines = ReadLines(path);
     const auto range = FindSection(lines, section);
@@ -264,8 +247,7 @@ std::vector<std::string> GetProfileSection(const std::string& section, const std
 }
 
 bool WriteProfileSection(const std::string& section, const std::vector<std::string>& new_lines,
-                         const std::string& path)
-{
+                         const std::string& path) {
     auto lines = ReadLinesForWrite(path);
     if (!lines) {
         return false;
@@ -288,8 +270,7 @@ bool WriteProfileSection(const std::string& section, const std::vector<std::stri
 }
 
 bool WriteProfileString(const std::string& section, const std::string& key, const std::optional<std::string>& value,
-                        const std::string& path)
-{
+                        const std::string& path) {
     if (!value) {
         return DeleteProfileKey(section, key, path);
     }
@@ -311,8 +292,7 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
     return Save(*lines, path);
 }
 
-bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path)
-{
+bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path) {
     auto lines = ReadLinesForWrite(path);
     if (!lines) {
         return false;
@@ -326,8 +306,7 @@ bool DeleteProfileKey(const std::string& section, const std::string& key, const 
     return Save(*lines, path);
 }
 
-bool DeleteProfileSection(const std::string& section, const std::string& path)
-{
+bool DeleteProfileSection(const std::string& section, const std::string& path) {
     auto lines = ReadLinesForWrite(path);
     if (!lines) {
         return false;
@@ -342,8 +321,7 @@ bool DeleteProfileSection(const std::string& section, const std::string& path)
     return changed ? Save(*lines, path) : true;
 }
 
-std::vector<std::string> GetProfileSectionNames(const std::string& path)
-{
+std::vector<std::string> GetProfileSectionNames(const std::string& path) {
     std::vector<std::string> names;
     for (const auto& line : ReadLines(path)) {
         if (line.kind == Line::Kind::Section) {
@@ -353,4 +331,4 @@ std::vector<std::string> GetProfileSectionNames(const std::string& path)
     return names;
 }
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -11,8 +11,7 @@ namespace dovo::win {
 namespace {
 
 // Key paths are written with '\'; accept '/' too and drop separators at either end.
-std::string NormalizeKeyPath(const std::string& key_path)
-{
+std::string NormalizeKeyPath(const std::string& key_path) {
     std::string out = key_path;
     for (char& c : out) {
         if (c == '/') {
@@ -27,8 +26,7 @@ std::string NormalizeKeyPath(const std::string& key_path)
     return out.substr(first, last - first + 1);
 }
 
-std::string SectionName(const std::string& root, const std::string& key_path)
-{
+std::string SectionName(const std::string& root, const std::string& key_path) {
     const std::string key = NormalizeKeyPath(key_path);
     return key.empty() ? root : root + "\\" + key;
 }
@@ -47,8 +45,7 @@ const SuppliedValue kSupplied[] = {
 };
 
 // The stand-in folder, without its trailing separator as Windows gives these values; nullopt when missing.
-std::optional<std::string> SuppliedFolder(const SuppliedValue& v)
-{
+std::optional<std::string> SuppliedFolder(const SuppliedValue& v) {
     const std::string folder = v.folder();
     if (folder.empty()) {
         return std::nullopt;
@@ -56,10 +53,9 @@ std::optional<std::string> SuppliedFolder(const SuppliedValue& v)
     return StripBackslash(folder);
 }
 
-} // namespace
+}  // namespace
 
-std::string RegistryFile()
-{
+std::string RegistryFile() {
     const char* env = std::getenv("DOVO_REGISTRY");
     if (env && *env) {
         return env;
@@ -72,8 +68,7 @@ std::string RegistryFile()
 }
 
 std::optional<std::string> RegistryGetValue(const std::string& root, const std::string& key_path,
-                                            const std::string& name)
-{
+                                            const std::string& name) {
     if (auto stored = FindProfileString(SectionName(root, key_path), name, RegistryFile())) {
         return stored;
     }
@@ -87,8 +82,7 @@ std::optional<std::string> RegistryGetValue(const std::string& root, const std::
 }
 
 bool RegistrySetValue(const std::string& root, const std::string& key_path, const std::string& name,
-                      const std::string& value)
-{
+                      const std::string& value) {
     const std::string file = RegistryFile();
     // Windows always has a registry: make its folder on first write.
     const std::string folder = FolderPart(file);
@@ -99,24 +93,21 @@ bool RegistrySetValue(const std::string& root, const std::string& key_path, cons
     return WriteProfileString(SectionName(root, key_path), name, value, file);
 }
 
-bool RegistryKeyExists(const std::string& root, const std::string& key_path)
-{
+bool RegistryKeyExists(const std::string& root, const std::string& key_path) {
     // A key exists when it has a section of its own or a sub-key below it has one.
     const std::string wanted = SectionName(root, key_path);
     for (const auto& section : GetProfileSectionNames(RegistryFile())) {
-        if (EqualsNoCase(section, wanted) ||
-            (section.size() > wanted.size() && section[wanted.size()] == '\\' &&
-             EqualsNoCase(section.substr(0, wanted.size()), wanted))) {
+        if (EqualsNoCase(section, wanted) || (section.size() > wanted.size() && section[wanted.size()] == '\\' &&
+                                              EqualsNoCase(section.substr(0, wanted.size()), wanted))) {
             return true;
         }
     }
     for (const auto& v : kSupplied) {
-        if (EqualsNoCase(root, v.root) && EqualsNoCase(NormalizeKeyPath(key_path), v.key_path) &&
-            SuppliedFolder(v)) {
+        if (EqualsNoCase(root, v.root) && EqualsNoCase(NormalizeKeyPath(key_path), v.key_path) && SuppliedFolder(v)) {
             return true;
         }
     }
     return false;
 }
 
-} // namespace dovo::win
+}  // namespace dovo::win

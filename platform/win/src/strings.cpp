@@ -2,8 +2,7 @@
 
 namespace dovo::win {
 
-std::string_view TrimView(std::string_view text, std::string_view chars)
-{
+std::string_view TrimView(std::string_view text, std::string_view chars) {
     const auto first = text.find_first_not_of(chars);
     if (first == std::string_view::npos) {
         return {};
@@ -12,8 +11,7 @@ std::string_view TrimView(std::string_view text, std::string_view chars)
     return text.substr(first, last - first + 1);
 }
 
-std::string_view RTrimView(std::string_view text, std::string_view chars)
-{
+std::string_view RTrimView(std::string_view text, std::string_view chars) {
     const auto last = text.find_last_not_of(chars);
     if (last == std::string_view::npos) {
         return {};
@@ -21,14 +19,8 @@ std::string_view RTrimView(std::string_view text, std::string_view chars)
     return text.substr(0, last + 1);
 }
 
-std::string Trim(std::string_view text, std::string_view chars)
-{
-    return std::string(TrimView(text, chars));
-}
+std::string Trim(std::string_view text, std::string_view chars) { return std::string(TrimView(text, chars)); }
 
-std::string RTrim(std::string_view text, std::string_view chars)
-{
-    return std::string(RTrimView(text, chars));
-}
+std::string RTrim(std::string_view text, std::string_view chars) { return std::string(RTrimView(text, chars)); }
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -11,14 +11,13 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Bytes 0x80..0x9F; every other byte is the code point of the same value (Latin-1).
 constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, kReplacement, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, kReplacement, 0x017D, kReplacement,  // 88..8F
-    kReplacement, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, kReplacement, 0x017E, 0x0178,  // 98..9F
+    0x20AC,       kReplacement, 0x201A, 0x0192, 0x201E, 0x2026,       0x2020, 0x2021,        // 80..87
+    0x02C6,       0x2030,       0x0160, 0x2039, 0x0152, kReplacement, 0x017D, kReplacement,  // 88..8F
+    kReplacement, 0x2018,       0x2019, 0x201C, 0x201D, 0x2022,       0x2013, 0x2014,        // 90..97
+    0x02DC,       0x2122,       0x0161, 0x203A, 0x0153, kReplacement, 0x017E, 0x0178,        // 98..9F
 };
 
-char32_t CodePointOf(unsigned char byte)
-{
+char32_t CodePointOf(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F) {
         return kHighControls[byte - 0x80];
     }
@@ -26,8 +25,7 @@ char32_t CodePointOf(unsigned char byte)
 }
 
 // The byte for a code point, or '?' when Windows-1252 has none.
-char ByteOf(char32_t cp)
-{
+char ByteOf(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
         return static_cast<char>(cp);
     }
@@ -41,8 +39,7 @@ char ByteOf(char32_t cp)
     return '?';
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
+void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -57,10 +54,9 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-} // namespace
+}  // namespace
 
-std::string Cp1252ToUtf8(const std::string& bytes)
-{
+std::string Cp1252ToUtf8(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     for (const char c : bytes) {
@@ -69,8 +65,7 @@ std::string Cp1252ToUtf8(const std::string& bytes)
     return out;
 }
 
-std::string Utf8ToCp1252(const std::string& utf8)
-{
+std::string Utf8ToCp1252(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
     const std::size_t n = utf8.size();
@@ -126,4 +121,4 @@ std::string Utf8ToCp1252(const std::string& utf8)
     return out;
 }
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -4,8 +4,7 @@
 
 namespace dovo::skidbook_test {
 
-inline QApplication& App()
-{
+inline QApplication& App() {
     static int argc = 1;
     static char name[] = "skidbook_tests";
     static char* argv[] = {name, nullptr};
@@ -13,4 +12,4 @@ inline QApplication& App()
     return app;
 }
 
-} // namespace dovo::skidbook_test
+}  // namespace dovo::skidbook_test

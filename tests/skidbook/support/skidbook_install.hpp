@@ -24,8 +24,7 @@ using dovo::test::WriteAll;
 
 class Installation : public dovo::test::InstallFolders {
 public:
-    Installation() : InstallFolders("skidbook-test-")
-    {
+    Installation() : InstallFolders("skidbook-test-") {
         fs::create_directories(Tutor());
         fs::create_directories(Out());
         fs::create_directories(Root() / "runtime");
@@ -39,8 +38,7 @@ public:
     fs::path Log() const { return Home() / "skidbook.log"; }
 
     // dvsetup.ini with the given [Paths] Tutor line (nullopt: no Tutor key), CR LF lines.
-    void WriteSetup(const std::optional<std::string>& tutor) const
-    {
+    void WriteSetup(const std::optional<std::string>& tutor) const {
         std::string text = "[Paths]\r\nProgram=" + Home().string() + "/\r\n";
         if (tutor) {
             text += "Tutor=" + *tutor + "\r\n";
@@ -52,8 +50,7 @@ public:
 
     // The exchange file as the suite's main program leaves it: picture settings, a live link and the returns of an
     // earlier run, which the exporter must clear.
-    void WriteExchange(const std::string& settings = "units=0\r\n") const
-    {
+    void WriteExchange(const std::string& settings = "units=0\r\n") const {
         WriteAll(WinDir() / "dvExt.ini", "[SkidbookUtility]\r\n" + settings +
                                              "ActiveCon=1\r\n[SkidbookUtilityReturns]\r\nsuccess=1\r\n"
                                              "logfile=old.log\r\n[Other]\r\nkept=yes\r\n");
@@ -62,8 +59,7 @@ public:
     void AddFile(const std::string& name, const std::string& bytes) const { WriteAll(Tutor() / name, bytes); }
 
     // Runs the program with these arguments; returns its exit code (-1 when it did not end normally).
-    int Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra_env = {}) const
-    {
+    int Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra_env = {}) const {
         std::map<std::string, std::string> env = {
             {"DOVO_HOME", Home().string()},
             {"DOVO_WINDIR", WinDir().string()},
@@ -91,4 +87,4 @@ public:
     std::string Generalise(const std::string& text) const { return ReplaceAll(text, Root().string(), "@ROOT@"); }
 };
 
-} // namespace dovo::skidbook_test
+}  // namespace dovo::skidbook_test

@@ -50,4 +50,4 @@ std::string ExchangeFilePath();
 // converted; a name that is not valid UTF-8 is taken as Windows-1252 bytes already.
 std::string FileNameToText(const std::string& name);
 
-} // namespace dovo::exportkit
+}  // namespace dovo::exportkit

@@ -61,4 +61,4 @@ void LogFailure(ExportKit& kit, int number, const std::string& description);
 // Returns the process exit code: 0 success, 1 failure recorded in the log, 2 the failure handler ran.
 int RunExporter(const ExporterNames& names, const std::function<void(ExportKit&, const ExporterStart&)>& steps);
 
-} // namespace dovo::exportkit
+}  // namespace dovo::exportkit

@@ -41,4 +41,4 @@ private:
     std::string log_file_name_;
 };
 
-} // namespace dovo::exportkit
+}  // namespace dovo::exportkit

@@ -23,27 +23,27 @@ namespace dovo::exportkit {
 
 // Step codes; the numbers are the ones the writers pass.
 enum XmlStep : int16_t {
-    kStepDeclaration = 3,   // the XML declaration
-    kStepComment = 4,       // a comment (the value) on the document
-    kStepRoot = 18,         // slot 1 = new root element, not yet attached
-    kStepLeaf4 = 19,        // leaf at indentation 4 into the level-2 fragment
-    kStepLeaf2 = 20,        // leaf at indentation 2 into the root
-    kStepFragment2 = 21,    // slot 2 = new fragment
-    kStepClose2 = 22,       // close the level-2 element into the root
+    kStepDeclaration = 3,  // the XML declaration
+    kStepComment = 4,      // a comment (the value) on the document
+    kStepRoot = 18,        // slot 1 = new root element, not yet attached
+    kStepLeaf4 = 19,       // leaf at indentation 4 into the level-2 fragment
+    kStepLeaf2 = 20,       // leaf at indentation 2 into the root
+    kStepFragment2 = 21,   // slot 2 = new fragment
+    kStepClose2 = 22,      // close the level-2 element into the root
     kStepRootAttribute = 23,
-    kStepAttachRoot = 24,   // append the root to the document
-    kStepOpen2 = 25,        // slot 3 = new level-2 element
+    kStepAttachRoot = 24,  // append the root to the document
+    kStepOpen2 = 25,       // slot 3 = new level-2 element
     kStepAttribute2 = 26,
-    kStepFragment3 = 27,    // slot 4 = new fragment
-    kStepClose3 = 28,       // close the level-3 element into the level-2 fragment
-    kStepLeaf6 = 29,        // leaf at indentation 6 into the level-3 fragment
-    kStepOpen3 = 30,        // slot 5 = new level-3 element
+    kStepFragment3 = 27,  // slot 4 = new fragment
+    kStepClose3 = 28,     // close the level-3 element into the level-2 fragment
+    kStepLeaf6 = 29,      // leaf at indentation 6 into the level-3 fragment
+    kStepOpen3 = 30,      // slot 5 = new level-3 element
     kStepAttribute3 = 31,
-    kStepOpen4 = 32,        // slot 7 = new level-4 element
+    kStepOpen4 = 32,  // slot 7 = new level-4 element
     kStepAttribute4 = 33,
-    kStepFragment4 = 34,    // slot 6 = new fragment
-    kStepLeaf8 = 35,        // leaf at indentation 8 into the level-4 fragment
-    kStepClose4 = 36,       // close the level-4 element into the level-3 fragment
+    kStepFragment4 = 34,  // slot 6 = new fragment
+    kStepLeaf8 = 35,      // leaf at indentation 8 into the level-4 fragment
+    kStepClose4 = 36,     // close the level-4 element into the level-3 fragment
 };
 
 // The state of one XML build: the document and the seven working slots (1 root, 2/4/6 fragments collecting the
@@ -77,4 +77,4 @@ void SaveXmlOutline(const XmlOutline& outline, const std::string& path);
 // Lower case of Windows-1252 text (ASCII letters and the accented capitals of the code page).
 std::string LowerCp1252(std::string text);
 
-} // namespace dovo::exportkit
+}  // namespace dovo::exportkit

@@ -32,11 +32,11 @@ struct CatalogueHooks {
 CatalogueHooks& CatalogueHost();
 
 // ---- Description ids of the pseudo entries ---------------------------------------------------------------------
-inline constexpr int16_t kMsgNoPalletTop = 5808;     // "" at the top of the pallet list
-inline constexpr int16_t kMsgListEnd = 1962;         // "" at the end of either list
-inline constexpr int16_t kMsgNoPallet = 4522;        // "0"
-inline constexpr int16_t kMsgBale = 7493;            // "BALE"
-inline constexpr int16_t kMsgCustomSize = 5809;      // "123"
+inline constexpr int16_t kMsgNoPalletTop = 5808;  // "" at the top of the pallet list
+inline constexpr int16_t kMsgListEnd = 1962;      // "" at the end of either list
+inline constexpr int16_t kMsgNoPallet = 4522;     // "0"
+inline constexpr int16_t kMsgBale = 7493;         // "BALE"
+inline constexpr int16_t kMsgCustomSize = 5809;   // "123"
 
 // A pseudo entry: all measures 0, Kind 0, Units the program's letter ("E" when ProgramUnits is 1, else "M"),
 // Description GetMessageText(id).
@@ -67,7 +67,7 @@ inline constexpr std::size_t kMaxUseListName = 12;
 struct UseList {
     const char* section;
     const char* count_key;
-    const char* use_key;   // key of [UseList]
+    const char* use_key;  // key of [UseList]
 };
 inline constexpr UseList kPalletsUsed{"PalletsUsed", "ActivePallets", "UsePalletList"};
 inline constexpr UseList kTrucksUsed{"TrucksUsed", "ActiveTrucks", "UseTruckList"};

@@ -51,7 +51,8 @@ inline constexpr int16_t kMsgEnglishLetter = 5218;
 void DeleteOuterTree(int32_t outer);
 
 // A beep (the beep hook has one sound, so the style only adds to the icon), then a modal message box with the
-// prompt, the button and icon code buttons + style and the title. Returns the button pressed (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No).
+// prompt, the button and icon code buttons + style and the title. Returns the button pressed (1 OK, 2 Cancel, 3 Abort,
+// 4 Retry, 5 Ignore, 6 Yes, 7 No).
 int16_t BeepMessage(const std::string& prompt, int16_t buttons, int16_t style, const std::string& title);
 
 }  // namespace dovo::pallet

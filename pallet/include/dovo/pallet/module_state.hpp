@@ -12,20 +12,20 @@ namespace dovo::pallet {
 using dovo::pallet_file::PalletEntry;
 
 struct ModuleState {
-    int16_t LastKernelResult = 0;   // status of the last kernel call (low 16 bits); nothing tests it
-    int16_t LastApiResult = 0;      // result of the last message box or profile read
-    std::string PalletFolder;       // folder of the .pa4 files, as stored (may end in '\' or '/')
-    int32_t KernelFile = 0;         // kernel file
-    int32_t KernelLoad = 0;         // the load in which every pallet outer is built
-    double ModuleScale = 0;         // 1.0 in the exporter
-    int16_t ProgramUnits = 0;       // 0 metric ("M": mm, kg), 1 English ("E": in, lb)
-    int16_t ListMode = 0;           // mode of the list builders
-    std::string UserIniFile;        // per-user settings file (use-lists)
-    std::string LineBuffer;         // line buffer of the .pa4 line readers
+    int16_t LastKernelResult = 0;  // status of the last kernel call (low 16 bits); nothing tests it
+    int16_t LastApiResult = 0;     // result of the last message box or profile read
+    std::string PalletFolder;      // folder of the .pa4 files, as stored (may end in '\' or '/')
+    int32_t KernelFile = 0;        // kernel file
+    int32_t KernelLoad = 0;        // the load in which every pallet outer is built
+    double ModuleScale = 0;        // 1.0 in the exporter
+    int16_t ProgramUnits = 0;      // 0 metric ("M": mm, kg), 1 English ("E": in, lb)
+    int16_t ListMode = 0;          // mode of the list builders
+    std::string UserIniFile;       // per-user settings file (use-lists)
+    std::string LineBuffer;        // line buffer of the .pa4 line readers
     std::vector<PalletEntry> PalletList;
-    int16_t PalletCount = 0;        // export run: number of entries; list builders: index of the last entry
+    int16_t PalletCount = 0;  // export run: number of entries; list builders: index of the last entry
     std::vector<PalletEntry> TruckList;
-    int16_t TruckCount = 0;         // index of the last entry of TruckList
+    int16_t TruckCount = 0;  // index of the last entry of TruckList
 };
 
 // The one instance.

@@ -32,14 +32,14 @@ enum ShapeFolder { kBottle, kBag, kGable, kRectBottle, kDisplayCase, kVariableTr
 
 // The module globals of the reference grid exporter.
 struct RefGridModule {
-    std::string AppFolder;    // the program folder with a trailing '/'
-    std::string TutorPath;    // [Paths] Tutor as stored
-    std::string UserId;       // from the command line, trimmed
-    std::string UserIniFile;  // TutorPath & "dvo" & UserId & ".INI"
-    std::array<std::string, 8> ShapeFolders;                  // indexed by ShapeFolder
+    std::string AppFolder;                                      // the program folder with a trailing '/'
+    std::string TutorPath;                                      // [Paths] Tutor as stored
+    std::string UserId;                                         // from the command line, trimmed
+    std::string UserIniFile;                                    // TutorPath & "dvo" & UserId & ".INI"
+    std::array<std::string, 8> ShapeFolders;                    // indexed by ShapeFolder
     std::array<std::vector<ShapeScriptEntry>, 8> ScriptGroups;  // group k (1 to 8) at index k - 1
     int16_t ScriptTotal = 0;
-    std::vector<CaliperEntry> MetricCalipers;   // entries 1 to count, stored from index 0
+    std::vector<CaliperEntry> MetricCalipers;  // entries 1 to count, stored from index 0
     std::vector<CaliperEntry> EnglishCalipers;
 };
 
@@ -56,4 +56,4 @@ void ReadShapeScripts(RefGridModule& module);
 // (description 1-20, caliper 21-30, weight 31-40).
 void ReadCalipers(RefGridModule& module);
 
-} // namespace dovo::refgrid
+}  // namespace dovo::refgrid

@@ -25,4 +25,4 @@ int RefGridMain(const std::string& command_text);
 extern const char* const kPrimaryPackTypes[12];
 extern const char* const kSecondaryPackTypes[11];
 
-} // namespace dovo::refgrid
+}  // namespace dovo::refgrid

@@ -59,4 +59,4 @@ int Main(const std::string& command_text, const BrowserFormLoader& load_browser_
 // A single-precision measure as the catalogue writes it: at most 7 significant digits, the regional decimal sign.
 std::string MeasureText(float value);
 
-} // namespace dovo::skidbook
+}  // namespace dovo::skidbook

@@ -87,4 +87,4 @@ private:
     std::unique_ptr<frmPalletBrowse> form_;
 };
 
-} // namespace dovo::skidbook
+}  // namespace dovo::skidbook

@@ -10,8 +10,8 @@ namespace dovo::skidbook {
 
 // The picture settings of [SkidbookUtility] and the size in pixels they give.
 struct PictureSize {
-    int16_t units = 0;   // 0 millimetres, anything else inches
-    int16_t width = 0;   // pixels
+    int16_t units = 0;  // 0 millimetres, anything else inches
+    int16_t width = 0;  // pixels
     int16_t height = 0;
 };
 
@@ -61,4 +61,4 @@ std::string JpegName(const std::string& pa4_name);
 // A measure with four decimals and the regional decimal sign (pattern "0.0000"), from its single-precision value.
 std::string FourDecimals(float value);
 
-} // namespace dovo::skidbook
+}  // namespace dovo::skidbook

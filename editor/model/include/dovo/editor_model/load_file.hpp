@@ -80,9 +80,9 @@ private:
 std::unique_ptr<CArchive> OpenLoadingArchive(const std::string& path);
 
 // --- Limits --------------------------------------------------------------------------------------------------------
-inline constexpr int kMaxInnerTypes = 100;    // entries of the header's per-type table
-inline constexpr int kMaxLoadLayers = 246;    // layers whose pad bit the flag record holds
-inline constexpr int kMaxBoxes = 32767;       // the header's box count is a short
+inline constexpr int kMaxInnerTypes = 100;  // entries of the header's per-type table
+inline constexpr int kMaxLoadLayers = 246;  // layers whose pad bit the flag record holds
+inline constexpr int kMaxBoxes = 32767;     // the header's box count is a short
 
 // A load that the record layout cannot hold; nothing is written.
 struct LoadLimitError : std::runtime_error {
@@ -120,4 +120,4 @@ inline constexpr int kPalletMaxSizes = 20;
 inline constexpr int kPalletMaxNumbers = 1000;
 int ReadPalletFile(CLoadModel& model, const std::string& path, InnerTypeList& outer_types, BlockList& layer0);
 
-} // namespace dovo::editor
+}  // namespace dovo::editor

@@ -36,7 +36,13 @@ inline constexpr int kAxleRecordSize = 138;
 inline constexpr int kZoneRecordSize = 54;
 
 // Load types (header code "DPC", "DPL", "LSU", "LSC"; 0 for any other code).
-enum LoadType : int { kLoadTypeNone = 0, kLoadTypeColumns = 1, kLoadTypeLayers = 2, kLoadTypeUnit = 3, kLoadTypeVehicle = 4 };
+enum LoadType : int {
+    kLoadTypeNone = 0,
+    kLoadTypeColumns = 1,
+    kLoadTypeLayers = 2,
+    kLoadTypeUnit = 3,
+    kLoadTypeVehicle = 4
+};
 // Outer kinds (header short at 1510).
 enum OuterKind : int { kOuterBox = 1, kOuterNone = 2, kOuterPallet = 3 };
 // Pictures.
@@ -77,7 +83,7 @@ public:
 
     int32_t box_number = 0;
     int32_t orientation = 0;
-    int32_t x = 0, y = 0, z = 0;  // origin; z relative to the layer's base
+    int32_t x = 0, y = 0, z = 0;                             // origin; z relative to the layer's base
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;  // view extents (current corner)
     int32_t nx = 1, ny = 1, nz = 1;
     int32_t inner_type_number = 0;
@@ -85,7 +91,7 @@ public:
 };
 
 using BlockList = std::vector<std::unique_ptr<CBoxBlock>>;  // owns its blocks
-using BlockRefList = std::vector<CBoxBlock*>;                // views blocks owned elsewhere
+using BlockRefList = std::vector<CBoxBlock*>;               // views blocks owned elsewhere
 
 // --- Inner types ---------------------------------------------------------------------------------------------------
 // One picture of the sprite caches; the drawing code derives its own kind.
@@ -123,8 +129,8 @@ public:
     int32_t kind_3_4 = 0, kind_5_6 = 0, kind_7_8 = 0, kind_12_14 = 0;
     int32_t kind_15 = 0;
     int32_t kind_6_8 = 0;
-    double weight = 0;  // kg per box
-    std::array<SpriteCache, 4> sprites;  // layer-view sprites and masks, 3D sprites and masks
+    double weight = 0;                         // kg per box
+    std::array<SpriteCache, 4> sprites;        // layer-view sprites and masks, 3D sprites and masks
     std::unique_ptr<CLoadModel> nested_model;  // inner kind 400 only
 
     // The record's nested load file name (12 bytes), cut at a NUL and trimmed of trailing blanks.
@@ -141,8 +147,8 @@ public:
     // top = highest z1 of its blocks, 0 for none.
     void UpdateTop();
 
-    BlockList blocks;         // owns the layer's blocks
-    BlockList merged_copy;    // owns merged deep copies of the blocks (after a read), else empty
+    BlockList blocks;             // owns the layer's blocks
+    BlockList merged_copy;        // owns merged deep copies of the blocks (after a read), else empty
     BlockRefList block_pointers;  // the same objects as `blocks`; owns nothing
     int32_t top = 0;
     int32_t base = 0;
@@ -346,4 +352,4 @@ void WriteShort(uint8_t* p, int16_t v);
 void WriteInt(uint8_t* p, int32_t v);
 void WriteFloat(uint8_t* p, float v);
 
-} // namespace dovo::editor
+}  // namespace dovo::editor

@@ -113,7 +113,9 @@ private:
 
 // --- Colour table --------------------------------------------------------------------------------------------------
 // RGB values hold red in the low byte.
-inline constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16; }
+inline constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
+}
 inline constexpr uint32_t kPureRed = 255;
 
 class CColorTable {
@@ -141,4 +143,4 @@ uint32_t ColorFromIndex(int32_t v);
 int GetDeckColorIndex();
 int GetBoardColorIndex();
 
-} // namespace dovo::editor
+}  // namespace dovo::editor

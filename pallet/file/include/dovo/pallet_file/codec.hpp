@@ -18,14 +18,14 @@ namespace dovo::pallet_file {
 // reads as 0.
 enum PalletKind : int16_t {
     kKindUnknown = 0,
-    kKindBase = 2,            // a pallet base built of boards
-    kKindTruckHeader = 4,     // a truck or container given by its header alone (lines 1-3)
-    kKindSlipSheet = 5,       // a slip sheet
-    kKindTruck = 6,           // a truck: fixed table of floor and load space
-    kKindBin = 7,             // a pallet bin: a deck on two runners (lines 1-4 only)
-    kKindBaseWithBin = 8,     // a pallet base carrying a bin
-    kKindBaseWithVTray = 9,   // a pallet base carrying a V-tray (plus sections)
-    kKindBaseWithCutBox = 10, // a pallet base carrying a cut box (plus sections)
+    kKindBase = 2,             // a pallet base built of boards
+    kKindTruckHeader = 4,      // a truck or container given by its header alone (lines 1-3)
+    kKindSlipSheet = 5,        // a slip sheet
+    kKindTruck = 6,            // a truck: fixed table of floor and load space
+    kKindBin = 7,              // a pallet bin: a deck on two runners (lines 1-4 only)
+    kKindBaseWithBin = 8,      // a pallet base carrying a bin
+    kKindBaseWithVTray = 9,    // a pallet base carrying a V-tray (plus sections)
+    kKindBaseWithCutBox = 10,  // a pallet base carrying a cut box (plus sections)
 };
 
 // |kind| is one of 2, 4, 5, 6, 7, 8, 9, 10.
@@ -49,10 +49,10 @@ inline constexpr char kUnitsLetterEnglish[] = "E";  // inches, pounds
 
 // Row kinds: how the boards of a row lie. In a table of more than one row the top row's kind is raised by 3.
 enum RowKind : int32_t {
-    kRowUnknown = 0,       // boards of no known orientation class
-    kRowFlat = 3,          // lying flat: height vertical
-    kRowStanding = 4,      // standing: length vertical
-    kRowOnEdge = 5,        // on edge: width vertical
+    kRowUnknown = 0,   // boards of no known orientation class
+    kRowFlat = 3,      // lying flat: height vertical
+    kRowStanding = 4,  // standing: length vertical
+    kRowOnEdge = 5,    // on edge: width vertical
     kRowFlatTop = 6,
     kRowStandingTop = 7,
     kRowOnEdgeTop = 8,
@@ -67,13 +67,13 @@ int32_t RowClass(int32_t row_kind);
 struct BoardRow {
     int32_t first_board = 0;  // number of the row's first board, counted from 1 (readers do not rely on it)
     int32_t board_count = 0;
-    int32_t kind = 0;         // RowKind
+    int32_t kind = 0;  // RowKind
 };
 
 // One board as the table stores it.
 struct BoardCode {
-    int32_t code = 0;         // 2 x size number + turn bit; 0 = no size
-    int32_t x = 0, y = 0;     // position in the base, millimetres
+    int32_t code = 0;      // 2 x size number + turn bit; 0 = no size
+    int32_t x = 0, y = 0;  // position in the base, millimetres
 };
 
 // One size triple, millimetres.
@@ -84,11 +84,11 @@ struct BoardSize {
 // The board table: the numbers v of a file in their order. Row k (from 0) lies at heights[k] and is
 // heights[k+1] - heights[k] thick; rows list their boards in table order, each row's boards together.
 struct BoardTable {
-    std::vector<BoardRow> rows;          // R, bottom row first
-    std::vector<int32_t> heights;        // R + 1: each row's bottom, then the top of the last row
-    std::vector<BoardCode> boards;       // B
-    std::vector<BoardSize> sizes;        // S, size number s is sizes[s - 1]
-    std::array<int32_t, 3> closing{};    // base length, base width, 800 (pallet writer) or 2660 (truck writer)
+    std::vector<BoardRow> rows;        // R, bottom row first
+    std::vector<int32_t> heights;      // R + 1: each row's bottom, then the top of the last row
+    std::vector<BoardCode> boards;     // B
+    std::vector<BoardSize> sizes;      // S, size number s is sizes[s - 1]
+    std::array<int32_t, 3> closing{};  // base length, base width, 800 (pallet writer) or 2660 (truck writer)
 };
 
 inline constexpr int32_t kClosingPallet = 800;
@@ -96,15 +96,15 @@ inline constexpr int32_t kClosingTruck = 2660;
 
 // Everything a builder needs of one board, derived from the table (all millimetres).
 struct PlacedBoard {
-    int32_t number = 0;        // running number from 1, in table order
-    int32_t row = 0;           // index of its row, from 0
-    int32_t row_kind = 0;      // kind of its row as stored (top raise included)
-    int32_t row_class = 0;     // RowClass(row_kind): 3 flat, 4 standing, 5 on edge, 0 other
+    int32_t number = 0;     // running number from 1, in table order
+    int32_t row = 0;        // index of its row, from 0
+    int32_t row_kind = 0;   // kind of its row as stored (top raise included)
+    int32_t row_class = 0;  // RowClass(row_kind): 3 flat, 4 standing, 5 on edge, 0 other
     int32_t code = 0;
-    int32_t size_number = 0;   // code / 2; 0 = no size (dimensions 0)
-    bool turned = false;       // code odd: turned about the vertical axis
-    int32_t x = 0, y = 0, z = 0;          // z = its row's height
-    int32_t thickness = 0;                 // its row's thickness
+    int32_t size_number = 0;                    // code / 2; 0 = no size (dimensions 0)
+    bool turned = false;                        // code odd: turned about the vertical axis
+    int32_t x = 0, y = 0, z = 0;                // z = its row's height
+    int32_t thickness = 0;                      // its row's thickness
     int32_t length = 0, width = 0, height = 0;  // its size triple
     // Kernel orientation of the board (0 to 23, as the pallet writers map them back): 0/1 flat, 8/9 on edge, 16/17
     // standing, + 1 when turned; rows of any other kind count as flat.
@@ -174,7 +174,7 @@ inline constexpr int32_t kStoredMax = 32767;
 
 // Kind 7 line 4.
 struct RunnerLine {
-    double offset = 0;   // distance of the first runner from the base's side (along y)
+    double offset = 0;  // distance of the first runner from the base's side (along y)
     double width = 0;
     double height = 0;
 };
@@ -187,26 +187,26 @@ struct Captions {
 // Lines 1 to 12 (line 4 for kind 7). The same record serves the reader (fields as found) and the encoder (fields to
 // write). Optional fields are blank columns when absent.
 struct PalletHeader {
-    int16_t kind = 0;                  // line 1, signed
-    std::string description;           // line 2 columns 2-26 without trailing blanks (Windows-1252 bytes)
-    std::string tail;                  // line 2 from column 27 (kind 7: the base's name; kind 6: name in capitals)
-    int units_digit = 0;               // line 3 column 6: 0 mm/kg, 1 in/lb; reader: -1 when not 0 or 1 or missing
-    double length = 0, width = 0, height = 0, weight = 0;  // columns 7-46, measures
-    std::optional<double> load_space_height;               // 47-56, kinds 4 and 6
-    uint32_t colour = 0;                                   // 57-66, 0 = blank
-    std::optional<double> offset_x, offset_y;              // 67-76, plain 5: pallet or slip-sheet offset
-    std::optional<double> slip_length, slip_width;         // 77-86, plain 5 (kinds 2, 5)
-    std::optional<double> overhang_x, overhang_y;          // 77-86, two-decimal (kind 8; read for kinds 8-10)
+    int16_t kind = 0;         // line 1, signed
+    std::string description;  // line 2 columns 2-26 without trailing blanks (Windows-1252 bytes)
+    std::string tail;         // line 2 from column 27 (kind 7: the base's name; kind 6: name in capitals)
+    int units_digit = 0;      // line 3 column 6: 0 mm/kg, 1 in/lb; reader: -1 when not 0 or 1 or missing
+    double length = 0, width = 0, height = 0, weight = 0;     // columns 7-46, measures
+    std::optional<double> load_space_height;                  // 47-56, kinds 4 and 6
+    uint32_t colour = 0;                                      // 57-66, 0 = blank
+    std::optional<double> offset_x, offset_y;                 // 67-76, plain 5: pallet or slip-sheet offset
+    std::optional<double> slip_length, slip_width;            // 77-86, plain 5 (kinds 2, 5)
+    std::optional<double> overhang_x, overhang_y;             // 77-86, two-decimal (kind 8; read for kinds 8-10)
     std::optional<double> bin_length, bin_width, bin_height;  // 87-116, plain 10 (kinds 8, 9, 10)
-    std::optional<double> tray_measure;                    // 117-126, plain 10 (kinds 9, 10)
-    std::string line3;                 // reader: line 3 as found, without its line end
-    std::optional<RunnerLine> runners; // line 4 of kind 7
+    std::optional<double> tray_measure;                       // 117-126, plain 10 (kinds 9, 10)
+    std::string line3;                                        // reader: line 3 as found, without its line end
+    std::optional<RunnerLine> runners;                        // line 4 of kind 7
     // Encoder: caption values of lines 10 and 11 (default: the line 3 values, for kind 6 the load-space height as
     // height) and the text of box 1 (kind 6: the file name in capitals with its extension).
     std::optional<Captions> captions;
     std::string caption_name;
-    BoardCounts counts;                // line 12
-    bool has_counts = false;           // reader: line 12 was there
+    BoardCounts counts;       // line 12
+    bool has_counts = false;  // reader: line 12 was there
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -223,19 +223,19 @@ std::optional<std::string> SectionValue(const std::vector<ProfileSection>& secti
 int32_t SectionInt(const std::vector<ProfileSection>& sections, std::string_view section, std::string_view key,
                    int32_t default_value);
 // As GetPrivateProfileString with a buffer of `buffer` bytes: at most buffer - 1 bytes of the value.
-std::string SectionString(const std::vector<ProfileSection>& sections, std::string_view section,
-                          std::string_view key, std::string_view default_value, std::size_t buffer = 20);
+std::string SectionString(const std::vector<ProfileSection>& sections, std::string_view section, std::string_view key,
+                          std::string_view default_value, std::size_t buffer = 20);
 
 // The tray and cut-box description of those sections.
 struct TrayFace {
-    std::array<int32_t, 6> h{};   // "H0" to "H5"
-    std::array<int32_t, 5> w{};   // "W0" to "W4"
-    std::string color = "-1";     // "Color", "-1" leaves the face's colour unchanged
+    std::array<int32_t, 6> h{};  // "H0" to "H5"
+    std::array<int32_t, 5> w{};  // "W0" to "W4"
+    std::string color = "-1";    // "Color", "-1" leaves the face's colour unchanged
 };
 struct TraySections {
-    int32_t type = 0;                                       // [Object] Type: 5 V-tray, other: cut-away shape
-    std::array<std::string, 3> thick{"0", "0", "0"};        // ThickLength, ThickWidth, ThickHeight
-    std::array<TrayFace, 6> faces;                          // [Face0] to [Face5]
+    int32_t type = 0;                                 // [Object] Type: 5 V-tray, other: cut-away shape
+    std::array<std::string, 3> thick{"0", "0", "0"};  // ThickLength, ThickWidth, ThickHeight
+    std::array<TrayFace, 6> faces;                    // [Face0] to [Face5]
 };
 TraySections ReadTraySections(const std::vector<ProfileSection>& sections);
 // Sections as the encoder writes them: [Object] then [Face0] to [Face5], every key.
@@ -247,9 +247,9 @@ std::vector<ProfileSection> TraySectionsToProfile(const TraySections& tray);
 struct PalletFile {
     PalletHeader header;
     bool has_table = false;
-    BoardTable table;                       // as stored, descrambled
-    std::vector<PlacedBoard> placed;        // one per board, table order
-    std::vector<ProfileSection> sections;   // kinds 9 and 10 (any file may carry them)
+    BoardTable table;                      // as stored, descrambled
+    std::vector<PlacedBoard> placed;       // one per board, table order
+    std::vector<ProfileSection> sections;  // kinds 9 and 10 (any file may carry them)
 };
 
 enum class DecodeStatus {
@@ -266,8 +266,8 @@ enum class DecodeStatus {
 };
 struct DecodeResult {
     DecodeStatus status = DecodeStatus::Ok;
-    std::string message;   // what was wrong, for logs; empty when Ok
-    PalletFile file;       // filled as far as it was read
+    std::string message;  // what was wrong, for logs; empty when Ok
+    PalletFile file;      // filled as far as it was read
     bool ok() const { return status == DecodeStatus::Ok; }
 };
 
@@ -300,4 +300,4 @@ bool WritePalletFileBytes(const std::string& path, const std::string& bytes);
 // The truck writer's fixed table for a load space of length x width x height millimetres.
 BoardTable TruckTable(int32_t length, int32_t width, int32_t height);
 
-} // namespace dovo::pallet_file
+}  // namespace dovo::pallet_file

@@ -15,8 +15,8 @@ struct PalletEntry {
     std::string Description;  // line 2 columns 2-26 without trailing blanks; one blank when the field is all blank
     std::string Units;        // "M" (mm, kg) or "E" (in, lb)
     float Length = 0, Width = 0, Height = 0, Weight = 0;
-    float MaxHeight = 0;      // line 3 columns 47-56, for kinds 4 and 6 (and -4, -6) only, else 0
-    int16_t SolidDeck = 0;    // nothing sets it
+    float MaxHeight = 0;    // line 3 columns 47-56, for kinds 4 and 6 (and -4, -6) only, else 0
+    int16_t SolidDeck = 0;  // nothing sets it
 };
 
 // The path of a bare file name inside the pallet folder ('\' or '/' as separators, the folder may lack its trailing
@@ -40,4 +40,4 @@ void ReadPA4Header(PalletEntry& entry, const std::string& pallet_folder);
 // or any failure leaves the file where it is; nothing is reported and the damage folder is never created.
 bool QuarantinePA4(const PalletEntry& entry, const std::string& pallet_folder);
 
-} // namespace dovo::pallet_file
+}  // namespace dovo::pallet_file

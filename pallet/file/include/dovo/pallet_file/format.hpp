@@ -53,4 +53,4 @@ bool IsBlankField(std::string_view field);
 // Round half to even (the rounding of the suite's integer conversions).
 double RoundHalfEven(double value);
 
-} // namespace dovo::pallet_file
+}  // namespace dovo::pallet_file

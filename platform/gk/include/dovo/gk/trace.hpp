@@ -7,9 +7,9 @@
 
 namespace dovo::gk {
 
-void GkTraceStart();                       // clears the record and switches recording on
-void GkTraceStop();                        // switches recording off, keeps the record
-std::vector<std::string> GkTraceTake();    // the record so far; clears it
+void GkTraceStart();                     // clears the record and switches recording on
+void GkTraceStop();                      // switches recording off, keeps the record
+std::vector<std::string> GkTraceTake();  // the record so far; clears it
 bool GkTraceIsOn();
 
 }  // namespace dovo::gk

@@ -17,4 +17,4 @@ int32_t GetMessageString(int32_t id, char* buffer, int32_t size);
 // Convenience for C++ callers: the same text as a string.
 std::string MessageString(int32_t id);
 
-} // namespace dovo::lang
+}  // namespace dovo::lang

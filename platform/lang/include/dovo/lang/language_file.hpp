@@ -55,4 +55,4 @@ private:
 // id in decimal as its first string and the text as its second.
 std::string BuildLanguageFile(const std::map<int, std::string>& texts);
 
-} // namespace dovo::lang
+}  // namespace dovo::lang

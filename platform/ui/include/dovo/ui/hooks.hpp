@@ -98,4 +98,4 @@ private:
     std::function<void(const std::string&)> sink_;
 };
 
-} // namespace dovo::ui
+}  // namespace dovo::ui

@@ -11,4 +11,4 @@ public:
     [[noreturn]] void EndProgram(int exit_code) override;
 };
 
-} // namespace dovo::ui
+}  // namespace dovo::ui

@@ -7,7 +7,7 @@
 namespace dovo::win {
 
 enum ErrorNumber : int {
-    kInvalidArgument = 5,   // invalid procedure call or argument
+    kInvalidArgument = 5,  // invalid procedure call or argument
     kOverflow = 6,
     kSubscriptOutOfRange = 9,
     kDivisionByZero = 11,
@@ -32,4 +32,4 @@ int ErrorNumberFrom(const std::error_code& ec);
 // Throw SuiteError for an OS error, with the classic description and the OS reason appended.
 [[noreturn]] void ThrowFrom(const std::error_code& ec, const std::string& what);
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -44,4 +44,4 @@ NumberSigns SignsForLocaleName(const std::string& name);
 // The signs of the first of LC_ALL, LC_NUMERIC, LANG that is set and not empty (what the default provider gives).
 NumberSigns SignsFromEnvironment();
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -78,4 +78,4 @@ std::string XdgDataHome();
 // several are joined with a double quote between them. No argument gives "".
 std::string CommandTextFromArgs(int argc, const char* const* argv);
 
-} // namespace dovo::win
+}  // namespace dovo::win

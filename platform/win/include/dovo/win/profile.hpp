@@ -54,4 +54,4 @@ bool DeleteProfileSection(const std::string& section, const std::string& path);
 // The names of all sections, in file order.
 std::vector<std::string> GetProfileSectionNames(const std::string& path);
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -18,4 +18,4 @@ bool RegistrySetValue(const std::string& root, const std::string& key_path, cons
                       const std::string& value);
 bool RegistryKeyExists(const std::string& root, const std::string& key_path);
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -21,4 +21,4 @@ std::string RTrim(std::string_view text, std::string_view chars = kBlank);
 std::string_view TrimView(std::string_view text, std::string_view chars = kBlank);
 std::string_view RTrimView(std::string_view text, std::string_view chars = kBlank);
 
-} // namespace dovo::win
+}  // namespace dovo::win

@@ -10,4 +10,4 @@ std::string Cp1252ToUtf8(const std::string& bytes);
 // Characters outside Windows-1252 (U+FFFD included) and malformed UTF-8 become '?'.
 std::string Utf8ToCp1252(const std::string& utf8);
 
-} // namespace dovo::win
+}  // namespace dovo::win
