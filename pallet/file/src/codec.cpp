@@ -690,7 +690,9 @@ BoardTable BoardTableBuilder::Build(int32_t length, int32_t width, int32_t closi
     for (const PendingRow& row : rows_) {
         t.rows.push_back({next_board, static_cast<int32_t>(row.boards.size()), row.kind});
         t.heights.push_back(t.heights.back() + row.thickness);
-        for (const auto& [size, placed] : row.boards) {
+        for (const auto& board : row.boards) {
+            const BoardSize& size = board.first;
+            const BoardCode& placed = board.second;
             auto same = [&](const BoardSize& s) {
                 return s.length == size.length && s.width == size.width && s.height == size.height;
             };
