@@ -130,15 +130,6 @@ public:
 
 class LoadFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetProfileFile(dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") +
-                                                   "\r\n[PalletLoadOuter]\r\nPath=" + (dir_ / "loads\\") + "\r\n"));
-    }
-    void TearDown() override {
-        SetProfileFile("");
-        SetLoadSteps(nullptr);
-        SetColorTable(nullptr);
-    }
     std::unique_ptr<CLoadModel> Read(const std::string& path, LoadFileStatus expected = LoadFileStatus::Ok) {
         LoadFileStatus status = LoadFileStatus::Ok;
         auto model = ReadLoadFile(path, &status);
@@ -154,6 +145,9 @@ protected:
         return FileBytes(path);
     }
     ScratchFolder dir_;
+    ScopedProfileFile profile_{dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") +
+                                                           "\r\n[PalletLoadOuter]\r\nPath=" + (dir_ / "loads\\") +
+                                                           "\r\n")};
     RecordingHost host_;
     ScopedHost scope_{host_};
 };
@@ -216,9 +210,29 @@ TEST_F(LoadFileTest, ReadBuildsTheModel) {
     EXPECT_EQ(m->merged_block_types.size(), 8u);
 }
 
+TEST_F(LoadFileTest, UnitsFollowTheHeaderThenTheCommandLine) {
+    struct Case {
+        bool header_english, minus_e, minus_m, english;
+    };
+    const Case cases[] = {
+        {false, false, false, false}, {true, false, false, true}, {false, true, false, true},
+        {true, false, true, false},   {false, true, true, false},  // "-M" is applied after "-E"
+    };
+    const std::string path = dir_ / "loads/PALLET.L07";
+    for (const Case& c : cases) {
+        LoadFileBuilder b = PalletLoad(path);
+        b.english = c.header_english;
+        dir_.Write("loads/PALLET.L07", b.Bytes());
+        ScopedUnitsOverride units(c.minus_e, c.minus_m);
+        auto m = Read(path);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->english, c.english) << c.header_english << c.minus_e << c.minus_m;
+    }
+}
+
 TEST_F(LoadFileTest, StepsRunInTheOrderOfTheRead) {
     RecordingSteps steps;
-    SetLoadSteps(&steps);
+    ScopedLoadSteps installed(steps);
     const std::string path = dir_ / "loads/PALLET.L07";
     dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
     auto m = Read(path);
@@ -456,7 +470,7 @@ TEST_F(LoadFileTest, AxlesAndZonesBecomePositionsFromTheReferenceEnd) {
 
 TEST_F(LoadFileTest, PadBitsOfManyLayersShareBits) {
     RecordingSteps steps;
-    SetLoadSteps(&steps);
+    ScopedLoadSteps installed(steps);
     const std::string path = dir_ / "loads/LAYERS.L03";
     LoadFileBuilder b = PalletLoad(path);
     b.type_code = "DPL";
@@ -555,12 +569,13 @@ TEST_F(LoadFileTest, StampComesFromTheDocumentPath) {
 }
 
 TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {
-    dir_.Write("setup2.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\nPalletBoardIndex=5\r\n");
-    SetProfileFile(dir_ / "setup2.ini");
     CColorTable colors;
-    colors.ReadProfile();
-    SetColorTable(&colors);
-    SetUp();  // back to the test profile
+    {
+        ScopedProfileFile colors_profile(dir_.Write(
+            "setup2.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\nPalletBoardIndex=5\r\n"));
+        colors.ReadProfile();
+    }
+    ScopedColorTable installed(&colors);
     dir_.Write("pallets/EUR.PA4", dovo::test::SamplePalletText("     2", 2));
     const std::string path = dir_ / "loads/PAL.L01";
     LoadFileBuilder b = PalletLoad(path);
@@ -652,11 +667,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
     ScratchFolder dir;
-    SetProfileFile(dir.Write("setup.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\n"
-                                          "PalletBoardIndex=5\r\n"));
+    ScopedProfileFile profile(dir.Write("setup.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\n"
+                                                     "PalletBoardIndex=5\r\n"));
     CColorTable colors;
     colors.ReadProfile();
-    SetColorTable(&colors);
+    ScopedColorTable installed(&colors);
     CLoadModel model;
     InnerTypeList types;
     BlockList blocks;
@@ -665,8 +680,6 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
     EXPECT_EQ(types[0]->color_index, 4);
     EXPECT_EQ(types[1]->color_index, 5);
     EXPECT_EQ(types[2]->color_index, 5);
-    SetColorTable(nullptr);
-    SetProfileFile("");
 }
 
 // The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
@@ -674,7 +687,7 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
 TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
     ScratchFolder dir;
     const std::string samples = DOVO_SAMPLES_DIR;
-    SetProfileFile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples + "/Tutor/\r\n"));
+    ScopedProfileFile profile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples + "/Tutor/\r\n"));
     RecordingHost host;
     ScopedHost scope(host);
     struct Case {
@@ -705,5 +718,4 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         EXPECT_TRUE(saved == expected) << c.name;
     }
     EXPECT_TRUE(host.MessageTexts().empty());
-    SetProfileFile("");
 }

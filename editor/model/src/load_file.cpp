@@ -156,6 +156,12 @@ void SetUnitsOverride(bool english, bool metric) {
     g_metric_override = metric;
 }
 
+ScopedUnitsOverride::ScopedUnitsOverride(bool english, bool metric)
+    : previous_english_(g_english_override), previous_metric_(g_metric_override) {
+    SetUnitsOverride(english, metric);
+}
+ScopedUnitsOverride::~ScopedUnitsOverride() { SetUnitsOverride(previous_english_, previous_metric_); }
+
 void CLoadModel::DecodeUnits() {
     english = header[kHUnits] == 'E' ? 1 : 0;
     if (g_english_override) english = 1;

@@ -103,4 +103,7 @@ LoadSteps& DefaultLoadSteps() {
 LoadSteps& CurrentLoadSteps() { return g_steps ? *g_steps : DefaultLoadSteps(); }
 void SetLoadSteps(LoadSteps* steps) { g_steps = steps; }
 
+ScopedLoadSteps::ScopedLoadSteps(LoadSteps& steps) : previous_(g_steps) { g_steps = &steps; }
+ScopedLoadSteps::~ScopedLoadSteps() { g_steps = previous_; }
+
 }  // namespace dovo::editor

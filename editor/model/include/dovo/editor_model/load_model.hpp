@@ -344,6 +344,18 @@ LoadSteps& CurrentLoadSteps();
 // nullptr restores the default.
 void SetLoadSteps(LoadSteps* steps);
 
+// Installs steps for the lifetime of a scope and then restores the ones before (tests).
+class ScopedLoadSteps {
+public:
+    explicit ScopedLoadSteps(LoadSteps& steps);
+    ~ScopedLoadSteps();
+    ScopedLoadSteps(const ScopedLoadSteps&) = delete;
+    ScopedLoadSteps& operator=(const ScopedLoadSteps&) = delete;
+
+private:
+    LoadSteps* previous_;
+};
+
 // Little-endian access to the file image.
 int16_t ReadShort(const uint8_t* p);
 int32_t ReadInt(const uint8_t* p);
