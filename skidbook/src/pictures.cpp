@@ -121,7 +121,7 @@ void PictureBitmap::Create(int width, int height, int bits) {
     (void)bits;
     image_ = QImage(width, height, QImage::Format_RGB32);
     if (image_.isNull()) {
-        throw SuiteError(7, "Out of memory");
+        throw SuiteError(dovo::win::kOutOfMemory, dovo::win::ErrorDescription(dovo::win::kOutOfMemory));
     }
     image_.fill(Qt::black);
 }

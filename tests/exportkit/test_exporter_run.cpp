@@ -52,7 +52,7 @@ TEST(CommandTokens, AnEleventhTokenIsSubscriptOutOfRange) {
             CommandTokens tokens(text);
             FAIL() << text;
         } catch (const dovo::win::SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
     }
 }
@@ -111,7 +111,7 @@ TEST_F(ExporterRunTest, FailureWithoutMessageLeavesNoLog) {
 TEST_F(ExporterRunTest, FailureHandlerLogsOneLineAndSkipsTheEnd) {
     const int code = RunExporter(kNames, [](ExportKit& kit, const ExporterStart&) {
         kit.RecordError("recorded before");
-        throw dovo::win::SuiteError(6, "Overflow");
+        throw dovo::win::SuiteError(dovo::win::kOverflow, "Overflow");
     });
     EXPECT_EQ(code, 2);
     EXPECT_EQ(Log(), "Error Code=6 Overflow\r\n");

@@ -213,7 +213,7 @@ TEST_F(Loader, PalletBinValidityBuildsNothing) {
         A::LoadPalletBin(pa4, three, code);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 62);
+        EXPECT_EQ(e.number, dovo::win::kInputPastEnd);
     }
     EXPECT_TRUE(StopTrace().empty());
 }
@@ -260,7 +260,7 @@ TEST_F(Loader, APathOfNoListEntryOrAnEmptyListFailsBeforeAnythingIsBuilt) {
             A::LoadPalletBin(pa4, other, code);
             ADD_FAILURE();
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
         EXPECT_TRUE(StopTrace().empty());
         Module().PalletList.clear();
@@ -558,7 +558,7 @@ TEST_F(Loader, AShortEntryNameFailsBeforeAnyOuterExists) {
         A::LoadPalletBaseBin(pa4, path, code);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 5);
+        EXPECT_EQ(e.number, dovo::win::kInvalidArgument);
     }
     EXPECT_TRUE(StopTrace().empty());
 }
@@ -707,7 +707,7 @@ TEST_F(Loader, AFaceColourBeyondThirtyTwoBitsFailsBeforeAnyOuterExists) {
         A::LoadPalletBaseCutBox(pa4, path, code);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 6);
+        EXPECT_EQ(e.number, dovo::win::kOverflow);
     }
     EXPECT_TRUE(StopTrace().empty());
 }
@@ -811,7 +811,7 @@ TEST_F(Loader, RegenNumbersTheOuterAndSkipsTheFinishingStep) {
         pa4.RegenPalletBaseBin(path, 32767, 1);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 6);
+        EXPECT_EQ(e.number, dovo::win::kOverflow);
     }
     EXPECT_TRUE(StopTrace().empty());
     EXPECT_EQ(A::iPalletNo(pa4), 1);

@@ -508,7 +508,7 @@ TEST_F(CreatePalletTest, AnOverflowingLengthOrWidthFailsAfterTheCallsThatPrecede
             Build(1);
             ADD_FAILURE() << c.what;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 6) << c.what;
+            EXPECT_EQ(e.number, dovo::win::kOverflow) << c.what;
         }
         const auto raw = StopTrace();
         ASSERT_GE(raw.size(), c.tail.size()) << c.what;
@@ -594,7 +594,7 @@ TEST_F(CreatePalletTest, AnIndexOutsideTheListFailsBeforeAnythingIsBuilt) {
             Build(1);
             ADD_FAILURE() << c.index;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
         EXPECT_TRUE(StopTrace().empty());
     }
@@ -617,7 +617,7 @@ TEST_F(CreatePalletTest, AMissingFileStopsAfterTheKernelOuterWithTheFileError) {
         Build(1);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 53);
+        EXPECT_EQ(e.number, dovo::win::kFileNotFound);
     }
     const auto trace = Named(StopTrace(), {{Load(), "L"}});
     ASSERT_EQ(trace.size(), 2u);
@@ -634,7 +634,7 @@ TEST_F(CreatePalletTest, ANameThatIsNoBareFileNameIsRefusedAndTheOldOuterStays) 
             Build(1);
             ADD_FAILURE() << name;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 5) << name;
+            EXPECT_EQ(e.number, dovo::win::kInvalidArgument) << name;
         }
         EXPECT_TRUE(StopTrace().empty()) << name;
         EXPECT_TRUE(Alive(old));

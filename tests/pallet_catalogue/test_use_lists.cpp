@@ -110,7 +110,7 @@ TEST_F(UseLists, ANameLongerThanTheUseListLimitOrNotABarePalletNameIsRefusedNotC
             dvPA4TestAccess::AddToPalletsUsed(pa4, name);
             ADD_FAILURE() << name << " was accepted";
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 5) << name;
+            EXPECT_EQ(e.number, dovo::win::kInvalidArgument) << name;
         }
     }
     EXPECT_EQ(IniText(), before);

@@ -294,13 +294,13 @@ TEST_F(TruckTest, TruckIndexOutsideTheListIsAnOutOfRangeErrorBeforeAnythingIsBui
             pa4.CreateTruckBase();
             ADD_FAILURE() << "no error for truck base index " << index;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
         try {
             pa4.CreateTruck();
             ADD_FAILURE() << "no error for truck index " << index;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
         EXPECT_TRUE(StopTrace().empty());
     }
