@@ -174,14 +174,14 @@ TEST_F(UseLists, IsPA4OnSystemListsAKnownFileInUpperCaseAndSkipsForeignNames) {
         "[TrucksUsed]\r\nActiveTrucks=1\r\n1=T.pa4\r\n");
     const int32_t load = Module().KernelLoad;
     const int32_t pallet = dovo::gk::GkLoadNewBoxOuter(load);
-    dovo::gk::GkSetString(pallet, 0, "b.pa4");
+    dovo::gk::GkSetString(pallet, prop::kName, "b.pa4");
     const int32_t truck = dovo::gk::GkLoadNewBoxOuter(load);
-    dovo::gk::GkSetString(truck, 0, "d.pa4");
-    dovo::gk::GkSetWord(truck, 5397, 1);
+    dovo::gk::GkSetString(truck, prop::kName, "d.pa4");
+    dovo::gk::GkSetWord(truck, prop::kPalletStyle, 1);
     const int32_t listed = dovo::gk::GkLoadNewBoxOuter(load);
-    dovo::gk::GkSetString(listed, 0, "A.pa4");
+    dovo::gk::GkSetString(listed, prop::kName, "A.pa4");
     const int32_t foreign = dovo::gk::GkLoadNewBoxOuter(load);
-    dovo::gk::GkSetString(foreign, 0, "../Outside.pa4");
+    dovo::gk::GkSetString(foreign, prop::kName, "../Outside.pa4");
 
     dvPA4 pa4;
     EXPECT_FALSE(pa4.isPA4OnSystem(pallet));
