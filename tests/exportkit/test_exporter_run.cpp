@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dovo/exportkit/exporter_run.hpp"
+#include "dovo/gk/guards.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/profile.hpp"
 #include "temp_install.hpp"
@@ -70,6 +71,7 @@ protected:
     bool LogExists() const { return fs::exists(install.Home() / "Sample.log"); }
 
     dovo::test::TempInstall install;
+    dovo::gk::ScopedLog kernel_log_;  // the run points the kernel's logger at its log; undone after each test
 };
 
 TEST_F(ExporterRunTest, SuccessWritesTheReturnsSectionAndLeavesNoLog) {

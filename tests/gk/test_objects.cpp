@@ -426,3 +426,20 @@ TEST(GkTrace, RecordsCallsWithArgumentsInOrderOnlyWhileOn) {
                      }));
     EXPECT_TRUE(GkTraceTake().empty());
 }
+
+TEST(GkTrace, AScopedTraceRecordsWithinItsScopeAndLeavesNothingBehind) {
+    Scratch s;
+    const std::string L = std::to_string(s.load);
+    {
+        ScopedTrace trace;
+        GkLoadNewBoxOuter(s.load);
+        EXPECT_EQ(trace.Stop(), std::vector<std::string>{"GkLoadNewBoxOuter(" + L + ")"});
+        GkLoadNewBoxOuter(s.load);  // stopped: not recorded
+    }
+    {
+        ScopedTrace trace;
+        GkLoadNewBoxOuter(s.load);  // never taken: dropped at the end of the scope
+    }
+    EXPECT_FALSE(GkTraceIsOn());
+    EXPECT_TRUE(GkTraceTake().empty());
+}

@@ -218,5 +218,21 @@ TEST_F(KernelHelpers, ResetModuleStateClearsEverything) {
     EXPECT_EQ(Module().ModuleScale, 0.0);
 }
 
+TEST(ModuleStateGuard, StartsFreshAndPutsTheStateInForceBeforeBack) {
+    const ScopedModuleState outer;
+    Module().PalletFolder = "outer/";
+    Module().PalletList.push_back(Entry(2, "a.pa4"));
+    {
+        const ScopedModuleState inner;
+        EXPECT_EQ(Module().PalletFolder, "");
+        EXPECT_TRUE(Module().PalletList.empty());
+        Module().ListMode = 12;
+    }
+    EXPECT_EQ(Module().PalletFolder, "outer/");
+    ASSERT_EQ(Module().PalletList.size(), 1u);
+    EXPECT_EQ(Module().PalletList[0].Name, "a.pa4");
+    EXPECT_EQ(Module().ListMode, 0);
+}
+
 }  // namespace
 }  // namespace dovo::pallet

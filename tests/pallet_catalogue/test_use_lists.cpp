@@ -68,7 +68,7 @@ TEST_F(UseLists, TheDirectTruckReaderReplacesEntryZero) {
 TEST_F(UseLists, ReadAllPA4TakesEachListFromItsUseListWhenActiveAndTheRestFromTheFolder) {
     Ini("[UseList]\r\nUsePalletList=1\r\n[PalletsUsed]\r\nActivePallets=2\r\n1=B.pa4\r\n2=A.pa4\r\n");
     std::vector<int16_t> pointer;
-    CatalogueHost().set_pointer = [&](int16_t p) { pointer.push_back(p); };
+    const ScopedCatalogueHooks hooks({.set_pointer = [&](int16_t p) { pointer.push_back(p); }});
     dvPA4 pa4;
     pa4.ReadAllPA4();
     EXPECT_EQ(Names(Module().PalletList), (std::vector<std::string>{"", "B.pa4", "A.pa4", "0", ""}));

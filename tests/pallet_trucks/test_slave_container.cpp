@@ -175,7 +175,7 @@ TEST_F(SlaveTest, KernelPalletSlaveMakesItsCallsInOrder) {
 
 TEST_F(SlaveTest, WeightTextTakesTheRegionalDecimalSign) {
     const SignProvider comma(',');
-    dovo::win::SetLocaleProvider(&comma);
+    const dovo::win::ScopedLocaleProvider locale(comma);
     ASSERT_TRUE(Slave("GMA4840.pa4"));
     EXPECT_EQ(S(FindSlave(), prop::kWeight), "18,1438809761408");
     ASSERT_TRUE(Slave("SLIP1210.pa4"));

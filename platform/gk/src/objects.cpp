@@ -90,17 +90,17 @@ int32_t GkDeleteFile(int32_t file) {
 }
 
 namespace {
-std::string g_pictureFolder;
+std::string g_picture_folder;
 }
 
 int32_t IwSet3DIDir(const std::string& folder) {
     Trace("IwSet3DIDir", {Arg(folder)});
-    g_pictureFolder = folder;
+    g_picture_folder = folder;
     return kGkOk;
 }
 
 namespace detail {
-const std::string& PictureFolder() { return g_pictureFolder; }
+const std::string& PictureFolder() { return g_picture_folder; }
 }  // namespace detail
 
 // ---- Outers ----------------------------------------------------------------------------------------------------
