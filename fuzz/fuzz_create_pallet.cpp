@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string folder = dovo::fuzz::ScratchFolder() + "pallets/";
     const std::string path = dovo::fuzz::WriteScratch(std::string("pallets/") + kName, in.Rest());
 
-    pallet::ResetModuleState();
+    const pallet::ScopedModuleState fresh;
     pallet::ModuleState& m = pallet::Module();
     m.PalletFolder = folder;
     m.ProgramUnits = units % 2;
@@ -79,6 +79,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Refusable([&] { pa4.ReadPA4TrueDims(kName, m.ProgramUnits); });
     }
     dovo::gk::GkDeleteFile(m.KernelFile);
-    pallet::ResetModuleState();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dovo/gk/gk.hpp"
+#include "dovo/gk/properties.hpp"
 #include "fuzz_support.hpp"
 
 using namespace dovo::gk;
@@ -18,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int32_t outer = GkLoadNewPalletOuter(load, path, scale);
     if (outer != 0) {
         const int32_t context = GkLoadNewContext(load);
-        GkSetShort(context, kGkViewLeftProperty, 0);
-        GkSetShort(context, kGkViewTopProperty, 0);
-        GkSetShort(context, kGkViewRightProperty, 48);
-        GkSetShort(context, kGkViewBottomProperty, 32);
+        GkSetShort(context, prop::kViewLeft, 0);
+        GkSetShort(context, prop::kViewTop, 0);
+        GkSetShort(context, prop::kViewRight, 48);
+        GkSetShort(context, prop::kViewBottom, 32);
         GkContextSetFocusOuter(context, outer);
         QImage image(48, 32, QImage::Format_RGB32);
         image.fill(Qt::white);

@@ -21,6 +21,7 @@ void LookUp(const std::string& path, const std::vector<int>& ids) {
         for (int i : {-1, 0, 1, lang::kIndexEntries - 1, lang::kIndexEntries}) file.IndexEntry(i);
         for (int id : ids) file.Find(id);
     }
+    const lang::ScopedLangFile restore;
     lang::SetLangFile(path);
     char buffer[64];
     for (int id : ids) {

@@ -12,9 +12,7 @@ namespace pf = dovo::pallet_file;
 
 namespace {
 
-bool SameTable(const pf::BoardTable& a, const pf::BoardTable& b) {
-    return pf::TableNumbers(a) == pf::TableNumbers(b);
-}
+bool SameTable(const pf::BoardTable& a, const pf::BoardTable& b) { return pf::TableNumbers(a) == pf::TableNumbers(b); }
 
 }  // namespace
 

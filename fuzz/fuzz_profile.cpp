@@ -56,8 +56,8 @@ void CheckOthersKept(const std::vector<Key>& keys, const Values& before, const s
     const Values after = ValuesOf(keys, path);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (Same(keys[i], section, key)) continue;
-        DOVO_FUZZ_CHECK(after[i] == before[i], std::string(what) + " changed [" + keys[i].section + "] " +
-                                                   keys[i].key + " while writing [" + section + "] " + key);
+        DOVO_FUZZ_CHECK(after[i] == before[i], std::string(what) + " changed [" + keys[i].section + "] " + keys[i].key +
+                                                   " while writing [" + section + "] " + key);
     }
 }
 

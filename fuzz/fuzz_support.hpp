@@ -51,7 +51,7 @@ private:
 
 }  // namespace dovo::fuzz
 
-#define DOVO_FUZZ_CHECK(condition, what)                                                   \
-    do {                                                                                   \
-        if (!(condition)) ::dovo::fuzz::Fail(__FILE__, __LINE__, std::string(what));      \
+#define DOVO_FUZZ_CHECK(condition, what)                                                                               \
+    do {                                                                                                               \
+        if (!(condition)) ::dovo::fuzz::Fail(__FILE__, __LINE__, std::string(what));                                   \
     } while (false)

@@ -24,10 +24,10 @@ bool Refusable(F f) {
     }
 }
 
-constexpr pallet::Builder kBuilders[] = {pallet::Builder::ReadAllPA4,      pallet::Builder::ReadAllPA4DP,
-                                         pallet::Builder::GetPalletsINI,   pallet::Builder::GetPalletsINIDP,
-                                         pallet::Builder::GetTrucksINI,    pallet::Builder::GetTrucksINIDP,
-                                         pallet::Builder::GetPalletsOnly,  pallet::Builder::GetTrucksOnly};
+constexpr pallet::Builder kBuilders[] = {pallet::Builder::ReadAllPA4,     pallet::Builder::ReadAllPA4DP,
+                                         pallet::Builder::GetPalletsINI,  pallet::Builder::GetPalletsINIDP,
+                                         pallet::Builder::GetTrucksINI,   pallet::Builder::GetTrucksINIDP,
+                                         pallet::Builder::GetPalletsOnly, pallet::Builder::GetTrucksOnly};
 
 }  // namespace
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t builder = in.Byte();
     const std::string ini = dovo::fuzz::WriteScratch("dvofuz.INI", in.Rest());
 
-    pallet::ResetModuleState();
+    const pallet::ScopedModuleState fresh;
     pallet::ModuleState& m = pallet::Module();
     m.PalletFolder = dovo::fuzz::ScratchFolder() + "pallets/";
     m.UserIniFile = ini;
@@ -69,6 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (count > 0)
             DOVO_FUZZ_CHECK(pallet::UseListHolds(pallet::kTrucksUsed, "fuzz.PA4"), "an appended name is listed");
     }
-    pallet::ResetModuleState();
     return 0;
 }
