@@ -75,9 +75,8 @@ void ComputeStatistics(CLoadModel& m) {
         }
         const double w = BlockWeight(b);
         weight += w;
-        net_volume += SafeRatio(double(int64_t(b.x1) - b.x0) * double(int64_t(b.y1) - b.y0) *
-                                    double(int64_t(b.z1) - b.z0),
-                                scale3);
+        net_volume += SafeRatio(
+            double(int64_t(b.x1) - b.x0) * double(int64_t(b.y1) - b.y0) * double(int64_t(b.z1) - b.z0), scale3);
         mx += w * (double(b.x0) + double(b.x1)) / 2;
         my += w * (double(b.y0) + double(b.y1)) / 2;
         mz += w * double(a + (int64_t(b.z0) + b.z1) / 2);
