@@ -9,9 +9,8 @@
 namespace dovo::editor::test {
 
 // An inner-type record with the fields the tests need; sizes in millimetres, 2.5 kg a box.
-inline CInnerType::Record MakeRecord(int number, const char* kind, float l, float w, float h,
-                                     int orientation_class = 1, const char* name = "BOX", const char* short4 = "    ",
-                                     const char* short2 = "  ") {
+inline CInnerType::Record MakeRecord(int number, const char* kind, float l, float w, float h, int orientation_class = 1,
+                                     const char* name = "BOX", const char* short4 = "    ", const char* short2 = "  ") {
     CInnerType::Record r{};
     std::memset(r.data(), ' ', r.size());
     WriteShort(r.data(), int16_t(number));

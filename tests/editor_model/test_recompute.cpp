@@ -39,8 +39,8 @@ struct ThreeLayers {
         AddBlock(m, 1, a, 0, 300, 0);
         column = AddBlock(m, 2, b, 100, 100, 0);
         for (int i = 0; i < 3; ++i) SetHeaderFloat(m, 1669 + 4 * i, 1000);  // reference 1000 x 1000 x 1000 mm
-        SetHeaderFloat(m, 1625, 25);                                         // outer weight
-        SetHeaderFloat(m, 1653, 1000);                                       // maximum gross weight
+        SetHeaderFloat(m, 1625, 25);                                        // outer weight
+        SetHeaderFloat(m, 1653, 1000);                                      // maximum gross weight
     }
     CLoadModel m;
     CInnerType *outer, *a, *b;

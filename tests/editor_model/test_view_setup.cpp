@@ -153,8 +153,8 @@ TEST(ViewSetUp, AFixedPictureNeitherFitsNorCentres) {
 }
 
 TEST(ViewSetUp, FitScaleWithAZeroGivesOneOverOne) {
-    const int64_t sizes[][4] = {{0, 80000, 800, 500}, {120000, 0, 800, 500}, {120000, 80000, 0, 500},
-                                {120000, 80000, 800, 0}, {0, 0, 0, 0}};
+    const int64_t sizes[][4] = {
+        {0, 80000, 800, 500}, {120000, 0, 800, 500}, {120000, 80000, 0, 500}, {120000, 80000, 800, 0}, {0, 0, 0, 0}};
     for (const auto& s : sizes) {
         CLoadModel m;
         m.view.scale_numerator_x = 7;
@@ -248,9 +248,11 @@ TEST(ViewSetUp, HitTestTakesTheFirstBlockEdgesIncluded) {
         CBoxBlock* expected;
     };
     const Case cases[] = {
-        {5 + 10, 7 + 80, a}, {5 + 20, 7 + 90, a}, {5 + 15, 7 + 85, a},  // a's corners and inside: a comes first
-        {5 + 21, 7 + 85, b}, {5 + 25, 7 + 90, b},                       // b alone, its far edge included
-        {5 + 26, 7 + 85, nullptr}, {5 + 15, 7 + 91, nullptr}, {5 + 9, 7 + 85, nullptr},
+        {5 + 10, 7 + 80, a},       {5 + 20, 7 + 90, a},
+        {5 + 15, 7 + 85, a},                             // a's corners and inside: a comes first
+        {5 + 21, 7 + 85, b},       {5 + 25, 7 + 90, b},  // b alone, its far edge included
+        {5 + 26, 7 + 85, nullptr}, {5 + 15, 7 + 91, nullptr},
+        {5 + 9, 7 + 85, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(m.HitTestBlock(m.layers[1]->blocks, c.px, c.py), c.expected) << c.px << "," << c.py;
@@ -261,7 +263,7 @@ TEST(ViewSetUp, PtInLoadCoversTheFootprint) {
     CLoadModel m;
     SetPlainLayerPicture(m, {5, 7, 205, 107});
     const std::pair<XYPoint, bool> cases[] = {
-        {{5, 7}, true},    {{205, 107}, true}, {{105, 57}, true},  {{4, 57}, false},
+        {{5, 7}, true},     {{205, 107}, true}, {{105, 57}, true},   {{4, 57}, false},
         {{206, 57}, false}, {{105, 6}, false},  {{105, 108}, false},
     };
     for (const auto& [point, inside] : cases) EXPECT_EQ(m.PtInLoad(point), inside) << point.x << "," << point.y;
@@ -279,9 +281,9 @@ TEST(ViewSetUp, BoxBoundsSpritesAndSpritePoints) {
         XYPoint expected;  // of (x1, y0, 0)
     };
     const Case cases[] = {
-        {false, false, {10, 10}},     // relative to the sprite's left and top
-        {true, false, {20, 88}},      // outer parts: absolute
-        {false, true, {25, 95}},      // drawing to a target: absolute and offset by the picture's left and top
+        {false, false, {10, 10}},  // relative to the sprite's left and top
+        {true, false, {20, 88}},   // outer parts: absolute
+        {false, true, {25, 95}},   // drawing to a target: absolute and offset by the picture's left and top
         {true, true, {25, 95}},
     };
     for (const Case& c : cases) {
