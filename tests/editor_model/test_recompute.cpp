@@ -174,6 +174,25 @@ TEST(Recompute, WeightGetters) {
     EXPECT_DOUBLE_EQ(m.GetAllowedWeight(), 975);
 }
 
+// The space and usable area from the header: a negative overhang keeps the load that far inside at both ends.
+TEST(Recompute, DerivedSizesWithANegativeOverhang) {
+    CLoadModel m;  // scale 100
+    SetHeaderFloat(m, 1613, 12000);
+    SetHeaderFloat(m, 1617, 2400);
+    SetHeaderFloat(m, 1629, -20);
+    SetHeaderFloat(m, 1649, 2600);
+    m.ComputeOuterSize();
+    m.ComputeDerivedSizes();
+    EXPECT_EQ(m.space.space_length, 1200000);
+    EXPECT_EQ(m.space.space_width, 240000);
+    EXPECT_EQ(m.space.space_height, 260000);
+    EXPECT_EQ(m.space.usable_x_from, 2000);
+    EXPECT_EQ(m.space.usable_x_to, 1198000);
+    EXPECT_EQ(m.space.usable_length, 1196000);
+    EXPECT_EQ(m.space.usable_y_from, 0);
+    EXPECT_EQ(m.space.usable_width, 240000);
+}
+
 // --- Axles and zones -----------------------------------------------------------------------------------------------
 namespace {
 
