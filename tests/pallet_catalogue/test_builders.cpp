@@ -2,6 +2,7 @@
 // at both ends, the counts and the pointer.
 #include <functional>
 
+#include "dovo/ui/hooks.hpp"
 #include "pallet_test_support.hpp"
 
 namespace dovo::pallet::test {
@@ -214,6 +215,16 @@ TEST_F(BuilderFolder, AFailingBuilderLeavesTheListsAsTheyWereAndThePointerAtTheD
     EXPECT_EQ(Names(Module().PalletList), (std::vector<std::string>{"old"}));
     ASSERT_FALSE(pointer.empty());
     EXPECT_EQ(pointer.back(), kPointerDefault);
+}
+
+TEST_F(BuilderFolder, WithoutCatalogueHooksThePointerAndPendingMessagesGoToTheProgramsHost) {
+    dovo::ui::RecordingHost host;
+    dovo::ui::ScopedHost scope(host);
+    CatalogueHost() = {};
+    dvPA4 pa4;
+    pa4.GetPalletsOnly();
+    EXPECT_EQ(host.Pointers(), (std::vector<int16_t>{kPointerHourglass, kPointerDefault}));
+    EXPECT_EQ(host.PendingMessageRuns(), 9);
 }
 
 TEST(CatalogueLimits, MaxPalDimsAndMaxPalDim) {
