@@ -22,7 +22,8 @@ namespace dovo::pallet {
 
 // ---- Screen hooks of the builders ------------------------------------------------------------------------------
 // The mouse pointer values the builders set, and the "let pending window messages run" call of GetPalletsOnly.
-// Both do nothing until a program installs its own (the library links no widgets).
+// A hook left empty goes to the program's host hooks (dovo/ui/hooks.hpp), which do nothing until a program
+// installs its host (the library links no widgets).
 enum MousePointer : int16_t { kPointerDefault = 0, kPointerHourglass = 11 };
 struct CatalogueHooks {
     std::function<void(int16_t)> set_pointer;
