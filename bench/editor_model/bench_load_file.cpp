@@ -7,7 +7,7 @@
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 
 using namespace dovo::editor;
 
@@ -20,18 +20,12 @@ struct TruckFile {
         folder = std::filesystem::temp_directory_path() / ("dovo_bench_load_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         path = (folder / "TRUCK.L01").string();
-        dovo::test::LoadFileBuilder b;
+        dovo::test_support::LoadFileBuilder b;
         b.stamp_path = path;
         b.type_code = "LSC";
         b.type_digit = '4';
-        b.outer_kind = 2;
-        b.outer_length = 10000;
-        b.outer_width = 2000;
-        b.outer_height = 0;
-        b.reference_length = 10000;
-        b.reference_width = 2000;
-        b.reference_height = 2000;
-        dovo::test::TypeSpec t;
+        b.Outer(2, 10000, 2000, 0, 2000);
+        dovo::test_support::TypeSpec t;
         t.length = t.width = t.height = 200;
         b.types = {t};
         for (int i = 49; i >= 0; --i)

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace gktest {
+namespace dovo::gk::test {
 
 inline std::string Fixture(const std::string& name) { return std::string(DOVO_TEST_DATA_DIR) + "/gk/" + name; }
 
@@ -45,4 +45,4 @@ inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::strin
     return img;
 }
 
-}  // namespace gktest
+}  // namespace dovo::gk::test

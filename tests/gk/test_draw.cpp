@@ -4,6 +4,7 @@
 #include "gk_test_util.hpp"
 
 #include "dovo/pallet_file/codec.hpp"
+#include "pallet_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 #include <functional>
 
 using namespace dovo::gk;
-using gktest::Render;
-using gktest::Scratch;
+using dovo::gk::test::Render;
+using dovo::gk::test::Scratch;
 
 namespace {
 
@@ -47,7 +48,7 @@ uint32_t Rgb(int r, int g, int b) { return uint32_t(r) + 256u * uint32_t(g) + 65
 
 TEST(GkDraw, PalletFillsTheViewCentredOnAnUntouchedBackground) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     ASSERT_NE(p, 0);
     const QImage img = Render(s.load, p, 640, 480, "eur_block");
     ASSERT_EQ(img.size(), QSize(640, 480));
@@ -67,7 +68,7 @@ TEST(GkDraw, PalletFillsTheViewCentredOnAnUntouchedBackground) {
 
 TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     // Colour the parts as the pallet library does (2400 on each inner's outer): bottom boards blue, blocks green,
     // deck boards red.
     const uint32_t colours[] = {Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(255, 0, 0)};
@@ -101,7 +102,7 @@ TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
 
 TEST(GkDraw, ViewRectangleBoundsThePicture) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("stringer.pa4"), 1000);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("stringer.pa4"), 1000);
     QImage img(640, 480, QImage::Format_RGB32);
     img.fill(Qt::white);
     const int32_t ctx = GkLoadNewContext(s.load);
@@ -178,7 +179,7 @@ TEST(GkDraw, NestedAndTurnedInnersAndShapedOuters) {
     // A container holding a pallet (inner 0) and a cut-away box on it (inner 1), as the bin and tray bases are
     // built; the picture must show both, fitted.
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     const int32_t tray = GkLoadNewCutAwyOuter(s.load);
     GkSetDouble(tray, prop::kLength, 1200);
     GkSetDouble(tray, prop::kWidth, 800);
@@ -215,13 +216,8 @@ namespace pf = dovo::pallet_file;
 // A 12 m container given by its header alone (kind 4): line 3 holds the nominal height 1, the load space is 2400.
 // A 13.6 m truck (kind 6): its fixed table gives a 25 mm floor and the load space on it.
 std::string WriteTruckFile(int16_t kind, const std::string& name) {
-    pf::PalletHeader h;
-    h.kind = kind;
-    h.description = kind == 4 ? "container" : "semitrailer";
-    h.length = kind == 4 ? 12000 : 13600;
-    h.width = kind == 4 ? 2350 : 2480;
-    h.height = 1;
-    h.weight = 24000;
+    pf::PalletHeader h = dovo::test_support::PalletHeaderOf(
+        kind, kind == 4 ? "container" : "semitrailer", kind == 4 ? 12000 : 13600, kind == 4 ? 2350 : 2480, 1, 24000);
     h.load_space_height = kind == 4 ? 2400 : 2700;
     const pf::EncodeResult r =
         pf::EncodePalletFile(h, kind == 4 ? pf::BoardTable{} : pf::TruckTable(13600, 2480, 2700));
@@ -352,14 +348,8 @@ TEST(GkDrawTruck, LoadOnTheFloorShowsThroughTheOpenSide) {
 // between the runners, where a look in at the end passes under the deck and out to the background.
 TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
     Scratch s;
-    pf::PalletHeader h;
-    h.kind = 7;
-    h.description = "Plastic bin pallet";
+    pf::PalletHeader h = dovo::test_support::PalletHeaderOf(7, "Plastic bin pallet", 1200, 800, 22, 18);
     h.tail = "BIN1208";
-    h.length = 1200;
-    h.width = 800;
-    h.height = 22;
-    h.weight = 18;
     h.runners = pf::RunnerLine{0, 100, 100};  // flush with the sides: the bin's outline is that of the block
     const pf::EncodeResult r = pf::EncodePalletFile(h, {});
     ASSERT_TRUE(r.ok) << r.message;

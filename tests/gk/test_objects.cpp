@@ -9,7 +9,7 @@
 #include <functional>
 
 using namespace dovo::gk;
-using gktest::Scratch;
+using dovo::gk::test::Scratch;
 
 namespace {
 
@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandleCall{"GkFileLoad", [](int32_t h) { return GkFileLoad(h, "/nonexistent.dlf"); }, false},
         HandleCall{"GkFileSave", [](int32_t h) { return GkFileSave(h, "/tmp/never-written.dlf"); }, false},
         HandleCall{"GkLoadNewPalletOuter",
-                   [](int32_t h) { return GkLoadNewPalletOuter(h, gktest::Fixture("eur_block.pa4"), 0); }, true},
+                   [](int32_t h) { return GkLoadNewPalletOuter(h, dovo::gk::test::Fixture("eur_block.pa4"), 0); },
+                   true},
         HandleCall{"GkLoadNewBoxOuter", [](int32_t h) { return GkLoadNewBoxOuter(h); }, true},
         HandleCall{"GkLoadNewVTrayOuter", [](int32_t h) { return GkLoadNewVTrayOuter(h); }, true},
         HandleCall{"GkLoadNewCutAwyOuter", [](int32_t h) { return GkLoadNewCutAwyOuter(h); }, true},

@@ -3,6 +3,7 @@
 #include "gk_test_util.hpp"
 
 #include "dovo/pallet_file/codec.hpp"
+#include "pallet_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 using namespace dovo::gk;
 namespace pf = dovo::pallet_file;
 namespace fs = std::filesystem;
-using gktest::Scratch;
+using dovo::gk::test::Scratch;
 
 namespace {
 
@@ -85,14 +86,7 @@ private:
 };
 
 pf::PalletHeader Header(int16_t kind, double l, double w, double h) {
-    pf::PalletHeader hd;
-    hd.kind = kind;
-    hd.description = "test pallet";
-    hd.length = l;
-    hd.width = w;
-    hd.height = h;
-    hd.weight = 20;
-    return hd;
+    return dovo::test_support::PalletHeaderOf(kind, "test pallet", l, w, h, 20);
 }
 
 // The block pallet of eur_block.pa4, as a table the codec can write scrambled.
@@ -115,7 +109,7 @@ const std::vector<int16_t> kBlockOrientations = Repeat({{0, 3}, {16, 9}, {1, 5}}
 
 TEST(GkPalletOuter, BlockPalletFixtureFlatStandingAndTurnedBoards) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     ASSERT_NE(p, 0);
     EXPECT_EQ(Orientations(p), kBlockOrientations);
     const auto b = Boards(p);
@@ -152,7 +146,7 @@ TEST(GkPalletOuter, BlockPalletFixtureFlatStandingAndTurnedBoards) {
 
 TEST(GkPalletOuter, StringerFixtureOnEdgeUnderTurnedDeck) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("stringer.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("stringer.pa4"), 0);
     ASSERT_NE(p, 0);
     // Row kinds 5 (on edge) and 6 (flat, raised as the top row); the deck boards' codes are odd (turned).
     EXPECT_EQ(Orientations(p), Repeat({{8, 3}, {1, 7}}));
@@ -161,8 +155,8 @@ TEST(GkPalletOuter, StringerFixtureOnEdgeUnderTurnedDeck) {
 
 TEST(GkPalletOuter, ScaleWordMultipliesTheMillimetres) {
     Scratch s;
-    const int32_t p0 = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
-    const int32_t p1 = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 1000);
+    const int32_t p0 = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
+    const int32_t p1 = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 1000);
     const auto a = Boards(p0), b = Boards(p1);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
@@ -476,7 +470,7 @@ TEST(GkPalletOuterFailure, MissingOrDamagedFilesBuildNothing) {
 
 TEST(GkPalletOuterPath, BackslashesAndCaseOfTheSuitesPathsResolve) {
     Scratch s;
-    std::string path = gktest::Fixture("EUR_BLOCK.PA4");
+    std::string path = dovo::gk::test::Fixture("EUR_BLOCK.PA4");
     for (char& c : path)
         if (c == '/') c = '\\';
     path[0] = '/';  // keep it absolute

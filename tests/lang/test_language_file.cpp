@@ -20,7 +20,7 @@ namespace {
 class LangDir : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::string& bytes) { return scratch_.Write(name, bytes); }
-    dovo::test::ScratchFolder scratch_{"dovo_lang_"};
+    dovo::test_support::ScratchFolder scratch_{"dovo_lang_"};
     const fs::path& dir_ = scratch_.path();
 };
 

@@ -33,11 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using dovo::skidbook::frmPalletBrowse;
-using dovo::test::PalletFileBytes;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::test_support::PalletFileBytes;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 
-using dovo::skidbook_test::App;
+using dovo::skidbook::test::App;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Picture size from [SkidbookUtility].
@@ -68,7 +68,7 @@ class PictureSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(PictureSize, FromTheExchangeFile) {
     const SizeCase& c = GetParam();
-    dovo::skidbook_test::Installation in;
+    dovo::skidbook::test::Installation in;
     const fs::path exchange = in.WinDir() / "dvext.ini";
     WriteAll(exchange, "[SkidbookUtility]\r\n" + c.settings + "ActiveCon=1\r\n");
     if (c.overflow) {
@@ -138,10 +138,10 @@ protected:
     }
 
     dovo::pallet::ScopedModuleState module_state_;
-    dovo::skidbook_test::Installation in_;
+    dovo::skidbook::test::Installation in_;
     dovo::exportkit::ExportKit kit_{"skidbook.log"};
     dovo::skidbook::Exporter exporter_{kit_};
-    dovo::test::EnvGuard env_;
+    dovo::test_support::EnvGuard env_;
 };
 
 struct Extent {
