@@ -2,6 +2,7 @@
 // at both ends, the counts and the pointer.
 #include <functional>
 
+#include "dovo/ui/hooks.hpp"
 #include "pallet_test_support.hpp"
 
 namespace dovo::pallet::test {
@@ -232,6 +233,16 @@ TEST(CatalogueHooksGuard, InstallsHooksForItsScopeAndPutsTheOnesBeforeBack) {
     }
     EXPECT_FALSE(CatalogueHost().set_pointer);
     EXPECT_EQ(calls, (std::vector<std::string>{"inner 11", "outer 0"}));
+}
+
+TEST_F(BuilderFolder, WithoutCatalogueHooksThePointerAndPendingMessagesGoToTheProgramsHost) {
+    dovo::ui::RecordingHost host;
+    dovo::ui::ScopedHost scope(host);
+    const ScopedCatalogueHooks no_hooks({});
+    dvPA4 pa4;
+    pa4.GetPalletsOnly();
+    EXPECT_EQ(host.Pointers(), (std::vector<int16_t>{kPointerHourglass, kPointerDefault}));
+    EXPECT_EQ(host.PendingMessageRuns(), 9);
 }
 
 TEST(CatalogueLimits, MaxPalDimsAndMaxPalDim) {

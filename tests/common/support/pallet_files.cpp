@@ -21,8 +21,8 @@ pf::PalletHeader PalletHeaderOf(int16_t kind, std::string description, double le
     return header;
 }
 
-std::string PalletFileBytes(int16_t kind, const std::string& description, int units_digit, double length,
-                            double width, double height, double weight, uint32_t colour) {
+std::string PalletFileBytes(int16_t kind, const std::string& description, int units_digit, double length, double width,
+                            double height, double weight, uint32_t colour) {
     const double mm = units_digit == 0 ? 1.0 : 25.4;
     const int32_t l = static_cast<int32_t>(length * mm + 0.5);
     const int32_t w = static_cast<int32_t>(width * mm + 0.5);
@@ -72,10 +72,10 @@ std::string PalletFileText(const std::string& line1, int kind, const std::vector
         table.sizes.push_back({s[0], s[1], s[2]});
     }
     table.closing = {1200, 800, pf::kClosingPallet};
-    std::string text = pf::EncodePalletFile(PalletHeaderOf(static_cast<int16_t>(kind), "recreated sample Pallet",
-                                                           1200, 800, 144, 25),
-                                            table)
-                           .bytes;
+    std::string text =
+        pf::EncodePalletFile(PalletHeaderOf(static_cast<int16_t>(kind), "recreated sample Pallet", 1200, 800, 144, 25),
+                             table)
+            .bytes;
     // Line 1 as given; the last table lines cut off.
     text.replace(0, text.find("\r\n"), line1);
     for (int i = 0; i < drop_table_lines; ++i) {
