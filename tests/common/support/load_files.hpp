@@ -107,4 +107,7 @@ public:
     }
 };
 
+// The editor benchmarks' load: a 13.6 m trailer holding 2,720 cases of two types, with axles and zones.
+LoadFileBuilder TruckBenchLoad();
+
 }  // namespace dovo::test_support
