@@ -1,0 +1,77 @@
+#pragma once
+// What the shared module's suites share: a temporary installation with the environment pointing into it, a host
+// that records every box and answers from a script, a reset module state, the current folder put back, and a
+// stub dictionary whose text n is "T<n>".
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dovo/lang/lang.hpp"
+#include "dovo/lang/language_file.hpp"
+#include "dovo/shared/module.hpp"
+#include "dovo/ui/hooks.hpp"
+#include "scratch.hpp"
+#include "temp_install.hpp"
+
+namespace dovo::shared::test {
+
+namespace fs = std::filesystem;
+using dovo::test::ReadAll;
+using dovo::test::WriteAll;
+using dovo::ui::EndProgramRequested;
+using dovo::ui::MsgAnswer;
+using dovo::ui::RecordingHost;
+
+class SharedTest : public ::testing::Test {
+protected:
+    SharedTest() {
+        ResetSharedModule();
+        Shared().program = ProgramInfo{"Test Program", "testprog", 2, 5, 17};
+    }
+    ~SharedTest() override {
+        std::error_code ec;
+        fs::current_path(cwd_, ec);
+        ResetSharedModule();
+    }
+
+    // The program folder of the installation, with its trailing '/'.
+    std::string Home() const { return install_.Home().string() + "/"; }
+    std::string HomePath(const std::string& rel) const { return (install_.Home() / rel).string(); }
+    std::string Put(const std::string& rel, const std::string& bytes) const {
+        WriteAll(install_.Home() / rel, bytes);
+        return HomePath(rel);
+    }
+    std::string Registry() const { return ReadAll(install_.Registry()); }
+
+    // A language file whose text n is "T<n>" for the ids given, opened as the process's dictionary.
+    void UseStubDictionary(const std::vector<int>& ids) {
+        std::map<int, std::string> texts;
+        for (int id : ids) {
+            texts[id] = "T" + std::to_string(id);
+        }
+        const fs::path file = install_.Root() / "stub.lan";
+        WriteAll(file, dovo::lang::BuildLanguageFile(texts));
+        ASSERT_NE(dovo::lang::SetLangFile(file.string()), 0);
+    }
+
+    // The messages the host was shown, in order.
+    std::vector<std::string> Messages() const { return host_.MessageTexts(); }
+    int EndCode() const {
+        for (const auto& call : host_.Calls()) {
+            if (call.kind == RecordingHost::Call::End) {
+                return call.exit_code;
+            }
+        }
+        return -1;
+    }
+
+    fs::path cwd_ = fs::current_path();
+    dovo::test::TempInstall install_;
+    RecordingHost host_;
+    dovo::ui::ScopedHost scope_{host_};
+};
+
+}  // namespace dovo::shared::test
