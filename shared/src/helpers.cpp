@@ -399,9 +399,8 @@ void SetImageScale(int32_t load, double value) {
         m.LastKernelResult = static_cast<int16_t>(dovo::gk::GkLoadDeleteOuter(old) & 0xFFFF);
     }
     const int32_t outer = dovo::gk::GkLoadNewBoxOuter(load);
-    m.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetString(outer, dovo::gk::kGkNameProperty,
-                                                                    kImageScaleOuterName) &
-                                              0xFFFF);
+    m.LastKernelResult =
+        static_cast<int16_t>(dovo::gk::GkSetString(outer, dovo::gk::kGkNameProperty, kImageScaleOuterName) & 0xFFFF);
     m.LastKernelResult =
         static_cast<int16_t>(dovo::gk::GkSetWord(outer, kImageScaleProperty, static_cast<uint16_t>(scale)) & 0xFFFF);
 }

@@ -198,7 +198,9 @@ void ReadShapeFolders(const StepRunner& step) {
     SuiteFolders& f = Shared().folders;
     const std::string settings = detail::SuiteSettingsFile();
     for (const ShapeRow& row : kShapeRows) {
-        step([&] { f.ShapeFolders.*row.member = ExistingOr(ReadPath(settings, row.key), f.ProgramFolder + row.folder); });
+        step([&] {
+            f.ShapeFolders.*row.member = ExistingOr(ReadPath(settings, row.key), f.ProgramFolder + row.folder);
+        });
     }
 }
 
@@ -294,8 +296,8 @@ void Setup(bool checked) {
         dovo::win::Val(dovo::win::GetProfileString("InstallType", "type", "0", detail::InstallFileIn(candidate))));
 
     // 4. The program folder: the stored one, a default settings file, or the repair.
-    const std::string stored = dovo::win::GetProfileString(kPaths, "Program", "", detail::SetupFileIn(candidate),
-                                                           kPathLimit);
+    const std::string stored =
+        dovo::win::GetProfileString(kPaths, "Program", "", detail::SetupFileIn(candidate), kPathLimit);
     if (stored.empty()) {
         WriteDefaultSetup(candidate);
         m.folders.ProgramFolder = candidate;

@@ -123,9 +123,8 @@ void RegistryValueNotWritten() {
 }
 
 void RepairRegistryPaths(const std::string& program_folder) {
-    const std::string common =
-        AddBackslash(Trim(ReadValue(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
-                                    "CommonFilesDir")));
+    const std::string common = AddBackslash(
+        Trim(ReadValue(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir")));
     if (!dovo::win::FolderExists(common + "dovo pack")) {
         dovo::win::CreateFolderNoCase(common + "dovo pack");
     }

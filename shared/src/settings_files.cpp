@@ -24,8 +24,8 @@ struct TextSection {
 const TextSection kUserText1{"usertext1", "text", 6}, kUserText2{"usertext2", "text", 6},
     kUserText3{"usertext3", "text", 6}, kUserText4{"usertext4", "text", 6}, kUserText5{"usertext5", "text", 6},
     kUserText7{"usertext7", "text", 6}, kUserField1{"userfield1", "field", 4}, kUserField2{"userfield2", "field", 4},
-    kUserField3{"userfield3", "field", 4}, kUserField4{"userfield4", "field", 4},
-    kUserField5{"userfield5", "field", 4}, kUserField7{"userfield7", "field", 4};
+    kUserField3{"userfield3", "field", 4}, kUserField4{"userfield4", "field", 4}, kUserField5{"userfield5", "field", 4},
+    kUserField7{"userfield7", "field", 4};
 
 // The sections an install language takes over from dvsetup.duf, in the order they are copied.
 std::vector<TextSection> SectionsFor(int16_t language) {
@@ -53,8 +53,8 @@ void ReadHelpFiles() {
 }
 
 int16_t GetInstallLanguage() {
-    const std::string text = dovo::win::GetProfileString(
-        "InstallType", "lang", "0", detail::InstallFileIn(Shared().folders.ProgramFolder), 256);
+    const std::string text = dovo::win::GetProfileString("InstallType", "lang", "0",
+                                                         detail::InstallFileIn(Shared().folders.ProgramFolder), 256);
     const double value = dovo::win::RoundHalfEven(dovo::win::Val(text));
     // Every code of 10 or more counts as 2, however large: only a value below the 16-bit range overflows.
     return value >= 10 ? 2 : detail::ToInteger(value);
@@ -68,9 +68,8 @@ void CopyUserTextSections(const std::string& target) {
         }
         for (int k = 1; k <= section.keys; ++k) {
             const std::string key = section.key_stem + std::to_string(k);
-            dovo::win::WriteProfileString(section.name, key,
-                                          dovo::win::GetProfileString(section.name, key, "", install_file, 101),
-                                          target);
+            dovo::win::WriteProfileString(
+                section.name, key, dovo::win::GetProfileString(section.name, key, "", install_file, 101), target);
         }
     }
 }

@@ -2,6 +2,10 @@
 // What the shared module's suites share: a temporary installation with the environment pointing into it, a host
 // that records every box and answers from a script, a reset module state, the current folder put back, and a
 // stub dictionary whose text n is "T<n>".
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -73,5 +77,29 @@ protected:
     RecordingHost host_;
     dovo::ui::ScopedHost scope_{host_};
 };
+
+}  // namespace dovo::shared::test
+
+namespace dovo::shared::test {
+
+// Runs `body` in a child process that may not write where file permissions forbid it: as the user nobody when
+// this process is root (CI runs as root, for whom permission bits stop nothing). The child ends with status 0
+// when body returns true, 1 when it returns false, 2 when it could not give up root. Use inside EXPECT_EXIT.
+template <class Body>
+[[noreturn]] void RunWithoutRoot(Body&& body) {
+    if (geteuid() == 0) {
+        const gid_t nobody_group = 65534;
+        const uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setresgid(nobody_group, nobody_group, nobody_group) != 0 ||
+            setresuid(nobody, nobody, nobody) != 0) {
+            _exit(2);
+        }
+    }
+    _exit(body() ? 0 : 1);
+}
+
+// Lets every user into the installation's root folder (a temporary folder is the owner's alone), so a child
+// without root can reach the folders below it.
+inline void OpenRootFolderToAll(const dovo::test::InstallFolders& install) { chmod(install.Root().c_str(), 0755); }
 
 }  // namespace dovo::shared::test

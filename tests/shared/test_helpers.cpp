@@ -22,10 +22,7 @@ TEST(TextHelpers, StripBackslashRemovesOneSeparator) {
         std::string out;
     } cases[] = {
         {"C:\\dovo\\\\", "C:\\dovo\\"},  // two at the end: only the last goes
-        {"C:\\dovo\\", "C:\\dovo"},
-        {"/opt/dovo/", "/opt/dovo"},
-        {"/opt/dovo", "/opt/dovo"},
-        {"", ""},
+        {"C:\\dovo\\", "C:\\dovo"},     {"/opt/dovo/", "/opt/dovo"}, {"/opt/dovo", "/opt/dovo"}, {"", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StripBackslash(c.in), c.out) << c.in;
@@ -40,8 +37,10 @@ TEST(TextHelpers, FirstLineEndsAtTheFirstCarriageReturn) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"", ""},        {"   ", ""},
-        {"one", "one"},  {"\rafter", ""},
+        {"", ""},
+        {"   ", ""},
+        {"one", "one"},
+        {"\rafter", ""},
         {"ab\rcd\re", "ab"},
         {"ab\ncd", "ab\ncd"},  // a line feed alone does not end the line
         {" lead\rx", " lead"},
@@ -99,10 +98,12 @@ TEST(TextHelpers, LanguageNumberOfAFileName) {
         std::string name;
         int16_t number;
     } cases[] = {
-        {"dvlang3.lan", 3}, {"DVLANG3.LAN", 3}, {"  DvLang5.lan  ", 5},
-        {"dvlang3", 1},                    // seven characters
-        {"xxlang3.lan", 1},                // another start
-        {"dvlangX.lan", 0},                // the 7th character is no digit
+        {"dvlang3.lan", 3},
+        {"DVLANG3.LAN", 3},
+        {"  DvLang5.lan  ", 5},
+        {"dvlang3", 1},      // seven characters
+        {"xxlang3.lan", 1},  // another start
+        {"dvlangX.lan", 0},  // the 7th character is no digit
         {"", 1},
     };
     for (const auto& c : cases) {
@@ -121,7 +122,7 @@ TEST(TextHelpers, ShortenLoadPathForDisplay) {
         {"C:\\dovo\\loads\\pallet_12.DLF", "C:\\dovo\\loads\\pallet_12.DLF"},  // 28 characters: whole
         {"C:\\dovo\\loads\\pallet_1234.dl2", "C:\\...\\pallet_1234.dl2"},
         {"C:\\dovo pack\\loads\\2024\\" + long_name, "C:\\...\\...ad_number_0001.DLF"},  // 18 last characters
-        {"C:\\loads\\pallet_load_nr_12.DLF", "C:\\...\\pallet_load_nr_12.DLF"},    // 21: kept whole
+        {"C:\\loads\\pallet_load_nr_12.DLF", "C:\\...\\pallet_load_nr_12.DLF"},          // 21: kept whole
         {"\\\\server\\share\\loads\\pallet_123.DLF", "\\\\...\\pallet_123.DLF"},
         {"/home/user/dovo/loads/pallet_123.DLF", "//.../pallet_123.DLF"},  // the separator the path uses
         {"/home/user/dovo/loads/" + long_name, "//.../...ad_number_0001.DLF"},
@@ -185,10 +186,9 @@ TEST_F(SamePath, BlankOrMissingFoldersDecideWithoutAProbe) {
         std::string second;
         bool same;
     } cases[] = {
-        {one_, "", false},        // an empty second folder: false even with a valid first
-        {one_, "   ", false},
-        {one_, missing, false},
-        {"", two_, true},         // an empty first folder with a valid second: true
+        {one_, "", false},  // an empty second folder: false even with a valid first
+        {one_, "   ", false},  {one_, missing, false},
+        {"", two_, true},  // an empty first folder with a valid second: true
         {missing, two_, true},
     };
     for (const auto& c : cases) {
@@ -292,7 +292,7 @@ TEST_F(Dictionary, GetDictTextTrimsBlanksAndTakesAtMost511Characters) {
     EXPECT_EQ(GetDictText(7), "padded text");
     EXPECT_EQ(GetDictText(8), std::string(511, 'x'));
     EXPECT_EQ(GetDictText(9), "\tTab");  // only blanks are trimmed
-    EXPECT_EQ(GetDictText(10), "***");    // an id the file lacks
+    EXPECT_EQ(GetDictText(10), "***");   // an id the file lacks
     EXPECT_EQ(GetDictText(8270), "Pallet Restrictions");
 }
 
