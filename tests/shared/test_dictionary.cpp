@@ -138,8 +138,7 @@ TEST_F(OpenDictionaryTest, TheUsersSectionIsReplacedWhenItNamesAnotherFolderOrIs
         {"no section", "[Main Menu]\r\nConnected=1\r\n", "[Main Menu]\r\nConnected=1\r\n" + copied, "dvlang3.lan"},
         {"the same folder in another spelling",
          "[Dictionary]\r\nDictPath=" + install_.Home().string() + "\\TUTOR\r\nLangFile=dvlang4.lan\r\n",
-         "[Dictionary]\r\nDictPath=" + install_.Home().string() + "\\TUTOR\r\nLangFile=dvlang4.lan\r\n",
-         "dvlang4.lan"},
+         "[Dictionary]\r\nDictPath=" + install_.Home().string() + "\\TUTOR\r\nLangFile=dvlang4.lan\r\n", "dvlang4.lan"},
     };
     for (const auto& c : cases) {
         const std::string user = Put("Tutor/dvosmp.ini", c.user_file);
@@ -155,8 +154,8 @@ TEST_F(OpenDictionaryTest, TheUsersSectionIsReplacedWhenItNamesAnotherFolderOrIs
 TEST_F(OpenDictionaryTest, AFailureMarksTheUserAsNotConnectedButTheSuiteDictionaryLeavesTheFileAlone) {
     Settings("LangFile=dvlang9.lan\r\n");
     Shared().dictionary.DictFolder = Home() + "Tutor/";
-    const std::string user_text = "[Main Menu]\r\nConnected=1\r\n[Dictionary]\r\nDictPath=" + Home() +
-                                  "Tutor/\r\nLangFile=dvlang9.lan\r\n";
+    const std::string user_text =
+        "[Main Menu]\r\nConnected=1\r\n[Dictionary]\r\nDictPath=" + Home() + "Tutor/\r\nLangFile=dvlang9.lan\r\n";
     const std::string user = Put("Tutor/dvosmp.ini", user_text);
     Shared().user.UserSettingsFile = user;
 

@@ -74,8 +74,8 @@ TEST_F(RegistryTest, RepairMakesTheCommonFoldersAndWritesBothValuesWithoutTraili
     RepairRegistryPaths(Home());
     EXPECT_TRUE(fs::is_directory(fs::path(common) / "dovo pack" / "bin"));
     EXPECT_EQ(Registry(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion]\r\nCommonFilesDir=" +
-                              common + "\r\n" + kRegistryHeader + "BinPath=" + common + "/dovo pack/bin\r\nAppPath=" +
-                              install_.Home().string() + "\r\n");
+                              common + "\r\n" + kRegistryHeader + "BinPath=" + common +
+                              "/dovo pack/bin\r\nAppPath=" + install_.Home().string() + "\r\n");
     EXPECT_EQ(GetRegistryBinPath(), common + "/dovo pack/bin/");
     EXPECT_TRUE(Messages().empty());
 }
@@ -94,8 +94,9 @@ TEST_F(RegistryTest, RepairEndsTheProgramWhenTheKeyCannotBeCreated) {
     UnwritableStore();
     EXPECT_THROW(RepairRegistryPaths(Home()), EndProgramRequested);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0],
-              "Could not create a subkey under HKEY_LOCAL_MACHINE in your Windows Registry !\nProgram will shut down !");
+    EXPECT_EQ(
+        Messages()[0],
+        "Could not create a subkey under HKEY_LOCAL_MACHINE in your Windows Registry !\nProgram will shut down !");
     EXPECT_EQ(host_.Calls()[1].request.icon, MsgIcon::Critical);
     EXPECT_EQ(host_.Calls()[1].request.title, "Test Program");
     EXPECT_EQ(EndCode(), 1);
