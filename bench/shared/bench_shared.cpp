@@ -147,7 +147,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred) {
                 continue;
             }
-            seconds_per_iteration_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            seconds_per_iteration_[run.benchmark_name()] =
+                run.real_accumulated_time / static_cast<double>(run.iterations);
             const auto items = run.counters.find("items_per_second");
             if (items != run.counters.end()) {
                 items_per_second_[run.benchmark_name()] = items->second.value;

@@ -56,8 +56,8 @@ TEST_F(InstallPaths, CandidateFolderFromALauncherBesideTheProgramOrTheRegistry) 
     const fs::path registered = install_.Root() / "registered";
     fs::create_directories(registered);
     WriteAll(registered / "dvsetup.ini", "[Paths]\r\nProgram=" + registered.string() + "/\r\n");
-    WriteAll(install_.Registry(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\dovo pack\\paths]\r\nAppPath=" + registered.string() +
-                                      "\r\n");
+    WriteAll(install_.Registry(),
+             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\dovo pack\\paths]\r\nAppPath=" + registered.string() + "\r\n");
     Settings("");
     const struct {
         const char* launcher;  // nullptr: none
@@ -97,8 +97,9 @@ TEST_F(InstallPaths, WriteDefaultSetupForEachInstallLanguage) {
         const char* language;  // nullptr: no dvsetup.duf
         const char* expected;
     } cases[] = {
-        {nullptr, "default-setup-lang-none.ini"}, {"3", "default-setup-lang-3.ini"}, {"9", "default-setup-lang-9.ini"},
-        {"7", "default-setup-lang-7.ini"},        {"12", "default-setup-lang-12.ini"},
+        {nullptr, "default-setup-lang-none.ini"}, {"3", "default-setup-lang-3.ini"},
+        {"9", "default-setup-lang-9.ini"},        {"7", "default-setup-lang-7.ini"},
+        {"12", "default-setup-lang-12.ini"},
     };
     for (const auto& c : cases) {
         const std::string settings = Put("dvsetup.ini", input);
@@ -145,8 +146,9 @@ TEST_F(InstallPaths, InstallTypeOneRegistersTheFolderOrEndsWhenTheRegistryCannot
     install_.Env().Set("DOVO_REGISTRY", (install_.Root() / "plain" / "registry.ini").string());
     EXPECT_THROW(WriteDefaultSetup(Home()), EndProgramRequested);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0],
-              "Could not create a subkey under HKEY_LOCAL_MACHINE in your Windows Registry !\nProgram will shut down !");
+    EXPECT_EQ(
+        Messages()[0],
+        "Could not create a subkey under HKEY_LOCAL_MACHINE in your Windows Registry !\nProgram will shut down !");
     EXPECT_EQ(EndCode(), 1);
 }
 
@@ -215,8 +217,8 @@ struct KeyCase {
     std::string stored;                // [Paths] lines besides Program
     std::function<std::string(const SuiteFolders&)> global;
     std::string expected_global;
-    std::string written_key;  // the key whose line is checked afterwards ("" for none)
-    std::string written;      // its whole line, or "" when the key must be missing
+    std::string written_key;            // the key whose line is checked afterwards ("" for none)
+    std::string written;                // its whole line, or "" when the key must be missing
     std::vector<std::string> made;      // folders that exist afterwards
     std::vector<std::string> not_made;  // folders that still do not exist
 };
@@ -269,8 +271,15 @@ const auto kBottle = [](const SuiteFolders& f) { return f.ShapeFolders.bottle; }
 INSTANTIATE_TEST_SUITE_P(
     Table, PathKeys,
     ::testing::Values(
-        KeyCase{"Tutor missing folder", {}, "Tutor=@P@Teach/\r\n", kTutor, "@P@tutor/", "Tutor", "Tutor=@P@Teach/",
-                {}, {"tutor", "Teach"}},
+        KeyCase{"Tutor missing folder",
+                {},
+                "Tutor=@P@Teach/\r\n",
+                kTutor,
+                "@P@tutor/",
+                "Tutor",
+                "Tutor=@P@Teach/",
+                {},
+                {"tutor", "Teach"}},
         KeyCase{"Tutor existing in another spelling and with backslashes",
                 {"Tutor"},
                 "Tutor=@P@TUTOR\\\r\n",
@@ -282,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         KeyCase{"Images blank", {}, "Images=   \r\n", kImages, "@P@images/", "", "", {}, {"images"}},
         KeyCase{"SharedWPP missing key", {}, "", kSharedWpp, "@P@WPPSHARED/", "SharedWPP", "", {"WPPSHARED"}, {}},
-        KeyCase{"SharedWPP existing", {"wpp"}, "SharedWPP=@P@WPP/\r\n", kSharedWpp, "@P@wpp/", "", "", {}, {"WPPSHARED"}},
+        KeyCase{
+            "SharedWPP existing", {"wpp"}, "SharedWPP=@P@WPP/\r\n", kSharedWpp, "@P@wpp/", "", "", {}, {"WPPSHARED"}},
         KeyCase{"MasterDB missing key: the short form written",
                 {"DATABASES"},
                 "",
@@ -459,7 +469,7 @@ TEST_F(InstallPaths, TheTemporaryFolderOrTheTutorFolder) {
     Shared().folders.TutorFolder = "/tutor/";
     const std::string root = install_.Root().string() + "/";
     const std::string longest = root + std::string(99 - root.size(), 't');  // 100 characters with its '/'
-    const std::string too_long = longest + "x";                              // 101
+    const std::string too_long = longest + "x";                             // 101
     fs::create_directories(longest);
     fs::create_directories(too_long);
     const struct {

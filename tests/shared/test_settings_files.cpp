@@ -55,7 +55,8 @@ class UserTexts : public SettingsFiles {
 protected:
     void SetUp() override {
         SettingsFiles::SetUp();
-        duf_ = "[usertext1]\r\ntext1=Customer\r\ntext6=Order\r\n[usertext3]\r\ntext2=Line\r\n[usertext7]\r\ntext1=Seven\r\n"
+        duf_ = "[usertext1]\r\ntext1=Customer\r\ntext6=Order\r\n[usertext3]\r\ntext2=Line\r\n[usertext7]\r\ntext1="
+               "Seven\r\n"
                "[userfield2]\r\nfield4=Width\r\n[userfield7]\r\nfield1=F7\r\n";
     }
     std::string duf_;
