@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "dovo/pallet/kernel_helpers.hpp"
 #include "dovo/pallet_file/entry.hpp"
@@ -373,6 +374,12 @@ CatalogueHooks& CatalogueHost() {
     static CatalogueHooks hooks;
     return hooks;
 }
+
+ScopedCatalogueHooks::ScopedCatalogueHooks(CatalogueHooks hooks) : previous_(std::move(CatalogueHost())) {
+    CatalogueHost() = std::move(hooks);
+}
+
+ScopedCatalogueHooks::~ScopedCatalogueHooks() { CatalogueHost() = std::move(previous_); }
 
 PalletEntry PseudoEntry(const std::string& name, int16_t description_id) {
     PalletEntry e;

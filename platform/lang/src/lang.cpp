@@ -31,6 +31,10 @@ constexpr BuiltInText kBuiltInTexts[] = {
 
 int16_t SetLangFile(const std::string& path) { return Dictionary().Open(path) ? 1 : 0; }
 
+ScopedLangFile::ScopedLangFile() : previous_(std::make_unique<LanguageFile>(Dictionary())) {}
+
+ScopedLangFile::~ScopedLangFile() { Dictionary() = *previous_; }
+
 std::string MessageString(int32_t id) {
     for (const BuiltInText& built_in : kBuiltInTexts) {
         if (built_in.id == id) {

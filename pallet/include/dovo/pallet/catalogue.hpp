@@ -32,6 +32,18 @@ struct CatalogueHooks {
 // The hooks in force; assign to install, assign {} to go back to doing nothing.
 CatalogueHooks& CatalogueHost();
 
+// Installs hooks for the lifetime of a scope (tests); the hooks in force before come back at its end.
+class ScopedCatalogueHooks {
+public:
+    explicit ScopedCatalogueHooks(CatalogueHooks hooks);
+    ~ScopedCatalogueHooks();
+    ScopedCatalogueHooks(const ScopedCatalogueHooks&) = delete;
+    ScopedCatalogueHooks& operator=(const ScopedCatalogueHooks&) = delete;
+
+private:
+    CatalogueHooks previous_;
+};
+
 // ---- Description ids of the pseudo entries ---------------------------------------------------------------------
 inline constexpr int16_t kMsgNoPalletTop = 5808;  // "" at the top of the pallet list
 inline constexpr int16_t kMsgListEnd = 1962;      // "" at the end of either list

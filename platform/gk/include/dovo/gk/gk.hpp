@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dovo/gk/properties.hpp"  // the property ids (dovo::gk::prop)
+
 class QPainter;
 
 namespace dovo::gk {
@@ -17,34 +19,6 @@ inline constexpr int32_t kGkBadArgument = 2;  // out-of-range index, face, orien
 inline constexpr int32_t kGkFileError = 3;    // a file could not be read or written
 inline constexpr int32_t kGkFormatError = 4;  // a file was read but its content is damaged
 inline constexpr int32_t kGkNoLogPath = 5;    // GkLogError with no log path set
-
-// ---- Property ids the kernel itself reads or writes --------------------------------------------------------------
-inline constexpr int32_t kGkNameProperty = 0;             // String: name of an outer (GkLoadFindOuterByName)
-inline constexpr int32_t kGkDescriptionProperty = 1;      // String: description (pallet outers: line 2 of the file)
-inline constexpr int32_t kGkLevelProperty = 450;          // integer: level of an outer (GkLoadFindOuterByStringLevel)
-inline constexpr int32_t kGkLengthProperty = 1001;        // Double: outer length (x) in kernel units
-inline constexpr int32_t kGkWidthProperty = 1002;         // Double: outer width (y)
-inline constexpr int32_t kGkHeightProperty = 1003;        // Double: outer height (z)
-inline constexpr int32_t kGkRecordLengthProperty = 1004;  // Double: length, width, height in the file's units
-inline constexpr int32_t kGkRecordWidthProperty = 1005;
-inline constexpr int32_t kGkRecordHeightProperty = 1006;
-inline constexpr int32_t kGkFaceColourProperty = 2100;    // DWord 2100 + face (0-5): face colour, 0 = none
-inline constexpr int32_t kGkPalletColourProperty = 2400;  // DWord: colour of a whole outer (boards), 0 = none
-inline constexpr int32_t kGkImageWrapProperty = 3237;     // String: image-wrap name (GkOuterSetImageWrap)
-inline constexpr int32_t kGkPalletStyleProperty = 5397;   // Word: pallet style (1: a truck or container)
-inline constexpr int32_t kGkTruckStyle = 1;
-// The kernel's own record of what a pallet outer was read from; the callers rewrite 1003, 1006 and 5397 after
-// the build (a catalogue entry of kind 0 gets the file's line-3 height and style 0), so the drawing keeps these.
-inline constexpr int32_t kGkFileKindProperty = 9801;         // Short: line 1 of the pallet file (signed kind)
-inline constexpr int32_t kGkLoadSpaceHeightProperty = 9802;  // Double: kinds 4 and 6, load-space height (kernel units)
-inline constexpr int32_t kGkLoadUnitsProperty = 5040;        // Word on a load: 0 millimetres, 1 inches
-inline constexpr int32_t kGkRenderModeProperty = 200;  // Short on a context: 0 or 1 shaded solids, 2 outlines only
-inline constexpr int32_t kGkEraseProperty = 201;       // Short on a context: 1 fills the view rectangle first
-inline constexpr int32_t kGkBackgroundProperty = 202;  // DWord on a context: that fill colour (0 = white)
-inline constexpr int32_t kGkViewLeftProperty = 210;    // Short on a context: view rectangle x0, y0, x1, y1
-inline constexpr int32_t kGkViewTopProperty = 211;     //   in device pixels; an empty rectangle means the
-inline constexpr int32_t kGkViewRightProperty = 212;   //   painter's whole device
-inline constexpr int32_t kGkViewBottomProperty = 213;
 
 // ---- Files and loads -------------------------------------------------------------------------------------------
 int32_t GkNewFile();                                        // a new empty kernel file
