@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dovo/gk/gk.hpp"
+#include "dovo/gk/properties.hpp"
 #include "dovo/lang/lang.hpp"
 #include "dovo/shared/module.hpp"
 #include "dovo/shared/texts.hpp"
@@ -400,9 +401,9 @@ void SetImageScale(int32_t load, double value) {
     }
     const int32_t outer = dovo::gk::GkLoadNewBoxOuter(load);
     m.LastKernelResult =
-        static_cast<int16_t>(dovo::gk::GkSetString(outer, dovo::gk::kGkNameProperty, kImageScaleOuterName) & 0xFFFF);
-    m.LastKernelResult =
-        static_cast<int16_t>(dovo::gk::GkSetWord(outer, kImageScaleProperty, static_cast<uint16_t>(scale)) & 0xFFFF);
+        static_cast<int16_t>(dovo::gk::GkSetString(outer, dovo::gk::prop::kName, kImageScaleOuterName) & 0xFFFF);
+    m.LastKernelResult = static_cast<int16_t>(
+        dovo::gk::GkSetWord(outer, dovo::gk::prop::kImageScale, static_cast<uint16_t>(scale)) & 0xFFFF);
 }
 
 namespace detail {

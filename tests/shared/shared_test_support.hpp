@@ -1,7 +1,7 @@
 #pragma once
 // What the shared module's suites share: a temporary installation with the environment pointing into it, a host
-// that records every box and answers from a script, a reset module state, the current folder put back, and a
-// stub dictionary whose text n is "T<n>".
+// that records every box and answers from a script, a reset module state, the current folder, dictionary and kernel
+// log put back, and a stub dictionary whose text n is "T<n>".
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dovo/gk/guards.hpp"
 #include "dovo/lang/lang.hpp"
 #include "dovo/lang/language_file.hpp"
 #include "dovo/shared/module.hpp"
@@ -73,6 +74,8 @@ protected:
     }
 
     fs::path cwd_ = fs::current_path();
+    dovo::lang::ScopedLangFile lang_file_;  // the dictionary a test opens goes with it
+    dovo::gk::ScopedLog kernel_log_;        // so does the kernel log a test starts
     dovo::test::TempInstall install_;
     RecordingHost host_;
     dovo::ui::ScopedHost scope_{host_};

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "dovo/gk/gk.hpp"
+#include "dovo/gk/properties.hpp"
 #include "dovo/gk/trace.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/texts.hpp"
@@ -301,7 +302,6 @@ TEST_F(Dictionary, GetDictTextTrimsBlanksAndTakesAtMost511Characters) {
 class KernelHelpers : public SharedTest {
 protected:
     void SetUp() override { Shared().folders.ProgramFolder = Home(); }
-    void TearDown() override { dovo::gk::GkTraceStop(); }
 };
 
 TEST_F(KernelHelpers, StartKernelLogBeginsANewLogAndEachLineIsStamped) {
@@ -336,10 +336,9 @@ TEST_F(KernelHelpers, LoadKernelFileLeavesNoKernelFileWhenThereIsNoLoad) {
     } cases[] = {{with_load, true}, {without_load, false}, {HomePath("missing.DLF"), false}};
     for (const auto& c : cases) {
         int32_t file = -1;
-        GkTraceStart();
+        ScopedTrace trace;
         const int32_t load = LoadKernelFile(c.path, file);
-        const auto calls = GkTraceTake();
-        GkTraceStop();
+        const auto calls = trace.Stop();
         int deletes = 0;
         for (const auto& call : calls) {
             deletes += call.rfind("GkDeleteFile(", 0) == 0 ? 1 : 0;
@@ -368,15 +367,15 @@ TEST_F(KernelHelpers, SetImageScaleKeepsOneScaleOuter) {
     const int32_t first = GkLoadFindOuterByName(load, "dv3DiScale");
     ASSERT_NE(first, 0);
     uint16_t word = 0;
-    EXPECT_EQ(GkGetWord(first, kImageScaleProperty, word), kGkOk);
+    EXPECT_EQ(GkGetWord(first, dovo::gk::prop::kImageScale, word), kGkOk);
     EXPECT_EQ(word, 120);
 
     SetImageScale(load, 80);
     const int32_t second = GkLoadFindOuterByName(load, "dv3DiScale");
     ASSERT_NE(second, 0);
     EXPECT_NE(second, first);
-    EXPECT_NE(GkGetWord(first, kImageScaleProperty, word), kGkOk);  // the old one is gone
-    EXPECT_EQ(GkGetWord(second, kImageScaleProperty, word), kGkOk);
+    EXPECT_NE(GkGetWord(first, dovo::gk::prop::kImageScale, word), kGkOk);  // the old one is gone
+    EXPECT_EQ(GkGetWord(second, dovo::gk::prop::kImageScale, word), kGkOk);
     EXPECT_EQ(word, 80);
 
     // A value beyond 16 bits is refused before the load changes.

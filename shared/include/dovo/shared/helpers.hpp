@@ -80,11 +80,11 @@ void WriteKernelLogLine(const std::string& text);
 // Opens a load file in a new kernel file: the load, with `file` set to the kernel file; 0 (and `file` 0, no kernel
 // file left behind) when it does not load or holds no load.
 int32_t LoadKernelFile(const std::string& path, int32_t& file);
-// Keeps the 3-D image scale in the load as the word property of a box outer named "dv3DiScale" (one such outer).
+// Keeps the 3-D image scale in the load as the word property (dovo::gk::prop::kImageScale) of a box outer named
+// "dv3DiScale" (one such outer). A value beyond 16 bits is an overflow (SuiteError 6) and changes nothing.
 void SetImageScale(int32_t load, double value);
 
-// The word property that carries the image scale, and the name of its outer.
-inline constexpr int32_t kImageScaleProperty = 3243;
+// The name of the outer that carries the image scale.
 inline constexpr const char* kImageScaleOuterName = "dv3DiScale";
 
 }  // namespace dovo::shared
