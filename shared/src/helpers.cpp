@@ -248,8 +248,10 @@ std::string ShortFolderPath(const std::string& folder) {
     if (name.empty()) {
         return {};
     }
-    // Short names are the long ones here: an existing folder keeps its spelling on disk and its case.
-    if (const auto found = dovo::win::ResolvePath(name); found && std::filesystem::is_directory(*found)) {
+    // Short names are the long ones here: an existing folder keeps its spelling on disk and its case. An error
+    // while testing the folder counts as no folder.
+    std::error_code ec;
+    if (const auto found = dovo::win::ResolvePath(name); found && std::filesystem::is_directory(*found, ec)) {
         return AddBackslash(found->string());
     }
     return AddBackslash(name);

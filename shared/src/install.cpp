@@ -272,7 +272,7 @@ void Setup(bool checked) {
     SharedModule& m = Shared();
     StepRunner step;
 
-    // 1. The candidate folder: the program's own folder when a launcher of the suite lies there, else the
+    // The candidate folder: the program's own folder when a launcher of the suite lies there, else the
     //    registered one.
     const std::string own_folder = AddBackslash(dovo::win::ProgramFolder());
     bool launcher_here = false;
@@ -281,7 +281,7 @@ void Setup(bool checked) {
     }
     const std::string candidate = launcher_here ? own_folder : GetRegistryAppPath();
 
-    // 2. No settings file: nothing to start from.
+    // No settings file: nothing to start from.
     if (!dovo::win::FileExists(detail::SetupFileIn(candidate))) {
         std::string prompt = "Application path is not valid. Run 'mendo32.exe' to fix\nAborting Program";
         if (checked) {
@@ -291,11 +291,11 @@ void Setup(bool checked) {
         EndStart();
     }
 
-    // 3. The install type.
+    // The install type.
     m.InstallType = detail::ToByte(
         dovo::win::Val(dovo::win::GetProfileString("InstallType", "type", "0", detail::InstallFileIn(candidate))));
 
-    // 4. The program folder: the stored one, a default settings file, or the repair.
+    // The program folder: the stored one, a default settings file, or the repair.
     const std::string stored =
         dovo::win::GetProfileString(kPaths, "Program", "", detail::SetupFileIn(candidate), kPathLimit);
     if (stored.empty()) {
@@ -315,14 +315,15 @@ void Setup(bool checked) {
         }
     }
 
-    // 5. The program folder becomes the current folder (and is checked).
+    // The program folder becomes the current folder (and is checked).
     step([] { ChangeToProgramFolder(); });
     if (checked) {
         checkpermission2();
         checkpermission1();
     }
 
-    // 6. to 14.
+    // The folders the settings name, the dictionary settings, help files, flags, fixed folders, the bin and
+    // temporary folders, and the user table.
     ReadFolderKeys(step);
     detail::ReadDictionarySettings(detail::SuiteSettingsFile(), true);
     step([] { ReadHelpFiles(); });
