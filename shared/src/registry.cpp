@@ -32,19 +32,16 @@ std::string ReadValue(RegistryRoot root, const std::string& sub_key, const std::
 // How to make the program folder writable: shown after an access error of the write checks.
 void ShowPermissionHelp() {
     const std::string& folder = Shared().folders.ProgramFolder;
-    const std::string text =
-        "Dovo pack needs to write into its program folder:\n" + folder +
-        "\n\n"
-        "Every user who runs Dovo pack must be allowed to create, change and delete files in this folder.\n\n"
-        "To allow it, the owner of the folder or an administrator can, for example:\n"
-        "  1. give the folder to the group of Dovo pack users:  chgrp -R users \"" +
-        folder +
-        "\"\n"
-        "  2. let that group write in it:  chmod -R g+rwX \"" +
-        folder +
-        "\"\n\n"
-        "When the folder lies on a network share, ask the share's administrator for the right to modify it.\n"
-        "Then start Dovo pack again.";
+    const std::string text = "Dovo pack needs to write into its program folder:\n\n    " + folder +
+                             "\n\n"
+                             "Every user who runs Dovo pack must be allowed to create, change and delete files there. "
+                             "The owner of the folder or an administrator can allow it by giving the folder to the "
+                             "group of Dovo pack users and letting that group write in it, for example:\n\n"
+                             "    chgrp -R users \"" +
+                             folder + "\"\n    chmod -R g+rwX \"" + folder +
+                             "\"\n\n"
+                             "When the folder lies on a network share, ask the share's administrator for the right "
+                             "to modify it. Then start Dovo pack again.";
     dovo::ui::ShowMessage(text, "Program folder permissions", dovo::ui::MsgButtons::Ok, dovo::ui::MsgIcon::Information);
 }
 
