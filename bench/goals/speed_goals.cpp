@@ -55,9 +55,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 std::string GeneratedPallet(int i) {
     const bool inch = i % 3 == 0;
-    return dovo::test::PalletFileBytes(static_cast<int16_t>(i % 5 == 0 ? 5 : 2), "Generated pallet " + std::to_string(i),
-                                       inch ? 1 : 0, inch ? 40 + i % 9 : 1000 + i % 300, inch ? 48 : 800 + i % 200,
-                                       inch ? 5.5 : 144, 20 + i % 10);
+    return dovo::test::PalletFileBytes(
+        static_cast<int16_t>(i % 5 == 0 ? 5 : 2), "Generated pallet " + std::to_string(i), inch ? 1 : 0,
+        inch ? 40 + i % 9 : 1000 + i % 300, inch ? 48 : 800 + i % 200, inch ? 5.5 : 144, 20 + i % 10);
 }
 
 // One scratch tree for the whole program: an installation with 2,000 pallet files, one with an empty tutor folder,
@@ -185,9 +185,7 @@ ProcessTimes RunProcess(const std::vector<std::string>& args, const std::string&
     return t;
 }
 
-void ExchangeFile() {
-    WriteFile(Tree().Root() / "windows" / "dvExt.ini", "[general]\r\nActiveConnection=1\r\n");
-}
+void ExchangeFile() { WriteFile(Tree().Root() / "windows" / "dvExt.ini", "[general]\r\nActiveConnection=1\r\n"); }
 
 void TimeProcess(benchmark::State& state, const std::vector<std::string>& args, const std::string& home,
                  const std::function<bool(int)>& ok) {
@@ -468,8 +466,10 @@ void PrintTable(const Collector& c) {
     if (const Measure* x = c.Find("BM_OnePicture"); x && c.Find("BM_BlankJpeg")) {
         const double per_picture = x->real / x->counters.at("pictures");
         const double ratio = per_picture / c.Find("BM_BlankJpeg")->real;
+        const double cpu = x->cpu / x->counters.at("pictures") / c.Find("BM_BlankJpeg")->cpu;
         rows.push_back({"one picture (build, draw, encode, write) vs a blank JPEG encoded and written",
-                        Fixed(ratio, 2) + " (" + Fixed(per_picture * 1e3, 2) + " ms)", "<= 1.50", ratio <= 1.5});
+                        Fixed(ratio, 2) + " (CPU " + Fixed(cpu, 2) + "; " + Fixed(per_picture * 1e3, 2) + " ms)",
+                        "<= 1.50", ratio <= 1.5});
     }
 
     {
@@ -492,8 +492,7 @@ void PrintTable(const Collector& c) {
         }
         const double growth = first > 0 ? last / first : 0;
         rows.push_back({"CPU per picture into a fresh folder at 500 / 2,000 / 8,000 pictures (ms)",
-                        now + " (8,000 vs 500: " + Fixed(growth, 2) + ")", "flat (<= 1.15)",
-                        all && growth <= 1.15});
+                        now + " (8,000 vs 500: " + Fixed(growth, 2) + ")", "flat (<= 1.15)", all && growth <= 1.15});
     }
     ratio_row("load file read vs a plain read of its bytes (5,000 boxes)", "BM_LoadRead", "BM_LoadPlainRead", 2.0,
               false);
