@@ -21,10 +21,10 @@ TEST(ReadFileHeadTest, GivesTheFileUpToTheLineAskedFor) {
     const Case cases[] = {
         {"a\r\nb\r\nc\r\nd\r\n", 3, "a\r\nb\r\nc\r\n"},
         {"a\nb\nc\nd\n", 3, "a\nb\nc\n"},
-        {"a\r\nb", 3, "a\r\nb"},            // fewer lines: the whole file
-        {"a\rb\rc\r", 1, "a\rb\rc\r"},      // only LF counts: a CR-only file is read whole
-        {"", 3, ""},                        // empty file
-        {"a\nb\n", 0, ""},                  // no lines asked for
+        {"a\r\nb", 3, "a\r\nb"},        // fewer lines: the whole file
+        {"a\rb\rc\r", 1, "a\rb\rc\r"},  // only LF counts: a CR-only file is read whole
+        {"", 3, ""},                    // empty file
+        {"a\nb\n", 0, ""},              // no lines asked for
         {long_line + "\n" + long_line + "\nz\n", 2, long_line + "\n" + long_line + "\n"},
     };
     ScratchFolder dir;
