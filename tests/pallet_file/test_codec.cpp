@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "dovo/pallet_file/codec.hpp"
+#include "pallet_files.hpp"
 
 using namespace dovo::pallet_file;
+using dovo::test_support::PalletHeaderOf;
 
 namespace {
 
@@ -47,16 +49,7 @@ std::string ReadFixture(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-PalletHeader BaseHeader(int16_t kind) {
-    PalletHeader h;
-    h.kind = kind;
-    h.description = "Test base";
-    h.length = 1200;
-    h.width = 800;
-    h.height = 122;
-    h.weight = 20;
-    return h;
-}
+PalletHeader BaseHeader(int16_t kind) { return PalletHeaderOf(kind, "Test base", 1200, 800, 122, 20); }
 
 TEST(TableLength, CountsAndPadding) {
     EXPECT_EQ(TableLength({3, 3, 1}), 28);
@@ -341,14 +334,8 @@ TEST(EncodePalletFile, EveryKindRoundTrips) {
 }
 
 TEST(EncodePalletFile, TruckLayout) {
-    PalletHeader h;
-    h.kind = kKindTruck;
-    h.description = "recreated TRUCK1 Truck";
+    PalletHeader h = PalletHeaderOf(kKindTruck, "recreated TRUCK1 Truck", 13600, 2480, 1, 24000);
     h.tail = "TRUCK1  ";
-    h.length = 13600;
-    h.width = 2480;
-    h.height = 1;
-    h.weight = 24000;
     h.load_space_height = 2700;
     h.caption_name = "TRUCK1.PA4";
     std::string bytes = EncodePalletFile(h, TruckTable(13600, 2480, 2700)).bytes;

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace dovo::refgrid;
-using dovo::test::WriteAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 class InputsTest : public ::testing::Test {
@@ -31,7 +31,7 @@ protected:
         return names;
     }
 
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     RefGridModule module;
 };
 
@@ -166,7 +166,7 @@ TEST_F(InputsTest, NegativeQuantityIsSubscriptOutOfRange) {
 namespace {
 
 TEST(ExportRefGridXML, UnsavableFileGivesFalseAndLeavesNothing) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     RefGridModule module;
     const fs::path target = install.Root() / "missing" / "grid.xml";
     EXPECT_FALSE(ExportRefGridXML(module, target.string()));

@@ -1,4 +1,5 @@
 #include "dovo/pallet_file/codec.hpp"
+#include "dovo/pallet_file/share.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -509,7 +510,7 @@ DecodeResult LoadPalletFile(const std::string& path) {
         return r;
     }
     std::error_code ec;
-    auto bytes = win::ReadFileBytes(resolved->string(), ec);
+    auto bytes = ReadPalletFileBytes(resolved->string(), ec);
     if (!bytes) {
         Fail(r, DecodeStatus::FileError, "cannot read pallet file " + native + ": " + ec.message());
         return r;

@@ -25,9 +25,9 @@ namespace dovo::pallet {
 // A hook left empty goes to the program's host hooks (dovo/ui/hooks.hpp), which do nothing until a program
 // installs its host (the library links no widgets).
 enum MousePointer : int16_t { kPointerDefault = 0, kPointerHourglass = 11 };
-struct CatalogueHooks {
-    std::function<void(int16_t)> set_pointer;
-    std::function<void()> run_pending_messages;
+struct CatalogueHooks {  // "{}" on each: a caller names only the hooks it installs ({.set_pointer = ...})
+    std::function<void(int16_t)> set_pointer{};
+    std::function<void()> run_pending_messages{};
 };
 // The hooks in force; assign to install, assign {} to go back to doing nothing.
 CatalogueHooks& CatalogueHost();
