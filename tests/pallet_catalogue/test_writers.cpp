@@ -295,6 +295,16 @@ const Refusal kRefusals[] = {
          GkSetDouble(b, prop::kRecordLength, 40000);
          p.ReWriteTruck(b, "Keep.pa4");
      }},
+    {"WeightBeyondWhatTheFileHolds", 6,
+     [](Writers&, dvPA4& p, int32_t b) {
+         GkSetDouble(b, prop::kWeight, 1e300);  // beyond single precision, which the caption box would take
+         p.ReWritePalletBase(b, "Keep.pa4", 2);
+     }},
+    {"OffsetBeyondWhatTheFileHolds", 6,
+     [](Writers&, dvPA4& p, int32_t b) {
+         GkSetDouble(b, prop::kOffsetX, 1e20);  // the length written becomes the record length less twice this
+         p.ReWritePalletBase(b, "Keep.pa4", 2);
+     }},
     {"KindNotWrittenByThePalletWriter", 5,
      [](Writers&, dvPA4& p, int32_t b) { p.ReWritePalletBase(b, "Keep.pa4", 6); }},
     {"NameWithAFolder", 5, [](Writers&, dvPA4& p, int32_t b) { p.ReWritePalletBase(b, "../Keep.pa4", 2); }},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -40,6 +42,11 @@ BoardTable ThreeRowBase() {
     b.Row(kRowStanding, 78).Board({78, 100, 145}, false, 0, 0).Board({78, 100, 145}, false, 1055, 0);
     b.Row(kRowFlat, 22).Board({1200, 100, 22}, true, 0, 0).Board({800, 145, 22}, true, 527, 0);
     return b.Build(1200, 800);
+}
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(DOVO_TEST_DATA_DIR) + "/pallet_file/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 PalletHeader BaseHeader(int16_t kind) { return PalletHeaderOf(kind, "Test base", 1200, 800, 122, 20); }
@@ -511,6 +518,64 @@ TEST(DecodePalletFile, HeaderNumbersOutOfRange) {
     EXPECT_EQ(h.length, 0);
     EXPECT_EQ(h.width, -9e99);
     EXPECT_EQ(h.colour, 0u);
+}
+
+TEST(EncodePalletFile, RefusesAMeasureThatIsNotANumberOrBeyondTheFile) {
+    // Each case spoils one measure of a header that is otherwise fine; the encoder says which one.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        int16_t kind;
+        void (*spoil)(PalletHeader&, double);
+        double value;
+        const char* named;
+    };
+    const Case cases[] = {
+        {kKindBase, [](PalletHeader& h, double v) { h.length = v; }, 1e20, "the length (1E+20) is beyond"},
+        {kKindBase, [](PalletHeader& h, double v) { h.width = v; }, -kMaxMeasure, "the width (-1E+15) is beyond"},
+        {kKindBase, [](PalletHeader& h, double v) { h.weight = v; }, 1e300, "the weight (1E+300)"},
+        {kKindBase, [](PalletHeader& h, double v) { h.height = v; }, nan, "the height is not a number"},
+        {kKindBase, [](PalletHeader& h, double v) { h.offset_x = v; }, inf, "the offset along x (infinite)"},
+        {kKindBaseWithBin, [](PalletHeader& h, double v) { h.bin_height = v; }, -inf, "the bin height (infinite)"},
+        {kKindTruck, [](PalletHeader& h, double v) { h.load_space_height = v; }, 1e16, "the load-space height"},
+        {kKindBin,
+         [](PalletHeader& h, double v) {
+             h.runners = RunnerLine{v, 1, 1};
+         },
+         2e15, "the runner offset"},
+        {kKindBase,
+         [](PalletHeader& h, double v) {
+             h.captions = Captions{v, 1, 1, 1};
+         },
+         1e19, "the caption length"},
+    };
+    for (const Case& c : cases) {
+        PalletHeader h = BaseHeader(c.kind);
+        c.spoil(h, c.value);
+        const EncodeResult r =
+            EncodePalletFile(h, c.kind == kKindTruck ? TruckTable(13600, 2480, 2700) : ThreeRowBase());
+        EXPECT_FALSE(r.ok) << c.named;
+        EXPECT_NE(r.message.find(c.named), std::string::npos) << r.message;
+        EXPECT_TRUE(r.bytes.empty()) << c.named;
+    }
+    // Just below the limit every field still has its text.
+    PalletHeader h = BaseHeader(kKindBase);
+    h.length = h.weight = 999999999999999.0;
+    const EncodeResult r = EncodePalletFile(h, ThreeRowBase());
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(Lines(r.bytes)[2].substr(6, 10), "    999999");
+}
+
+TEST(EncodePalletFile, AHugeLengthReadFromAFileIsRefusedWhenWrittenBack) {
+    // huge_length.pa4: a sample base whose line 3 length reads 1E+20. The reader takes it; the writer, whose caption
+    // boxes show the length's whole-number part, refuses it instead of writing a text it cannot make.
+    const std::string bytes = ReadFixture("huge_length.pa4");
+    const DecodeResult read = DecodePalletFile(bytes);
+    ASSERT_TRUE(read.ok()) << read.message;
+    EXPECT_EQ(read.file.header.length, 1e20);
+    const EncodeResult written = EncodePalletFile(read.file.header, read.file.table, read.file.sections);
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.message, "the length (1E+20) is beyond what a pallet file holds");
 }
 
 TEST(LoadPalletFile, MissingFileIsAFileError) {

@@ -27,16 +27,6 @@ bool HasDrivePrefix(const std::string& path) { return path.size() >= 2 && IsAsci
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Sort key for "ignoring case, then exact": repeatable whatever order the folder gives.
-bool LessNoCaseThenExact(const std::string& a, const std::string& b) {
-    const std::string la = ToLowerAscii(a);
-    const std::string lb = ToLowerAscii(b);
-    if (la != lb) {
-        return la < lb;
-    }
-    return a < b;
-}
-
 std::string EnvOrEmpty(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
@@ -301,7 +291,16 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
         }
         names.push_back(name);
     }
-    std::sort(names.begin(), names.end(), LessNoCaseThenExact);
+    // Each name's lower-case key is made once, not in every comparison of the sort.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        keyed.emplace_back(ToLowerAscii(name), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        names[i] = std::move(keyed[i].second);
+    }
     return names;
 }
 
