@@ -63,10 +63,10 @@ protected:
     }
 
     std::unique_ptr<CLoadModel> ReadFinding(const std::string& name, std::vector<std::string>* messages) {
-        return Read(dovo::test::ReadAll(std::string(DOVO_TEST_DATA_DIR) + "/editor_model/" + name), messages);
+        return Read(dovo::test_support::ReadAll(std::string(DOVO_TEST_DATA_DIR) + "/editor_model/" + name), messages);
     }
 
-    dovo::test::ScratchFolder dir_;
+    dovo::test_support::ScratchFolder dir_;
     ScopedProfileFile profile_{dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") + "\r\n")};
 };
 
@@ -193,7 +193,7 @@ TEST_F(LoadFileHostile, ALoadWhoseBoxesAreAllDroppedSavesAndReadsBackEmpty) {
         dovo::ui::ScopedHost scope(host);
         ASSERT_TRUE(SaveLoadFile(*m, saved));
     }
-    auto back = Read(dovo::test::ReadAll(saved), &messages);
+    auto back = Read(dovo::test_support::ReadAll(saved), &messages);
     ASSERT_TRUE(back);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(back->layers[1]->blocks.empty());
