@@ -122,6 +122,9 @@ TEST_F(GkLoadFile, ReportsRoundTripThroughTheModel) {
     const int32_t r2 = GkLoadGetReport(l2, 0);
     EXPECT_EQ(GkRptGetNumPages(r2), 3);
     EXPECT_EQ(GkRptGetNumPages(GkLoadGetReport(l2, 1)), 1);
+    int32_t width = 0, height = 0;
+    GkRptGetPageSize(GkLoadGetReport(l2, 1), width, height);
+    EXPECT_EQ((std::array{width, height}), (std::array{1123, 794}));
     const int32_t a2 = GkRptPageGetItem(GkRptGetPage(r2, 2), 0);
     std::string text, font;
     int16_t size = 0, bold = 0;

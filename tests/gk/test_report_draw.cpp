@@ -84,14 +84,11 @@ TEST(GkReportDraw, PreviewPlacesThePageByZoomAndOrigin) {
         GkRect display;
     };
     const Case cases[] = {
-        {0, 1.0, {0, 0, 600, 600}},
-        {-20, 0.75, {0, 0, 600, 600}},
-        {-40, 0.5, {0, 0, 600, 600}},
-        {-60, 0.25, {0, 0, 600, 600}},
-        {10, 1.0, {0, 0, 600, 600}},            // above 0: full size
-        {0, 1.0, {0, 0, 100, 100}},             // preview is not clipped to the display rectangle
-        {-65, 1.5, {0, 0, 600, 600}},           // fitted: min(600 / 400, 600 / 300)
-        {-32768, 0.75, {0, 0, 300, 600}},       // fitted by the width
+        {0, 1.0, {0, 0, 600, 600}},       {-20, 0.75, {0, 0, 600, 600}}, {-40, 0.5, {0, 0, 600, 600}},
+        {-60, 0.25, {0, 0, 600, 600}},    {10, 1.0, {0, 0, 600, 600}},  // above 0: full size
+        {0, 1.0, {0, 0, 100, 100}},        // preview is not clipped to the display rectangle
+        {-65, 1.5, {0, 0, 600, 600}},      // fitted: min(600 / 400, 600 / 300)
+        {-32768, 0.75, {0, 0, 300, 600}},  // fitted by the width
     };
     // The review window scrolled by h = 12, v = 8 passes (-12, +8).
     const int h = 12, v = 8;
@@ -223,8 +220,8 @@ TEST(GkReportDraw, PrintScalesThePageToTheDevice) {
     for (const Case c : {Case{400, 300, 1.0}, Case{800, 900, 2.0}, Case{1000, 300, 1.0}, Case{200, 600, 0.5}}) {
         SCOPED_TRACE(c.w);
         const QImage img = s.Print(kGkPrintFull, c.w, c.h);
-        EXPECT_EQ(BoxOf(img, kRed), QRect(Edge(100 * c.scale), Edge(50 * c.scale), Edge(100 * c.scale),
-                                          Edge(50 * c.scale)));
+        EXPECT_EQ(BoxOf(img, kRed),
+                  QRect(Edge(100 * c.scale), Edge(50 * c.scale), Edge(100 * c.scale), Edge(50 * c.scale)));
     }
 }
 
@@ -248,7 +245,9 @@ TEST(GkReportDraw, DraftAndFastPrintDrawNoFills) {
         return n;
     };
 
-    auto inked = [](const QImage& img, const QRect& area) { return area.width() * area.height() - Count(img, area, kWhite); };
+    auto inked = [](const QImage& img, const QRect& area) {
+        return area.width() * area.height() - Count(img, area, kWhite);
+    };
 
     const QImage full = s.Print(kGkPrintFull);
     EXPECT_EQ(Count(full, QRect(100, 50, 100, 50), kRed), 100 * 50);
@@ -351,8 +350,8 @@ TEST(GkReportDraw, ThreePagesToAPdfWriterGiveThreePdfPages) {
     GkRptNewPage(s.report);
     GkRptNewPage(s.report);
     for (int n = 1; n <= 3; ++n)
-        GkRptPageAddText(GkRptGetPage(s.report, n), {20, 20, 380, 60}, "Page " + std::to_string(n), "Arial", 24, -1,
-                         0, kGkAlignCentre);
+        GkRptPageAddText(GkRptGetPage(s.report, n), {20, 20, 380, 60}, "Page " + std::to_string(n), "Arial", 24, -1, 0,
+                         kGkAlignCentre);
     dovo::test::ScratchFolder folder("gk_pdf_");
     const std::string path = folder / "report.pdf";
     {

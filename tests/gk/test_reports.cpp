@@ -141,8 +141,8 @@ TEST(GkReports, DrawOnReportZeroOrOnAMissingPageMakesNothing) {
 TEST(GkReports, InfoGivesTextsWholeAndFillsDefaults) {
     ReportScratch s;
     const std::string text = std::string(300, 'x') + "\r\nsecond line caf\xe9";
-    const int32_t a = GkRptDrawAnno(s.report, text, 16, "", 0, -1, 110, 120, 90, 40, 0xFF00FFFFu, 0x112233,
-                                    0x445566, 150, 200);
+    const int32_t a =
+        GkRptDrawAnno(s.report, text, 16, "", 0, -1, 110, 120, 90, 40, 0xFF00FFFFu, 0x112233, 0x445566, 150, 200);
     std::string gotText = "old", font = "old";
     int16_t size = 0, bold = 0;
     uint32_t bg = 1, fg = 1, border = 1;
@@ -160,8 +160,8 @@ TEST(GkReports, InfoGivesTextsWholeAndFillsDefaults) {
     EXPECT_EQ(p.x, 150);
     EXPECT_EQ(p.y, 200);
     // A text past the limit is cut, not refused: the viewer has already deleted the annotation it replaces.
-    const int32_t big = GkRptDrawAnno(s.report, std::string(40000, 'y'), 16, "Arial", 16, 0, 0, 0, 10, 10, 0, 0, 0,
-                                      0, 0);
+    const int32_t big =
+        GkRptDrawAnno(s.report, std::string(40000, 'y'), 16, "Arial", 16, 0, 0, 0, 10, 10, 0, 0, 0, 0, 0);
     ASSERT_EQ(GkRptPageAnnoGetInfo(big, gotText, font, size, bold, bg, fg, border, r, p), kGkOk);
     EXPECT_EQ(gotText.size(), size_t(kGkMaxTextBytes));
 }
@@ -198,10 +198,17 @@ TEST(GkReports, HitTestFindsTheAnchorThenTheGrownBoxTopmostFirst) {
         int16_t part;
     };
     const Case cases[] = {
-        {150, 170, kGkHitAnchor}, {154, 174, kGkHitAnchor}, {146, 166, kGkHitAnchor},  // within 4 of the anchor
-        {155, 170, 0},           {150, 175, 0},                                       // just beyond it
-        {100, 100, kGkHitBox},   {98, 98, kGkHitBox},       {202, 152, kGkHitBox},    // box grown by 2
-        {97, 120, 0},            {203, 120, 0},             {150, 153, 0},            // just beyond the growth
+        {150, 170, kGkHitAnchor},
+        {154, 174, kGkHitAnchor},
+        {146, 166, kGkHitAnchor},  // within 4 of the anchor
+        {155, 170, 0},
+        {150, 175, 0},  // just beyond it
+        {100, 100, kGkHitBox},
+        {98, 98, kGkHitBox},
+        {202, 152, kGkHitBox},  // box grown by 2
+        {97, 120, 0},
+        {203, 120, 0},
+        {150, 153, 0},  // just beyond the growth
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -257,22 +264,45 @@ TEST(GkReports, MoveAndResizeChangeTheBoxAndTheAnchorAsAsked) {
         GkPoint anchor;
     };
     const Case cases[] = {
-        {"anchor alone", [](int32_t a) { return GkRptPageAnnoMove(a, 10, -5, kGkHitAnchor, nullptr, 0); }, kGkOk,
-         {100, 100, 200, 150}, {160, 165}},
-        {"box and anchor", [](int32_t a) { return GkRptPageAnnoMove(a, -30, 7, kGkHitBox, nullptr, 0); }, kGkOk,
-         {70, 107, 170, 157}, {120, 177}},
-        {"no move", [](int32_t a) { return GkRptPageAnnoMove(a, 0, 0, kGkHitBox, nullptr, 0); }, kGkOk,
-         {100, 100, 200, 150}, {150, 170}},
-        {"unknown part", [](int32_t a) { return GkRptPageAnnoMove(a, 10, 10, 2, nullptr, 0); }, kGkBadArgument,
-         {100, 100, 200, 150}, {150, 170}},
+        {"anchor alone",
+         [](int32_t a) { return GkRptPageAnnoMove(a, 10, -5, kGkHitAnchor, nullptr, 0); },
+         kGkOk,
+         {100, 100, 200, 150},
+         {160, 165}},
+        {"box and anchor",
+         [](int32_t a) { return GkRptPageAnnoMove(a, -30, 7, kGkHitBox, nullptr, 0); },
+         kGkOk,
+         {70, 107, 170, 157},
+         {120, 177}},
+        {"no move",
+         [](int32_t a) { return GkRptPageAnnoMove(a, 0, 0, kGkHitBox, nullptr, 0); },
+         kGkOk,
+         {100, 100, 200, 150},
+         {150, 170}},
+        {"unknown part",
+         [](int32_t a) { return GkRptPageAnnoMove(a, 10, 10, 2, nullptr, 0); },
+         kGkBadArgument,
+         {100, 100, 200, 150},
+         {150, 170}},
         {"far off the page",
-         [](int32_t a) { return GkRptPageAnnoMove(a, INT32_MAX, INT32_MIN, kGkHitBox, nullptr, 0); }, kGkOk,
-         {32767, -32767, 32767, -32767}, {32767, -32767}},
-        {"resize", [](int32_t a) { return GkRptPageAnnoResize(a, {90, 95, 260, 180}, nullptr, 0, 0); }, kGkOk,
-         {90, 95, 260, 180}, {150, 170}},
+         [](int32_t a) { return GkRptPageAnnoMove(a, INT32_MAX, INT32_MIN, kGkHitBox, nullptr, 0); },
+         kGkOk,
+         {32767, -32767, 32767, -32767},
+         {32767, -32767}},
+        {"resize",
+         [](int32_t a) {
+             return GkRptPageAnnoResize(a, {90, 95, 260, 180}, nullptr, 0, 0);
+         },
+         kGkOk,
+         {90, 95, 260, 180},
+         {150, 170}},
         {"resize with edges crossed",
-         [](int32_t a) { return GkRptPageAnnoResize(a, {260, 180, 90, 95}, nullptr, 0, -1); }, kGkOk,
-         {90, 95, 260, 180}, {150, 170}},
+         [](int32_t a) {
+             return GkRptPageAnnoResize(a, {260, 180, 90, 95}, nullptr, 0, -1);
+         },
+         kGkOk,
+         {90, 95, 260, 180},
+         {150, 170}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -345,10 +375,21 @@ TEST(GkReports, EveryCallOnZeroStaleAndWrongKindHandlesFailsQuietly) {
         {"GkRptPageGetItem", [](int32_t h) { return GkRptPageGetItem(h, 0) == 0; }},
         {"GkRptPageDeleteItem", [&](int32_t h) { return GkRptPageDeleteItem(h, text) != kGkOk; }},
         {"GkRptPageAddText",
-         [](int32_t h) { return GkRptPageAddText(h, {0, 0, 1, 1}, "x", "Arial", 16, 0, 0, 0) == 0; }},
-        {"GkRptPageAddLine", [](int32_t h) { return GkRptPageAddLine(h, {0, 0}, {1, 1}, 0, 1) == 0; }},
-        {"GkRptPageAddRect", [](int32_t h) { return GkRptPageAddRect(h, {0, 0, 1, 1}, 0, 0) == 0; }},
-        {"GkRptPageAddPictureFile", [](int32_t h) { return GkRptPageAddPictureFile(h, {0, 0, 1, 1}, "a.png") == 0; }},
+         [](int32_t h) {
+             return GkRptPageAddText(h, {0, 0, 1, 1}, "x", "Arial", 16, 0, 0, 0) == 0;
+         }},
+        {"GkRptPageAddLine",
+         [](int32_t h) {
+             return GkRptPageAddLine(h, {0, 0}, {1, 1}, 0, 1) == 0;
+         }},
+        {"GkRptPageAddRect",
+         [](int32_t h) {
+             return GkRptPageAddRect(h, {0, 0, 1, 1}, 0, 0) == 0;
+         }},
+        {"GkRptPageAddPictureFile",
+         [](int32_t h) {
+             return GkRptPageAddPictureFile(h, {0, 0, 1, 1}, "a.png") == 0;
+         }},
     };
     const std::vector<std::pair<const char*, Call>> itemCalls = {
         {"GkRptPageAnnoGetRect", [&](int32_t h) { return GkRptPageAnnoGetRect(h, rect) != kGkOk; }},

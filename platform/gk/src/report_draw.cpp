@@ -119,7 +119,8 @@ void DrawPlan(QPainter& p, const Object& outer, const QRectF& rect, bool fills) 
         Frame(p, r, QColor(90, 60, 30), 1);
         font.setPixelSize(std::clamp(Round(std::min(r.width(), r.height()) * 0.4), 6, 40));
         p.setFont(font);
-        p.setPen(Qt::black);
+        // Black numbers on light cases, white on dark ones.
+        p.setPen(fills && qGray(Colour(f.colour).rgb()) < 128 ? Qt::white : Qt::black);
         p.drawText(r, Qt::AlignCenter, QString::number(f.number));
     }
     p.restore();
@@ -222,8 +223,7 @@ void PaintAnnotation(QPainter& p, const ItemData& d, const PageMap& map, PaintMo
     PaintText(p, d, box.adjusted(pad, pad, -pad, -pad), map.scale, Qt::AlignCenter);
 }
 
-void PaintItem(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode,
-               bool keep) {
+void PaintItem(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode, bool keep) {
     const ItemData& d = *item.item;
     switch (d.kind) {
     case ItemKind::Text: {
@@ -265,9 +265,9 @@ void PaintHandles(QPainter& p, const ItemData& d, const PageMap& map) {
         for (int j = 0; j < 3; ++j) {
             if (i == 1 && j == 1) continue;
             const QPointF c = map.Point(xs[i], ys[j]);
-            p.fillRect(QRect(Round(c.x()) - kHandleHalf, Round(c.y()) - kHandleHalf, 2 * kHandleHalf + 1,
-                             2 * kHandleHalf + 1),
-                       Qt::black);
+            p.fillRect(
+                QRect(Round(c.x()) - kHandleHalf, Round(c.y()) - kHandleHalf, 2 * kHandleHalf + 1, 2 * kHandleHalf + 1),
+                Qt::black);
         }
 }
 

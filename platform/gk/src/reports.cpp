@@ -34,7 +34,9 @@ Object* Annotation(int32_t h) {
     return o != nullptr && o->item && o->item->kind == ItemKind::Annotation ? o : nullptr;
 }
 
-int32_t Clamp(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -kGkMaxPageCoordinate, kGkMaxPageCoordinate)); }
+int32_t Clamp(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -kGkMaxPageCoordinate, kGkMaxPageCoordinate));
+}
 bool InRange(int32_t v) { return v >= -kGkMaxPageCoordinate && v <= kGkMaxPageCoordinate; }
 bool InRange(const GkRect& r) { return InRange(r.left) && InRange(r.top) && InRange(r.right) && InRange(r.bottom); }
 uint32_t Rgb(uint32_t c) { return c & 0xFFFFFFu; }
@@ -260,8 +262,7 @@ int32_t GkRptPageAnnoGetInfo(int32_t item, std::string& text, std::string& fontN
     return kGkOk;
 }
 
-int32_t GkRptPageAnnoMove(int32_t item, int32_t dx, int32_t dy, int16_t part, QPainter* painter,
-                          uint32_t eraseColour) {
+int32_t GkRptPageAnnoMove(int32_t item, int32_t dx, int32_t dy, int16_t part, QPainter* painter, uint32_t eraseColour) {
     Trace("GkRptPageAnnoMove", {Arg(item), Arg(dx), Arg(dy), Arg(part), Arg(eraseColour)});
     Object* a = Annotation(item);
     if (a == nullptr) return kGkBadHandle;
@@ -294,12 +295,12 @@ int32_t GkRptPageDeleteItem(int32_t page, int32_t item) {
     return kGkOk;
 }
 
-int32_t GkRptDrawAnno(int32_t report, const std::string& text, int32_t style, const std::string& fontName,
-                      int16_t size, int16_t bold, int32_t left, int32_t top, int32_t width, int32_t height,
-                      uint32_t background, uint32_t textColour, uint32_t border, int32_t anchorX, int32_t anchorY) {
-    Trace("GkRptDrawAnno", {Arg(report), Arg(text), Arg(style), Arg(fontName), Arg(size), Arg(bold), Arg(left),
-                            Arg(top), Arg(width), Arg(height), Arg(background), Arg(textColour), Arg(border),
-                            Arg(anchorX), Arg(anchorY)});
+int32_t GkRptDrawAnno(int32_t report, const std::string& text, int32_t style, const std::string& fontName, int16_t size,
+                      int16_t bold, int32_t left, int32_t top, int32_t width, int32_t height, uint32_t background,
+                      uint32_t textColour, uint32_t border, int32_t anchorX, int32_t anchorY) {
+    Trace("GkRptDrawAnno",
+          {Arg(report), Arg(text), Arg(style), Arg(fontName), Arg(size), Arg(bold), Arg(left), Arg(top), Arg(width),
+           Arg(height), Arg(background), Arg(textColour), Arg(border), Arg(anchorX), Arg(anchorY)});
     Object* r = ReportObject(report);
     if (r == nullptr || r->currentPage < 0 || r->currentPage >= static_cast<int32_t>(r->pages.size())) return 0;
     Object* page = PageObject(r->pages[static_cast<size_t>(r->currentPage)]);
@@ -348,6 +349,14 @@ int32_t GkRptNewPage(int32_t report) {
     return page.handle;
 }
 
+int32_t GkRptGetPageSize(int32_t report, int32_t& width, int32_t& height) {
+    Trace("GkRptGetPageSize", {Arg(report)});
+    Object* r = ReportObject(report);
+    width = r == nullptr ? 0 : r->pageWidth;
+    height = r == nullptr ? 0 : r->pageHeight;
+    return r == nullptr ? kGkBadHandle : kGkOk;
+}
+
 namespace {
 
 bool TextOk(const std::string& s) { return s.size() <= static_cast<size_t>(kGkMaxTextBytes); }
@@ -374,8 +383,8 @@ int32_t AddOuterItem(int32_t page, const GkRect& box, int32_t outer, ItemKind ki
 
 int32_t GkRptPageAddText(int32_t page, const GkRect& box, const std::string& text, const std::string& fontName,
                          int16_t size, int16_t bold, uint32_t colour, int32_t align) {
-    Trace("GkRptPageAddText", {Arg(page), RectArg(box), Arg(text), Arg(fontName), Arg(size), Arg(bold), Arg(colour),
-                               Arg(align)});
+    Trace("GkRptPageAddText",
+          {Arg(page), RectArg(box), Arg(text), Arg(fontName), Arg(size), Arg(bold), Arg(colour), Arg(align)});
     Object* p = PageObject(page);
     if (p == nullptr || !InRange(box) || !TextOk(text) || !TextOk(fontName) || size < 1 || align < kGkAlignLeft ||
         align > kGkAlignRight)

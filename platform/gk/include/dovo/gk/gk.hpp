@@ -195,6 +195,7 @@ inline constexpr int32_t kGkAlignCentre = 1;
 inline constexpr int32_t kGkAlignRight = 2;
 int32_t GkLoadNewReport(int32_t load, int32_t pageWidth, int32_t pageHeight);  // with its page 0
 int32_t GkRptNewPage(int32_t report);                                          // page N; 0 past kGkMaxPages
+int32_t GkRptGetPageSize(int32_t report, int32_t& width, int32_t& height);     // 0, 0 for a bad handle
 // A text in its box, one line or wrapped at words, vertically centred.
 int32_t GkRptPageAddText(int32_t page, const GkRect& box, const std::string& text, const std::string& fontName,
                          int16_t size, int16_t bold, uint32_t colour, int32_t align);
