@@ -26,10 +26,6 @@ using namespace dovo::gk;
 
 namespace {
 
-// Property ids the samples write besides the kernel's own.
-constexpr int32_t kMarkerProperty = 5005;  // String: the viewer finds its load by this marker
-constexpr int32_t kWeightProperty = 3222;  // Double: weight in kilograms
-
 constexpr int32_t kA4Width = 794, kA4Height = 1123;  // 1/96 inch
 constexpr int32_t kMargin = 48;
 constexpr const char* kFont = "Arial";
@@ -99,13 +95,13 @@ struct LoadSpec {
 struct UnitLoad {
     LoadSpec spec;
     int32_t outer = 0;
-    std::vector<int32_t> patternOuters;
-    std::string palletFile, palletName;
-    double length = 0, width = 0, palletHeight = 0, palletKg = 0;
+    std::vector<int32_t> pattern_outers;
+    std::string pallet_file, pallet_name;
+    double length = 0, width = 0, pallet_height = 0, pallet_kg = 0;
     double height = 0, weight = 0;
     int PerLayer() const { return spec.patterns.front().Count(); }
     int Cases() const { return PerLayer() * spec.layers; }
-    double LayerBottom(int k) const { return palletHeight + k * spec.product.height; }
+    double LayerBottom(int k) const { return pallet_height + k * spec.product.height; }
 };
 
 double GetDouble(int32_t object, int32_t id) {
@@ -121,9 +117,9 @@ std::string GetString(int32_t object, int32_t id) {
 }
 
 void SetSize(int32_t outer, double l, double w, double h) {
-    GkSetDouble(outer, kGkLengthProperty, l);
-    GkSetDouble(outer, kGkWidthProperty, w);
-    GkSetDouble(outer, kGkHeightProperty, h);
+    GkSetDouble(outer, prop::kLength, l);
+    GkSetDouble(outer, prop::kWidth, w);
+    GkSetDouble(outer, prop::kHeight, h);
 }
 
 // The cases of one layer centred on a pallet in rows and columns, all turned or none.
@@ -140,46 +136,46 @@ UnitLoad BuildUnitLoad(int32_t load, const std::string& tutor, const LoadSpec& s
     u.spec = spec;
     const int32_t pallet = GkLoadNewPalletOuter(load, tutor + spec.pallet, 0);
     if (pallet == 0) Fail("cannot read the pallet file " + tutor + spec.pallet);
-    u.palletFile = GetString(pallet, kGkNameProperty);
-    u.palletName = GetString(pallet, kGkDescriptionProperty);
-    u.length = GetDouble(pallet, kGkLengthProperty);
-    u.width = GetDouble(pallet, kGkWidthProperty);
-    u.palletHeight = GetDouble(pallet, kGkHeightProperty);
-    u.palletKg = GetDouble(pallet, kWeightProperty);
+    u.pallet_file = GetString(pallet, prop::kName);
+    u.pallet_name = GetString(pallet, prop::kDescription);
+    u.length = GetDouble(pallet, prop::kLength);
+    u.width = GetDouble(pallet, prop::kWidth);
+    u.pallet_height = GetDouble(pallet, prop::kHeight);
+    u.pallet_kg = GetDouble(pallet, prop::kWeight);
 
     const Product& p = spec.product;
     const int32_t box = Check(GkLoadNewBoxOuter(load), "a case");
     SetSize(box, p.length, p.width, p.height);
-    GkSetString(box, kGkNameProperty, p.name);
-    GkSetDWord(box, kGkPalletColourProperty, p.colour);
-    GkSetDouble(box, kWeightProperty, p.kg);
+    GkSetString(box, prop::kName, p.name);
+    GkSetDWord(box, prop::kPalletColour, p.colour);
+    GkSetDouble(box, prop::kWeight, p.kg);
     for (const Pattern& pattern : spec.patterns) {
         if (pattern.Count() != spec.patterns.front().Count()) Fail(spec.title + ": patterns of unequal counts");
         const int32_t layer = Check(GkLoadNewBoxOuter(load), "a layer");
         SetSize(layer, u.length, u.width, p.height);
-        GkSetString(layer, kGkNameProperty, "Layer pattern " + pattern.name);
+        GkSetString(layer, prop::kName, "Layer pattern " + pattern.name);
         for (const Block& b : pattern.blocks) {
-            const double stepX = b.turned ? p.width : p.length, stepY = b.turned ? p.length : p.width;
+            const double step_x = b.turned ? p.width : p.length, step_y = b.turned ? p.length : p.width;
             for (int32_t j = 0; j < b.ny; ++j)
                 for (int32_t i = 0; i < b.nx; ++i)
-                    Check(GkOuterNewInner(layer, b.x + static_cast<int32_t>(std::lround(i * stepX)),
-                                          b.y + static_cast<int32_t>(std::lround(j * stepY)), 0, b.turned ? 1 : 0,
+                    Check(GkOuterNewInner(layer, b.x + static_cast<int32_t>(std::lround(i * step_x)),
+                                          b.y + static_cast<int32_t>(std::lround(j * step_y)), 0, b.turned ? 1 : 0,
                                           box),
                           "a case in a layer");
         }
-        u.patternOuters.push_back(layer);
+        u.pattern_outers.push_back(layer);
     }
     u.outer = Check(GkLoadNewBoxOuter(load), "a unit load");
     Check(GkOuterNewInner(u.outer, 0, 0, 0, 0, pallet), "the pallet");
     for (int k = 0; k < spec.layers; ++k)
         Check(GkOuterNewInner(u.outer, 0, 0, static_cast<int32_t>(std::lround(u.LayerBottom(k))), 0,
-                              u.patternOuters[size_t(k) % u.patternOuters.size()]),
+                              u.pattern_outers[size_t(k) % u.pattern_outers.size()]),
               "a layer");
     u.height = u.LayerBottom(spec.layers);
-    u.weight = u.palletKg + u.Cases() * p.kg;
+    u.weight = u.pallet_kg + u.Cases() * p.kg;
     SetSize(u.outer, u.length, u.width, u.height);
-    GkSetString(u.outer, kGkNameProperty, spec.title);
-    GkSetDouble(u.outer, kWeightProperty, u.weight);
+    GkSetString(u.outer, prop::kName, spec.title);
+    GkSetDouble(u.outer, prop::kWeight, u.weight);
     return u;
 }
 
@@ -218,8 +214,8 @@ int32_t Table(int32_t page, int32_t x, int32_t y, const std::vector<int32_t>& wi
         for (size_t c = 0; c < widths.size() && c < rows[r].cells.size(); ++c) {
             // A table without a header row names its rows in the first column.
             const bool bold = head || (!header && c == 0);
-            Text(page, {left + kPad, top, left + widths[c] - kPad, top + kRowHeight}, rows[r].cells[c], kBodySize,
-                 bold, kInk, c < aligns.size() ? aligns[c] : kGkAlignLeft);
+            Text(page, {left + kPad, top, left + widths[c] - kPad, top + kRowHeight}, rows[r].cells[c], kBodySize, bold,
+                 kInk, c < aligns.size() ? aligns[c] : kGkAlignLeft);
             left += widths[c];
         }
         Rule(page, x, right, top + kRowHeight);
@@ -269,16 +265,16 @@ private:
     std::vector<int32_t> pages_;
 };
 
-void Note(int32_t report, int32_t pageNo, GkRect box, GkPoint anchor, const std::string& text) {
-    if (GkRptSetPageNo(report, pageNo) != kGkOk) Fail("the kernel refused page " + std::to_string(pageNo));
-    Check(GkRptDrawAnno(report, text, 16, kFont, 16, 0, box.left, box.top, box.right - box.left,
-                        box.bottom - box.top, kNoteYellow, 0, 0, anchor.x, anchor.y),
+void Note(int32_t report, int32_t page_no, GkRect box, GkPoint anchor, const std::string& text) {
+    if (GkRptSetPageNo(report, page_no) != kGkOk) Fail("the kernel refused page " + std::to_string(page_no));
+    Check(GkRptDrawAnno(report, text, 16, kFont, 16, 0, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                        kNoteYellow, 0, 0, anchor.x, anchor.y),
           "an annotation");
 }
 
 std::vector<Row> SummaryRows(const UnitLoad& u) {
-    return {{{"Pallet", u.palletName + " (" + u.palletFile + ")"}},
-            {{"Pallet size", Whole(u.length) + " x " + Whole(u.width) + " x " + Whole(u.palletHeight) + " mm"}},
+    return {{{"Pallet", u.pallet_name + " (" + u.pallet_file + ")"}},
+            {{"Pallet size", Whole(u.length) + " x " + Whole(u.width) + " x " + Whole(u.pallet_height) + " mm"}},
             {{"Case", CaseText(u.spec.product)}},
             {{"Cases per layer", std::to_string(u.PerLayer())}},
             {{"Layers", std::to_string(u.spec.layers)}},
@@ -289,34 +285,34 @@ std::vector<Row> SummaryRows(const UnitLoad& u) {
 
 // Summary, the load in 3-D, and the layer plans (one page per layer, or one per pattern): gives the summary's
 // table bottom for a note to point at.
-int32_t UnitLoadPages(ReportWriter& w, const UnitLoad& u, bool everyLayer) {
+int32_t UnitLoadPages(ReportWriter& w, const UnitLoad& u, bool every_layer) {
     const int32_t summary = w.Page("Load summary", u.spec.title);
-    const int32_t tableBottom = Table(summary, kMargin, 176, {220, w.Right() - kMargin - 220}, SummaryRows(u), false);
-    Text(summary, {kMargin, tableBottom + 20, w.Right(), tableBottom + 70},
+    const int32_t table_bottom = Table(summary, kMargin, 176, {220, w.Right() - kMargin - 220}, SummaryRows(u), false);
+    Text(summary, {kMargin, table_bottom + 20, w.Right(), table_bottom + 70},
          u.spec.patterns.size() > 1 ? "The layers alternate between the patterns, so that each layer binds the one "
                                       "below it."
                                     : "Every layer has the same pattern: the cases stand in columns.");
-    Check(GkRptPageAddOuterPicture(summary, {kMargin + 100, tableBottom + 80, w.Right() - 100, w.Bottom() - 20},
+    Check(GkRptPageAddOuterPicture(summary, {kMargin + 100, table_bottom + 80, w.Right() - 100, w.Bottom() - 20},
                                    u.outer),
           "a picture");
 
     const int32_t view = w.Page("The load in 3-D", u.spec.title);
     Check(GkRptPageAddOuterPicture(view, {kMargin, 170, w.Right(), w.Bottom() - 60}, u.outer), "a picture");
     Text(view, {kMargin, w.Bottom() - 50, w.Right(), w.Bottom() - 10},
-         u.palletName + " with " + std::to_string(u.spec.layers) + " layers of " + std::to_string(u.PerLayer()) +
+         u.pallet_name + " with " + std::to_string(u.spec.layers) + " layers of " + std::to_string(u.PerLayer()) +
              " cases, " + Whole(u.height) + " mm high",
          kBodySize, false, kGrey, kGkAlignCentre);
 
-    const int plans = everyLayer ? u.spec.layers : static_cast<int>(u.spec.patterns.size());
+    const int plans = every_layer ? u.spec.layers : static_cast<int>(u.spec.patterns.size());
     for (int k = 0; k < plans; ++k) {
         const size_t pattern = size_t(k) % u.spec.patterns.size();
         const std::string& name = u.spec.patterns[pattern].name;
-        const int32_t page =
-            everyLayer ? w.Page("Layer " + std::to_string(k + 1) + " of " + std::to_string(u.spec.layers),
-                                "Pattern " + name + ", " + std::to_string(u.PerLayer()) + " cases, from " +
-                                    Whole(u.LayerBottom(k)) + " to " + Whole(u.LayerBottom(k + 1)) + " mm")
-                       : w.Page("Layer pattern " + name, std::to_string(u.PerLayer()) + " cases a layer");
-        Check(GkRptPageAddLayerPlan(page, {kMargin, 170, w.Right(), 700}, u.patternOuters[pattern]), "a plan");
+        const int32_t page = every_layer
+                                 ? w.Page("Layer " + std::to_string(k + 1) + " of " + std::to_string(u.spec.layers),
+                                          "Pattern " + name + ", " + std::to_string(u.PerLayer()) + " cases, from " +
+                                              Whole(u.LayerBottom(k)) + " to " + Whole(u.LayerBottom(k + 1)) + " mm")
+                                 : w.Page("Layer pattern " + name, std::to_string(u.PerLayer()) + " cases a layer");
+        Check(GkRptPageAddLayerPlan(page, {kMargin, 170, w.Right(), 700}, u.pattern_outers[pattern]), "a plan");
         Text(page, {kMargin, 710, w.Right(), 740}, "Seen from above; the numbers give the order of placing.",
              kSmallSize, false, kGrey, kGkAlignCentre);
         std::vector<Row> rows = {{{"Layers", "Pattern", "Cases", "Case size (mm)"}}};
@@ -324,13 +320,13 @@ int32_t UnitLoadPages(ReportWriter& w, const UnitLoad& u, bool everyLayer) {
         for (int j = k % static_cast<int>(u.spec.patterns.size()); j < u.spec.layers;
              j += static_cast<int>(u.spec.patterns.size()))
             which += (which.empty() ? "" : ", ") + std::to_string(j + 1);
-        rows.push_back({{everyLayer ? std::to_string(k + 1) : which, name, std::to_string(u.PerLayer()),
+        rows.push_back({{every_layer ? std::to_string(k + 1) : which, name, std::to_string(u.PerLayer()),
                          Whole(u.spec.product.length) + " x " + Whole(u.spec.product.width) + " x " +
                              Whole(u.spec.product.height)}});
         Table(page, kMargin, 760, {180, 140, 120, w.Right() - kMargin - 440}, rows, true,
               {kGkAlignLeft, kGkAlignLeft, kGkAlignRight, kGkAlignRight});
     }
-    return tableBottom;
+    return table_bottom;
 }
 
 // ---- The sample loads ----------------------------------------------------------------------------------------------
@@ -347,11 +343,11 @@ void BuildPallet(int32_t load, const std::string& tutor) {
     Pattern a{"A", {{0, 0, 4, 4, false}}};
     Pattern b{"B", {{0, 0, 6, 2, true}, {0, 600, 4, 1, false}}};
     const UnitLoad u = BuildUnitLoad(load, tutor, {"Cartons on a EUR pallet", "EURO1208.pa4", kCarton, {a, b}, 5});
-    GkSetString(u.outer, kMarkerProperty, "dvViewerData");
+    GkSetString(u.outer, prop::kOuterName, "dvViewerData");
     ReportWriter w(load, "Pallet load report");
-    const int32_t tableBottom = UnitLoadPages(w, u, true);
+    const int32_t table_bottom = UnitLoadPages(w, u, true);
     w.Finish("Dovo pack sample: PALLET.DLF");
-    Note(w.report(), 1, {430, tableBottom - 110, 700, tableBottom - 50}, {380, tableBottom - 13},
+    Note(w.report(), 1, {430, table_bottom - 110, 700, table_bottom - 50}, {380, table_bottom - 13},
          "Stack no more than two loads high in the warehouse.");
     Note(w.report(), 2, {480, 190, 730, 250}, {397, 300}, "Top layer: pattern A. Wrap before shipping.");
 }
@@ -370,14 +366,14 @@ void BuildTruck(int32_t load, const std::string& tutor) {
         GkInnerGetPos(part, x, y, z);
         if (z < lowest) {
             lowest = z;
-            floor = z + GetDouble(GkInnerGetOuter(part), kGkHeightProperty);
+            floor = z + GetDouble(GkInnerGetOuter(part), prop::kHeight);
         }
     }
-    const double length = GetDouble(truck, kGkLengthProperty), width = GetDouble(truck, kGkWidthProperty);
+    const double length = GetDouble(truck, prop::kLength), width = GetDouble(truck, prop::kWidth);
     const int across = static_cast<int>(width / u.width), rows = static_cast<int>(length / u.length);
     const int32_t deck = Check(GkLoadNewBoxOuter(load), "the deck");
     SetSize(deck, length, width, u.height);
-    GkSetString(deck, kGkNameProperty, "Load space floor");
+    GkSetString(deck, prop::kName, "Load space floor");
     const auto side = static_cast<int32_t>(std::lround((width - across * u.width) / 2));
     for (int r = 0; r < rows; ++r)
         for (int a = 0; a < across; ++a)
@@ -388,23 +384,23 @@ void BuildTruck(int32_t load, const std::string& tutor) {
     Check(GkOuterNewInner(whole, 0, 0, 0, 0, truck), "the truck");
     Check(GkOuterNewInner(whole, 0, 0, static_cast<int32_t>(std::lround(floor)), 0, deck), "the deck");
     SetSize(whole, length, width, floor + u.height);
-    GkSetString(whole, kGkNameProperty, "Truck load");
-    GkSetString(whole, kMarkerProperty, "dvViewerData");
+    GkSetString(whole, prop::kName, "Truck load");
+    GkSetString(whole, prop::kOuterName, "dvViewerData");
     const int pallets = across * rows;
 
     // First report, landscape: the truck.
     ReportWriter t(load, "Truck load report", kA4Height, kA4Width);
-    const int32_t summary = t.Page("Truck load summary", GetString(truck, kGkDescriptionProperty));
-    const int32_t bottom = Table(
-        summary, kMargin, 176, {240, 420},
-        {{{"Truck", GetString(truck, kGkDescriptionProperty) + " (" + GetString(truck, kGkNameProperty) + ")"}},
-         {{"Load space", Whole(length) + " x " + Whole(width) + " mm"}},
-         {{"Unit load", spec.title + ", " + Whole(u.height) + " mm high"}},
-         {{"Pallets", std::to_string(pallets) + " (" + std::to_string(rows) + " rows of " + std::to_string(across) +
-                          ")"}},
-         {{"Cases", std::to_string(pallets * u.Cases())}},
-         {{"Payload", Fixed(pallets * u.weight, 1) + " kg"}}},
-        false);
+    const int32_t summary = t.Page("Truck load summary", GetString(truck, prop::kDescription));
+    const int32_t bottom =
+        Table(summary, kMargin, 176, {240, 420},
+              {{{"Truck", GetString(truck, prop::kDescription) + " (" + GetString(truck, prop::kName) + ")"}},
+               {{"Load space", Whole(length) + " x " + Whole(width) + " mm"}},
+               {{"Unit load", spec.title + ", " + Whole(u.height) + " mm high"}},
+               {{"Pallets",
+                 std::to_string(pallets) + " (" + std::to_string(rows) + " rows of " + std::to_string(across) + ")"}},
+               {{"Cases", std::to_string(pallets * u.Cases())}},
+               {{"Payload", Fixed(pallets * u.weight, 1) + " kg"}}},
+              false);
     Check(GkRptPageAddOuterPicture(summary, {kMargin, bottom + 20, t.Right(), t.Bottom() - 10}, whole), "a picture");
     const int32_t view = t.Page("The truck in 3-D", "Seen from the front right, the near wall open");
     Check(GkRptPageAddOuterPicture(view, {kMargin, 160, t.Right(), t.Bottom() - 10}, whole), "a picture");
@@ -423,7 +419,7 @@ void BuildDpOnly(int32_t load, const std::string& tutor) {
     const Product tray{"Display tray", 200, 150, 120, 3.2, kWhiteBoard};
     Pattern a = Grid("A", 800, 600, tray, false);
     const UnitLoad u = BuildUnitLoad(load, tutor, {"Display trays on a half pallet", "HALF0806.pa4", tray, {a}, 8});
-    GkSetString(u.outer, kMarkerProperty, "dvViewerDP");
+    GkSetString(u.outer, prop::kOuterName, "dvViewerDP");
     ReportWriter w(load, "Display pallet report");
     UnitLoadPages(w, u, false);
     w.Finish("Dovo pack sample: DPONLY.DLF");
@@ -431,9 +427,8 @@ void BuildDpOnly(int32_t load, const std::string& tutor) {
 
 void BuildNoMarker(int32_t load, const std::string& tutor) {
     const Product pack{"Shipper", 300, 250, 230, 11.3, kKraft};
-    const UnitLoad u = BuildUnitLoad(load, tutor,
-                                     {"Shippers on a GMA pallet", "GMA4840.pa4", pack,
-                                      {Grid("A", 1219, 1016, pack, false)}, 5});
+    const UnitLoad u = BuildUnitLoad(
+        load, tutor, {"Shippers on a GMA pallet", "GMA4840.pa4", pack, {Grid("A", 1219, 1016, pack, false)}, 5});
     ReportWriter r(load, "Pallet load report");
     UnitLoadPages(r, u, false);
     r.Finish("Dovo pack sample: NOMARK.DLF");
@@ -458,7 +453,7 @@ void BuildReport50(int32_t load, const std::string& tutor) {
         if (b.Count() == a.Count()) spec.patterns.push_back(b);
         loads.push_back(BuildUnitLoad(load, tutor, spec));
     }
-    GkSetString(loads.front().outer, kMarkerProperty, "dvViewerData");
+    GkSetString(loads.front().outer, prop::kOuterName, "dvViewerData");
 
     ReportWriter w(load, "Shipment report");
     std::vector<Row> rows = {{{"Load", "Pallet", "Cases", "Layers", "Weight (kg)"}}};
@@ -466,7 +461,7 @@ void BuildReport50(int32_t load, const std::string& tutor) {
     int cases = 0;
     for (size_t i = 0; i < loads.size(); ++i) {
         const UnitLoad& u = loads[i];
-        rows.push_back({{std::to_string(i + 1), u.palletFile, std::to_string(u.Cases()), std::to_string(u.spec.layers),
+        rows.push_back({{std::to_string(i + 1), u.pallet_file, std::to_string(u.Cases()), std::to_string(u.spec.layers),
                          Fixed(u.weight, 1)}});
         total += u.weight;
         cases += u.Cases();
@@ -478,21 +473,20 @@ void BuildReport50(int32_t load, const std::string& tutor) {
     for (size_t i = 0; i < loads.size(); ++i) {
         const UnitLoad& u = loads[i];
         const int32_t summary = w.Page("Load " + std::to_string(i + 1) + " of 16", u.spec.title);
-        const int32_t bottom =
-            Table(summary, kMargin, 176, {220, w.Right() - kMargin - 220}, SummaryRows(u), false);
+        const int32_t bottom = Table(summary, kMargin, 176, {220, w.Right() - kMargin - 220}, SummaryRows(u), false);
         Text(summary, {kMargin, bottom + 20, w.Right(), bottom + 60}, "Loaded in the order of the shipment list.");
         const int32_t view = w.Page("Load " + std::to_string(i + 1) + " in 3-D", u.spec.title);
         Check(GkRptPageAddOuterPicture(view, {kMargin, 170, w.Right(), w.Bottom() - 20}, u.outer), "a picture");
         const int32_t plans = w.Page("Load " + std::to_string(i + 1) + ": layer patterns", u.spec.title);
         // The patterns side by side, or one across the page.
-        const auto count = static_cast<int32_t>(u.patternOuters.size());
+        const auto count = static_cast<int32_t>(u.pattern_outers.size());
         const int32_t each = (w.Right() - kMargin) / count;
         for (int32_t k = 0; k < count; ++k) {
             const int32_t x = kMargin + k * each;
             Text(plans, {x, 170, x + each - 10, 196}, "Pattern " + u.spec.patterns[size_t(k)].name, kBodySize, true,
                  kInk, kGkAlignCentre);
             Check(GkRptPageAddLayerPlan(plans, {x, 200, x + each - 10, 200 + (count == 1 ? 500 : 400)},
-                                        u.patternOuters[size_t(k)]),
+                                        u.pattern_outers[size_t(k)]),
                   "a plan");
         }
         Table(plans, kMargin, 740, {220, w.Right() - kMargin - 220},

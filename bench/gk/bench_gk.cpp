@@ -78,8 +78,8 @@ void BM_DrawPallet640x480(benchmark::State& state) {
     const int32_t load = GkFileNewLoad(file);
     const int32_t p = GkLoadNewPalletOuter(load, SixtyBoardFile(), 0);
     const int32_t ctx = GkLoadNewContext(load);
-    GkSetShort(ctx, kGkViewRightProperty, 640);
-    GkSetShort(ctx, kGkViewBottomProperty, 480);
+    GkSetShort(ctx, prop::kViewRight, 640);
+    GkSetShort(ctx, prop::kViewBottom, 480);
     GkContextSetFocusOuter(ctx, p);
     QImage img(640, 480, QImage::Format_RGB32);
     for (auto _ : state) {

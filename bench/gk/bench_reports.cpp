@@ -97,32 +97,32 @@ void BM_PaintPagesAtZoom(benchmark::State& state) {
     GkRptSetZoom(l.report, static_cast<int32_t>(state.range(0)));
     const auto first = Clock::now();
     paint(3);  // the first 3-D page: its picture is drawn now and kept
-    const double first3d = Ms(Clock::now() - first);
+    const double first_3d = Ms(Clock::now() - first);
     for (int32_t n = 1; n < l.pages; ++n) paint(n);
     const double clear = MeanMs(50, [&] {
         canvas.fill(qRgb(255, 255, 250));
         QPainter p(&canvas);
     });
-    std::vector<double> pageMs(size_t(l.pages), 0.0);
+    std::vector<double> page_ms(size_t(l.pages), 0.0);
     for (auto _ : state) {
         for (int32_t n = 1; n < l.pages; ++n) {
             const auto start = Clock::now();
             paint(n);
-            pageMs[size_t(n)] += Ms(Clock::now() - start);
+            page_ms[size_t(n)] += Ms(Clock::now() - start);
         }
     }
     double total = 0, slowest = 0;
-    for (double ms : pageMs) {
+    for (double ms : page_ms) {
         total += ms;
         slowest = std::max(slowest, ms / double(state.iterations()));
     }
-    const double perPage = total / double(state.iterations() * (l.pages - 1));
+    const double per_page = total / double(state.iterations() * (l.pages - 1));
     state.counters["pages_per_second"] =
         benchmark::Counter(double(state.iterations()) * (l.pages - 1), benchmark::Counter::kIsRate);
-    state.counters["page_ms"] = perPage;
+    state.counters["page_ms"] = per_page;
     state.counters["slowest_page_ms"] = slowest;
-    state.counters["first_3d_page_ms"] = first3d;
-    state.counters["x_clear"] = perPage / clear;
+    state.counters["first_3d_page_ms"] = first_3d;
+    state.counters["x_clear"] = per_page / clear;
 }
 BENCHMARK(BM_PaintPagesAtZoom)->Arg(0)->Arg(-20)->Arg(-40)->Arg(-60)->Arg(-65)->Unit(benchmark::kMillisecond);
 

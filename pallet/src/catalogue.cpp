@@ -5,9 +5,11 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "dovo/pallet/kernel_helpers.hpp"
 #include "dovo/pallet_file/entry.hpp"
+#include "dovo/ui/hooks.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
@@ -25,8 +27,22 @@ bool ListModeIn(int16_t mode, std::initializer_list<int16_t> modes) {
     return false;
 }
 
+// The catalogue's own hooks when a caller installed them, else the program's host hooks, so a program installs
+// one set for everything.
 void SetPointer(int16_t pointer) {
-    if (CatalogueHost().set_pointer) CatalogueHost().set_pointer(pointer);
+    if (CatalogueHost().set_pointer) {
+        CatalogueHost().set_pointer(pointer);
+    } else {
+        dovo::ui::SetPointer(pointer);
+    }
+}
+
+void RunPendingMessages() {
+    if (CatalogueHost().run_pending_messages) {
+        CatalogueHost().run_pending_messages();
+    } else {
+        dovo::ui::RunPendingMessages();
+    }
 }
 
 // Puts the default pointer back when a builder ends, also when it ends with a failure.
@@ -306,7 +322,7 @@ void ScanFolder(const BuilderRow& row, ListSink* pallets, ListSink* trucks) {
     const bool full_test = row.source != Source::FolderHeaderOnly;
     for (const std::string& name : win::ListFiles(Module().PalletFolder, "pa4")) {
         Consider(row, name, limits, full_test, pallets, trucks);
-        if (row.run_pending_messages && CatalogueHost().run_pending_messages) CatalogueHost().run_pending_messages();
+        if (row.run_pending_messages) RunPendingMessages();
     }
 }
 
@@ -358,6 +374,12 @@ CatalogueHooks& CatalogueHost() {
     static CatalogueHooks hooks;
     return hooks;
 }
+
+ScopedCatalogueHooks::ScopedCatalogueHooks(CatalogueHooks hooks) : previous_(std::move(CatalogueHost())) {
+    CatalogueHost() = std::move(hooks);
+}
+
+ScopedCatalogueHooks::~ScopedCatalogueHooks() { CatalogueHost() = std::move(previous_); }
 
 PalletEntry PseudoEntry(const std::string& name, int16_t description_id) {
     PalletEntry e;

@@ -50,12 +50,14 @@ std::string FieldText(std::string_view line, int first, int width) {
 int UnitsDigitOf(std::string_view line3) {
     const std::string_view c = dovo::pallet_file::Columns(line3, 6, 1);
     if (c.size() != 1 || c[0] < '0' || c[0] > '9')
-        throw SuiteError(13, "Type mismatch: units digit of line 3 is not a number");
+        throw SuiteError(dovo::win::kTypeMismatch, dovo::win::ErrorDescription(dovo::win::kTypeMismatch) +
+                                                       ": units digit of line 3 is not a number");
     return c[0] - '0';
 }
 
 double Checked(double value) {
-    if (!std::isfinite(value)) throw SuiteError(dovo::win::kOverflow, "Overflow");
+    if (!std::isfinite(value))
+        throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
     return value;
 }
 

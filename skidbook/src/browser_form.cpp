@@ -24,8 +24,6 @@ namespace {
 namespace pal = dovo::pallet;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int16_t kContextRender = 200;  // fixed values the pictures are drawn with
-constexpr int16_t kContextErase = 201;
 
 QString Text(const std::string& cp1252) { return QString::fromStdString(dovo::win::Cp1252ToUtf8(cp1252)); }
 
@@ -163,8 +161,8 @@ void frmPalletBrowse::DrawPallet() {
     const int32_t outer = BuildPalletOuter(CurrentIndex);
 
     const int32_t context = dovo::gk::GkLoadNewContext(module.KernelLoad);
-    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, kContextRender, 1));
-    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, kContextErase, 0));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::prop::kRenderMode, 1));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::prop::kErase, 0));
     SetViewRect(context, 0, 0, exporter_.JpegWidth, exporter_.JpegHeight);
     module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkContextSetFocusOuter(context, outer));
     module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkContextSetCoordOuter(context, outer));

@@ -130,15 +130,6 @@ public:
 
 class LoadFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetProfileFile(dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") +
-                                                   "\r\n[PalletLoadOuter]\r\nPath=" + (dir_ / "loads\\") + "\r\n"));
-    }
-    void TearDown() override {
-        SetProfileFile("");
-        SetLoadSteps(nullptr);
-        SetColorTable(nullptr);
-    }
     std::unique_ptr<CLoadModel> Read(const std::string& path, LoadFileStatus expected = LoadFileStatus::Ok) {
         LoadFileStatus status = LoadFileStatus::Ok;
         auto model = ReadLoadFile(path, &status);
@@ -154,6 +145,9 @@ protected:
         return FileBytes(path);
     }
     ScratchFolder dir_;
+    ScopedProfileFile profile_{dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") +
+                                                           "\r\n[PalletLoadOuter]\r\nPath=" + (dir_ / "loads\\") +
+                                                           "\r\n")};
     RecordingHost host_;
     ScopedHost scope_{host_};
 };
@@ -190,35 +184,55 @@ TEST_F(LoadFileTest, ReadBuildsTheModel) {
     dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
     auto m = Read(path);
     ASSERT_TRUE(m);
-    EXPECT_EQ(m->load_type, 1);
-    EXPECT_EQ(m->outer_kind, 1);
-    EXPECT_EQ(m->load_number, 7);
-    EXPECT_EQ(m->iscale, 100);
-    EXPECT_EQ(m->post_width, 5000);
-    EXPECT_EQ(m->frame_height, 5000);
-    EXPECT_EQ(m->grid_step, 1000);  // metric default of [SpaceGrid]
+    EXPECT_EQ(m->header.load_type, 1);
+    EXPECT_EQ(m->header.outer_kind, 1);
+    EXPECT_EQ(m->header.load_number, 7);
+    EXPECT_EQ(m->header.iscale, 100);
+    EXPECT_EQ(m->scene.post_width, 5000);
+    EXPECT_EQ(m->scene.frame_height, 5000);
+    EXPECT_EQ(m->switches.grid_step, 1000);  // metric default of [SpaceGrid]
     EXPECT_EQ(m->CountLoadBoxes(), 8);
-    EXPECT_EQ(m->selected_inner_type, m->inner_types[0].get());
+    EXPECT_EQ(m->selection.selected_inner_type, m->inner_types[0].get());
     // The box outer: one block of the outer's size at the start of the space (the overhang is negative).
     ASSERT_EQ(m->layers[0]->blocks.size(), 1u);
     EXPECT_EQ(m->outer_types[0]->length, 120000);
     EXPECT_EQ(m->layers[0]->blocks[0]->x, 0);
-    EXPECT_EQ(m->load_base_height, 14400);
-    EXPECT_EQ(m->top_frame_available, 1);
+    EXPECT_EQ(m->space.load_base_height, 14400);
+    EXPECT_TRUE(m->scene.top_frame_available);
     // Stored at x = 0 with an overhang of -20 mm: read back at x = 2000.
     int32_t min_x = INT32_MAX;
     for (const auto& b : m->layers[1]->blocks) min_x = std::min(min_x, b->x);
     EXPECT_EQ(min_x, 2000);
-    EXPECT_EQ(m->usable_x_from, 2000);
+    EXPECT_EQ(m->space.usable_x_from, 2000);
     // Step 14: the merged copy of layer 1 with its merged block types.
     EXPECT_EQ(m->layers[1]->block_pointers.size(), 8u);
     EXPECT_EQ(m->layers[1]->merged_copy.size(), 8u);
     EXPECT_EQ(m->merged_block_types.size(), 8u);
 }
 
+TEST_F(LoadFileTest, UnitsFollowTheHeaderThenTheCommandLine) {
+    struct Case {
+        bool header_english, minus_e, minus_m, english;
+    };
+    const Case cases[] = {
+        {false, false, false, false}, {true, false, false, true}, {false, true, false, true},
+        {true, false, true, false},   {false, true, true, false},  // "-M" is applied after "-E"
+    };
+    const std::string path = dir_ / "loads/PALLET.L07";
+    for (const Case& c : cases) {
+        LoadFileBuilder b = PalletLoad(path);
+        b.english = c.header_english;
+        dir_.Write("loads/PALLET.L07", b.Bytes());
+        ScopedUnitsOverride units(c.minus_e, c.minus_m);
+        auto m = Read(path);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->header.english, c.english) << c.header_english << c.minus_e << c.minus_m;
+    }
+}
+
 TEST_F(LoadFileTest, StepsRunInTheOrderOfTheRead) {
     RecordingSteps steps;
-    SetLoadSteps(&steps);
+    ScopedLoadSteps installed(steps);
     const std::string path = dir_ / "loads/PALLET.L07";
     dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
     auto m = Read(path);
@@ -245,9 +259,9 @@ TEST_F(LoadFileTest, OlderVersionsAreWrittenAsVersion3) {
         dir_.Write("loads/OLD.L0" + std::to_string(version), old_bytes);
         auto m = Read(path);
         ASSERT_TRUE(m);
-        EXPECT_EQ(m->top_frame, version == 2 ? 1 : 0);
+        EXPECT_EQ(m->switches.top_frame, version == 2 ? 1 : 0);
         EXPECT_EQ(m->layers[1]->pad, version == 2 ? 1 : 0);
-        EXPECT_EQ(m->axle_count, 0);
+        EXPECT_EQ(m->vehicle.axle_count, 0);
         ASSERT_TRUE(SaveLoadFile(*m, path));
         b.version = 3;
         std::string expected = b.Bytes();
@@ -356,7 +370,7 @@ TEST_F(LoadFileTest, NestedLoadsAreReadAndKeepTheirRecords) {
     const CInnerType& t = *m->inner_types[1];
     EXPECT_EQ(t.inner_kind, 400);
     ASSERT_TRUE(t.nested_model);
-    EXPECT_EQ(t.nested_model->nested, 1);
+    EXPECT_TRUE(t.nested_model->nested);
     EXPECT_EQ(t.nested_model->CountLoadBoxes(), 8);
     EXPECT_TRUE(t.nested_model->merged_block_types.empty());  // step 14 only in the main model
     ASSERT_TRUE(SaveLoadFile(*m, outer_path));
@@ -434,29 +448,29 @@ TEST_F(LoadFileTest, AxlesAndZonesBecomePositionsFromTheReferenceEnd) {
     auto m = Read(path);
     ASSERT_TRUE(m);
     const int32_t u = 1200000;
-    EXPECT_EQ(m->usable_length, u);
-    EXPECT_EQ(m->axle_count, 4);
-    EXPECT_EQ(m->axle_positions, (std::array<int32_t, 4>{u, u - 200000, u - 1100000, u}));
-    EXPECT_EQ(m->zone_count, 3);
-    EXPECT_EQ(m->zone_bounds, (std::array<int32_t, 2>{u - 400000, u - 800000}));
-    EXPECT_EQ(m->zone_colors, (std::array<int32_t, 3>{1, 2, 3}));
-    EXPECT_EQ(m->zone_hatches, (std::array<int32_t, 3>{0, 1, 2}));
+    EXPECT_EQ(m->space.usable_length, u);
+    EXPECT_EQ(m->vehicle.axle_count, 4);
+    EXPECT_EQ(m->vehicle.axle_positions, (std::array<int32_t, 4>{u, u - 200000, u - 1100000, u}));
+    EXPECT_EQ(m->vehicle.zone_count, 3);
+    EXPECT_EQ(m->vehicle.zone_bounds, (std::array<int32_t, 2>{u - 400000, u - 800000}));
+    EXPECT_EQ(m->vehicle.zone_colors, (std::array<int32_t, 3>{1, 2, 3}));
+    EXPECT_EQ(m->vehicle.zone_hatches, (std::array<int32_t, 3>{0, 1, 2}));
     EXPECT_EQ(m->layers[0]->blocks.size(), 0u);  // load type 4: no outer part
-    EXPECT_DOUBLE_EQ(m->view_angle_x, 10);
-    EXPECT_EQ(m->load_base_height, 0);
+    EXPECT_DOUBLE_EQ(m->view.view_angle_x, 10);
+    EXPECT_EQ(m->space.load_base_height, 0);
     for (int zones : {1, 2}) {
         b.zone_count = int16_t(zones);
         dir_.Write("loads/TRUCK.L12", b.Bytes());
         auto z = Read(path);
         ASSERT_TRUE(z);
-        EXPECT_EQ(z->zone_bounds[1], 0);
-        EXPECT_EQ(z->zone_bounds[0], zones == 1 ? 0 : u - 400000);
+        EXPECT_EQ(z->vehicle.zone_bounds[1], 0);
+        EXPECT_EQ(z->vehicle.zone_bounds[0], zones == 1 ? 0 : u - 400000);
     }
 }
 
 TEST_F(LoadFileTest, PadBitsOfManyLayersShareBits) {
     RecordingSteps steps;
-    SetLoadSteps(&steps);
+    ScopedLoadSteps installed(steps);
     const std::string path = dir_ / "loads/LAYERS.L03";
     LoadFileBuilder b = PalletLoad(path);
     b.type_code = "DPL";
@@ -548,19 +562,20 @@ TEST_F(LoadFileTest, StampComesFromTheDocumentPath) {
     const std::string copy = dir_ / "loads/COPY.X99";
     ASSERT_TRUE(SaveLoadFile(*m, copy));  // the document is still PALLET.L07
     EXPECT_EQ(FileBytes(copy).substr(36, 8), "L05<<L07");
-    m->load_number = 123;  // as the save commands set it
+    m->header.load_number = 123;  // as the save commands set it
     ASSERT_TRUE(SaveLoadFile(*m, copy));
     EXPECT_EQ(FileBytes(copy).substr(36, 8), "L123<<L0");
     EXPECT_EQ(FileBytes(copy).substr(34, 2), std::string("\x7b\0", 2));  // the load number itself, at 34
 }
 
 TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {
-    dir_.Write("setup2.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\nPalletBoardIndex=5\r\n");
-    SetProfileFile(dir_ / "setup2.ini");
     CColorTable colors;
-    colors.ReadProfile();
-    SetColorTable(&colors);
-    SetUp();  // back to the test profile
+    {
+        ScopedProfileFile colors_profile(dir_.Write(
+            "setup2.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\nPalletBoardIndex=5\r\n"));
+        colors.ReadProfile();
+    }
+    ScopedColorTable installed(&colors);
     dir_.Write("pallets/EUR.PA4", dovo::test::SamplePalletText("     2", 2));
     const std::string path = dir_ / "loads/PAL.L01";
     LoadFileBuilder b = PalletLoad(path);
@@ -652,11 +667,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
     ScratchFolder dir;
-    SetProfileFile(dir.Write("setup.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\n"
-                                          "PalletBoardIndex=5\r\n"));
+    ScopedProfileFile profile(dir.Write("setup.ini", "[Colors]\r\nNumColors=1\r\nColor1=1 2 3\r\nPalletDeckIndex=4\r\n"
+                                                     "PalletBoardIndex=5\r\n"));
     CColorTable colors;
     colors.ReadProfile();
-    SetColorTable(&colors);
+    ScopedColorTable installed(&colors);
     CLoadModel model;
     InnerTypeList types;
     BlockList blocks;
@@ -665,8 +680,6 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
     EXPECT_EQ(types[0]->color_index, 4);
     EXPECT_EQ(types[1]->color_index, 5);
     EXPECT_EQ(types[2]->color_index, 5);
-    SetColorTable(nullptr);
-    SetProfileFile("");
 }
 
 // The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
@@ -674,7 +687,7 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
 TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
     ScratchFolder dir;
     const std::string samples = DOVO_SAMPLES_DIR;
-    SetProfileFile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples + "/Tutor/\r\n"));
+    ScopedProfileFile profile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples + "/Tutor/\r\n"));
     RecordingHost host;
     ScopedHost scope(host);
     struct Case {
@@ -705,5 +718,4 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         EXPECT_TRUE(saved == expected) << c.name;
     }
     EXPECT_TRUE(host.MessageTexts().empty());
-    SetProfileFile("");
 }

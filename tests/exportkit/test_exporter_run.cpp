@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dovo/exportkit/exporter_run.hpp"
+#include "dovo/gk/guards.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/profile.hpp"
 #include "temp_install.hpp"
@@ -52,7 +53,7 @@ TEST(CommandTokens, AnEleventhTokenIsSubscriptOutOfRange) {
             CommandTokens tokens(text);
             FAIL() << text;
         } catch (const dovo::win::SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
     }
 }
@@ -70,6 +71,7 @@ protected:
     bool LogExists() const { return fs::exists(install.Home() / "Sample.log"); }
 
     dovo::test::TempInstall install;
+    dovo::gk::ScopedLog kernel_log_;  // the run points the kernel's logger at its log; undone after each test
 };
 
 TEST_F(ExporterRunTest, SuccessWritesTheReturnsSectionAndLeavesNoLog) {
@@ -111,7 +113,7 @@ TEST_F(ExporterRunTest, FailureWithoutMessageLeavesNoLog) {
 TEST_F(ExporterRunTest, FailureHandlerLogsOneLineAndSkipsTheEnd) {
     const int code = RunExporter(kNames, [](ExportKit& kit, const ExporterStart&) {
         kit.RecordError("recorded before");
-        throw dovo::win::SuiteError(6, "Overflow");
+        throw dovo::win::SuiteError(dovo::win::kOverflow, "Overflow");
     });
     EXPECT_EQ(code, 2);
     EXPECT_EQ(Log(), "Error Code=6 Overflow\r\n");

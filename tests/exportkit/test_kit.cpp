@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dovo/exportkit/kit.hpp"
+#include "dovo/gk/guards.hpp"
 #include "temp_install.hpp"
 
 namespace {
@@ -35,6 +36,7 @@ TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt) {
 
 TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries) {
     dovo::test::TempInstall install;
+    const dovo::gk::ScopedLog kernel_log;
     WriteAll(install.Home() / "skidbook.log", "left from an earlier run\r\n");
     ExportKit kit("skidbook.log");
     kit.RecordError("   ");
@@ -47,6 +49,7 @@ TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries) {
 
 TEST(ExportKit, WriteErrorsToLogWithEntryZeroFilled) {
     dovo::test::TempInstall install;
+    const dovo::gk::ScopedLog kernel_log;
     ExportKit kit("skidbook.log");
     kit.ErrorList[0] = "link missing";
     kit.RecordError("invalid location");

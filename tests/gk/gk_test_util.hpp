@@ -36,12 +36,12 @@ inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::strin
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     const int32_t ctx = GkLoadNewContext(load);
-    GkSetShort(ctx, 200, 1);
-    GkSetShort(ctx, 201, 0);
-    GkSetShort(ctx, kGkViewLeftProperty, 0);
-    GkSetShort(ctx, kGkViewTopProperty, 0);
-    GkSetShort(ctx, kGkViewRightProperty, static_cast<int16_t>(w));
-    GkSetShort(ctx, kGkViewBottomProperty, static_cast<int16_t>(h));
+    GkSetShort(ctx, prop::kRenderMode, 1);
+    GkSetShort(ctx, prop::kErase, 0);
+    GkSetShort(ctx, prop::kViewLeft, 0);
+    GkSetShort(ctx, prop::kViewTop, 0);
+    GkSetShort(ctx, prop::kViewRight, static_cast<int16_t>(w));
+    GkSetShort(ctx, prop::kViewBottom, static_cast<int16_t>(h));
     GkContextSetFocusOuter(ctx, outer);
     GkContextSetCoordOuter(ctx, outer);
     {

@@ -105,10 +105,10 @@ TEST(GkDraw, ViewRectangleBoundsThePicture) {
     QImage img(640, 480, QImage::Format_RGB32);
     img.fill(Qt::white);
     const int32_t ctx = GkLoadNewContext(s.load);
-    GkSetShort(ctx, kGkViewLeftProperty, 320);
-    GkSetShort(ctx, kGkViewTopProperty, 240);
-    GkSetShort(ctx, kGkViewRightProperty, 640);
-    GkSetShort(ctx, kGkViewBottomProperty, 480);
+    GkSetShort(ctx, prop::kViewLeft, 320);
+    GkSetShort(ctx, prop::kViewTop, 240);
+    GkSetShort(ctx, prop::kViewRight, 640);
+    GkSetShort(ctx, prop::kViewBottom, 480);
     GkContextSetFocusOuter(ctx, p);
     {
         QPainter painter(&img);
@@ -134,8 +134,8 @@ TEST(GkDraw, EraseFlagFillsTheViewAndNoFocusDrawsNothing) {
     }
     EXPECT_TRUE(InkBox(img).isNull());
     GkContextSetFocusOuter(ctx, box);  // a box of no size: nothing to see, but no failure
-    GkSetShort(ctx, kGkEraseProperty, 1);
-    GkSetDWord(ctx, kGkBackgroundProperty, Rgb(10, 20, 30));
+    GkSetShort(ctx, prop::kErase, 1);
+    GkSetDWord(ctx, prop::kBackground, Rgb(10, 20, 30));
     {
         QPainter painter(&img);
         EXPECT_EQ(GkLoadDraw(s.load, ctx, &painter, 0), kGkOk);
@@ -150,14 +150,14 @@ TEST(GkDraw, PaintingOrderFollowsDepthNotInnerOrder) {
     for (int order = 0; order < 2; ++order) {
         Scratch s;
         const int32_t back = GkLoadNewBoxOuter(s.load), front = GkLoadNewBoxOuter(s.load);
-        GkSetDouble(back, 1001, 1000);
-        GkSetDouble(back, 1002, 200);
-        GkSetDouble(back, 1003, 800);
-        GkSetDouble(front, 1001, 300);
-        GkSetDouble(front, 1002, 300);
-        GkSetDouble(front, 1003, 300);
-        GkSetDWord(back, 2400, Rgb(0, 0, 255));
-        GkSetDWord(front, 2400, Rgb(255, 0, 0));
+        GkSetDouble(back, prop::kLength, 1000);
+        GkSetDouble(back, prop::kWidth, 200);
+        GkSetDouble(back, prop::kHeight, 800);
+        GkSetDouble(front, prop::kLength, 300);
+        GkSetDouble(front, prop::kWidth, 300);
+        GkSetDouble(front, prop::kHeight, 300);
+        GkSetDWord(back, prop::kPalletColour, Rgb(0, 0, 255));
+        GkSetDWord(front, prop::kPalletColour, Rgb(255, 0, 0));
         const int32_t c = GkLoadNewBoxOuter(s.load);
         if (order == 0) {
             GkOuterNewInner(c, 0, 0, 0, 0, back);
@@ -180,10 +180,10 @@ TEST(GkDraw, NestedAndTurnedInnersAndShapedOuters) {
     Scratch s;
     const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
     const int32_t tray = GkLoadNewCutAwyOuter(s.load);
-    GkSetDouble(tray, 1001, 1200);
-    GkSetDouble(tray, 1002, 800);
-    GkSetDouble(tray, 1003, 600);
-    for (int f = 0; f < 6; ++f) GkSetDWord(tray, 2100 + f, Rgb(200, 200, 60));
+    GkSetDouble(tray, prop::kLength, 1200);
+    GkSetDouble(tray, prop::kWidth, 800);
+    GkSetDouble(tray, prop::kHeight, 600);
+    for (int f = 0; f < 6; ++f) GkSetDWord(tray, prop::kFaceColour0 + f, Rgb(200, 200, 60));
     GkCutAwyOuterSetFaceHeight(tray, 1, 300, 300);
     GkCutAwyOuterSetFaceWidth(tray, 1, 200, 200);
     const int32_t c = GkLoadNewBoxOuter(s.load);
@@ -246,16 +246,16 @@ int32_t FromFile(int32_t load, int16_t kind, bool asTheCatalogueLeavesIt) {
     const int32_t t = GkLoadNewPalletOuter(load, path, 0);
     std::filesystem::remove(path);
     if (asTheCatalogueLeavesIt) {  // an entry of kind 0: the line-3 height and the plain style written over
-        GkSetDouble(t, kGkHeightProperty, 1);
-        GkSetDouble(t, kGkRecordHeightProperty, 1);
-        GkSetWord(t, kGkPalletStyleProperty, 0);
+        GkSetDouble(t, prop::kHeight, 1);
+        GkSetDouble(t, prop::kRecordHeight, 1);
+        GkSetWord(t, prop::kPalletStyle, 0);
     }
     if (GkOuterGetNumInners(t) == 2) {
-        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 0)), kGkPalletColourProperty, kRed);
-        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 1)), kGkPalletColourProperty, kBlue);
+        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 0)), prop::kPalletColour, kRed);
+        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 1)), prop::kPalletColour, kBlue);
     } else {
-        GkSetDWord(t, kGkFaceColourProperty + 5, kRed);  // the floor plate's top
-        for (int f = 1; f <= 4; ++f) GkSetDWord(t, kGkFaceColourProperty + f, kBlue);
+        GkSetDWord(t, prop::kFaceColour0 + 5, kRed);  // the floor plate's top
+        for (int f = 1; f <= 4; ++f) GkSetDWord(t, prop::kFaceColour0 + f, kBlue);
     }
     return t;
 }
@@ -275,9 +275,9 @@ TEST_P(GkDrawTruck, TallOpenLoadSpaceOnAFloorPlate) {
     // the 1 mm plate of the header's nominal height.
     auto boxInk = [&](double h) {
         const int32_t box = GkLoadNewBoxOuter(s.load);
-        GkSetDouble(box, kGkLengthProperty, c.length);
-        GkSetDouble(box, kGkWidthProperty, c.width);
-        GkSetDouble(box, kGkHeightProperty, h);
+        GkSetDouble(box, prop::kLength, c.length);
+        GkSetDouble(box, prop::kWidth, c.width);
+        GkSetDouble(box, prop::kHeight, h);
         return InkBox(Render(s.load, box, 400, 400));
     };
     const QRect ink = InkBox(img), tall = boxInk(c.height), plate = boxInk(1);
@@ -316,12 +316,12 @@ INSTANTIATE_TEST_SUITE_P(
         TruckCase{"BoxOuterOfTheTruckStyle",
                   [](int32_t l) {
                       const int32_t t = GkLoadNewBoxOuter(l);
-                      GkSetDouble(t, kGkLengthProperty, 12000);
-                      GkSetDouble(t, kGkWidthProperty, 2350);
-                      GkSetDouble(t, kGkHeightProperty, 2400);
-                      GkSetWord(t, kGkPalletStyleProperty, kGkTruckStyle);
-                      GkSetDWord(t, kGkFaceColourProperty + 5, kRed);
-                      for (int f = 1; f <= 4; ++f) GkSetDWord(t, kGkFaceColourProperty + f, kBlue);
+                      GkSetDouble(t, prop::kLength, 12000);
+                      GkSetDouble(t, prop::kWidth, 2350);
+                      GkSetDouble(t, prop::kHeight, 2400);
+                      GkSetWord(t, prop::kPalletStyle, prop::kStyleTruck);
+                      GkSetDWord(t, prop::kFaceColour0 + 5, kRed);
+                      for (int f = 1; f <= 4; ++f) GkSetDWord(t, prop::kFaceColour0 + f, kBlue);
                       return t;
                   },
                   12000, 2350, 2400}),
@@ -335,10 +335,10 @@ TEST(GkDrawTruck, LoadOnTheFloorShowsThroughTheOpenSide) {
     const int32_t truck = GkLoadNewPalletOuter(s.load, path, 0);
     std::filesystem::remove(path);
     const int32_t crate = GkLoadNewBoxOuter(s.load);
-    GkSetDouble(crate, kGkLengthProperty, 1200);
-    GkSetDouble(crate, kGkWidthProperty, 800);
-    GkSetDouble(crate, kGkHeightProperty, 1500);
-    GkSetDWord(crate, kGkPalletColourProperty, Rgb(0, 255, 0));
+    GkSetDouble(crate, prop::kLength, 1200);
+    GkSetDouble(crate, prop::kWidth, 800);
+    GkSetDouble(crate, prop::kHeight, 1500);
+    GkSetDWord(crate, prop::kPalletColour, Rgb(0, 255, 0));
     const int32_t scene = GkLoadNewBoxOuter(s.load);
     GkOuterNewInner(scene, 0, 0, 0, 0, truck);
     GkOuterNewInner(scene, 6000, 800, 25, 0, crate);
@@ -370,16 +370,16 @@ TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
     std::filesystem::remove(path);
     ASSERT_NE(bin, 0);
     // As a catalogue entry of kind 0 leaves it: the line-3 height (the deck's) and the plain style written over.
-    GkSetDouble(bin, kGkHeightProperty, 22);
-    GkSetDouble(bin, kGkRecordHeightProperty, 22);
-    GkSetWord(bin, kGkPalletStyleProperty, 0);
+    GkSetDouble(bin, prop::kHeight, 22);
+    GkSetDouble(bin, prop::kRecordHeight, 22);
+    GkSetWord(bin, prop::kPalletStyle, 0);
     const QImage img = Render(s.load, bin, 400, 400, "bin_kind7");
 
     auto boxImage = [&](double height) {
         const int32_t box = GkLoadNewBoxOuter(s.load);
-        GkSetDouble(box, kGkLengthProperty, 1200);
-        GkSetDouble(box, kGkWidthProperty, 800);
-        GkSetDouble(box, kGkHeightProperty, height);
+        GkSetDouble(box, prop::kLength, 1200);
+        GkSetDouble(box, prop::kWidth, 800);
+        GkSetDouble(box, prop::kHeight, height);
         return Render(s.load, box, 400, 400);
     };
     const QImage block = boxImage(122), slab = boxImage(22);

@@ -35,9 +35,9 @@ std::vector<Board> Boards(int32_t outer) {
         GkInnerGetPos(in, b.x, b.y, b.z);
         GkInnerGetOrientation(in, b.orientation);
         const int32_t part = GkInnerGetOuter(in);
-        GkGetDouble(part, 1001, b.l);
-        GkGetDouble(part, 1002, b.w);
-        GkGetDouble(part, 1003, b.h);
+        GkGetDouble(part, prop::kLength, b.l);
+        GkGetDouble(part, prop::kWidth, b.w);
+        GkGetDouble(part, prop::kHeight, b.h);
         out.push_back(b);
     }
     return out;
@@ -128,25 +128,25 @@ TEST(GkPalletOuter, BlockPalletFixtureFlatStandingAndTurnedBoards) {
     EXPECT_EQ((std::array{b[3].l, b[3].w, b[3].h}), (std::array{100.0, 100.0, 145.0}));
     EXPECT_EQ((std::array{b[16].l, b[16].w, b[16].h}), (std::array{800.0, 100.0, 22.0}));
     // The whole base: closing length and width, top height; the header's texts, record sizes and style.
-    EXPECT_EQ(D(p, 1001), 1200);
-    EXPECT_EQ(D(p, 1002), 800);
-    EXPECT_EQ(D(p, 1003), 144);
-    EXPECT_EQ(D(p, 1004), 1200);
-    EXPECT_EQ(D(p, 3222), 25);
+    EXPECT_EQ(D(p, prop::kLength), 1200);
+    EXPECT_EQ(D(p, prop::kWidth), 800);
+    EXPECT_EQ(D(p, prop::kHeight), 144);
+    EXPECT_EQ(D(p, prop::kRecordLength), 1200);
+    EXPECT_EQ(D(p, prop::kWeight), 25);
     std::string name, desc;
-    GkGetString(p, 0, name);
-    GkGetString(p, 1, desc);
+    GkGetString(p, prop::kName, name);
+    GkGetString(p, prop::kDescription, desc);
     EXPECT_EQ(name, "eur_block.pa4");
     EXPECT_EQ(desc, "block pallet");
     uint16_t style = 9;
-    GkGetWord(p, kGkPalletStyleProperty, style);
+    GkGetWord(p, prop::kPalletStyle, style);
     EXPECT_EQ(style, 0);
     // Equal boards share one part, which carries the file's colour.
     std::set<int32_t> parts;
     for (int i = 0; i < 17; ++i) parts.insert(GkInnerGetOuter(GkOuterGetInnerBySequence(p, i)));
     EXPECT_EQ(parts.size(), 3u);
     uint32_t colour = 0;
-    GkGetDWord(*parts.begin(), 2400, colour);
+    GkGetDWord(*parts.begin(), prop::kPalletColour, colour);
     EXPECT_EQ(colour, 5278910u);
 }
 
@@ -156,7 +156,7 @@ TEST(GkPalletOuter, StringerFixtureOnEdgeUnderTurnedDeck) {
     ASSERT_NE(p, 0);
     // Row kinds 5 (on edge) and 6 (flat, raised as the top row); the deck boards' codes are odd (turned).
     EXPECT_EQ(Orientations(p), Repeat({{8, 3}, {1, 7}}));
-    EXPECT_EQ(D(p, 1003), 122);
+    EXPECT_EQ(D(p, prop::kHeight), 122);
 }
 
 TEST(GkPalletOuter, ScaleWordMultipliesTheMillimetres) {
@@ -170,10 +170,10 @@ TEST(GkPalletOuter, ScaleWordMultipliesTheMillimetres) {
         EXPECT_EQ(b[i].z, a[i].z * 1000);
         EXPECT_EQ(b[i].l, a[i].l * 1000);
     }
-    EXPECT_EQ(D(p1, 1001), 1200000);
-    EXPECT_EQ(D(p1, 1003), 144000);
+    EXPECT_EQ(D(p1, prop::kLength), 1200000);
+    EXPECT_EQ(D(p1, prop::kHeight), 144000);
     // The record sizes stay those of the file: the pallet writer's divisor test relies on 1001 / 1004.
-    EXPECT_EQ(D(p1, 1004), 1200);
+    EXPECT_EQ(D(p1, prop::kRecordLength), 1200);
 }
 
 // ---- Every kind, plain and scrambled, as a table ---------------------------------------------------------------
@@ -193,7 +193,7 @@ TEST_P(GkPalletKinds, BuildsTheBoardsAndSize) {
     const int32_t p = GkLoadNewPalletOuter(s.load, GetParam().make(files), 0);
     ASSERT_NE(p, 0);
     EXPECT_EQ(Orientations(p), GetParam().orientations);
-    EXPECT_EQ((std::array{D(p, 1001), D(p, 1002), D(p, 1003)}), GetParam().size);
+    EXPECT_EQ((std::array{D(p, prop::kLength), D(p, prop::kWidth), D(p, prop::kHeight)}), GetParam().size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,10 +311,10 @@ TEST_P(GkPalletRecord, KeepsTheFileKindAndLoadSpaceHeight) {
     const int32_t p = GkLoadNewPalletOuter(s.load, files.Write("rec.pa4", h, t), c.scaleWord);
     ASSERT_NE(p, 0);
     int32_t kind = 0;
-    GkGetLong(p, kGkFileKindProperty, kind);
+    GkGetLong(p, prop::kFileKind, kind);
     EXPECT_EQ(static_cast<int16_t>(kind), c.kind);
-    EXPECT_EQ(D(p, kGkRecordHeightProperty), c.recordHeight);
-    EXPECT_DOUBLE_EQ(D(p, kGkLoadSpaceHeightProperty), c.loadSpaceHeight);
+    EXPECT_EQ(D(p, prop::kRecordHeight), c.recordHeight);
+    EXPECT_DOUBLE_EQ(D(p, prop::kLoadSpaceHeight), c.loadSpaceHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GkPalletRecord,
@@ -372,25 +372,25 @@ TEST_P(GkPalletBin, DeckOnTwoRunnersAlongTheLength) {
     EXPECT_NE(deck, runner);
     for (auto [part, colour] : {std::pair{deck, c.deckColour}, std::pair{runner, c.runnerColour}}) {
         uint32_t first = 0, second = 0;
-        GkGetDWord(part, 2400, first);
-        GkGetDWord(part, 2401, second);
+        GkGetDWord(part, prop::kPalletColour, first);
+        GkGetDWord(part, prop::kPalletColour2, second);
         EXPECT_EQ(first, colour);
         EXPECT_EQ(second, colour);
     }
     // The base: the full footprint, deck plus runner height; the file's texts, sizes, weight, style and kind.
-    ExpectSize({D(p, 1001), D(p, 1002), D(p, 1003)}, c.size, "size");
-    ExpectSize({D(p, 1004), D(p, 1005), D(p, 1006)}, c.record, "record");
-    EXPECT_EQ(D(p, 3222), 18);
+    ExpectSize({D(p, prop::kLength), D(p, prop::kWidth), D(p, prop::kHeight)}, c.size, "size");
+    ExpectSize({D(p, prop::kRecordLength), D(p, prop::kRecordWidth), D(p, prop::kRecordHeight)}, c.record, "record");
+    EXPECT_EQ(D(p, prop::kWeight), 18);
     std::string name, desc;
-    GkGetString(p, 0, name);
-    GkGetString(p, 1, desc);
+    GkGetString(p, prop::kName, name);
+    GkGetString(p, prop::kDescription, desc);
     EXPECT_EQ(name, "BIN1208.pa4");
     EXPECT_EQ(desc, "Plastic bin pallet");
     uint16_t style = 0;
-    GkGetWord(p, kGkPalletStyleProperty, style);
+    GkGetWord(p, prop::kPalletStyle, style);
     EXPECT_EQ(style, 3);
     int32_t kind = 0;
-    GkGetLong(p, kGkFileKindProperty, kind);
+    GkGetLong(p, prop::kFileKind, kind);
     EXPECT_EQ(kind, 7);
 }
 

@@ -1,5 +1,6 @@
 // Report pages in pixels: where preview puts the page at each zoom and origin, the handles of an annotation, the area
 // a move restores, the print modes without fills, pictures of outers and picture files, and pages to a PDF file.
+#include "dovo/gk/guards.hpp"
 #include "gk_test_util.hpp"
 #include "scratch.hpp"
 
@@ -67,12 +68,6 @@ int Count(const QImage& img, const QRect& area, QRgb colour) {
 }
 
 int Edge(double v) { return static_cast<int>(std::lround(v)); }
-
-// Sets the kernel's picture folder for one test and puts back the one before.
-struct PictureFolder {
-    explicit PictureFolder(const std::string& folder) { IwSet3DIDir(folder); }
-    ~PictureFolder() { IwSet3DIDir(""); }
-};
 
 }  // namespace
 
@@ -151,24 +146,24 @@ TEST(GkReportDraw, HandlesShowOnlyAfterAResizeWithShowMinusOne) {
     // The eight 7 x 7 handles sit on the corners and edge middles.
     const QPoint spots[] = {{250, 150}, {290, 150}, {330, 150}, {250, 175},
                             {330, 175}, {250, 200}, {290, 200}, {330, 200}};
-    auto handlesShown = [&](const QImage& im) {
+    auto handles_shown = [&](const QImage& im) {
         int shown = 0;
         for (const QPoint p : spots) shown += Count(im, QRect(p.x() - 3, p.y() - 3, 7, 7), kBlack) == 49 ? 1 : 0;
         return shown;
     };
-    EXPECT_EQ(handlesShown(img), 0);
+    EXPECT_EQ(handles_shown(img), 0);
     GkRect r;
     GkRptPageAnnoGetRect(a, r);
     {
         QPainter p(&img);
         EXPECT_EQ(GkRptPageAnnoResize(a, r, &p, kEraseColour, 0), kGkOk);
     }
-    EXPECT_EQ(handlesShown(img), 0);
+    EXPECT_EQ(handles_shown(img), 0);
     {
         QPainter p(&img);
         EXPECT_EQ(GkRptPageAnnoResize(a, r, &p, kEraseColour, -1), kGkOk);
     }
-    EXPECT_EQ(handlesShown(img), 8);
+    EXPECT_EQ(handles_shown(img), 8);
     // Hiding them again gives back exactly the picture of the page.
     {
         QPainter p(&img);
@@ -229,10 +224,10 @@ TEST(GkReportDraw, DraftAndFastPrintDrawNoFills) {
     PageScratch s;
     s.Anno({250, 150, 330, 200}, {290, 260});
     const int32_t box = GkLoadNewBoxOuter(s.load);
-    GkSetDouble(box, kGkLengthProperty, 100);
-    GkSetDouble(box, kGkWidthProperty, 100);
-    GkSetDouble(box, kGkHeightProperty, 100);
-    GkSetDWord(box, kGkPalletColourProperty, 0x00FF00);
+    GkSetDouble(box, prop::kLength, 100);
+    GkSetDouble(box, prop::kWidth, 100);
+    GkSetDouble(box, prop::kHeight, 100);
+    GkSetDWord(box, prop::kPalletColour, 0x00FF00);
     GkRptPageAddOuterPicture(s.page, {10, 150, 110, 250}, box);
     const QRect picture(10, 150, 100, 100);
     auto greenish = [](const QImage& img, const QRect& area) {
@@ -277,8 +272,8 @@ TEST(GkReportDraw, DraftAndFastPrintDrawNoFills) {
 TEST(GkReportDraw, PicturesOfOutersAreKeptPerSizeAndAStaleOuterDrawsAFrame) {
     PageScratch s;
     const int32_t box = GkLoadNewBoxOuter(s.load);
-    for (int32_t id : {kGkLengthProperty, kGkWidthProperty, kGkHeightProperty}) GkSetDouble(box, id, 100);
-    GkSetDWord(box, kGkPalletColourProperty, 0x00FF00);
+    for (int32_t id : {prop::kLength, prop::kWidth, prop::kHeight}) GkSetDouble(box, id, 100);
+    GkSetDWord(box, prop::kPalletColour, 0x00FF00);
     GkRptPageAddOuterPicture(s.page, {10, 150, 110, 250}, box);
     const QRect picture(10, 150, 100, 100);
     auto bluish = [](const QImage& img) {
@@ -293,7 +288,7 @@ TEST(GkReportDraw, PicturesOfOutersAreKeptPerSizeAndAStaleOuterDrawsAFrame) {
     const QImage first = s.Preview();
     EXPECT_EQ(bluish(first), 0);
     // The picture painted first is kept: a change of the outer shows only at another size.
-    GkSetDWord(box, kGkPalletColourProperty, 0xFF0000);
+    GkSetDWord(box, prop::kPalletColour, 0xFF0000);
     EXPECT_EQ(s.Preview(), first);
     GkRptSetZoom(s.report, -20);
     EXPECT_GT(bluish(s.Preview()), 1000);
@@ -311,7 +306,7 @@ TEST(GkReportDraw, PictureFilesComeFromThePictureFolderAndAMissingOneDrawsAFrame
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(qRgb(0, 0, 255));
     ASSERT_TRUE(logo.save(QString::fromStdString(folder / "Logo.png")));
-    PictureFolder guard(folder.path().string());
+    const ScopedPictureFolder guard(folder.path().string());
     GkRptPageAddPictureFile(s.page, {10, 150, 90, 250}, "Logo.png");
     GkRptPageAddPictureFile(s.page, {110, 150, 190, 250}, "missing.png");
     GkRptPageAddPictureFile(s.page, {210, 150, 290, 250}, "notapicture.png");

@@ -129,13 +129,13 @@ TEST(GkReports, AnnotationsGoToTheCurrentPageWhichStartsAtOne) {
 
 TEST(GkReports, DrawOnReportZeroOrOnAMissingPageMakesNothing) {
     Scratch s;
-    const int32_t onlyPageZero = GkLoadNewReport(s.load, 100, 100);  // current page 1 does not exist yet
+    const int32_t only_page_zero = GkLoadNewReport(s.load, 100, 100);  // current page 1 does not exist yet
     const int32_t before = GkLoadNewBoxOuter(s.load);
     EXPECT_EQ(GkRptDrawAnno(0, "a", 16, "Arial", 16, 0, 0, 0, 10, 10, 0, 0, 0, 5, 5), 0);
-    EXPECT_EQ(GkRptDrawAnno(onlyPageZero, "a", 16, "Arial", 16, 0, 0, 0, 10, 10, 0, 0, 0, 5, 5), 0);
+    EXPECT_EQ(GkRptDrawAnno(only_page_zero, "a", 16, "Arial", 16, 0, 0, 0, 10, 10, 0, 0, 0, 5, 5), 0);
     EXPECT_EQ(GkRptDrawAnno(s.load, "a", 16, "Arial", 16, 0, 0, 0, 10, 10, 0, 0, 0, 5, 5), 0);  // not a report
     EXPECT_EQ(GkLoadNewBoxOuter(s.load), before + 1);  // no object was made on the way
-    EXPECT_EQ(GkRptPageGetItem(GkRptGetPage(onlyPageZero, 0), 0), 0);
+    EXPECT_EQ(GkRptPageGetItem(GkRptGetPage(only_page_zero, 0), 0), 0);
 }
 
 TEST(GkReports, InfoGivesTextsWholeAndFillsDefaults) {
@@ -143,13 +143,13 @@ TEST(GkReports, InfoGivesTextsWholeAndFillsDefaults) {
     const std::string text = std::string(300, 'x') + "\r\nsecond line caf\xe9";
     const int32_t a =
         GkRptDrawAnno(s.report, text, 16, "", 0, -1, 110, 120, 90, 40, 0xFF00FFFFu, 0x112233, 0x445566, 150, 200);
-    std::string gotText = "old", font = "old";
+    std::string got_text = "old", font = "old";
     int16_t size = 0, bold = 0;
     uint32_t bg = 1, fg = 1, border = 1;
     GkRect r;
     GkPoint p;
-    ASSERT_EQ(GkRptPageAnnoGetInfo(a, gotText, font, size, bold, bg, fg, border, r, p), kGkOk);
-    EXPECT_EQ(gotText, text);
+    ASSERT_EQ(GkRptPageAnnoGetInfo(a, got_text, font, size, bold, bg, fg, border, r, p), kGkOk);
+    EXPECT_EQ(got_text, text);
     EXPECT_EQ(font, kGkDefaultFont);
     EXPECT_EQ(size, kGkDefaultFontSize);
     EXPECT_EQ(bold, -1);
@@ -162,8 +162,8 @@ TEST(GkReports, InfoGivesTextsWholeAndFillsDefaults) {
     // A text past the limit is cut, not refused: the viewer has already deleted the annotation it replaces.
     const int32_t big =
         GkRptDrawAnno(s.report, std::string(40000, 'y'), 16, "Arial", 16, 0, 0, 0, 10, 10, 0, 0, 0, 0, 0);
-    ASSERT_EQ(GkRptPageAnnoGetInfo(big, gotText, font, size, bold, bg, fg, border, r, p), kGkOk);
-    EXPECT_EQ(gotText.size(), size_t(kGkMaxTextBytes));
+    ASSERT_EQ(GkRptPageAnnoGetInfo(big, got_text, font, size, bold, bg, fg, border, r, p), kGkOk);
+    EXPECT_EQ(got_text.size(), size_t(kGkMaxTextBytes));
 }
 
 TEST(GkReports, InfoOfAnythingButALiveAnnotationLeavesTheOutputsAsPassed) {
@@ -342,11 +342,11 @@ TEST(GkReports, EveryCallOnZeroStaleAndWrongKindHandlesFailsQuietly) {
     QImage img(50, 50, QImage::Format_RGB32);
     QPainter painter(&img);
     ReportScratch s;
-    const int32_t staleReport = GkLoadNewReport(s.load, 100, 100);
-    const int32_t stalePage = GkRptGetPage(staleReport, 0);
-    GkLoadDeleteReport(staleReport);
-    const int32_t staleItem = s.Anno(1, {0, 0, 10, 10}, {0, 20});
-    GkRptPageDeleteItem(s.pages[1], staleItem);
+    const int32_t stale_report = GkLoadNewReport(s.load, 100, 100);
+    const int32_t stale_page = GkRptGetPage(stale_report, 0);
+    GkLoadDeleteReport(stale_report);
+    const int32_t stale_item = s.Anno(1, {0, 0, 10, 10}, {0, 20});
+    GkRptPageDeleteItem(s.pages[1], stale_item);
     const int32_t text = GkRptPageAddText(s.pages[1], {0, 0, 10, 10}, "t", "Arial", 16, 0, 0, 0);
 
     GkRect rect;
@@ -356,7 +356,7 @@ TEST(GkReports, EveryCallOnZeroStaleAndWrongKindHandlesFailsQuietly) {
     uint32_t u = 0;
     // Each call on a handle of the kind it takes, reporting whether it failed (0 or a non-zero status).
     using Call = std::function<bool(int32_t)>;
-    const std::vector<std::pair<const char*, Call>> reportCalls = {
+    const std::vector<std::pair<const char*, Call>> report_calls = {
         {"GkRptGetNumPages", [](int32_t h) { return GkRptGetNumPages(h) == 0; }},
         {"GkRptSetPageNo", [](int32_t h) { return GkRptSetPageNo(h, 1) != kGkOk; }},
         {"GkRptGetPage", [](int32_t h) { return GkRptGetPage(h, 0) == 0; }},
@@ -370,7 +370,7 @@ TEST(GkReports, EveryCallOnZeroStaleAndWrongKindHandlesFailsQuietly) {
         {"GkRptNewPage", [](int32_t h) { return GkRptNewPage(h) == 0; }},
         {"GkLoadDeleteReport", [](int32_t h) { return GkLoadDeleteReport(h) != kGkOk; }},
     };
-    const std::vector<std::pair<const char*, Call>> pageCalls = {
+    const std::vector<std::pair<const char*, Call>> page_calls = {
         {"GkRptPageGetAnnotation", [&](int32_t h) { return GkRptPageGetAnnotation(h, 0, 0, i16) == 0; }},
         {"GkRptPageGetItem", [](int32_t h) { return GkRptPageGetItem(h, 0) == 0; }},
         {"GkRptPageDeleteItem", [&](int32_t h) { return GkRptPageDeleteItem(h, text) != kGkOk; }},
@@ -391,7 +391,7 @@ TEST(GkReports, EveryCallOnZeroStaleAndWrongKindHandlesFailsQuietly) {
              return GkRptPageAddPictureFile(h, {0, 0, 1, 1}, "a.png") == 0;
          }},
     };
-    const std::vector<std::pair<const char*, Call>> itemCalls = {
+    const std::vector<std::pair<const char*, Call>> item_calls = {
         {"GkRptPageAnnoGetRect", [&](int32_t h) { return GkRptPageAnnoGetRect(h, rect) != kGkOk; }},
         {"GkRptPageAnnoGetInfo",
          [&](int32_t h) { return GkRptPageAnnoGetInfo(h, t, f, i16, i16, u, u, u, rect, point) != kGkOk; }},
@@ -403,17 +403,17 @@ TEST(GkReports, EveryCallOnZeroStaleAndWrongKindHandlesFailsQuietly) {
         std::vector<int32_t> handles;
     };
     const Group groups[] = {
-        {&reportCalls, {0, staleReport, s.load, s.pages[1], -5}},
-        {&pageCalls, {0, stalePage, s.report, text, -5}},
-        {&itemCalls, {0, staleItem, text, s.pages[1], s.report, -5}},
+        {&report_calls, {0, stale_report, s.load, s.pages[1], -5}},
+        {&page_calls, {0, stale_page, s.report, text, -5}},
+        {&item_calls, {0, stale_item, text, s.pages[1], s.report, -5}},
     };
     for (const Group& g : groups)
         for (const auto& [name, call] : *g.calls)
             for (const int32_t h : g.handles) EXPECT_TRUE(call(h)) << name << " on " << h;
     EXPECT_EQ(GkLoadGetNumReports(0), 0);
-    EXPECT_EQ(GkLoadGetReport(staleItem, 0), 0);
+    EXPECT_EQ(GkLoadGetReport(stale_item, 0), 0);
     EXPECT_EQ(GkLoadNewReport(s.report, 100, 100), 0);
-    EXPECT_EQ(GkRptPageAddOuterPicture(stalePage, {0, 0, 1, 1}, GkLoadNewBoxOuter(s.load)), 0);
+    EXPECT_EQ(GkRptPageAddOuterPicture(stale_page, {0, 0, 1, 1}, GkLoadNewBoxOuter(s.load)), 0);
     // The live report is untouched by all this.
     EXPECT_EQ(GkRptGetNumPages(s.report), 4);
     EXPECT_EQ(GkRptPageGetItem(s.pages[1], 0), 0);
@@ -421,17 +421,17 @@ TEST(GkReports, EveryCallOnZeroStaleAndWrongKindHandlesFailsQuietly) {
 
 TEST(GkReports, CallsAreTraced) {
     ReportScratch s;
-    GkTraceStart();
+    ScopedTrace trace;
     GkRptSetDisplayRect(s.report, 0, 0, 600, 600);
     GkRptSetPageOrg(s.report, -50, 100);
     GkRptSetZoom(s.report, -20);
     GkRptDrawAnno(s.report, "Top", 16, "Arial", 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9);
-    GkTraceStop();
+    const std::vector<std::string> calls = trace.Stop();
     const std::vector<std::string> expected = {
         "GkRptSetDisplayRect(" + std::to_string(s.report) + ", 0, 0, 600, 600)",
         "GkRptSetPageOrg(" + std::to_string(s.report) + ", -50, 100)",
         "GkRptSetZoom(" + std::to_string(s.report) + ", -20)",
         "GkRptDrawAnno(" + std::to_string(s.report) + ", \"Top\", 16, \"Arial\", 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9)",
     };
-    EXPECT_EQ(GkTraceTake(), expected);
+    EXPECT_EQ(calls, expected);
 }

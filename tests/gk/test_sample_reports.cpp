@@ -1,5 +1,6 @@
 // The sample load files with reports: the builder makes them again byte for byte from the sample pallets, and each
 // shows the viewer what it is meant to (markers, reports, pages), every page painting.
+#include "dovo/gk/guards.hpp"
 #include "gk_test_util.hpp"
 #include "run_program.hpp"
 #include "scratch.hpp"
@@ -38,10 +39,10 @@ TEST(GkSampleReports, TheBuilderMakesTheBundledSamplesAgain) {
 
 TEST(GkSampleReports, EachSampleShowsTheViewerWhatItIsFor) {
     gktest::NeedGui();
-    IwSet3DIDir(kSamples + "/Images/");
+    const ScopedPictureFolder pictures(kSamples + "/Images/");
     struct Case {
         const char* file;
-        bool data, dp;  // markers dvViewerData and dvViewerDP (property 5005)
+        bool data, dp;               // markers dvViewerData and dvViewerDP (property 5005)
         std::vector<int32_t> pages;  // GkRptGetNumPages of each report
     };
     const Case cases[] = {{"PALLET.DLF", true, false, {8}},
@@ -54,8 +55,8 @@ TEST(GkSampleReports, EachSampleShowsTheViewerWhatItIsFor) {
         const int32_t file = GkNewFile();
         ASSERT_EQ(GkFileLoad(file, kSamples + "/Reports/" + c.file), kGkOk);
         const int32_t load = GkFileGetLoad(file, 0);
-        EXPECT_EQ(GkLoadFindOuterByString(load, "dvViewerData", 5005) != 0, c.data);
-        EXPECT_EQ(GkLoadFindOuterByString(load, "dvViewerDP", 5005) != 0, c.dp);
+        EXPECT_EQ(GkLoadFindOuterByString(load, "dvViewerData", prop::kOuterName) != 0, c.data);
+        EXPECT_EQ(GkLoadFindOuterByString(load, "dvViewerDP", prop::kOuterName) != 0, c.dp);
         ASSERT_EQ(GkLoadGetNumReports(load), static_cast<int32_t>(c.pages.size()));
         for (int32_t r = 0; r < GkLoadGetNumReports(load); ++r) {
             const int32_t report = GkLoadGetReport(load, r);
@@ -77,5 +78,4 @@ TEST(GkSampleReports, EachSampleShowsTheViewerWhatItIsFor) {
         }
         GkDeleteFile(file);
     }
-    IwSet3DIDir("");
 }

@@ -129,6 +129,7 @@ TEST_F(LangDir, PathsIgnoreCaseAndTakeBackslashes) {
 }
 
 TEST_F(LangDir, DictionaryLibraryCallsGiveTextsAndTheirLengths) {
+    const dovo::lang::ScopedLangFile keep;
     EXPECT_EQ(dovo::lang::SetLangFile((dir_ / "none.lan").string()), 0);
     EXPECT_EQ(dovo::lang::MessageString(5), "***");
     ASSERT_NE(dovo::lang::SetLangFile(Write("lib.lan", BuildLanguageFile(kTexts))), 0);

@@ -68,7 +68,7 @@ TEST_F(UseLists, TheDirectTruckReaderReplacesEntryZero) {
 TEST_F(UseLists, ReadAllPA4TakesEachListFromItsUseListWhenActiveAndTheRestFromTheFolder) {
     Ini("[UseList]\r\nUsePalletList=1\r\n[PalletsUsed]\r\nActivePallets=2\r\n1=B.pa4\r\n2=A.pa4\r\n");
     std::vector<int16_t> pointer;
-    CatalogueHost().set_pointer = [&](int16_t p) { pointer.push_back(p); };
+    const ScopedCatalogueHooks hooks({.set_pointer = [&](int16_t p) { pointer.push_back(p); }});
     dvPA4 pa4;
     pa4.ReadAllPA4();
     EXPECT_EQ(Names(Module().PalletList), (std::vector<std::string>{"", "B.pa4", "A.pa4", "0", ""}));
@@ -110,7 +110,7 @@ TEST_F(UseLists, ANameLongerThanTheUseListLimitOrNotABarePalletNameIsRefusedNotC
             dvPA4TestAccess::AddToPalletsUsed(pa4, name);
             ADD_FAILURE() << name << " was accepted";
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 5) << name;
+            EXPECT_EQ(e.number, dovo::win::kInvalidArgument) << name;
         }
     }
     EXPECT_EQ(IniText(), before);
@@ -174,14 +174,14 @@ TEST_F(UseLists, IsPA4OnSystemListsAKnownFileInUpperCaseAndSkipsForeignNames) {
         "[TrucksUsed]\r\nActiveTrucks=1\r\n1=T.pa4\r\n");
     const int32_t load = Module().KernelLoad;
     const int32_t pallet = dovo::gk::GkLoadNewBoxOuter(load);
-    dovo::gk::GkSetString(pallet, 0, "b.pa4");
+    dovo::gk::GkSetString(pallet, prop::kName, "b.pa4");
     const int32_t truck = dovo::gk::GkLoadNewBoxOuter(load);
-    dovo::gk::GkSetString(truck, 0, "d.pa4");
-    dovo::gk::GkSetWord(truck, 5397, 1);
+    dovo::gk::GkSetString(truck, prop::kName, "d.pa4");
+    dovo::gk::GkSetWord(truck, prop::kPalletStyle, 1);
     const int32_t listed = dovo::gk::GkLoadNewBoxOuter(load);
-    dovo::gk::GkSetString(listed, 0, "A.pa4");
+    dovo::gk::GkSetString(listed, prop::kName, "A.pa4");
     const int32_t foreign = dovo::gk::GkLoadNewBoxOuter(load);
-    dovo::gk::GkSetString(foreign, 0, "../Outside.pa4");
+    dovo::gk::GkSetString(foreign, prop::kName, "../Outside.pa4");
 
     dvPA4 pa4;
     EXPECT_FALSE(pa4.isPA4OnSystem(pallet));

@@ -118,7 +118,7 @@ TEST(ReadPA4Header, NumbersOutOfRangeAreAnOverflow) {
             FromBytes(bytes);
             ADD_FAILURE() << "no overflow for " << bytes;
         } catch (const dovo::win::SuiteError& e) {
-            EXPECT_EQ(e.number, 6) << bytes;
+            EXPECT_EQ(e.number, dovo::win::kOverflow) << bytes;
         }
     }
 }

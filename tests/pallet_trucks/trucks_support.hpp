@@ -40,10 +40,6 @@ protected:
         for (const auto& name : SampleNames())
             std::filesystem::copy_file(std::filesystem::path(DOVO_SAMPLE_TUTOR_DIR) / name, folder_ + name);
     }
-    void TearDown() override {
-        dovo::win::SetLocaleProvider(nullptr);
-        PalletTest::TearDown();
-    }
 
     // The list entry of a file of the pallet folder, as the list builders read it.
     PalletEntry Header(const std::string& name) const {

@@ -121,7 +121,7 @@ TEST(CommandLine, ElevenTokensThrowSubscriptOutOfRange) {
         dovo::refgrid::ParseRefGridCommandLine(kit, module, "abc\"2\"3\"4\"5\"6\"7\"8\"9\"10\"11");
         FAIL() << "no failure";
     } catch (const dovo::win::SuiteError& e) {
-        EXPECT_EQ(e.number, 9);
+        EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
     }
 }
 

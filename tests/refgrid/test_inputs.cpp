@@ -105,7 +105,7 @@ TEST_F(InputsTest, ThicknessBeyondSixteenBitsIsAnOverflow) {
         ReadShapeScripts(module);
         FAIL() << "no overflow";
     } catch (const dovo::win::SuiteError& e) {
-        EXPECT_EQ(e.number, 6);
+        EXPECT_EQ(e.number, dovo::win::kOverflow);
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(InputsTest, NegativeQuantityIsSubscriptOutOfRange) {
         ReadCalipers(module);
         FAIL() << "no failure";
     } catch (const dovo::win::SuiteError& e) {
-        EXPECT_EQ(e.number, 9);
+        EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
     }
 }
 

@@ -89,7 +89,7 @@ TEST(ParseCommandLineTokens, TenTokensAreTakenAnEleventhThrows) {
         dovo::skidbook::ParseCommandLine(exporter);
         FAIL() << "an eleventh token must throw";
     } catch (const dovo::win::SuiteError& e) {
-        EXPECT_EQ(e.number, 9);
+        EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
     }
 }
 

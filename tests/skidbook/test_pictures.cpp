@@ -104,9 +104,8 @@ TEST(FourDecimals, SingleDigitsThenFourDecimalsWithTheRegionalSign) {
     EXPECT_EQ(dovo::skidbook::FourDecimals(0.0f), "0.0000");
     EXPECT_EQ(dovo::skidbook::FourDecimals(123456.78f), "123456.8000");
     const Comma comma;
-    dovo::win::SetLocaleProvider(&comma);
+    const dovo::win::ScopedLocaleProvider locale(comma);
     EXPECT_EQ(dovo::skidbook::FourDecimals(22.68f), "22,6800");
-    dovo::win::SetLocaleProvider(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -117,7 +116,6 @@ class BrowserForm : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
-        dovo::pallet::ResetModuleState();
         env_.Set("DOVO_HOME", in_.Home().string());
         auto& m = dovo::pallet::Module();
         m.PalletFolder = in_.Tutor().string() + "/";
@@ -127,10 +125,7 @@ protected:
         kit_.ExportFile = (in_.Out() / "catalogue.xml").string();
         exporter_.ExchangeFile = (in_.WinDir() / "dvExt.ini").string();
     }
-    void TearDown() override {
-        dovo::gk::GkDeleteFile(dovo::pallet::Module().KernelFile);
-        dovo::pallet::ResetModuleState();
-    }
+    void TearDown() override { dovo::gk::GkDeleteFile(dovo::pallet::Module().KernelFile); }
 
     // The usual pallets: a red metric base (colour 255) and an inch base of the default colour.
     void AddPallets() {
@@ -142,6 +137,7 @@ protected:
         ASSERT_FALSE(kit_.ErrorFlag);
     }
 
+    dovo::pallet::ScopedModuleState module_state_;
     dovo::skidbook_test::Installation in_;
     dovo::exportkit::ExportKit kit_{"skidbook.log"};
     dovo::skidbook::Exporter exporter_{kit_};

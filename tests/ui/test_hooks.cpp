@@ -112,3 +112,38 @@ TEST(EndProgramDeathTest, DefaultAndLogHostsExitWithTheCode) {
     EXPECT_EXIT(EndProgram(7), ::testing::ExitedWithCode(7), "");
     EXPECT_EXIT(LogHost([](const std::string&) {}).EndProgram(2), ::testing::ExitedWithCode(2), "");
 }
+
+TEST(RecordingHostTest, PointersInCallOrderPendingRunsCountedAndAClockThatStandsStill) {
+    RecordingHost host;
+    ScopedHost scope(host);
+    SetPointer(kPointerHourglass);
+    ShowMessage("x");
+    SetPointer(kPointerDefault);
+    for (int i = 0; i < 1000; ++i) {
+        RunPendingMessages();
+    }
+    EXPECT_EQ(host.Pointers(), (std::vector<int16_t>{kPointerHourglass, kPointerDefault}));
+    ASSERT_EQ(host.Calls().size(), 3u);  // pending runs are counted, not recorded
+    EXPECT_EQ(host.Calls()[1].kind, RecordingHost::Call::Message);
+    EXPECT_EQ(host.PendingMessageRuns(), 1000);
+
+    EXPECT_EQ(Now(), (LocalDateTime{2024, 3, 5, 14, 30, 15, 0}));
+    host.SetNow(LocalDateTime{1999, 12, 31, 23, 59, 59, 999});
+    EXPECT_EQ(Now(), (LocalDateTime{1999, 12, 31, 23, 59, 59, 999}));
+}
+
+// A host written before the pointer, pending-message and clock hooks still builds and gets their defaults.
+TEST(HostDefaultsTest, NewHooksDoNothingAndTheClockIsTheSystemClock) {
+    struct OldHost : Host {
+        MsgAnswer MessageBox(const MessageBoxRequest&) override { return MsgAnswer::Ok; }
+        void Beep() override {}
+        [[noreturn]] void EndProgram(int code) override { throw EndProgramRequested(code); }
+    } old;
+    ScopedHost scope(old);
+    SetPointer(kPointerHourglass);
+    RunPendingMessages();
+    const LocalDateTime now = Now();
+    EXPECT_GE(now.year, 2024);
+    EXPECT_TRUE(now.month >= 1 && now.month <= 12 && now.day >= 1 && now.day <= 31);
+    EXPECT_TRUE(now.hour >= 0 && now.hour <= 23 && now.minute <= 59 && now.second <= 59 && now.millisecond <= 999);
+}

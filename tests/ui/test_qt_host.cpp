@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -148,4 +149,36 @@ TEST(QtHostDeathTest, EndProgramExitsWithTheCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(QtHost().EndProgram(4), ::testing::ExitedWithCode(4), "");
     EXPECT_EXIT(EndWithApplication(5), ::testing::ExitedWithCode(5), "");
+}
+
+TEST_F(QtHostTest, OnePointerForTheProgramAndZeroGivesItBack) {
+    const struct {
+        int16_t code;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {kPointerCross, Qt::CrossCursor},        {kPointerSizeAll, Qt::SizeAllCursor},
+        {kPointerSizeNeSw, Qt::SizeBDiagCursor}, {kPointerSizeNs, Qt::SizeVerCursor},
+        {kPointerSizeNwSe, Qt::SizeFDiagCursor}, {kPointerSizeWe, Qt::SizeHorCursor},
+        {kPointerHourglass, Qt::WaitCursor},     {3, Qt::ArrowCursor},  // a code without a shape of its own
+    };
+    for (const auto& c : cases) {
+        host_.SetPointer(c.code);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr) << c.code;
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), c.shape) << c.code;
+    }
+    host_.SetPointer(kPointerDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the shapes replaced each other: one restore ends them
+}
+
+TEST_F(QtHostTest, PendingMessagesRunAndTheClockIsLocalTime) {
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    host_.RunPendingMessages();
+    EXPECT_TRUE(ran);
+
+    const QDateTime before = QDateTime::currentDateTime();
+    const LocalDateTime now = host_.Now();
+    const QDateTime seen(QDate(now.year, now.month, now.day), QTime(now.hour, now.minute, now.second, now.millisecond));
+    EXPECT_LE(before.msecsTo(seen), 5000);
+    EXPECT_GE(before.msecsTo(seen), 0);
 }

@@ -77,17 +77,16 @@ uint32_t IntProp(const Object& o, int32_t id) {
 
 // A truck or container: read from a kind 4 or 6 file, or given the truck style by its caller.
 bool IsTruck(const Object& o) {
-    const int kind = std::abs(static_cast<int16_t>(IntProp(o, kGkFileKindProperty)));
-    return kind == 4 || kind == 6 || static_cast<uint16_t>(IntProp(o, kGkPalletStyleProperty)) == kGkTruckStyle;
+    const int kind = std::abs(static_cast<int16_t>(IntProp(o, prop::kFileKind)));
+    return kind == 4 || kind == 6 || static_cast<uint16_t>(IntProp(o, prop::kPalletStyle)) == prop::kStyleTruck;
 }
 
 // The size an outer is drawn at. A container read from its header alone keeps the load-space height of its file:
 // its callers set 1003 to the header's nominal height (1 mm), which would draw a plate.
 Vec3 SizeOf(const Object& o) {
-    Vec3 s{std::max(0.0, Prop(o, kGkLengthProperty)), std::max(0.0, Prop(o, kGkWidthProperty)),
-           std::max(0.0, Prop(o, kGkHeightProperty))};
-    if (o.inners.empty() && IsTruck(o) && Prop(o, kGkLoadSpaceHeightProperty) > 0)
-        s.z = Prop(o, kGkLoadSpaceHeightProperty);
+    Vec3 s{std::max(0.0, Prop(o, prop::kLength)), std::max(0.0, Prop(o, prop::kWidth)),
+           std::max(0.0, Prop(o, prop::kHeight))};
+    if (o.inners.empty() && IsTruck(o) && Prop(o, prop::kLoadSpaceHeight) > 0) s.z = Prop(o, prop::kLoadSpaceHeight);
     return s;
 }
 
@@ -145,8 +144,8 @@ void Collect(const Object& outer, const Placement& place, int nesting, std::vect
 QColor ColourOf(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 uint32_t FaceColour(const Object& o, int face) {
-    if (uint32_t c = IntProp(o, kGkFaceColourProperty + face); c != 0) return c;
-    if (uint32_t c = IntProp(o, kGkPalletColourProperty); c != 0) return c;
+    if (uint32_t c = IntProp(o, prop::kFaceColour0 + face); c != 0) return c;
+    if (uint32_t c = IntProp(o, prop::kPalletColour); c != 0) return c;
     return kDefaultColour;
 }
 
@@ -264,8 +263,8 @@ void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid&
 }
 
 uint32_t LoadSpaceColour(const Object& o, int face) {
-    if (uint32_t c = IntProp(o, kGkFaceColourProperty + face); c != 0) return c;
-    if (uint32_t c = IntProp(o, kGkPalletColourProperty); c != 0) return c;
+    if (uint32_t c = IntProp(o, prop::kFaceColour0 + face); c != 0) return c;
+    if (uint32_t c = IntProp(o, prop::kPalletColour); c != 0) return c;
     return kDefaultLoadSpaceColour;
 }
 
@@ -435,17 +434,17 @@ int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t fla
     if (focus == nullptr) return kGkBadArgument;
 
     auto shortProp = [&](int32_t id) { return static_cast<int16_t>(IntProp(*c, id)); };
-    QRectF rect(QPointF(shortProp(kGkViewLeftProperty), shortProp(kGkViewTopProperty)),
-                QPointF(shortProp(kGkViewRightProperty), shortProp(kGkViewBottomProperty)));
+    QRectF rect(QPointF(shortProp(prop::kViewLeft), shortProp(prop::kViewTop)),
+                QPointF(shortProp(prop::kViewRight), shortProp(prop::kViewBottom)));
     if (rect.width() <= 0 || rect.height() <= 0) {
         const QPaintDevice* dev = painter->device();
         rect = QRectF(0, 0, dev->width(), dev->height());
     }
-    if (IntProp(*c, kGkEraseProperty) != 0) {
-        painter->fillRect(
-            rect, ColourOf(IntProp(*c, kGkBackgroundProperty) != 0 ? IntProp(*c, kGkBackgroundProperty) : 0xFFFFFFu));
+    if (IntProp(*c, prop::kErase) != 0) {
+        painter->fillRect(rect,
+                          ColourOf(IntProp(*c, prop::kBackground) != 0 ? IntProp(*c, prop::kBackground) : 0xFFFFFFu));
     }
-    detail::DrawOuterPicture(*painter, *focus, rect, IntProp(*c, kGkRenderModeProperty) == 2);
+    detail::DrawOuterPicture(*painter, *focus, rect, IntProp(*c, prop::kRenderMode) == 2);
     return kGkOk;
 }
 

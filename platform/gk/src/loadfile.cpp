@@ -237,8 +237,8 @@ void WriteReports(pugi::xml_node load, const Object& l, const std::map<int32_t, 
         const Object* r = st.Find(rh, ObjectKind::Report);
         if (r == nullptr) continue;
         pugi::xml_node rn = reports.append_child("report");
-        rn.append_attribute("width") = r->pageWidth;
-        rn.append_attribute("height") = r->pageHeight;
+        rn.append_attribute("width") = r->page_width;
+        rn.append_attribute("height") = r->page_height;
         for (size_t n = 0; n < r->pages.size(); ++n) {
             pugi::xml_node pn = rn.append_child("page");
             pn.append_attribute("n") = static_cast<long long>(n);
@@ -271,7 +271,7 @@ struct OuterModel {
 };
 struct ItemModel {
     ItemData data;
-    int32_t outerRef = 0;  // 0: none
+    int32_t outer_ref = 0;  // 0: none
 };
 struct PageModel {
     std::vector<ItemModel> items;
@@ -446,8 +446,8 @@ ItemModel ReadItem(pugi::xml_node e) {
     case ItemKind::OuterPicture:
     case ItemKind::LayerPlan:
         ReadBox(e, d);
-        m.outerRef = IntAttr(e, "outer", 0);
-        Check(m.outerRef >= 0);
+        m.outer_ref = IntAttr(e, "outer", 0);
+        Check(m.outer_ref >= 0);
         break;
     case ItemKind::PictureFile:
         ReadBox(e, d);
@@ -491,7 +491,7 @@ ReportModel ReadReport(pugi::xml_node n) {
 LoadModel ReadLoad(pugi::xml_node n) {
     LoadModel l;
     std::map<int32_t, size_t> refs;
-    bool sawReports = false;
+    bool saw_reports = false;
     for (pugi::xml_node e : n.children()) {
         if (e.type() != pugi::node_element) continue;
         if (ReadProp(e, l.props)) continue;
@@ -500,8 +500,8 @@ LoadModel ReadLoad(pugi::xml_node n) {
             l.outers.push_back(ReadOuter(e));
             Check(refs.emplace(l.outers.back().ref, l.outers.size() - 1).second);
         } else if (name == "reports") {
-            Check(!sawReports);
-            sawReports = true;
+            Check(!saw_reports);
+            saw_reports = true;
             for (pugi::xml_node r : e.children())
                 if (r.type() == pugi::node_element) l.reports.push_back(ReadReport(r));
         } else {
@@ -512,7 +512,7 @@ LoadModel ReadLoad(pugi::xml_node n) {
         for (const InnerModel& in : o.inners) Check(refs.count(in.places) == 1 && in.places != o.ref);
     for (const ReportModel& r : l.reports)
         for (const PageModel& p : r.pages)
-            for (const ItemModel& i : p.items) Check(i.outerRef == 0 || refs.count(i.outerRef) == 1);
+            for (const ItemModel& i : p.items) Check(i.outer_ref == 0 || refs.count(i.outer_ref) == 1);
     return l;
 }
 
@@ -559,8 +559,8 @@ void Build(Object& file, FileModel& model) {
         for (ReportModel& rm : lm.reports) {
             Object& r = st.Create(ObjectKind::Report);
             r.load = load.handle;
-            r.pageWidth = rm.width;
-            r.pageHeight = rm.height;
+            r.page_width = rm.width;
+            r.page_height = rm.height;
             load.reports.push_back(r.handle);
             for (PageModel& pm : rm.pages) {
                 Object& page = st.Create(ObjectKind::Page);
@@ -569,7 +569,7 @@ void Build(Object& file, FileModel& model) {
                 for (ItemModel& im : pm.items) {
                     Object& item = st.Create(ObjectKind::Item);
                     item.page = page.handle;
-                    im.data.outer = im.outerRef == 0 ? 0 : handleOf[im.outerRef];
+                    im.data.outer = im.outer_ref == 0 ? 0 : handleOf[im.outer_ref];
                     item.item = std::make_unique<ItemData>(std::move(im.data));
                     page.items.push_back(item.handle);
                 }

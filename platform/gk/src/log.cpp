@@ -1,6 +1,7 @@
 // The kernel's logger: one line per GkLogError, appended to the current path; the file is opened and closed for
 // each line so the line survives if the process dies right after.
 #include "dovo/gk/gk.hpp"
+#include "dovo/gk/guards.hpp"
 
 #include "internal.hpp"
 
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace dovo::gk {
 namespace {
@@ -51,6 +53,18 @@ int32_t GkLogError(const std::string& text) {
     const bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
     const bool closed = std::fclose(f) == 0;
     return ok && closed ? kGkOk : kGkFileError;
+}
+
+ScopedLog::ScopedLog(const std::string& path, int32_t flags) {
+    std::lock_guard lock(Log().mutex);
+    previous_path_ = std::exchange(Log().path, path);
+    previous_flags_ = std::exchange(Log().flags, flags);
+}
+
+ScopedLog::~ScopedLog() {
+    std::lock_guard lock(Log().mutex);
+    Log().path = std::move(previous_path_);
+    Log().flags = previous_flags_;
 }
 
 }  // namespace dovo::gk

@@ -1,10 +1,12 @@
 // Files, loads, outers, inners, typed properties and contexts.
 #include "dovo/gk/gk.hpp"
+#include "dovo/gk/guards.hpp"
 
 #include "internal.hpp"
 #include "store.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace dovo::gk {
 
@@ -90,18 +92,23 @@ int32_t GkDeleteFile(int32_t file) {
 }
 
 namespace {
-std::string g_pictureFolder;
+std::string g_picture_folder;
 }
 
 int32_t IwSet3DIDir(const std::string& folder) {
     Trace("IwSet3DIDir", {Arg(folder)});
-    g_pictureFolder = folder;
+    g_picture_folder = folder;
     return kGkOk;
 }
 
 namespace detail {
-const std::string& PictureFolder() { return g_pictureFolder; }
+const std::string& PictureFolder() { return g_picture_folder; }
 }  // namespace detail
+
+ScopedPictureFolder::ScopedPictureFolder(const std::string& folder)
+    : previous_(std::exchange(g_picture_folder, folder)) {}
+
+ScopedPictureFolder::~ScopedPictureFolder() { g_picture_folder = std::move(previous_); }
 
 // ---- Outers ----------------------------------------------------------------------------------------------------
 
@@ -143,7 +150,7 @@ int32_t GkLoadFindOuterByString(int32_t load, const std::string& text, int32_t p
 int32_t GkLoadFindOuterByStringLevel(int32_t load, const std::string& text, int32_t level, int32_t propertyId) {
     Trace("GkLoadFindOuterByStringLevel", {Arg(load), Arg(text), Arg(level), Arg(propertyId)});
     return FindOuter(load, [&](const Object& o) {
-        auto it = o.props.ints.find(kGkLevelProperty);
+        auto it = o.props.ints.find(prop::kLevel);
         // The level is written as Short by some callers and as Word by others: compare the 16-bit patterns.
         const bool levelOk =
             it != o.props.ints.end() && static_cast<uint16_t>(it->second) == static_cast<uint16_t>(level);
@@ -202,7 +209,7 @@ int32_t GkOuterSetImageWrap(int32_t outer, const std::string& image, int32_t mod
     if (o == nullptr) return kGkBadHandle;
     o->imageWrap = image;
     o->imageWrapMode = mode;
-    o->props.strings[kGkImageWrapProperty] = image;
+    o->props.strings[prop::kImageWrap] = image;
     return kGkOk;
 }
 

@@ -77,8 +77,8 @@ struct Footprint {
 };
 
 uint32_t TopColour(const Object& o) {
-    if (uint32_t c = IntProp(o, kGkFaceColourProperty + 5); c != 0) return c;
-    if (uint32_t c = IntProp(o, kGkPalletColourProperty); c != 0) return c;
+    if (uint32_t c = IntProp(o, prop::kFaceColour0 + 5); c != 0) return c;
+    if (uint32_t c = IntProp(o, prop::kPalletColour); c != 0) return c;
     return kDefaultCaseColour;
 }
 
@@ -134,8 +134,8 @@ const QImage* PictureSource(const ItemData& d) {
     if (folder.empty()) return nullptr;
     const std::string path = folder + d.name;
     PictureCache& c = *d.cache;
-    if (c.sourcePath != path) {
-        c.sourcePath = path;
+    if (c.source_path != path) {
+        c.source_path = path;
         c.source = QImage();
         c.valid = false;
         if (const auto bytes = dovo::win::ReadFileBytes(path))
@@ -286,37 +286,37 @@ PageMap PreviewMap(const Object& report) {
     PageMap m;
     if (v.zoom < -60) {
         const double w = double(v.right) - v.left, h = double(v.bottom) - v.top;
-        if (w > 0 && h > 0 && report.pageWidth > 0 && report.pageHeight > 0)
-            m.scale = std::min(w / report.pageWidth, h / report.pageHeight);
+        if (w > 0 && h > 0 && report.page_width > 0 && report.page_height > 0)
+            m.scale = std::min(w / report.page_width, h / report.page_height);
     } else if (v.zoom < 0) {
         m.scale = 1.0 + v.zoom / 80.0;
     }
     m.scale = std::clamp(m.scale, kMinScale, kMaxScale);
-    m.dx = v.originX;
-    m.dy = -double(v.originY);
+    m.dx = v.origin_x;
+    m.dy = -double(v.origin_y);
     return m;
 }
 
 PageMap PrintMap(const Object& report, const QPaintDevice& device) {
     PageMap m;
-    if (report.pageWidth > 0 && report.pageHeight > 0 && device.width() > 0 && device.height() > 0)
-        m.scale = std::min(double(device.width()) / report.pageWidth, double(device.height()) / report.pageHeight);
+    if (report.page_width > 0 && report.page_height > 0 && device.width() > 0 && device.height() > 0)
+        m.scale = std::min(double(device.width()) / report.page_width, double(device.height()) / report.page_height);
     m.scale = std::clamp(m.scale, kMinScale, kMaxScale);
     return m;
 }
 
 void PaintPage(QPainter& painter, const Object& report, const Object& page, const PageMap& map, PaintMode mode,
-               bool preview, int32_t skipItem) {
+               bool preview, int32_t skip_item) {
     Store& st = Store::Get();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (preview) {
-        const QRect paper = map.Rect(0, 0, report.pageWidth, report.pageHeight);
+        const QRect paper = map.Rect(0, 0, report.page_width, report.page_height);
         painter.fillRect(paper, Qt::white);
         Frame(painter, paper.adjusted(-1, -1, 1, 1), kPaperEdge, 1);
     }
     for (int32_t h : page.items) {
-        if (h == skipItem) continue;
+        if (h == skip_item) continue;
         const Object* item = st.Find(h, ObjectKind::Item);
         if (item != nullptr && item->item) PaintItem(painter, report, *item, map, mode, preview);
     }
@@ -334,11 +334,11 @@ QRect AnnotationArea(const Object& item, const PageMap& map) {
 }
 
 void ShowAnnotation(QPainter& painter, const Object& report, const Object& page, const Object& item,
-                    const QRect& oldArea, uint32_t eraseColour, bool handles) {
+                    const QRect& old_area, uint32_t erase_colour, bool handles) {
     const PageMap map = PreviewMap(report);
     painter.save();
-    painter.setClipRect(oldArea, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter.fillRect(oldArea, Colour(eraseColour));
+    painter.setClipRect(old_area, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.fillRect(old_area, Colour(erase_colour));
     PaintPage(painter, report, page, map, PaintMode::Full, true, item.handle);
     painter.restore();
     painter.save();

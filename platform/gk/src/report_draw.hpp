@@ -19,8 +19,8 @@ namespace dovo::gk::detail {
 struct PictureCache {
     QImage image;
     bool valid = false;
-    std::string sourcePath;  // the file the source was read from; empty when not yet tried
-    QImage source;           // null when the file is missing or unreadable
+    std::string source_path;  // the file the source was read from; empty when not yet tried
+    QImage source;            // null when the file is missing or unreadable
 };
 
 // Page units to device pixels: device = page x scale + (dx, dy).
@@ -40,17 +40,17 @@ enum class PaintMode { Full, Draft, Fast };
 PageMap PreviewMap(const Object& report);
 PageMap PrintMap(const Object& report, const QPaintDevice& device);
 
-// Paints the page's items in order (all but skipItem). Preview lays white paper with a grey edge first and keeps the
+// Paints the page's items in order (all but skip_item). Preview lays white paper with a grey edge first and keeps the
 // pictures of items for later paints at the same size.
 void PaintPage(QPainter& painter, const Object& report, const Object& page, const PageMap& map, PaintMode mode,
-               bool preview, int32_t skipItem = 0);
+               bool preview, int32_t skip_item = 0);
 
 // The device area an annotation covers on the screen, its handles and its line to the anchor included.
 QRect AnnotationArea(const Object& item, const PageMap& map);
 
-// Shows a changed annotation on the screen: oldArea is filled with the erase colour and the page repainted inside it,
+// Shows a changed annotation on the screen: old_area is filled with the erase colour and the page repainted inside it,
 // then the annotation is drawn on top, with its eight handles when asked.
 void ShowAnnotation(QPainter& painter, const Object& report, const Object& page, const Object& item,
-                    const QRect& oldArea, uint32_t eraseColour, bool handles);
+                    const QRect& old_area, uint32_t erase_colour, bool handles);
 
 }  // namespace dovo::gk::detail

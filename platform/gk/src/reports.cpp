@@ -76,11 +76,11 @@ Place PlaceOf(const Object& item) {
 }
 
 // After a change of an annotation: show it in the painter, when there is one to show it in.
-int32_t Show(const Object& item, const QRect& oldArea, QPainter* painter, uint32_t eraseColour, bool handles) {
+int32_t Show(const Object& item, const QRect& old_area, QPainter* painter, uint32_t erase_colour, bool handles) {
     const Place at = PlaceOf(item);
     if (at.report == nullptr) return kGkBadHandle;
     if (painter != nullptr && painter->isActive())
-        detail::ShowAnnotation(*painter, *at.report, *at.page, item, oldArea, eraseColour, handles);
+        detail::ShowAnnotation(*painter, *at.report, *at.page, item, old_area, erase_colour, handles);
     return kGkOk;
 }
 
@@ -120,20 +120,20 @@ int32_t GkRptGetNumPages(int32_t report) {
     return r == nullptr ? 0 : static_cast<int32_t>(r->pages.size());
 }
 
-int32_t GkRptSetPageNo(int32_t report, int32_t pageNo) {
-    Trace("GkRptSetPageNo", {Arg(report), Arg(pageNo)});
+int32_t GkRptSetPageNo(int32_t report, int32_t page_no) {
+    Trace("GkRptSetPageNo", {Arg(report), Arg(page_no)});
     Object* r = ReportObject(report);
     if (r == nullptr) return kGkBadHandle;
-    if (pageNo < 0 || pageNo >= static_cast<int32_t>(r->pages.size())) return kGkBadArgument;
-    r->currentPage = pageNo;
+    if (page_no < 0 || page_no >= static_cast<int32_t>(r->pages.size())) return kGkBadArgument;
+    r->current_page = page_no;
     return kGkOk;
 }
 
-int32_t GkRptGetPage(int32_t report, int32_t pageNo) {
-    Trace("GkRptGetPage", {Arg(report), Arg(pageNo)});
+int32_t GkRptGetPage(int32_t report, int32_t page_no) {
+    Trace("GkRptGetPage", {Arg(report), Arg(page_no)});
     Object* r = ReportObject(report);
-    if (r == nullptr || pageNo < 0 || pageNo >= static_cast<int32_t>(r->pages.size())) return 0;
-    return r->pages[static_cast<size_t>(pageNo)];
+    if (r == nullptr || page_no < 0 || page_no >= static_cast<int32_t>(r->pages.size())) return 0;
+    return r->pages[static_cast<size_t>(page_no)];
 }
 
 int32_t GkRptSetDisplayRect(int32_t report, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -151,8 +151,8 @@ int32_t GkRptSetPageOrg(int32_t report, int32_t x, int32_t y) {
     Trace("GkRptSetPageOrg", {Arg(report), Arg(x), Arg(y)});
     Object* r = ReportObject(report);
     if (r == nullptr) return kGkBadHandle;
-    r->view.originX = x;
-    r->view.originY = y;
+    r->view.origin_x = x;
+    r->view.origin_y = y;
     return kGkOk;
 }
 
@@ -167,29 +167,29 @@ int32_t GkRptSetZoom(int32_t report, int32_t zoom) {
 namespace {
 
 // The report and page to paint, or the status that refuses them.
-int32_t PageToPaint(int32_t report, QPainter* painter, int32_t pageNo, Object*& r, Object*& page) {
+int32_t PageToPaint(int32_t report, QPainter* painter, int32_t page_no, Object*& r, Object*& page) {
     r = ReportObject(report);
     if (r == nullptr) return kGkBadHandle;
     if (painter == nullptr || !painter->isActive()) return kGkBadArgument;
-    if (pageNo < 0 || pageNo >= static_cast<int32_t>(r->pages.size())) return kGkBadArgument;
-    page = PageObject(r->pages[static_cast<size_t>(pageNo)]);
+    if (page_no < 0 || page_no >= static_cast<int32_t>(r->pages.size())) return kGkBadArgument;
+    page = PageObject(r->pages[static_cast<size_t>(page_no)]);
     return page == nullptr ? kGkBadHandle : kGkOk;
 }
 
 }  // namespace
 
-int32_t GkRptOnPreview(int32_t report, QPainter* painter, int32_t pageNo) {
-    Trace("GkRptOnPreview", {Arg(report), Arg(pageNo)});
+int32_t GkRptOnPreview(int32_t report, QPainter* painter, int32_t page_no) {
+    Trace("GkRptOnPreview", {Arg(report), Arg(page_no)});
     Object *r = nullptr, *page = nullptr;
-    if (const int32_t st = PageToPaint(report, painter, pageNo, r, page); st != kGkOk) return st;
+    if (const int32_t st = PageToPaint(report, painter, page_no, r, page); st != kGkOk) return st;
     detail::PaintPage(*painter, *r, *page, detail::PreviewMap(*r), detail::PaintMode::Full, true);
     return kGkOk;
 }
 
-int32_t GkRptOnPrint(int32_t report, QPainter* painter, int32_t pageNo, int32_t mode) {
-    Trace("GkRptOnPrint", {Arg(report), Arg(pageNo), Arg(mode)});
+int32_t GkRptOnPrint(int32_t report, QPainter* painter, int32_t page_no, int32_t mode) {
+    Trace("GkRptOnPrint", {Arg(report), Arg(page_no), Arg(mode)});
     Object *r = nullptr, *page = nullptr;
-    if (const int32_t st = PageToPaint(report, painter, pageNo, r, page); st != kGkOk) return st;
+    if (const int32_t st = PageToPaint(report, painter, page_no, r, page); st != kGkOk) return st;
     static constexpr detail::PaintMode kModes[3] = {detail::PaintMode::Full, detail::PaintMode::Draft,
                                                     detail::PaintMode::Fast};
     if (mode < kGkPrintFull || mode > kGkPrintFast) return kGkBadArgument;
@@ -243,27 +243,28 @@ int32_t GkRptPageAnnoGetRect(int32_t item, GkRect& rect) {
     return kGkOk;
 }
 
-int32_t GkRptPageAnnoGetInfo(int32_t item, std::string& text, std::string& fontName, int16_t& size, int16_t& bold,
-                             uint32_t& background, uint32_t& textColour, uint32_t& border, GkRect& rect,
+int32_t GkRptPageAnnoGetInfo(int32_t item, std::string& text, std::string& font_name, int16_t& size, int16_t& bold,
+                             uint32_t& background, uint32_t& text_colour, uint32_t& border, GkRect& rect,
                              GkPoint& anchor) {
     Trace("GkRptPageAnnoGetInfo", {Arg(item)});
     const Object* a = Annotation(item);
     if (a == nullptr) return kGkBadHandle;
     const ItemData& d = *a->item;
     text = d.text;
-    fontName = d.font;
+    font_name = d.font;
     size = static_cast<int16_t>(d.size);
     bold = Flag(d.bold);
     background = d.fill;
-    textColour = d.colour;
+    text_colour = d.colour;
     border = d.border;
     rect = {d.left, d.top, d.right, d.bottom};
     anchor = {d.x1, d.y1};
     return kGkOk;
 }
 
-int32_t GkRptPageAnnoMove(int32_t item, int32_t dx, int32_t dy, int16_t part, QPainter* painter, uint32_t eraseColour) {
-    Trace("GkRptPageAnnoMove", {Arg(item), Arg(dx), Arg(dy), Arg(part), Arg(eraseColour)});
+int32_t GkRptPageAnnoMove(int32_t item, int32_t dx, int32_t dy, int16_t part, QPainter* painter,
+                          uint32_t erase_colour) {
+    Trace("GkRptPageAnnoMove", {Arg(item), Arg(dx), Arg(dy), Arg(part), Arg(erase_colour)});
     Object* a = Annotation(item);
     if (a == nullptr) return kGkBadHandle;
     if (part != kGkHitAnchor && part != kGkHitBox) return kGkBadArgument;
@@ -273,16 +274,16 @@ int32_t GkRptPageAnnoMove(int32_t item, int32_t dx, int32_t dy, int16_t part, QP
     d.y1 = Clamp(int64_t(d.y1) + dy);
     if (part == kGkHitBox)
         SetBox(d, int64_t(d.left) + dx, int64_t(d.top) + dy, int64_t(d.right) + dx, int64_t(d.bottom) + dy);
-    return Show(*a, old, painter, eraseColour, false);
+    return Show(*a, old, painter, erase_colour, false);
 }
 
-int32_t GkRptPageAnnoResize(int32_t item, const GkRect& rect, QPainter* painter, uint32_t eraseColour, int16_t show) {
-    Trace("GkRptPageAnnoResize", {Arg(item), RectArg(rect), Arg(eraseColour), Arg(show)});
+int32_t GkRptPageAnnoResize(int32_t item, const GkRect& rect, QPainter* painter, uint32_t erase_colour, int16_t show) {
+    Trace("GkRptPageAnnoResize", {Arg(item), RectArg(rect), Arg(erase_colour), Arg(show)});
     Object* a = Annotation(item);
     if (a == nullptr) return kGkBadHandle;
     const QRect old = OldArea(*a);
     SetBox(*a->item, rect.left, rect.top, rect.right, rect.bottom);
-    return Show(*a, old, painter, eraseColour, show != 0);
+    return Show(*a, old, painter, erase_colour, show != 0);
 }
 
 int32_t GkRptPageDeleteItem(int32_t page, int32_t item) {
@@ -295,43 +296,44 @@ int32_t GkRptPageDeleteItem(int32_t page, int32_t item) {
     return kGkOk;
 }
 
-int32_t GkRptDrawAnno(int32_t report, const std::string& text, int32_t style, const std::string& fontName, int16_t size,
-                      int16_t bold, int32_t left, int32_t top, int32_t width, int32_t height, uint32_t background,
-                      uint32_t textColour, uint32_t border, int32_t anchorX, int32_t anchorY) {
+int32_t GkRptDrawAnno(int32_t report, const std::string& text, int32_t style, const std::string& font_name,
+                      int16_t size, int16_t bold, int32_t left, int32_t top, int32_t width, int32_t height,
+                      uint32_t background, uint32_t text_colour, uint32_t border, int32_t anchor_x, int32_t anchor_y) {
     Trace("GkRptDrawAnno",
-          {Arg(report), Arg(text), Arg(style), Arg(fontName), Arg(size), Arg(bold), Arg(left), Arg(top), Arg(width),
-           Arg(height), Arg(background), Arg(textColour), Arg(border), Arg(anchorX), Arg(anchorY)});
+          {Arg(report), Arg(text), Arg(style), Arg(font_name), Arg(size), Arg(bold), Arg(left), Arg(top), Arg(width),
+           Arg(height), Arg(background), Arg(text_colour), Arg(border), Arg(anchor_x), Arg(anchor_y)});
     Object* r = ReportObject(report);
-    if (r == nullptr || r->currentPage < 0 || r->currentPage >= static_cast<int32_t>(r->pages.size())) return 0;
-    Object* page = PageObject(r->pages[static_cast<size_t>(r->currentPage)]);
+    if (r == nullptr || r->current_page < 0 || r->current_page >= static_cast<int32_t>(r->pages.size())) return 0;
+    Object* page = PageObject(r->pages[static_cast<size_t>(r->current_page)]);
     if (page == nullptr) return 0;
     ItemData d;
     d.kind = ItemKind::Annotation;
     d.text = text.substr(0, kGkMaxTextBytes);
-    d.font = fontName.empty() ? std::string(kGkDefaultFont) : fontName.substr(0, kGkMaxTextBytes);
+    d.font = font_name.empty() ? std::string(kGkDefaultFont) : font_name.substr(0, kGkMaxTextBytes);
     d.size = size < 1 ? kGkDefaultFontSize : size;
     d.bold = bold != 0;
     d.style = style;
     SetBox(d, left, top, int64_t(left) + width, int64_t(top) + height);
-    d.x1 = Clamp(anchorX);
-    d.y1 = Clamp(anchorY);
+    d.x1 = Clamp(anchor_x);
+    d.y1 = Clamp(anchor_y);
     d.fill = Rgb(background);
-    d.colour = Rgb(textColour);
+    d.colour = Rgb(text_colour);
     d.border = Rgb(border);
     return AddItem(*page, std::move(d));
 }
 
 // ---- Builders ----------------------------------------------------------------------------------------------------
 
-int32_t GkLoadNewReport(int32_t load, int32_t pageWidth, int32_t pageHeight) {
-    Trace("GkLoadNewReport", {Arg(load), Arg(pageWidth), Arg(pageHeight)});
+int32_t GkLoadNewReport(int32_t load, int32_t page_width, int32_t page_height) {
+    Trace("GkLoadNewReport", {Arg(load), Arg(page_width), Arg(page_height)});
     Object* l = S().Find(load, ObjectKind::Load);
-    if (l == nullptr || pageWidth < 1 || pageWidth > kGkMaxPageSize || pageHeight < 1 || pageHeight > kGkMaxPageSize)
+    if (l == nullptr || page_width < 1 || page_width > kGkMaxPageSize || page_height < 1 ||
+        page_height > kGkMaxPageSize)
         return 0;
     Object& r = S().Create(ObjectKind::Report);
     r.load = load;
-    r.pageWidth = pageWidth;
-    r.pageHeight = pageHeight;
+    r.page_width = page_width;
+    r.page_height = page_height;
     l->reports.push_back(r.handle);
     Object& page = S().Create(ObjectKind::Page);
     page.report = r.handle;
@@ -352,8 +354,8 @@ int32_t GkRptNewPage(int32_t report) {
 int32_t GkRptGetPageSize(int32_t report, int32_t& width, int32_t& height) {
     Trace("GkRptGetPageSize", {Arg(report)});
     Object* r = ReportObject(report);
-    width = r == nullptr ? 0 : r->pageWidth;
-    height = r == nullptr ? 0 : r->pageHeight;
+    width = r == nullptr ? 0 : r->page_width;
+    height = r == nullptr ? 0 : r->page_height;
     return r == nullptr ? kGkBadHandle : kGkOk;
 }
 
@@ -381,17 +383,17 @@ int32_t AddOuterItem(int32_t page, const GkRect& box, int32_t outer, ItemKind ki
 
 }  // namespace
 
-int32_t GkRptPageAddText(int32_t page, const GkRect& box, const std::string& text, const std::string& fontName,
+int32_t GkRptPageAddText(int32_t page, const GkRect& box, const std::string& text, const std::string& font_name,
                          int16_t size, int16_t bold, uint32_t colour, int32_t align) {
     Trace("GkRptPageAddText",
-          {Arg(page), RectArg(box), Arg(text), Arg(fontName), Arg(size), Arg(bold), Arg(colour), Arg(align)});
+          {Arg(page), RectArg(box), Arg(text), Arg(font_name), Arg(size), Arg(bold), Arg(colour), Arg(align)});
     Object* p = PageObject(page);
-    if (p == nullptr || !InRange(box) || !TextOk(text) || !TextOk(fontName) || size < 1 || align < kGkAlignLeft ||
+    if (p == nullptr || !InRange(box) || !TextOk(text) || !TextOk(font_name) || size < 1 || align < kGkAlignLeft ||
         align > kGkAlignRight)
         return 0;
     ItemData d = Boxed(ItemKind::Text, box);
     d.text = text;
-    d.font = fontName;
+    d.font = font_name;
     d.size = size;
     d.bold = bold != 0;
     d.colour = Rgb(colour);

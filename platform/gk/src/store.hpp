@@ -31,7 +31,7 @@ struct FaceShape {
 // What a report shows of its current page: the display rectangle, the page origin and the zoom (device pixels).
 struct ReportView {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    int32_t originX = 0, originY = 0;
+    int32_t origin_x = 0, origin_y = 0;
     int32_t zoom = 0;
 };
 
@@ -94,8 +94,8 @@ struct Object {
     int32_t coord = 0;
     // Report (load as above)
     std::vector<int32_t> pages;  // page n at index n
-    int32_t pageWidth = 0, pageHeight = 0;
-    int32_t currentPage = 1;
+    int32_t page_width = 0, page_height = 0;
+    int32_t current_page = 1;
     ReportView view;
     // Page
     int32_t report = 0;

@@ -19,6 +19,10 @@ constexpr const char* kMissingText = "***";
 
 int16_t SetLangFile(const std::string& path) { return Dictionary().Open(path) ? 1 : 0; }
 
+ScopedLangFile::ScopedLangFile() : previous_(std::make_unique<LanguageFile>(Dictionary())) {}
+
+ScopedLangFile::~ScopedLangFile() { Dictionary() = *previous_; }
+
 std::string MessageString(int32_t id) {
     LookupResult r = Dictionary().Find(id);
     return r.status == LookupStatus::Found ? r.text : std::string(kMissingText);

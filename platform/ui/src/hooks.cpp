@@ -1,7 +1,10 @@
 #include "dovo/ui/hooks.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 namespace dovo::ui {
 
@@ -32,6 +35,16 @@ std::atomic<Host*> g_host{nullptr};
 
 }  // namespace
 
+LocalDateTime SystemNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1,           local.tm_mday,           local.tm_hour,
+                         local.tm_min,         std::min(local.tm_sec, 59), static_cast<int>(millis)};
+}
+
 Host& CurrentHost() {
     Host* host = g_host.load();
     return host != nullptr ? *host : g_default_host;
@@ -54,6 +67,12 @@ void EndProgram(int exit_code) {
     CurrentHost().EndProgram(exit_code);
     std::exit(exit_code);  // only reached when a host breaks its promise not to return
 }
+
+void SetPointer(int16_t code) { CurrentHost().SetPointer(code); }
+
+void RunPendingMessages() { CurrentHost().RunPendingMessages(); }
+
+LocalDateTime Now() { return CurrentHost().Now(); }
 
 EndProgramRequested::EndProgramRequested(int code)
     : std::runtime_error("end program with code " + std::to_string(code)), exit_code(code) {}
@@ -86,7 +105,19 @@ MsgAnswer RecordingHost::MessageBox(const MessageBoxRequest& request) {
     return answer;
 }
 
+std::vector<int16_t> RecordingHost::Pointers() const {
+    std::vector<int16_t> codes;
+    for (const Call& call : calls_) {
+        if (call.kind == Call::Pointer) {
+            codes.push_back(call.pointer);
+        }
+    }
+    return codes;
+}
+
 void RecordingHost::Beep() { calls_.push_back(Call{Call::BeepCall, {}, 0}); }
+
+void RecordingHost::SetPointer(int16_t code) { calls_.push_back(Call{Call::Pointer, {}, 0, code}); }
 
 void RecordingHost::EndProgram(int exit_code) {
     calls_.push_back(Call{Call::End, {}, exit_code});

@@ -3,6 +3,8 @@
 #include "dovo/win/text.hpp"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -98,6 +100,51 @@ void QtHost::Beep() {
     if (HaveWidgets()) {
         QApplication::beep();
     }
+}
+
+int CursorShapeFor(int16_t code) {
+    switch (code) {
+    case kPointerCross: return Qt::CrossCursor;
+    case kPointerSizeAll: return Qt::SizeAllCursor;
+    case kPointerSizeNeSw: return Qt::SizeBDiagCursor;
+    case kPointerSizeNs: return Qt::SizeVerCursor;
+    case kPointerSizeNwSe: return Qt::SizeFDiagCursor;
+    case kPointerSizeWe: return Qt::SizeHorCursor;
+    case kPointerHourglass: return Qt::WaitCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+void QtHost::SetPointer(int16_t code) {
+    if (!HaveWidgets()) {
+        return;
+    }
+    // One override cursor stands for the program's one pointer: code 0 takes it away, any other sets its shape.
+    if (code == kPointerDefault) {
+        while (QApplication::overrideCursor() != nullptr) {
+            QApplication::restoreOverrideCursor();
+        }
+        return;
+    }
+    const QCursor cursor(static_cast<Qt::CursorShape>(CursorShapeFor(code)));
+    if (QApplication::overrideCursor() != nullptr) {
+        QApplication::changeOverrideCursor(cursor);
+    } else {
+        QApplication::setOverrideCursor(cursor);
+    }
+}
+
+void QtHost::RunPendingMessages() {
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::processEvents();
+    }
+}
+
+LocalDateTime QtHost::Now() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return LocalDateTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec()};
 }
 
 void QtHost::EndProgram(int exit_code) {

@@ -22,7 +22,8 @@ namespace dovo::pallet {
 
 // ---- Screen hooks of the builders ------------------------------------------------------------------------------
 // The mouse pointer values the builders set, and the "let pending window messages run" call of GetPalletsOnly.
-// Both do nothing until a program installs its own (the library links no widgets).
+// A hook left empty goes to the program's host hooks (dovo/ui/hooks.hpp), which do nothing until a program
+// installs its host (the library links no widgets).
 enum MousePointer : int16_t { kPointerDefault = 0, kPointerHourglass = 11 };
 struct CatalogueHooks {
     std::function<void(int16_t)> set_pointer;
@@ -30,6 +31,18 @@ struct CatalogueHooks {
 };
 // The hooks in force; assign to install, assign {} to go back to doing nothing.
 CatalogueHooks& CatalogueHost();
+
+// Installs hooks for the lifetime of a scope (tests); the hooks in force before come back at its end.
+class ScopedCatalogueHooks {
+public:
+    explicit ScopedCatalogueHooks(CatalogueHooks hooks);
+    ~ScopedCatalogueHooks();
+    ScopedCatalogueHooks(const ScopedCatalogueHooks&) = delete;
+    ScopedCatalogueHooks& operator=(const ScopedCatalogueHooks&) = delete;
+
+private:
+    CatalogueHooks previous_;
+};
 
 // ---- Description ids of the pseudo entries ---------------------------------------------------------------------
 inline constexpr int16_t kMsgNoPalletTop = 5808;  // "" at the top of the pallet list

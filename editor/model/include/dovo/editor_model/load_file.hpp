@@ -96,6 +96,19 @@ void EncodeBoxRecord(const BoxRecord& record, uint8_t* bytes);
 // --- Command-line unit overrides (-E, -M) --------------------------------------------------------------------------
 void SetUnitsOverride(bool english, bool metric);
 
+// Sets the overrides for the lifetime of a scope and then restores the ones before.
+class ScopedUnitsOverride {
+public:
+    ScopedUnitsOverride(bool english, bool metric);
+    ~ScopedUnitsOverride();
+    ScopedUnitsOverride(const ScopedUnitsOverride&) = delete;
+    ScopedUnitsOverride& operator=(const ScopedUnitsOverride&) = delete;
+
+private:
+    bool previous_english_;
+    bool previous_metric_;
+};
+
 // --- Whole files ---------------------------------------------------------------------------------------------------
 enum class LoadFileStatus {
     Ok,

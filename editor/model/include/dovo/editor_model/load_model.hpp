@@ -159,6 +159,122 @@ struct CCornerPost {
     int32_t x = 0, y = 0, height = 0;
 };
 
+// --- The model's groups of members -----------------------------------------------------------------------------------
+// The model's state comes in named groups, so a view or dialog binds to the group it shows. Flags are bool unless
+// the load file stores them as numbers (the switches of the flag record); the file image keeps the file's widths.
+
+// The document that embeds a main model (the editor's document implements it). A model knows only whether it has
+// one: a model without one is not the main model of a document.
+class LoadDocument {
+public:
+    LoadDocument(const LoadDocument&) = delete;
+    LoadDocument& operator=(const LoadDocument&) = delete;
+
+protected:
+    LoadDocument() = default;
+    ~LoadDocument() = default;
+};
+
+// The header, flag, axle and zone records as the load file lays them out. A read fills them, a write writes them
+// back, so every byte the editor does not interpret is carried; recomputation writes the statistics into them.
+struct LoadFileImage {
+    std::array<uint8_t, kHeaderSize> header{};
+    std::array<uint8_t, kFlagRecordSize> flag_record{};
+    std::array<uint8_t, kAxleRecordSize> axle_record{};
+    std::array<uint8_t, kZoneRecordSize> zone_record{};
+};
+
+// Copies of header values, decoded when a load is read; sizes in units.
+struct LoadHeader {
+    int32_t load_number = 0;
+    bool english = false;  // English units for display and input
+    int32_t load_type = 0;
+    int32_t outer_kind = 0;
+    int32_t outer_length = 0, outer_width = 0, outer_height = 0;
+    bool outer_has_size = false;                      // any of the three is not 0
+    int32_t overhang_length = 0, overhang_width = 0;  // signed
+    int32_t reference_length = 0, reference_width = 0, reference_height = 0;
+    int32_t height_limit = 0;
+    // Units per millimetre, as a double and as an integer.
+    double scale = 100;
+    int32_t iscale = 100;
+};
+
+// The space the pictures show (the outer with its overhang, up to the height limit), the area the load may use
+// inside it, and the height at which the load stands; units.
+struct LoadSpace {
+    int32_t space_length = 0, space_width = 0, space_height = 0;
+    int32_t usable_x_from = 0, usable_x_to = 0, usable_y_from = 0, usable_y_to = 0;
+    int32_t usable_length = 0, usable_width = 0;
+    int32_t load_base_height = 0;
+};
+
+// Axles and floor zones, decoded from the axle and zone records; positions and bounds are model x positions.
+struct VehicleData {
+    int32_t axle_count = 0;
+    std::array<int32_t, 4> axle_positions{};
+    int32_t zone_count = 0;
+    std::array<int32_t, 2> zone_bounds{};
+    std::array<int32_t, 3> zone_colors{};
+    std::array<int32_t, 3> zone_hatches{};
+};
+
+// View and projection state of the two pictures.
+struct ViewState {
+    bool fixed_picture = false;
+    double scale_fraction = 1.0;
+    double saved_scale_fraction = 1.0;
+    double view_angle_x = 30, view_angle_y = 30;  // degrees
+    int32_t view_length = 0, view_width = 0, view_height = 0;
+    int32_t active_picture = -1;  // none yet
+    int32_t corner = 1;           // corner the view extents follow
+    int32_t corner_3d = 1;
+    int32_t view_kind = 1;
+};
+
+// Display switches. The top-frame and corner-post switches are stored in the load file's flag record.
+struct DisplaySwitches {
+    bool white_drawing = false, captions = false, marked_faces = false, detailed_drawing = false, cog_marker = true;
+    bool axles_shown = false, zones_shown = false;
+    int32_t top_frame = 0, corner_posts = 0;
+    bool floor_grid = false;
+    int32_t grid_step = 914;
+};
+
+// Statistics of the load layers (recomputation) and the result of the restriction check.
+struct LoadStatistics {
+    int32_t load_x_min = 0, load_x_max = 0, load_y_min = 0, load_y_max = 0, load_z_min = 0, load_z_max = 0;
+    int32_t load_length = 0, load_width = 0, load_height = 0;
+    double cog_x = 0, cog_y = 0, cog_z = 0;
+    double weight = 0, net_volume = 0, reference_volume = 0, volume_efficiency = 0;
+    int32_t box_count = 0;
+    std::array<double, 4> axle_loads{};
+    std::array<double, 3> zone_loads{};
+    bool violation = false;
+};
+
+// Corner posts and top frame: whether the load may have them, where they stand, their sizes (units).
+struct SceneParts {
+    bool top_frame_available = false;
+    int32_t frame_x_from = 0, frame_y_from = 0, frame_z_bottom = 0, frame_x_to = 0, frame_y_to = 0, frame_z_top = 0;
+    int32_t frame_height = 50;
+    bool corner_posts_available = false;
+    std::array<std::unique_ptr<CCornerPost>, 4> posts;
+    int32_t post_width = 50, post_tolerance = 5;
+};
+
+// The inner type and orientation of the block that a click on empty floor creates.
+struct Selection {
+    CInnerType* selected_inner_type = nullptr;  // not owned
+    int32_t selected_orientation = 1;
+};
+
+// The pattern flags of the pattern-layer commands and the pad thickness of the layer editor.
+struct LayerEditing {
+    bool pattern_p = true, pattern_a = true, pattern_b = false;
+    double pad_thickness = 0;  // mm
+};
+
 // --- The model -----------------------------------------------------------------------------------------------------
 class LoadSteps;
 
@@ -236,89 +352,39 @@ public:
     void MergeStackedBlocks(BlockList& list);
     void MergeAlongWidth(BlockList& list);
 
-    // The load file image (header, flag, axle and zone records), byte for byte.
-    std::array<uint8_t, kHeaderSize> header{};
-    std::array<uint8_t, kFlagRecordSize> flag_record{};
-    std::array<uint8_t, kAxleRecordSize> axle_record{};
-    std::array<uint8_t, kZoneRecordSize> zone_record{};
+    // The load file's records, byte for byte (a new model has zeros).
+    LoadFileImage image;
+    // Values decoded from the header.
+    LoadHeader header;
+    // The space the pictures show and the area the load may use.
+    LoadSpace space;
+    // Axles and floor zones of a vehicle load.
+    VehicleData vehicle;
+    // View and projection state of the two pictures.
+    ViewState view;
+    // What the pictures show.
+    DisplaySwitches switches;
+    // Statistics of the load layers and the restriction result.
+    LoadStatistics stats;
+    // Corner posts and top frame.
+    SceneParts scene;
+    // The block a click on empty floor creates.
+    Selection selection;
+    // Pattern flags and pad thickness of the layer commands.
+    LayerEditing layer_edit;
 
-    // View state.
-    int32_t fixed_picture = 0;
-    double scale_fraction = 1.0;
-    double saved_scale_fraction = 1.0;
-    // Pattern flags.
-    int32_t pattern_p = 1, pattern_a = 1, pattern_b = 0;
-    double pad_thickness = 0;  // mm
     // The document that embeds the model (none in a nested model); the path the load was read from (the stamp is
     // made from it).
-    void* owner_document = nullptr;
+    LoadDocument* owner_document = nullptr;  // not owned
     std::string document_path;
-    int32_t load_number = 0;
-    // Axles and zones.
-    int32_t axles_shown = 0, zones_shown = 0;
-    int32_t axle_count = 0;
-    std::array<int32_t, 4> axle_positions{};
-    int32_t zone_count = 0;
-    std::array<int32_t, 2> zone_bounds{};
-    std::array<int32_t, 3> zone_colors{};
-    std::array<int32_t, 3> zone_hatches{};
-    // Header decoding.
-    int32_t english = 0;
-    int32_t load_type = 0;
-    int32_t outer_kind = 0;
-    int32_t outer_length = 0, outer_width = 0, outer_height = 0;
-    int32_t overhang_length = 0, overhang_width = 0;
-    int32_t reference_length = 0, reference_width = 0, reference_height = 0;
-    int32_t height_limit = 0;
-    // View terms.
-    double view_angle_x = 30, view_angle_y = 30;  // degrees
-    int32_t view_length = 0, view_width = 0, view_height = 0;
-    // Space and usable area.
-    int32_t space_length = 0, space_width = 0, space_height = 0;
-    int32_t usable_x_from = 0, usable_x_to = 0, usable_y_from = 0, usable_y_to = 0;
-    int32_t usable_length = 0, usable_width = 0;
-    // Statistics.
-    int32_t load_x_min = 0, load_x_max = 0, load_y_min = 0, load_y_max = 0, load_z_min = 0, load_z_max = 0;
-    int32_t load_length = 0, load_width = 0, load_height = 0;
-    double cog_x = 0, cog_y = 0, cog_z = 0;
-    double weight = 0, net_volume = 0, reference_volume = 0, volume_efficiency = 0;
-    int32_t box_count = 0;
-    std::array<double, 4> axle_loads{};
-    std::array<double, 3> zone_loads{};
-    // Selection of the Select Box.
-    CInnerType* selected_inner_type = nullptr;  // not owned
-    int32_t selected_orientation = 1;
-    // Scale.
-    double scale = 100;
-    int32_t iscale = 100;
-    // Drawing switches.
-    int32_t white_drawing = 0, captions = 0, marked_faces = 0, detailed_drawing = 0, cog_marker = 1;
-    // Top frame.
-    int32_t top_frame = 0, top_frame_available = 0;
-    int32_t frame_x_from = 0, frame_y_from = 0, frame_z_bottom = 0, frame_x_to = 0, frame_y_to = 0, frame_z_top = 0;
-    int32_t frame_height = 50;
-    // Corner posts.
-    int32_t corner_posts = 0, corner_posts_available = 0;
-    std::array<std::unique_ptr<CCornerPost>, 4> posts;
-    int32_t post_width = 50, post_tolerance = 5;
+    bool nested = false;  // read as the content of an inner type of inner kind 400
+
     // Lists.
     InnerTypeList inner_types;
     InnerTypeList merged_block_types;
     InnerTypeList outer_types;
     std::vector<std::unique_ptr<CLoadLayer>> layers;
     int32_t current_layer = 1;
-    int32_t load_base_height = 0;
-    // Pictures.
-    int32_t active_picture = -1;  // none yet
-    int32_t corner = 1;           // corner the view extents follow
-    int32_t corner_3d = 1;
-    int32_t view_kind = 1;
-    // Other state.
-    int32_t nested = 0;
-    int32_t outer_has_size = 0;
-    int32_t floor_grid = 0;
-    int32_t grid_step = 914;
-    int32_t violation = 0;
 };
 
 // --- Steps of other parts ------------------------------------------------------------------------------------------
@@ -343,6 +409,18 @@ LoadSteps& DefaultLoadSteps();
 LoadSteps& CurrentLoadSteps();
 // nullptr restores the default.
 void SetLoadSteps(LoadSteps* steps);
+
+// Installs steps for the lifetime of a scope and then restores the ones before (tests).
+class ScopedLoadSteps {
+public:
+    explicit ScopedLoadSteps(LoadSteps& steps);
+    ~ScopedLoadSteps();
+    ScopedLoadSteps(const ScopedLoadSteps&) = delete;
+    ScopedLoadSteps& operator=(const ScopedLoadSteps&) = delete;
+
+private:
+    LoadSteps* previous_;
+};
 
 // Little-endian access to the file image.
 int16_t ReadShort(const uint8_t* p);

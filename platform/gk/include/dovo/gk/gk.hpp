@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dovo/gk/properties.hpp"  // the property ids (dovo::gk::prop)
+
 class QPainter;
 
 namespace dovo::gk {
@@ -18,34 +20,6 @@ inline constexpr int32_t kGkBadArgument = 2;  // out-of-range index, face, orien
 inline constexpr int32_t kGkFileError = 3;    // a file could not be read or written
 inline constexpr int32_t kGkFormatError = 4;  // a file was read but its content is damaged
 inline constexpr int32_t kGkNoLogPath = 5;    // GkLogError with no log path set
-
-// ---- Property ids the kernel itself reads or writes --------------------------------------------------------------
-inline constexpr int32_t kGkNameProperty = 0;             // String: name of an outer (GkLoadFindOuterByName)
-inline constexpr int32_t kGkDescriptionProperty = 1;      // String: description (pallet outers: line 2 of the file)
-inline constexpr int32_t kGkLevelProperty = 450;          // integer: level of an outer (GkLoadFindOuterByStringLevel)
-inline constexpr int32_t kGkLengthProperty = 1001;        // Double: outer length (x) in kernel units
-inline constexpr int32_t kGkWidthProperty = 1002;         // Double: outer width (y)
-inline constexpr int32_t kGkHeightProperty = 1003;        // Double: outer height (z)
-inline constexpr int32_t kGkRecordLengthProperty = 1004;  // Double: length, width, height in the file's units
-inline constexpr int32_t kGkRecordWidthProperty = 1005;
-inline constexpr int32_t kGkRecordHeightProperty = 1006;
-inline constexpr int32_t kGkFaceColourProperty = 2100;    // DWord 2100 + face (0-5): face colour, 0 = none
-inline constexpr int32_t kGkPalletColourProperty = 2400;  // DWord: colour of a whole outer (boards), 0 = none
-inline constexpr int32_t kGkImageWrapProperty = 3237;     // String: image-wrap name (GkOuterSetImageWrap)
-inline constexpr int32_t kGkPalletStyleProperty = 5397;   // Word: pallet style (1: a truck or container)
-inline constexpr int32_t kGkTruckStyle = 1;
-// The kernel's own record of what a pallet outer was read from; the callers rewrite 1003, 1006 and 5397 after
-// the build (a catalogue entry of kind 0 gets the file's line-3 height and style 0), so the drawing keeps these.
-inline constexpr int32_t kGkFileKindProperty = 9801;         // Short: line 1 of the pallet file (signed kind)
-inline constexpr int32_t kGkLoadSpaceHeightProperty = 9802;  // Double: kinds 4 and 6, load-space height (kernel units)
-inline constexpr int32_t kGkLoadUnitsProperty = 5040;        // Word on a load: 0 millimetres, 1 inches
-inline constexpr int32_t kGkRenderModeProperty = 200;  // Short on a context: 0 or 1 shaded solids, 2 outlines only
-inline constexpr int32_t kGkEraseProperty = 201;       // Short on a context: 1 fills the view rectangle first
-inline constexpr int32_t kGkBackgroundProperty = 202;  // DWord on a context: that fill colour (0 = white)
-inline constexpr int32_t kGkViewLeftProperty = 210;    // Short on a context: view rectangle x0, y0, x1, y1
-inline constexpr int32_t kGkViewTopProperty = 211;     //   in device pixels; an empty rectangle means the
-inline constexpr int32_t kGkViewRightProperty = 212;   //   painter's whole device
-inline constexpr int32_t kGkViewBottomProperty = 213;
 
 // ---- Files and loads -------------------------------------------------------------------------------------------
 int32_t GkNewFile();                                        // a new empty kernel file
@@ -146,21 +120,21 @@ inline constexpr int32_t kGkMaxTextBytes = 32767;       // a text or font name o
 inline constexpr int16_t kGkDefaultFontSize = 16;
 inline constexpr const char* kGkDefaultFont = "Arial";  // for an empty font name
 
-int32_t GkLoadGetNumReports(int32_t load);               // 0 for a bad handle
-int32_t GkLoadGetReport(int32_t load, int32_t index);    // index from 0; 0 when out of range
-int32_t GkLoadDeleteReport(int32_t report);              // with its pages and items
-int32_t GkRptGetNumPages(int32_t report);                // N: one more than the last page number; 0 for a bad handle
-int32_t GkRptSetPageNo(int32_t report, int32_t pageNo);  // the current page, 0 to N-1
-int32_t GkRptGetPage(int32_t report, int32_t pageNo);    // page handle; 0 when out of range
+int32_t GkLoadGetNumReports(int32_t load);                // 0 for a bad handle
+int32_t GkLoadGetReport(int32_t load, int32_t index);     // index from 0; 0 when out of range
+int32_t GkLoadDeleteReport(int32_t report);               // with its pages and items
+int32_t GkRptGetNumPages(int32_t report);                 // N: one more than the last page number; 0 for a bad handle
+int32_t GkRptSetPageNo(int32_t report, int32_t page_no);  // the current page, 0 to N-1
+int32_t GkRptGetPage(int32_t report, int32_t page_no);    // page handle; 0 when out of range
 int32_t GkRptSetDisplayRect(int32_t report, int32_t left, int32_t top, int32_t right, int32_t bottom);
 int32_t GkRptSetPageOrg(int32_t report, int32_t x, int32_t y);
 int32_t GkRptSetZoom(int32_t report, int32_t zoom);
-// Paints page pageNo with the report's view state: white paper with a grey edge, then its items. A page out of
+// Paints page page_no with the report's view state: white paper with a grey edge, then its items. A page out of
 // range draws nothing and fails.
-int32_t GkRptOnPreview(int32_t report, QPainter* painter, int32_t pageNo);
-// Prints page pageNo scaled to fit the painter's device, from its top-left corner, in mode 0 full, 1 draft or
+int32_t GkRptOnPreview(int32_t report, QPainter* painter, int32_t page_no);
+// Prints page page_no scaled to fit the painter's device, from its top-left corner, in mode 0 full, 1 draft or
 // 2 fast; adds no page break. A page out of range draws nothing and fails.
-int32_t GkRptOnPrint(int32_t report, QPainter* painter, int32_t pageNo, int32_t mode);
+int32_t GkRptOnPrint(int32_t report, QPainter* painter, int32_t page_no, int32_t mode);
 
 // Hit test at a page point, topmost annotation first: within 4 pixels of its anchor gives part 1, its box grown by
 // 2 pixels part 4 (pixels at zoom 0). Returns the item, or 0 with part 0.
@@ -168,23 +142,23 @@ int32_t GkRptPageGetAnnotation(int32_t page, int32_t x, int32_t y, int16_t& part
 int32_t GkRptPageGetItem(int32_t page, int32_t index);  // the page's annotations from 0, in the order made
 // The getters of an annotation leave their outputs as passed when the item is not a live annotation.
 int32_t GkRptPageAnnoGetRect(int32_t item, GkRect& rect);
-int32_t GkRptPageAnnoGetInfo(int32_t item, std::string& text, std::string& fontName, int16_t& size, int16_t& bold,
-                             uint32_t& background, uint32_t& textColour, uint32_t& border, GkRect& rect,
+int32_t GkRptPageAnnoGetInfo(int32_t item, std::string& text, std::string& font_name, int16_t& size, int16_t& bold,
+                             uint32_t& background, uint32_t& text_colour, uint32_t& border, GkRect& rect,
                              GkPoint& anchor);
 // Move (part 1: the anchor, part 4: the box and its anchor) or resize an annotation, then, when painter is given,
-// show it there with the report's view state: the old area (handles included) is filled with eraseColour and the
+// show it there with the report's view state: the old area (handles included) is filled with erase_colour and the
 // page repainted inside it, then the annotation is drawn, with its eight 7 x 7 handles when show is not 0.
 // A move by 0, 0 with part 4 only redraws.
-int32_t GkRptPageAnnoMove(int32_t item, int32_t dx, int32_t dy, int16_t part, QPainter* painter, uint32_t eraseColour);
-int32_t GkRptPageAnnoResize(int32_t item, const GkRect& rect, QPainter* painter, uint32_t eraseColour, int16_t show);
+int32_t GkRptPageAnnoMove(int32_t item, int32_t dx, int32_t dy, int16_t part, QPainter* painter, uint32_t erase_colour);
+int32_t GkRptPageAnnoResize(int32_t item, const GkRect& rect, QPainter* painter, uint32_t erase_colour, int16_t show);
 int32_t GkRptPageDeleteItem(int32_t page, int32_t item);  // fails for an item of another page
-// A new annotation on the report's current page: box (left, top, width, height), anchor (anchorX, anchorY). An empty
+// A new annotation on the report's current page: box (left, top, width, height), anchor (anchor_x, anchor_y). An empty
 // font name takes kGkDefaultFont, a size below 1 kGkDefaultFontSize; a text is cut to kGkMaxTextBytes and
 // coordinates are held within kGkMaxPageCoordinate. Report 0 or a current page out of range gives 0 and makes
 // nothing.
-int32_t GkRptDrawAnno(int32_t report, const std::string& text, int32_t style, const std::string& fontName, int16_t size,
-                      int16_t bold, int32_t left, int32_t top, int32_t width, int32_t height, uint32_t background,
-                      uint32_t textColour, uint32_t border, int32_t anchorX, int32_t anchorY);
+int32_t GkRptDrawAnno(int32_t report, const std::string& text, int32_t style, const std::string& font_name,
+                      int16_t size, int16_t bold, int32_t left, int32_t top, int32_t width, int32_t height,
+                      uint32_t background, uint32_t text_colour, uint32_t border, int32_t anchor_x, int32_t anchor_y);
 
 // ---- Report builders (our own: the sample builder and the tests make reports with these) -----------------------
 // Each gives the new handle, or 0 and makes nothing for a bad handle or a value out of range (page size 1 to
@@ -193,11 +167,11 @@ inline constexpr uint32_t kGkNoColour = 0xFFFFFFFFu;  // a rectangle without fil
 inline constexpr int32_t kGkAlignLeft = 0;
 inline constexpr int32_t kGkAlignCentre = 1;
 inline constexpr int32_t kGkAlignRight = 2;
-int32_t GkLoadNewReport(int32_t load, int32_t pageWidth, int32_t pageHeight);  // with its page 0
-int32_t GkRptNewPage(int32_t report);                                          // page N; 0 past kGkMaxPages
-int32_t GkRptGetPageSize(int32_t report, int32_t& width, int32_t& height);     // 0, 0 for a bad handle
+int32_t GkLoadNewReport(int32_t load, int32_t page_width, int32_t page_height);  // with its page 0
+int32_t GkRptNewPage(int32_t report);                                            // page N; 0 past kGkMaxPages
+int32_t GkRptGetPageSize(int32_t report, int32_t& width, int32_t& height);       // 0, 0 for a bad handle
 // A text in its box, one line or wrapped at words, vertically centred.
-int32_t GkRptPageAddText(int32_t page, const GkRect& box, const std::string& text, const std::string& fontName,
+int32_t GkRptPageAddText(int32_t page, const GkRect& box, const std::string& text, const std::string& font_name,
                          int16_t size, int16_t bold, uint32_t colour, int32_t align);
 int32_t GkRptPageAddLine(int32_t page, const GkPoint& from, const GkPoint& to, uint32_t colour, int32_t width);
 int32_t GkRptPageAddRect(int32_t page, const GkRect& box, uint32_t fill, uint32_t border);
