@@ -197,4 +197,53 @@ inline std::string LoadFileBuilder::Bytes() const {
     return out;
 }
 
+// The editor benchmarks' load: a 13.6 m trailer (load type 4 "LSC", outer kind 3) of 13,600 x 2,450 x 2,700 mm with
+// a height limit of 2,700 mm, holding 34 places (17 along, 2 across) of 80 cases each (2 along, 4 across, 10 high)
+// of 400 x 300 x 250 mm, the two case types alternating from place to place: 2,720 boxes. Axles at 7,500 and 1,300
+// mm and zone ends at 4,500 and 9,000 mm from the reference end. The boxes are listed x and y falling, z rising:
+// the order the painter's sort keeps.
+inline LoadFileBuilder TruckBenchLoad() {
+    LoadFileBuilder b;
+    b.fill_pattern = false;
+    b.load_number = 1;
+    b.type_code = "LSC";
+    b.type_digit = '4';
+    b.outer_kind = 3;
+    b.pallet_name = "TRUCK136.pa4";
+    b.outer_length = 13600;
+    b.outer_width = 2450;
+    b.outer_height = 0;
+    b.max_height = 2700;
+    b.max_weight = 24000;
+    b.reference_length = 13600;
+    b.reference_width = 2450;
+    b.reference_height = 2700;
+    TypeSpec a;
+    a.number = 1;
+    a.name = "CASE A";
+    a.short4 = "A";
+    a.length = 400;
+    a.width = 300;
+    a.height = 250;
+    a.weight = 8;
+    TypeSpec c = a;
+    c.number = 2;
+    c.name = "CASE B";
+    c.short4 = "B";
+    c.weight = 11;
+    b.types = {a, c};
+    constexpr int kAlong = 17 * 2, kAcross = 2 * 4, kHigh = 10;  // boxes along x, across y, up z
+    for (int i = kAlong - 1; i >= 0; --i)
+        for (int j = kAcross - 1; j >= 0; --j)
+            for (int k = 0; k < kHigh; ++k)
+                b.boxes.push_back(BoxSpec{(i / 2 + j / 4) % 2 + 1, 1, i * 40000, j * 30000, k * 25000});
+    b.axle_count = 2;
+    b.axle_positions = {7500, 1300};
+    b.unladen_loads = {4200, 3800};
+    b.zone_count = 3;
+    b.zone_end1 = 4500;
+    b.zone_end2 = 9000;
+    return b;
+}
+
 }  // namespace dovo::test

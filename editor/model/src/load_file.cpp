@@ -11,6 +11,7 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
+#include "int_math.hpp"
 
 namespace dovo::editor {
 
@@ -137,8 +138,8 @@ bool IsBeingRead(const std::filesystem::path& p) {
 // A file distance in millimetres as a model x position measured from the reference end: x = U - d, or U when d
 // exceeds U.
 int32_t FromReferenceEnd(const CLoadModel& m, float mm) {
-    const int32_t d = int32_t(std::trunc(double(mm) * m.header.scale));
-    return d <= m.space.usable_length ? m.space.usable_length - d : m.space.usable_length;
+    const int64_t d = TruncToInt32(double(mm) * m.header.scale);
+    return d <= m.space.usable_length ? ClampToInt32(m.space.usable_length - d) : m.space.usable_length;
 }
 
 // The pad bit of the layer-list entry with counter n (layer 0 has n = 1): bit (n mod 7) of byte 7 + (n div 8). So
