@@ -159,8 +159,8 @@ TEST_F(LoadFileHostile, ValuesAtTheEdgesOfTheRangesRead) {
 TEST_F(LoadFileHostile, APalletBeyondTheUnitsAtTheLoadsScaleIsNotRead) {
     // A board 9000 mm from the pallet's corner: 294,903,000 units at scale 32767, beyond the range. The pallet is
     // left unread, as a damaged one, and the outer comes from the header sizes; at scale 100 the same file reads.
-    dir_.Write("pallets/FAR.PA4",
-               dovo::test::PalletFileText("    -2", -2, {{3, {2, 2}, {{0, 0}, {9000, 0}}}}, {0, 22}, {{1200, 100, 22}}));
+    dir_.Write("pallets/FAR.PA4", dovo::test::PalletFileText("    -2", -2, {{3, {2, 2}, {{0, 0}, {9000, 0}}}}, {0, 22},
+                                                             {{1200, 100, 22}}));
     LoadFileBuilder b = GoodLoad();
     b.outer_kind = 3;
     b.pallet_name = "FAR.PA4";
