@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/module.hpp"
@@ -221,11 +222,12 @@ void FindBinFolder(const StepRunner& step) {
 
 // The first user of a new user table.
 void SeedUserTable(const std::string& table, const std::string& name, const std::string& private_folder) {
-    dovo::win::WriteProfileString("NetworkAdmin", "numofusers", std::string("1"), table);
-    dovo::win::WriteProfileString("User1", "ID", std::string("dov"), table);
-    dovo::win::WriteProfileString("User1", "Name", name, table);
-    dovo::win::WriteProfileString("User1", "PrivatePath", private_folder, table);
-    dovo::win::WriteProfileString("User1", "DefaultUT", std::string("1"), table);
+    dovo::win::WriteProfileStrings({{"NetworkAdmin", "numofusers", "1"},
+                                    {"User1", "ID", "dov"},
+                                    {"User1", "Name", name},
+                                    {"User1", "PrivatePath", private_folder},
+                                    {"User1", "DefaultUT", "1"}},
+                                   table);
 }
 
 // The legacy user table dvadmin.cnf takes the new name; otherwise a missing table gets its first user.
@@ -356,9 +358,10 @@ void WriteDefaultSetup(const std::string& folder) {
     const std::string d = p + "Databases/";
     m.folders.ProgramFolder = p;
     const std::string settings = detail::SetupFileIn(folder);
-    const auto write = [&settings](const char* section, const char* key, const std::string& value) {
-        // A key that cannot be written is skipped, as every write of the settings file.
-        dovo::win::WriteProfileString(section, key, value, settings);
+    // Every key in one write of the file; a file that cannot be written is left as it was.
+    std::vector<dovo::win::ProfileWrite> writes;
+    const auto write = [&writes](const char* section, const char* key, const std::string& value) {
+        writes.push_back({section, key, value});
     };
 
     const std::array<std::pair<const char*, std::string>, 17> paths = {{
@@ -415,6 +418,7 @@ void WriteDefaultSetup(const std::string& folder) {
         write("Colors", key, value);
     }
     write("International", "units", language == 1 ? "1" : "0");
+    dovo::win::WriteProfileStrings(writes, settings);
 
     CopyUserTextSections(settings);
 

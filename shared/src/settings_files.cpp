@@ -62,15 +62,21 @@ int16_t GetInstallLanguage() {
 
 void CopyUserTextSections(const std::string& target) {
     const std::string install_file = detail::InstallFileIn(Shared().folders.ProgramFolder);
+    // Each section is tested before anything is written and gets only its own keys, so the copies can all go in
+    // one write of the target.
+    std::vector<dovo::win::ProfileWrite> writes;
     for (const TextSection& section : SectionsFor(GetInstallLanguage())) {
         if (!dovo::win::GetProfileSection(section.name, target).empty()) {
             continue;
         }
+        const dovo::win::ProfileSectionReader source(section.name, install_file);
         for (int k = 1; k <= section.keys; ++k) {
             const std::string key = section.key_stem + std::to_string(k);
-            dovo::win::WriteProfileString(
-                section.name, key, dovo::win::GetProfileString(section.name, key, "", install_file, 101), target);
+            writes.push_back({section.name, key, source.GetString(key, "", 101)});
         }
+    }
+    if (!writes.empty()) {
+        dovo::win::WriteProfileStrings(writes, target);
     }
 }
 
