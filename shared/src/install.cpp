@@ -98,9 +98,10 @@ void CreateWhenMissing(const std::string& folder) {
     }
 }
 
-// A [Paths] value with a trailing separator ("" when missing or blank).
-std::string ReadPath(const std::string& settings, const char* key) {
-    return AddBackslash(dovo::win::GetProfileString(kPaths, key, "", settings, kPathLimit));
+// A [Paths] value with a trailing separator ("" when missing or blank). The section is read once for all keys: a
+// value written back changes only its own key, which is never read again.
+std::string ReadPath(const dovo::win::ProfileSectionReader& paths, const char* key) {
+    return AddBackslash(paths.GetString(key, "", kPathLimit));
 }
 
 void WritePath(const std::string& settings, const char* key, const std::string& value) {
@@ -113,15 +114,15 @@ std::string ExistingOr(const std::string& value, const std::string& fallback) {
     return value.empty() || !dovo::win::FolderExists(value) ? fallback : ShortFolderPath(value);
 }
 
-void ReadFolderKeys(const StepRunner& step) {
+void ReadFolderKeys(const StepRunner& step, const dovo::win::ProfileSectionReader& paths) {
     SuiteFolders& f = Shared().folders;
     const std::string settings = detail::SuiteSettingsFile();
     const std::string& program = f.ProgramFolder;
 
-    step([&] { f.TutorFolder = ExistingOr(ReadPath(settings, "Tutor"), program + "tutor/"); });
-    step([&] { f.ImagesFolder = ExistingOr(ReadPath(settings, "Images"), program + "images/"); });
+    step([&] { f.TutorFolder = ExistingOr(ReadPath(paths, "Tutor"), program + "tutor/"); });
+    step([&] { f.ImagesFolder = ExistingOr(ReadPath(paths, "Images"), program + "images/"); });
     step([&] {
-        const std::string value = ReadPath(settings, "SharedWPP");
+        const std::string value = ReadPath(paths, "SharedWPP");
         const std::string fallback = program + "WPPSHARED/";
         if (value.empty() || !dovo::win::FolderExists(value)) {
             CreateWhenMissing(fallback);
@@ -131,7 +132,7 @@ void ReadFolderKeys(const StepRunner& step) {
         }
     });
     step([&] {
-        const std::string value = ReadPath(settings, "MasterDB");
+        const std::string value = ReadPath(paths, "MasterDB");
         const std::string fallback = program + "Databases/";
         if (value.empty()) {
             CreateWhenMissing(fallback);
@@ -146,7 +147,7 @@ void ReadFolderKeys(const StepRunner& step) {
         }
     });
     step([&] {
-        const std::string value = ReadPath(settings, "CFDB");
+        const std::string value = ReadPath(paths, "CFDB");
         const std::string fallback = f.MasterDbFolder + "casefill/";
         if (value.empty() || !dovo::win::FolderExists(value)) {
             CreateWhenMissing(fallback);
@@ -160,7 +161,7 @@ void ReadFolderKeys(const StepRunner& step) {
     // AuditDB and DPShared: a default folder is made only when the key was missing.
     const auto database_key = [&](const char* key, const std::string& fallback, std::string& global) {
         step([&] {
-            const std::string value = ReadPath(settings, key);
+            const std::string value = ReadPath(paths, key);
             if (value.empty()) {
                 CreateWhenMissing(fallback);
                 global = fallback;
@@ -176,7 +177,7 @@ void ReadFolderKeys(const StepRunner& step) {
     database_key("AuditDB", f.MasterDbFolder + "Audit/", f.AuditDbFolder);
     database_key("DPShared", f.MasterDbFolder + "displaypallet/shared/", f.DisplayPalletFolders.shared);
     step([&] {
-        const std::string value = ReadPath(settings, "DieCuts");
+        const std::string value = ReadPath(paths, "DieCuts");
         const std::string fallback = program + "diecuts/";
         if (value.empty() || !dovo::win::FolderExists(value)) {
             dovo::win::CreateFolderNoCase(fallback);  // an existing folder is no error
@@ -195,13 +196,10 @@ void ReadInternational(const StepRunner& step) {
     step([&] { m.LoginFlag = detail::ToInteger(dovo::win::GetProfileInt("International", "Login", 0, settings)); });
 }
 
-void ReadShapeFolders(const StepRunner& step) {
+void ReadShapeFolders(const StepRunner& step, const dovo::win::ProfileSectionReader& paths) {
     SuiteFolders& f = Shared().folders;
-    const std::string settings = detail::SuiteSettingsFile();
     for (const ShapeRow& row : kShapeRows) {
-        step([&] {
-            f.ShapeFolders.*row.member = ExistingOr(ReadPath(settings, row.key), f.ProgramFolder + row.folder);
-        });
+        step([&] { f.ShapeFolders.*row.member = ExistingOr(ReadPath(paths, row.key), f.ProgramFolder + row.folder); });
     }
 }
 
@@ -326,11 +324,12 @@ void Setup(bool checked) {
 
     // The folders the settings name, the dictionary settings, help files, flags, fixed folders, the bin and
     // temporary folders, and the user table.
-    ReadFolderKeys(step);
+    const dovo::win::ProfileSectionReader paths(kPaths, detail::SuiteSettingsFile());
+    ReadFolderKeys(step, paths);
     detail::ReadDictionarySettings(detail::SuiteSettingsFile(), true);
     step([] { ReadHelpFiles(); });
     ReadInternational(step);
-    ReadShapeFolders(step);
+    ReadShapeFolders(step, paths);
     step([&] {
         SuiteFolders& f = m.folders;
         f.MetricUnitsFolder = f.ProgramFolder + "um/mm/";

@@ -43,12 +43,11 @@ std::vector<TextSection> SectionsFor(int16_t language) {
 
 void ReadHelpFiles() {
     SharedModule& m = Shared();
-    const std::string settings = detail::SuiteSettingsFile();
+    const dovo::win::ProfileSectionReader help_files("HelpFiles", detail::SuiteSettingsFile());
     for (int i = 0; i < kHelpFileCount; ++i) {
         const int n = HelpKeyNumber(i);
         const std::string fallback = "DVSP" + std::to_string(n) + (n <= 33 ? ".chm" : ".CHM");
-        m.HelpFileTable[static_cast<std::size_t>(i)] =
-            dovo::win::GetProfileString("HelpFiles", "HELP" + std::to_string(n), fallback, settings, 81);
+        m.HelpFileTable[static_cast<std::size_t>(i)] = help_files.GetString("HELP" + std::to_string(n), fallback, 81);
     }
 }
 
