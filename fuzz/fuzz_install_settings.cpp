@@ -74,9 +74,16 @@ std::string WithoutSeparators(std::string_view bytes) {
     return text;
 }
 
+// The folder the program was started in: libFuzzer's corpus and artifact paths may be relative to it.
+fs::path& StartFolder() {
+    static fs::path folder = fs::current_path();
+    return folder;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartFolder();
     setenv("DOVO_HOME", Home().c_str(), 1);
     setenv("DOVO_WINDIR", Windows().c_str(), 1);
     setenv("DOVO_REGISTRY", (Windows() + "registry.ini").c_str(), 1);
@@ -116,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const dovo::win::SuiteError& e) {
         DOVO_FUZZ_CHECK(e.number != 0 && !e.description.empty(), "an error to the caller has a number and a text");
     }
-    if (::chdir(Root().c_str()) != 0) dovo::fuzz::Fail(__FILE__, __LINE__, "cannot leave the installation");
+    if (::chdir(StartFolder().c_str()) != 0) dovo::fuzz::Fail(__FILE__, __LINE__, "cannot go back");
     // Nothing was made beside the installation's tree.
     for (const auto& entry : fs::directory_iterator(Root())) {
         const std::string name = entry.path().filename().string();
