@@ -108,8 +108,8 @@ int RunExporter(const ExporterNames& names, const std::function<void(ExportKit&,
         number = e.number;
         description = e.description;
     } catch (const std::bad_alloc&) {
-        number = 7;
-        description = "Out of memory";
+        number = dovo::win::kOutOfMemory;
+        description = dovo::win::ErrorDescription(number);
     } catch (const std::filesystem::filesystem_error& e) {
         number = dovo::win::ErrorNumberFrom(e.code());
         description = dovo::win::ErrorDescription(number);

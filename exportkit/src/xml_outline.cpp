@@ -13,7 +13,6 @@ namespace {
 using dovo::win::SuiteError;
 
 constexpr const char* kCrLf = "\r\n";
-constexpr int kObjectNotSet = 91;
 
 bool IsFragmentSlot(int slot) { return slot == 2 || slot == 4 || slot == 6; }
 
@@ -76,7 +75,7 @@ public:
 
     pugi::xml_node Slot(int index) const {
         if (!slot_[index]) {
-            throw SuiteError(kObjectNotSet, "Object variable or With block variable not set");
+            throw SuiteError(dovo::win::kObjectNotSet, dovo::win::ErrorDescription(dovo::win::kObjectNotSet));
         }
         return slot_[index];
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dovo/pallet_file/format.hpp"
+#include "dovo/pallet_file/share.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/strings.hpp"
@@ -15,7 +16,10 @@ std::vector<std::string> ReadFirstLines(const std::string& path, int count) {
     const auto resolved = dovo::win::ResolvePath(path);
     if (!resolved || !std::filesystem::is_regular_file(*resolved))
         throw SuiteError(dovo::win::kFileNotFound, "File not found: " + path);
-    const auto bytes = dovo::win::ReadFileBytes(resolved->string());
+    // Only as far as the lines asked for (or the bytes a build shares); a CR alone also ends a line, so the head up to
+    // the count-th LF holds at least `count` lines.
+    std::error_code ec;
+    const auto bytes = dovo::pallet_file::ReadPalletFileHead(resolved->string(), static_cast<std::size_t>(count), ec);
     if (!bytes) throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
     std::vector<std::string> lines;
     std::size_t pos = 0;
@@ -50,12 +54,14 @@ std::string FieldText(std::string_view line, int first, int width) {
 int UnitsDigitOf(std::string_view line3) {
     const std::string_view c = dovo::pallet_file::Columns(line3, 6, 1);
     if (c.size() != 1 || c[0] < '0' || c[0] > '9')
-        throw SuiteError(13, "Type mismatch: units digit of line 3 is not a number");
+        throw SuiteError(dovo::win::kTypeMismatch, dovo::win::ErrorDescription(dovo::win::kTypeMismatch) +
+                                                       ": units digit of line 3 is not a number");
     return c[0] - '0';
 }
 
 double Checked(double value) {
-    if (!std::isfinite(value)) throw SuiteError(dovo::win::kOverflow, "Overflow");
+    if (!std::isfinite(value))
+        throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
     return value;
 }
 

@@ -1,5 +1,7 @@
 #include "dovo/pallet/module_state.hpp"
 
+#include <utility>
+
 namespace dovo::pallet {
 
 ModuleState& Module() {
@@ -8,5 +10,9 @@ ModuleState& Module() {
 }
 
 void ResetModuleState() { Module() = ModuleState{}; }
+
+ScopedModuleState::ScopedModuleState() : previous_(std::move(Module())) { ResetModuleState(); }
+
+ScopedModuleState::~ScopedModuleState() { Module() = std::move(previous_); }
 
 }  // namespace dovo::pallet

@@ -9,6 +9,7 @@
 #include "dovo/pallet_file/codec.hpp"
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/pallet_file/format.hpp"
+#include "dovo/pallet_file/share.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/strings.hpp"
@@ -34,7 +35,7 @@ constexpr double kInch = 25.4;
 // A product of two single-precision values is single precision, as the class's arithmetic has it.
 float SingleProduct(float a, float b) {
     const float p = a * b;
-    if (!std::isfinite(p)) throw SuiteError(dovo::win::kOverflow, "Overflow");
+    if (!std::isfinite(p)) throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
     return p;
 }
 
@@ -85,6 +86,8 @@ void dvPA4::CalcScaleFactor() {
 
 int32_t dvPA4::CreatePallet() {
     ModuleState& m = Module();
+    // The kernel's table read and the colour and offset reads of line 3 take one read of the file between them.
+    const dovo::pallet_file::ScopedPalletFileShare one_read;
     sOuterName = PalletBaseName();
     const auto& list = bIsTruck ? m.TruckList : m.PalletList;
     if (iPalletIndex < 0 || static_cast<std::size_t>(iPalletIndex) >= list.size())

@@ -47,7 +47,7 @@ std::string Letter(int16_t message) { return dovo::win::ToUpperAscii(GetMessageT
 // A product of two single-precision values is single precision, as the class's arithmetic has it.
 float SingleProduct(float a, float b) {
     const float p = a * b;
-    if (!std::isfinite(p)) throw SuiteError(dovo::win::kOverflow, "Overflow");
+    if (!std::isfinite(p)) throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
     return p;
 }
 

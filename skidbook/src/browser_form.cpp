@@ -24,8 +24,6 @@ namespace {
 namespace pal = dovo::pallet;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int16_t kContextRender = 200;  // fixed values the pictures are drawn with
-constexpr int16_t kContextErase = 201;
 
 QString Text(const std::string& cp1252) { return QString::fromStdString(dovo::win::Cp1252ToUtf8(cp1252)); }
 
@@ -131,10 +129,22 @@ frmPalletBrowse::frmPalletBrowse(Exporter& exporter, QWidget* parent) : QWidget(
     layout->addWidget(picPallet, 1);
     layout->addLayout(side);
 
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdPrev_Click(); });
-    connect(CmdPallets, &QPushButton::clicked, this, [this] { CmdPallets_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    const std::pair<QWidget*, const char*> named[] = {
+        {picPallet, "picPallet"},   {cmdNext, "cmdNext"},       {cmdPrev, "cmdPrev"},
+        {CmdPallets, "CmdPallets"}, {cmdClose, "cmdClose"},     {panUnits, "panUnits"},
+        {panName, "panName"},       {panProduct, "panProduct"}, {panLength, "panLength"},
+        {panWidth, "panWidth"},     {panHeight, "panHeight"},   {panWeight, "panWeight"},
+        {lblUnits, "lblUnits"},     {lblName, "lblName"},       {lblProductName, "lblProductName"},
+        {lblLength, "lblLength"},   {lblWidth, "lblWidth"},     {lblHeight, "lblHeight"},
+        {lblWeight, "lblWeight"},   {panSolid, "panSolid"},     {lblXofY, "lblXofY"}};
+    for (const auto& [control, name] : named) {
+        control->setObjectName(name);
+    }
+
+    connect(cmdNext, &QPushButton::clicked, this, &frmPalletBrowse::cmdNext_Click);
+    connect(cmdPrev, &QPushButton::clicked, this, &frmPalletBrowse::cmdPrev_Click);
+    connect(CmdPallets, &QPushButton::clicked, this, &frmPalletBrowse::CmdPallets_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmPalletBrowse::cmdClose_Click);
 }
 
 void frmPalletBrowse::Form_Load() {
@@ -164,8 +174,8 @@ void frmPalletBrowse::DrawPallet() {
     const int32_t outer = BuildPalletOuter(CurrentIndex);
 
     const int32_t context = dovo::gk::GkLoadNewContext(module.KernelLoad);
-    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, kContextRender, 1));
-    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, kContextErase, 0));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::prop::kRenderMode, 1));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::prop::kErase, 0));
     SetViewRect(context, 0, 0, exporter_.JpegWidth, exporter_.JpegHeight);
     module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkContextSetFocusOuter(context, outer));
     module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkContextSetCoordOuter(context, outer));

@@ -126,10 +126,10 @@ int32_t BuildPalletOuter(int16_t index) {
 
 void SetViewRect(int32_t context, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     auto& module = dovo::pallet::Module();
-    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewLeftProperty, x0));
-    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewTopProperty, y0));
-    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewRightProperty, x1));
-    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::kGkViewBottomProperty, y1));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::prop::kViewLeft, x0));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::prop::kViewTop, y0));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::prop::kViewRight, x1));
+    module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkSetShort(context, dovo::gk::prop::kViewBottom, y1));
 }
 
 void PictureBitmap::Create(int width, int height, int bits) {
@@ -140,7 +140,7 @@ void PictureBitmap::Create(int width, int height, int bits) {
     (void)bits;
     image_ = QImage(width, height, QImage::Format_RGB32);
     if (image_.isNull()) {
-        throw SuiteError(7, "Out of memory");
+        throw SuiteError(dovo::win::kOutOfMemory, dovo::win::ErrorDescription(dovo::win::kOutOfMemory));
     }
     image_.fill(Qt::black);
 }

@@ -59,7 +59,7 @@ struct dvPA4TestAccess {
 
 namespace test {
 
-using dovo::test::ReadAll;
+using dovo::test_support::ReadAll;
 
 inline PalletEntry Entry(int16_t kind, std::string name, std::string units = "M", float length = 0, float width = 0,
                          float height = 0, float weight = 0, float max_height = 0, std::string description = "") {
@@ -190,7 +190,6 @@ class PalletFolderTest : public ::testing::Test {
 protected:
     explicit PalletFolderTest(const std::string& prefix) : scratch_(prefix) {}
     void SetUp() override {
-        ResetModuleState();
         std::filesystem::create_directories(root_ / "Tutor");
         ModuleState& m = Module();
         m.PalletFolder = folder_;
@@ -198,10 +197,7 @@ protected:
         m.KernelLoad = dovo::gk::GkFileNewLoad(m.KernelFile);
         m.ModuleScale = 1.0;
     }
-    void TearDown() override {
-        dovo::gk::GkDeleteFile(Module().KernelFile);
-        ResetModuleState();
-    }
+    void TearDown() override { dovo::gk::GkDeleteFile(Module().KernelFile); }
 
     // Writes a file of the pallet folder; gives its path.
     std::string WriteFile(const std::string& name, const std::string& bytes) const {
@@ -209,7 +205,8 @@ protected:
     }
     int32_t Load() const { return Module().KernelLoad; }
 
-    dovo::test::ScratchFolder scratch_;
+    ScopedModuleState module_state_;  // fresh for each test, the old state back after it
+    dovo::test_support::ScratchFolder scratch_;
     const std::filesystem::path& root_ = scratch_.path();
     const std::string folder_ = (root_ / "Tutor").string() + "/";
 };
@@ -218,42 +215,32 @@ protected:
 class PalletTest : public PalletFolderTest {
 protected:
     PalletTest() : PalletFolderTest("dovo_pallet_") {}
-    void SetUp() override {
-        PalletFolderTest::SetUp();
-        dovo::ui::SetHost(&host_);
-    }
-    void TearDown() override {
-        dovo::gk::GkTraceStop();
-        dovo::gk::GkTraceTake();
-        dovo::ui::SetHost(nullptr);
-        PalletFolderTest::TearDown();
-    }
 
-    static void StartTrace() { dovo::gk::GkTraceStart(); }
-    static std::vector<std::string> StopTrace() {
-        dovo::gk::GkTraceStop();
-        return dovo::gk::GkTraceTake();
+    // The kernel calls from StartTrace to StopTrace; a test that ends in between leaves no trace running.
+    void StartTrace() { trace_.emplace(); }
+    std::vector<std::string> StopTrace() {
+        std::vector<std::string> calls = trace_ ? trace_->Stop() : std::vector<std::string>{};
+        trace_.reset();
+        return calls;
     }
 
     dovo::ui::RecordingHost host_;
+    dovo::ui::ScopedHost scoped_host_{host_};
+    std::optional<dovo::gk::ScopedTrace> trace_;
 };
 
-// The catalogue and writer tests: a per-user settings file beside the pallet folder, and a fresh catalogue host.
+// The catalogue and writer tests: a per-user settings file beside the pallet folder (tests install catalogue hooks
+// through ScopedCatalogueHooks).
 class CatalogueTest : public PalletFolderTest {
 protected:
     CatalogueTest() : PalletFolderTest("dovo_catalogue_") {}
     void SetUp() override {
         PalletFolderTest::SetUp();
         Module().UserIniFile = ini_;
-        CatalogueHost() = {};
-    }
-    void TearDown() override {
-        CatalogueHost() = {};
-        PalletFolderTest::TearDown();
     }
 
     void Put(const std::string& name, const std::string& bytes) const { WriteFile(name, bytes); }
-    void Ini(const std::string& text) const { dovo::test::WriteAll(ini_, text); }
+    void Ini(const std::string& text) const { dovo::test_support::WriteAll(ini_, text); }
     std::string IniText() const { return ReadAll(ini_); }
 
     static PalletEntry Named(const std::string& name) {

@@ -9,7 +9,7 @@
 
 #include <pugixml.hpp>
 
-namespace dovo::test {
+namespace dovo::test_support {
 
 // The Char production of XML 1.0.
 inline bool IsXmlChar(uint32_t c) {
@@ -65,7 +65,8 @@ inline std::string XmlProblem(const std::string& bytes) {
     for (std::size_t at = bytes.find("&#"); at != std::string::npos; at = bytes.find("&#", at + 2)) {
         const bool hex = at + 2 < bytes.size() && bytes[at + 2] == 'x';
         const std::size_t end = bytes.find(';', at);
-        const std::string digits = bytes.substr(at + (hex ? 3 : 2), end == std::string::npos ? 0 : end - at - (hex ? 3 : 2));
+        const std::string digits =
+            bytes.substr(at + (hex ? 3 : 2), end == std::string::npos ? 0 : end - at - (hex ? 3 : 2));
         uint32_t c = 0;
         try {
             c = static_cast<uint32_t>(std::stoul(digits, nullptr, hex ? 16 : 10));
@@ -87,9 +88,8 @@ inline std::string XmlProblem(const std::string& bytes) {
         }
     }
     pugi::xml_document document;
-    const pugi::xml_parse_result result =
-        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration,
-                             pugi::encoding_utf8);
+    const pugi::xml_parse_result result = document.load_buffer(
+        bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
     if (!result) {
         return std::string("pugixml: ") + result.description() + " at byte " + std::to_string(result.offset);
     }
@@ -107,4 +107,4 @@ inline ::testing::AssertionResult ParseStrictXml(const std::string& bytes, pugi:
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace dovo::test
+}  // namespace dovo::test_support

@@ -6,46 +6,12 @@
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "model_fixture.hpp"
 
 using namespace dovo::editor;
 
-namespace {
-
-// An inner-type record with the fields the tests need; sizes in millimetres.
-CInnerType::Record MakeRecord(int number, const char* kind, float l, float w, float h, int orientation_class = 1,
-                              const char* name = "BOX", const char* short4 = "    ", const char* short2 = "  ") {
-    CInnerType::Record r{};
-    std::memset(r.data(), ' ', r.size());
-    WriteShort(r.data(), int16_t(number));
-    std::memcpy(r.data() + 2, name, std::min<std::size_t>(12, std::strlen(name)));
-    std::memcpy(r.data() + 14, short2, 2);
-    WriteInt(r.data() + 16, 3);
-    std::memcpy(r.data() + 20, kind, std::min<std::size_t>(20, std::strlen(kind)));
-    std::memcpy(r.data() + 77, short4, 4);
-    WriteFloat(r.data() + 137, l);
-    WriteFloat(r.data() + 141, w);
-    WriteFloat(r.data() + 145, h);
-    WriteFloat(r.data() + 149, 2.5f);
-    WriteShort(r.data() + 177, int16_t(orientation_class));
-    return r;
-}
-
-std::unique_ptr<CBoxBlock> Block(CInnerType* type, int orientation, int x, int y, int z, int nx = 1, int ny = 1,
-                                 int nz = 1) {
-    auto b = std::make_unique<CBoxBlock>();
-    b->inner_type = type;
-    b->inner_type_number = type ? type->number : 0;
-    b->orientation = orientation;
-    b->x = x;
-    b->y = y;
-    b->z = z;
-    b->nx = nx;
-    b->ny = ny;
-    b->nz = nz;
-    return b;
-}
-
-}  // namespace
+using dovo::editor::test::Block;
+using dovo::editor::test::MakeRecord;
 
 TEST(LoadModel, ConstructionDefaults) {
     CLoadModel m;
@@ -55,19 +21,27 @@ TEST(LoadModel, ConstructionDefaults) {
     EXPECT_EQ(m.GetTopLayer(), m.layers[1].get());
     EXPECT_EQ(m.GetLayer(2), nullptr);
     EXPECT_EQ(m.GetLayer(-1), nullptr);
-    EXPECT_EQ(m.iscale, 100);
-    EXPECT_DOUBLE_EQ(m.scale, 100);
-    EXPECT_EQ(m.grid_step, 914);
-    EXPECT_EQ(m.selected_orientation, 1);
-    EXPECT_EQ(m.pattern_p, 1);
-    EXPECT_EQ(m.pattern_a, 1);
-    EXPECT_EQ(m.pattern_b, 0);
-    EXPECT_EQ(m.post_width, 50);
-    EXPECT_EQ(m.post_tolerance, 5);
-    EXPECT_EQ(m.frame_height, 50);
-    EXPECT_DOUBLE_EQ(m.view_angle_x, 30);
-    for (const auto& post : m.posts) EXPECT_NE(post, nullptr);
-    EXPECT_TRUE(std::all_of(m.header.begin(), m.header.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(m.header.iscale, 100);
+    EXPECT_DOUBLE_EQ(m.header.scale, 100);
+    EXPECT_EQ(m.switches.grid_step, 914);
+    EXPECT_EQ(m.selection.selected_orientation, 1);
+    EXPECT_TRUE(m.layer_edit.pattern_p);
+    EXPECT_TRUE(m.layer_edit.pattern_a);
+    EXPECT_FALSE(m.layer_edit.pattern_b);
+    EXPECT_EQ(m.scene.post_width, 50);
+    EXPECT_EQ(m.scene.post_tolerance, 5);
+    EXPECT_EQ(m.scene.frame_height, 50);
+    EXPECT_DOUBLE_EQ(m.view.view_angle_x, 30);
+    // The forced 3D recompute of construction: 3D corner and view kind 1; the empty picture fits to 1/1.
+    EXPECT_EQ(m.view.active_picture, kPicture3D);
+    EXPECT_EQ(m.view.corner_3d, 1);
+    EXPECT_EQ(m.view.view_kind_3d, 1);
+    EXPECT_EQ(m.view.scale_numerator_x, 1);
+    EXPECT_EQ(m.view.scale_numerator_y, 1);
+    EXPECT_EQ(m.view.scale_denominator, 1);
+    EXPECT_EQ(m.view.saved_denominator, 1024);  // the fraction of construction, saved by that fit
+    for (const auto& post : m.scene.posts) EXPECT_NE(post, nullptr);
+    EXPECT_TRUE(std::all_of(m.image.header.begin(), m.image.header.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(LoadModel, LayerListForTheLayerEditor) {
@@ -88,7 +62,7 @@ TEST(LoadModel, MillimetresAndUnits) {
     EXPECT_DOUBLE_EQ(m.UnitsToMm(150), 1.5);
     EXPECT_EQ(m.UnitsToMmRounded(150), 2);
     EXPECT_EQ(m.UnitsToMmRounded(149), 1);
-    m.scale = 10;
+    m.header.scale = 10;
     EXPECT_EQ(m.MmToUnits(2.5f), 25);
 }
 
@@ -140,8 +114,8 @@ TEST(Orientation, DimsByCodeAndCorner) {
 
 TEST(Orientation, ViewCornersPlaceTheBlock) {
     CLoadModel m;
-    m.view_length = 10000;
-    m.view_width = 6000;
+    m.view.view_length = 10000;
+    m.view.view_width = 6000;
     CInnerType t(MakeRecord(1, "000", 4, 3, 2), m);
     BlockList list;
     list.push_back(Block(&t, 1, 1000, 500, 700, 2, 1, 3));  // ex = 800, ey = 300, ez = 600 at corner 1
@@ -156,7 +130,7 @@ TEST(Orientation, ViewCornersPlaceTheBlock) {
         {4, 500, 6000 - 1000 - 800, 500 + 300, 6000 - 1000},
     };
     for (const Case& c : cases) {
-        m.corner = c.corner;
+        m.view.corner = c.corner;
         m.ToViewCorner(list);
         const CBoxBlock& b = *list[0];
         EXPECT_EQ(b.x0, c.x0) << c.corner;
@@ -166,7 +140,7 @@ TEST(Orientation, ViewCornersPlaceTheBlock) {
         EXPECT_EQ(b.z0, 700);
         EXPECT_EQ(b.z1, 1300);
     }
-    m.corner = 5;  // any other corner leaves x0 to y1 unchanged
+    m.view.corner = 5;  // any other corner leaves x0 to y1 unchanged
     list[0]->z = 0;
     m.ToViewCorner(list);
     EXPECT_EQ(list[0]->x0, 500);
@@ -235,7 +209,7 @@ TEST(LoadModel, CountsByLayerTypeAndFloor) {
     m.layers[1]->blocks.push_back(Block(&b, 1, 0, 0, 100, 1, 2, 1));
     m.layers.push_back(std::make_unique<CLoadLayer>());
     m.layers[2]->blocks.push_back(Block(&b, 1, 0, 0, 0, 1, 1, 3));
-    m.corner = 1;
+    m.view.corner = 1;
     for (auto& layer : m.layers) m.ToViewCorner(layer->blocks);
     EXPECT_EQ(m.CountAllBoxes(), 5 + 24 + 2 + 3);
     EXPECT_EQ(m.CountLoadBoxes(), 24 + 2 + 3);
@@ -259,7 +233,7 @@ TEST(LoadModel, PaintersOrderPutsLowerAndFartherBlocksFirst) {
     list.push_back(Block(&t, 1, 0, 0, 100));  // on top of the next one
     list.push_back(Block(&t, 1, 0, 0, 0));
     list.push_back(Block(&t, 1, 500, 0, 0));  // beside them, farther along x
-    m.corner = 1;
+    m.view.corner = 1;
     m.ToViewCorner(list);
     EXPECT_EQ(CLoadModel::SortLayerBlocks(list), 1);
     EXPECT_EQ(list[0]->x, 500);
@@ -299,7 +273,7 @@ TEST(LoadModel, MergedBlockTypesTakeTheBlocksWholeExtents) {
     BlockList list;
     list.push_back(Block(&t, 5, 0, 0, 0, 2, 3, 4));  // L along x, H along y, W along z
     list.push_back(Block(&t, 1, 0, 0, 0));
-    m.corner = 1;
+    m.view.corner = 1;
     m.ToViewCorner(list);
     InnerTypeList merged;
     merged.push_back(std::make_unique<CInnerType>(t));  // one type already there: numbering goes on from 1
@@ -370,7 +344,7 @@ TEST(Ownership, LayersBlocksAndTypesAreFreedOnce) {
     CLoadLayer& one = *m->layers[1];
     CLoadModel::CopyBlockList(one.blocks, one.block_pointers);
     CLoadModel::DeepCopyBlockList(one.blocks, one.merged_copy);
-    m->corner = 1;
+    m->view.corner = 1;
     m->ToViewCorner(one.merged_copy);
     CLoadModel::MakeMergedBlockTypes(m->merged_block_types, one.merged_copy);
     EXPECT_EQ(one.block_pointers[2], one.blocks[2].get());

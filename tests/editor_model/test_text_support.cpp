@@ -8,7 +8,7 @@
 #include "scratch.hpp"
 
 using namespace dovo::editor;
-using dovo::test::ScratchFolder;
+using dovo::test_support::ScratchFolder;
 using dovo::ui::MsgAnswer;
 using dovo::ui::MsgButtons;
 using dovo::ui::RecordingHost;
@@ -35,10 +35,7 @@ protected:
         path_ = dir_.Write("kvus.lan", dovo::lang::BuildLanguageFile(texts));
         ASSERT_EQ(LoadDictionaryIndex(path_), 1);
     }
-    void TearDown() override {
-        UnloadDictionary();
-        SetStatusBar(nullptr);
-    }
+    void TearDown() override { UnloadDictionary(); }
     ScratchFolder dir_;
     std::string path_;
 };
@@ -102,7 +99,7 @@ TEST_F(WithDictionary, StatusTextsNeedAStatusBar) {
     SetStatusText("ignored");
     EXPECT_EQ(host.BeepCount(), 0);
     RecordingStatusBar bar;
-    SetStatusBar(&bar);
+    ScopedStatusBar status_bar(&bar);
     ShowStatusText(2055, true);
     ShowStatusText(2054, false);
     SetStatusText("direct");
@@ -136,13 +133,12 @@ TEST(Dictionary, LoadDictionaryTakesPathAndFileFromTheProfile) {
     for (const Case& c : cases) {
         RecordingHost host;
         ScopedHost scope(host);
-        SetProfileFile(dir.Write("setup.ini", c.profile));
+        ScopedProfileFile profile(dir.Write("setup.ini", c.profile));
         EXPECT_EQ(LoadDictionary(), c.result) << c.profile;
         EXPECT_EQ(host.MessageTexts(),
                   c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         UnloadDictionary();
     }
-    SetProfileFile("");
 }
 
 TEST(Dictionary, CompiledDictionaryReadsBack) {
@@ -242,7 +238,7 @@ class ColorTableCases : public ::testing::TestWithParam<ColorCase> {};
 TEST_P(ColorTableCases, ReadProfileGivesCountIndicesAndErrors) {
     const ColorCase& c = GetParam();
     ScratchFolder dir;
-    SetProfileFile(dir.Write("setup.ini", "[Colors]\r\n" + c.colors));
+    ScopedProfileFile profile(dir.Write("setup.ini", "[Colors]\r\n" + c.colors));
     RecordingHost host;
     ScopedHost scope(host);
     CColorTable table;
@@ -253,7 +249,6 @@ TEST_P(ColorTableCases, ReadProfileGivesCountIndicesAndErrors) {
     EXPECT_EQ(table.Count(), c.count);
     EXPECT_EQ(table.DeckIndex(), c.deck);
     EXPECT_EQ(table.BoardIndex(), c.board);
-    SetProfileFile("");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,9 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColorTable, IndicesWrapAroundTheCount) {
     ScratchFolder dir;
-    SetProfileFile(dir.Write("setup.ini", "[Colors]\r\nNumColors=3\r\nColor1=255   0   0   ; RED\r\n"
-                                          "Color2=0 255 0\r\nColor3=1 2 259\r\nPalletDeckIndex=2\r\n"
-                                          "PalletBoardIndex=3\r\n"));
+    ScopedProfileFile profile(dir.Write("setup.ini", "[Colors]\r\nNumColors=3\r\nColor1=255   0   0   ; RED\r\n"
+                                                     "Color2=0 255 0\r\nColor3=1 2 259\r\nPalletDeckIndex=2\r\n"
+                                                     "PalletBoardIndex=3\r\n"));
     CColorTable table;
     table.ReadProfile();
     EXPECT_EQ(table.GetColor(1), Rgb(255, 0, 0));
@@ -284,13 +279,13 @@ TEST(ColorTable, IndicesWrapAroundTheCount) {
     EXPECT_EQ(table.GetColor(3), Rgb(1, 2, 3));    // low byte of 259
     EXPECT_EQ(table.GetColor(0), kPureRed);
     EXPECT_EQ(table.GetColor(257), kPureRed);
-    SetColorTable(&table);
-    EXPECT_EQ(ColorFromIndex(2), Rgb(0, 255, 0));
-    EXPECT_EQ(ColorFromIndex(17), 17u);  // above 16: already an RGB value
-    EXPECT_EQ(GetDeckColorIndex(), 2);
-    EXPECT_EQ(GetBoardColorIndex(), 3);
-    SetColorTable(nullptr);
-    EXPECT_EQ(ColorFromIndex(2), kPureRed);
+    {
+        ScopedColorTable colors(&table);
+        EXPECT_EQ(ColorFromIndex(2), Rgb(0, 255, 0));
+        EXPECT_EQ(ColorFromIndex(17), 17u);  // above 16: already an RGB value
+        EXPECT_EQ(GetDeckColorIndex(), 2);
+        EXPECT_EQ(GetBoardColorIndex(), 3);
+    }
+    EXPECT_EQ(ColorFromIndex(2), kPureRed);  // no table once the scope ends
     EXPECT_EQ(GetBoardColorIndex(), 0);
-    SetProfileFile("");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dovo/exportkit/exporter_run.hpp"
+#include "dovo/gk/guards.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/profile.hpp"
 #include "temp_install.hpp"
@@ -13,8 +14,8 @@
 namespace {
 
 using namespace dovo::exportkit;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 struct TokenCase {
@@ -22,7 +23,7 @@ struct TokenCase {
     std::vector<std::string> tokens;  // tokens 1..n; the rest must be empty
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.text); }
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.text); }
 
 class CommandTokenCases : public ::testing::TestWithParam<TokenCase> {};
 
@@ -52,7 +53,7 @@ TEST(CommandTokens, AnEleventhTokenIsSubscriptOutOfRange) {
             CommandTokens tokens(text);
             FAIL() << text;
         } catch (const dovo::win::SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
     }
 }
@@ -69,7 +70,8 @@ protected:
     std::string Log() const { return ReadAll(install.Home() / "Sample.log"); }
     bool LogExists() const { return fs::exists(install.Home() / "Sample.log"); }
 
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
+    dovo::gk::ScopedLog kernel_log_;  // the run points the kernel's logger at its log; undone after each test
 };
 
 TEST_F(ExporterRunTest, SuccessWritesTheReturnsSectionAndLeavesNoLog) {
@@ -111,7 +113,7 @@ TEST_F(ExporterRunTest, FailureWithoutMessageLeavesNoLog) {
 TEST_F(ExporterRunTest, FailureHandlerLogsOneLineAndSkipsTheEnd) {
     const int code = RunExporter(kNames, [](ExportKit& kit, const ExporterStart&) {
         kit.RecordError("recorded before");
-        throw dovo::win::SuiteError(6, "Overflow");
+        throw dovo::win::SuiteError(dovo::win::kOverflow, "Overflow");
     });
     EXPECT_EQ(code, 2);
     EXPECT_EQ(Log(), "Error Code=6 Overflow\r\n");

@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "dovo/exportkit/kit.hpp"
+#include "dovo/gk/guards.hpp"
 #include "temp_install.hpp"
 
 namespace {
 
 using dovo::exportkit::ExportKit;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag) {
@@ -27,7 +28,7 @@ TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag) {
 }
 
 TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     WriteAll(install.Home() / "refgrid.LOG", "old run\r\n");  // found ignoring case
     ExportKit kit("RefGrid.log");
     kit.ResetLogFile();
@@ -36,7 +37,8 @@ TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt) {
 }
 
 TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
+    const dovo::gk::ScopedLog kernel_log;
     WriteAll(install.Home() / "skidbook.log", "left from an earlier run\r\n");
     ExportKit kit("skidbook.log");
     kit.RecordError("   ");
@@ -48,7 +50,8 @@ TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries) {
 }
 
 TEST(ExportKit, WriteErrorsToLogWithEntryZeroFilled) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
+    const dovo::gk::ScopedLog kernel_log;
     ExportKit kit("skidbook.log");
     kit.ErrorList[0] = "link missing";
     kit.RecordError("invalid location");
@@ -62,12 +65,12 @@ struct CheckCase {
     std::string message;      // "" = passes
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class CheckExportFileCases : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckExportFileCases, FirstFailingCheckIsRecorded) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "Out" / "adir");
     ASSERT_EQ(mkfifo((install.Root() / "Out" / "pipe").c_str(), 0644), 0);
     fs::create_symlink("pipe", install.Root() / "Out" / "pipelink");
@@ -119,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "privileges/permissions to the folder specified."}));
 
 TEST(CheckExportFile, WriteTestLeavesNoFileBehind) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "Out");
     ExportKit kit("RefGrid.log");
     kit.ExportFile = (install.Root() / "Out" / "grid.xml").string();
@@ -129,7 +132,7 @@ TEST(CheckExportFile, WriteTestLeavesNoFileBehind) {
 }
 
 TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const fs::path target = install.Root() / "grid.xml";
     WriteAll(target, "<old/>\r\n");
     ExportKit kit("RefGrid.log");
@@ -142,7 +145,7 @@ TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted) {
 // Through a symbolic link the test empties and deletes the link's target, where the catalogue will be written; the
 // link stays.
 TEST(CheckExportFile, ALinkStaysAndItsTargetIsEmptiedAndDeleted) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "real");
     WriteAll(install.Root() / "real" / "grid.xml", "<old/>\r\n");
     fs::create_symlink("real/grid.xml", install.Root() / "grid.xml");

@@ -107,7 +107,9 @@ struct NameCase {
     std::string lowered;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << "step" << c.step << "_" << dovo::test::SafeLabel(c.name); }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << "step" << c.step << "_" << dovo::test_support::SafeLabel(c.name);
+}
 
 class XmlOutlineNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -151,13 +153,13 @@ struct TextCase {
     std::string expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const TextCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class XmlOutlineTexts : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(XmlOutlineTexts, OnlyCharactersXmlAllowsAreWritten) {
     const TextCase& c = GetParam();
-    const std::string expected = dovo::test::ReplaceAll(c.expected, "#", "\xEF\xBF\xBD");
+    const std::string expected = dovo::test_support::ReplaceAll(c.expected, "#", "\xEF\xBF\xBD");
     XmlOutline outline;
     for (Step s : std::vector<Step>{{3, "", ""}, {18, "r", ""}, {24, "", ""}, {25, "l", ""}, {21, "", ""}}) {
         BuildXmlNode(outline, s.code, s.name, s.value);
@@ -170,7 +172,7 @@ TEST_P(XmlOutlineTexts, OnlyCharactersXmlAllowsAreWritten) {
     const std::string xml = outline.Serialize();
 
     pugi::xml_document document;
-    ASSERT_TRUE(dovo::test::ParseStrictXml(xml, document)) << xml;
+    ASSERT_TRUE(dovo::test_support::ParseStrictXml(xml, document)) << xml;
     EXPECT_EQ(document.child("r").attribute("r").value(), expected);
     EXPECT_EQ(document.child("r").child("l").child_value("leaf"), expected);
     EXPECT_EQ(XmlSafeText(c.coding == TextCoding::Utf8 ? c.value : dovo::win::Cp1252ToUtf8(c.value)), expected);
@@ -202,7 +204,7 @@ TEST(XmlOutline, CommentsNeverHoldADoubleHyphen) {
     Build(outline, {{4, "", "a--b---c-"}, {4, "", "-"}, {18, "r", ""}, {24, "", ""}});
     const std::string xml = outline.Serialize();
     pugi::xml_document document;
-    EXPECT_TRUE(dovo::test::ParseStrictXml(xml, document)) << xml;
+    EXPECT_TRUE(dovo::test_support::ParseStrictXml(xml, document)) << xml;
     EXPECT_EQ(xml, "<!--a- -b- - -c- -->\r\n<!--- -->\r\n<r>\r\n</r>\r\n");
 }
 
@@ -212,7 +214,7 @@ struct FailCase {
     int number;
 };
 
-void PrintTo(const FailCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const FailCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class XmlOutlineFailures : public ::testing::TestWithParam<FailCase> {};
 
@@ -243,13 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"name starting with a digit", {{18, "1r", ""}}, 5}));
 
 TEST(XmlOutlineSave, ReplacesAnExistingFileWhole) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const auto path = install.Root() / "out.xml";
-    dovo::test::WriteAll(path, std::string(10000, 'x'));
+    dovo::test_support::WriteAll(path, std::string(10000, 'x'));
     XmlOutline outline;
     const std::string text = Build(outline, kAllLevels);
     SaveXmlOutline(outline, path.string());
-    EXPECT_EQ(dovo::test::ReadAll(path), text);
+    EXPECT_EQ(dovo::test_support::ReadAll(path), text);
     // Nothing but the target is left in the folder (no temporary file).
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(install.Root())) {
@@ -259,7 +261,7 @@ TEST(XmlOutlineSave, ReplacesAnExistingFileWhole) {
 }
 
 TEST(XmlOutlineSave, MissingFolderThrowsAndCreatesNothing) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     XmlOutline outline;
     Build(outline, kAllLevels);
     const auto path = install.Root() / "missing" / "out.xml";

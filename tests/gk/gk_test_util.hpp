@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace gktest {
+namespace dovo::gk::test {
 
 inline std::string Fixture(const std::string& name) { return std::string(DOVO_TEST_DATA_DIR) + "/gk/" + name; }
 
@@ -22,17 +22,17 @@ struct Scratch {
 
 // Draws outer into a white image of the size through a context aimed at it, as the pallet catalogue does.
 // DOVO_GK_PICTURES names a folder to keep the pictures in for a look.
-inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::string& keepAs = "") {
+inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::string& keep_as = "") {
     using namespace dovo::gk;
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     const int32_t ctx = GkLoadNewContext(load);
-    GkSetShort(ctx, 200, 1);
-    GkSetShort(ctx, 201, 0);
-    GkSetShort(ctx, kGkViewLeftProperty, 0);
-    GkSetShort(ctx, kGkViewTopProperty, 0);
-    GkSetShort(ctx, kGkViewRightProperty, static_cast<int16_t>(w));
-    GkSetShort(ctx, kGkViewBottomProperty, static_cast<int16_t>(h));
+    GkSetShort(ctx, prop::kRenderMode, 1);
+    GkSetShort(ctx, prop::kErase, 0);
+    GkSetShort(ctx, prop::kViewLeft, 0);
+    GkSetShort(ctx, prop::kViewTop, 0);
+    GkSetShort(ctx, prop::kViewRight, static_cast<int16_t>(w));
+    GkSetShort(ctx, prop::kViewBottom, static_cast<int16_t>(h));
     GkContextSetFocusOuter(ctx, outer);
     GkContextSetCoordOuter(ctx, outer);
     {
@@ -40,9 +40,9 @@ inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::strin
         GkLoadDraw(load, ctx, &p, 0);
     }
     GkLoadDeleteContext(ctx);
-    if (const char* dir = std::getenv("DOVO_GK_PICTURES"); dir != nullptr && !keepAs.empty())
-        img.save(QString::fromStdString(std::string(dir) + "/" + keepAs + ".png"));
+    if (const char* dir = std::getenv("DOVO_GK_PICTURES"); dir != nullptr && !keep_as.empty())
+        img.save(QString::fromStdString(std::string(dir) + "/" + keep_as + ".png"));
     return img;
 }
 
-}  // namespace gktest
+}  // namespace dovo::gk::test

@@ -4,6 +4,7 @@
 #include "gk_test_util.hpp"
 
 #include "dovo/pallet_file/codec.hpp"
+#include "pallet_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 #include <functional>
 
 using namespace dovo::gk;
-using gktest::Render;
-using gktest::Scratch;
+using dovo::gk::test::Render;
+using dovo::gk::test::Scratch;
 
 namespace {
 
@@ -47,7 +48,7 @@ uint32_t Rgb(int r, int g, int b) { return uint32_t(r) + 256u * uint32_t(g) + 65
 
 TEST(GkDraw, PalletFillsTheViewCentredOnAnUntouchedBackground) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     ASSERT_NE(p, 0);
     const QImage img = Render(s.load, p, 640, 480, "eur_block");
     ASSERT_EQ(img.size(), QSize(640, 480));
@@ -67,13 +68,13 @@ TEST(GkDraw, PalletFillsTheViewCentredOnAnUntouchedBackground) {
 
 TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     // Colour the parts as the pallet library does (2400 on each inner's outer): bottom boards blue, blocks green,
     // deck boards red.
     const uint32_t colours[] = {Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(255, 0, 0)};
-    const int firstOfPart[] = {0, 3, 12};
+    const int first_of_part[] = {0, 3, 12};
     for (int k = 0; k < 3; ++k)
-        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(p, firstOfPart[k])), 2400, colours[k]);
+        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(p, first_of_part[k])), 2400, colours[k]);
     const QImage img = Render(s.load, p, 400, 300, "eur_block_parts");
     int red = 0, green = 0, blue = 0;
     MeanRowOf(img, qRgb(255, 0, 0), &red);
@@ -84,10 +85,10 @@ TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
     EXPECT_GT(red, 0);
     EXPECT_GT(blue, 0);
     const int32_t deck = GkOuterGetInnerBySequence(p, 12), bottom = GkOuterGetInnerBySequence(p, 0);
-    int32_t x, y, zDeck, zBottom;
-    GkInnerGetPos(deck, x, y, zDeck);
-    GkInnerGetPos(bottom, x, y, zBottom);
-    ASSERT_GT(zDeck, zBottom);
+    int32_t x, y, z_deck, z_bottom;
+    GkInnerGetPos(deck, x, y, z_deck);
+    GkInnerGetPos(bottom, x, y, z_bottom);
+    ASSERT_GT(z_deck, z_bottom);
     // Down each picture column the first coloured pixel from the top is a deck board, never a bottom board.
     for (int col = 40; col < 360; col += 40) {
         for (int row = 0; row < 300; ++row) {
@@ -101,14 +102,14 @@ TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
 
 TEST(GkDraw, ViewRectangleBoundsThePicture) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("stringer.pa4"), 1000);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("stringer.pa4"), 1000);
     QImage img(640, 480, QImage::Format_RGB32);
     img.fill(Qt::white);
     const int32_t ctx = GkLoadNewContext(s.load);
-    GkSetShort(ctx, kGkViewLeftProperty, 320);
-    GkSetShort(ctx, kGkViewTopProperty, 240);
-    GkSetShort(ctx, kGkViewRightProperty, 640);
-    GkSetShort(ctx, kGkViewBottomProperty, 480);
+    GkSetShort(ctx, prop::kViewLeft, 320);
+    GkSetShort(ctx, prop::kViewTop, 240);
+    GkSetShort(ctx, prop::kViewRight, 640);
+    GkSetShort(ctx, prop::kViewBottom, 480);
     GkContextSetFocusOuter(ctx, p);
     {
         QPainter painter(&img);
@@ -134,8 +135,8 @@ TEST(GkDraw, EraseFlagFillsTheViewAndNoFocusDrawsNothing) {
     }
     EXPECT_TRUE(InkBox(img).isNull());
     GkContextSetFocusOuter(ctx, box);  // a box of no size: nothing to see, but no failure
-    GkSetShort(ctx, kGkEraseProperty, 1);
-    GkSetDWord(ctx, kGkBackgroundProperty, Rgb(10, 20, 30));
+    GkSetShort(ctx, prop::kErase, 1);
+    GkSetDWord(ctx, prop::kBackground, Rgb(10, 20, 30));
     {
         QPainter painter(&img);
         EXPECT_EQ(GkLoadDraw(s.load, ctx, &painter, 0), kGkOk);
@@ -150,14 +151,14 @@ TEST(GkDraw, PaintingOrderFollowsDepthNotInnerOrder) {
     for (int order = 0; order < 2; ++order) {
         Scratch s;
         const int32_t back = GkLoadNewBoxOuter(s.load), front = GkLoadNewBoxOuter(s.load);
-        GkSetDouble(back, 1001, 1000);
-        GkSetDouble(back, 1002, 200);
-        GkSetDouble(back, 1003, 800);
-        GkSetDouble(front, 1001, 300);
-        GkSetDouble(front, 1002, 300);
-        GkSetDouble(front, 1003, 300);
-        GkSetDWord(back, 2400, Rgb(0, 0, 255));
-        GkSetDWord(front, 2400, Rgb(255, 0, 0));
+        GkSetDouble(back, prop::kLength, 1000);
+        GkSetDouble(back, prop::kWidth, 200);
+        GkSetDouble(back, prop::kHeight, 800);
+        GkSetDouble(front, prop::kLength, 300);
+        GkSetDouble(front, prop::kWidth, 300);
+        GkSetDouble(front, prop::kHeight, 300);
+        GkSetDWord(back, prop::kPalletColour, Rgb(0, 0, 255));
+        GkSetDWord(front, prop::kPalletColour, Rgb(255, 0, 0));
         const int32_t c = GkLoadNewBoxOuter(s.load);
         if (order == 0) {
             GkOuterNewInner(c, 0, 0, 0, 0, back);
@@ -178,12 +179,12 @@ TEST(GkDraw, NestedAndTurnedInnersAndShapedOuters) {
     // A container holding a pallet (inner 0) and a cut-away box on it (inner 1), as the bin and tray bases are
     // built; the picture must show both, fitted.
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     const int32_t tray = GkLoadNewCutAwyOuter(s.load);
-    GkSetDouble(tray, 1001, 1200);
-    GkSetDouble(tray, 1002, 800);
-    GkSetDouble(tray, 1003, 600);
-    for (int f = 0; f < 6; ++f) GkSetDWord(tray, 2100 + f, Rgb(200, 200, 60));
+    GkSetDouble(tray, prop::kLength, 1200);
+    GkSetDouble(tray, prop::kWidth, 800);
+    GkSetDouble(tray, prop::kHeight, 600);
+    for (int f = 0; f < 6; ++f) GkSetDWord(tray, prop::kFaceColour0 + f, Rgb(200, 200, 60));
     GkCutAwyOuterSetFaceHeight(tray, 1, 300, 300);
     GkCutAwyOuterSetFaceWidth(tray, 1, 200, 200);
     const int32_t c = GkLoadNewBoxOuter(s.load);
@@ -193,17 +194,17 @@ TEST(GkDraw, NestedAndTurnedInnersAndShapedOuters) {
     const QRect ink = InkBox(img);
     EXPECT_NEAR(ink.center().x(), 160, 4);
     // The tray's olive shades (red and green equal, little blue) cover a good part of the picture, above the wood.
-    int trayPixels = 0, lowestTrayRow = 0;
+    int tray_pixels = 0, lowest_tray_row = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QColor c = img.pixelColor(x, y);
             if (c.red() == c.green() && c.red() > 2 * c.blue() && c.red() > 60) {
-                ++trayPixels;
-                lowestTrayRow = std::max(lowestTrayRow, y);
+                ++tray_pixels;
+                lowest_tray_row = std::max(lowest_tray_row, y);
             }
         }
-    EXPECT_GT(trayPixels, 20000);
-    EXPECT_LT(lowestTrayRow, ink.bottom() - 10);  // the pallet shows below it
+    EXPECT_GT(tray_pixels, 20000);
+    EXPECT_LT(lowest_tray_row, ink.bottom() - 10);  // the pallet shows below it
 }
 
 // ---- Trucks and containers: a floor plate under an open load space ----------------------------------------------
@@ -215,13 +216,8 @@ namespace pf = dovo::pallet_file;
 // A 12 m container given by its header alone (kind 4): line 3 holds the nominal height 1, the load space is 2400.
 // A 13.6 m truck (kind 6): its fixed table gives a 25 mm floor and the load space on it.
 std::string WriteTruckFile(int16_t kind, const std::string& name) {
-    pf::PalletHeader h;
-    h.kind = kind;
-    h.description = kind == 4 ? "container" : "semitrailer";
-    h.length = kind == 4 ? 12000 : 13600;
-    h.width = kind == 4 ? 2350 : 2480;
-    h.height = 1;
-    h.weight = 24000;
+    pf::PalletHeader h = dovo::test_support::PalletHeaderOf(
+        kind, kind == 4 ? "container" : "semitrailer", kind == 4 ? 12000 : 13600, kind == 4 ? 2350 : 2480, 1, 24000);
     h.load_space_height = kind == 4 ? 2400 : 2700;
     const pf::EncodeResult r =
         pf::EncodePalletFile(h, kind == 4 ? pf::BoardTable{} : pf::TruckTable(13600, 2480, 2700));
@@ -246,16 +242,16 @@ int32_t FromFile(int32_t load, int16_t kind, bool asTheCatalogueLeavesIt) {
     const int32_t t = GkLoadNewPalletOuter(load, path, 0);
     std::filesystem::remove(path);
     if (asTheCatalogueLeavesIt) {  // an entry of kind 0: the line-3 height and the plain style written over
-        GkSetDouble(t, kGkHeightProperty, 1);
-        GkSetDouble(t, kGkRecordHeightProperty, 1);
-        GkSetWord(t, kGkPalletStyleProperty, 0);
+        GkSetDouble(t, prop::kHeight, 1);
+        GkSetDouble(t, prop::kRecordHeight, 1);
+        GkSetWord(t, prop::kPalletStyle, 0);
     }
     if (GkOuterGetNumInners(t) == 2) {
-        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 0)), kGkPalletColourProperty, kRed);
-        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 1)), kGkPalletColourProperty, kBlue);
+        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 0)), prop::kPalletColour, kRed);
+        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(t, 1)), prop::kPalletColour, kBlue);
     } else {
-        GkSetDWord(t, kGkFaceColourProperty + 5, kRed);  // the floor plate's top
-        for (int f = 1; f <= 4; ++f) GkSetDWord(t, kGkFaceColourProperty + f, kBlue);
+        GkSetDWord(t, prop::kFaceColour0 + 5, kRed);  // the floor plate's top
+        for (int f = 1; f <= 4; ++f) GkSetDWord(t, prop::kFaceColour0 + f, kBlue);
     }
     return t;
 }
@@ -273,14 +269,14 @@ TEST_P(GkDrawTruck, TallOpenLoadSpaceOnAFloorPlate) {
 
     // Drawn at its load-space height: the picture is as tall as that of a plain box of the size, far taller than
     // the 1 mm plate of the header's nominal height.
-    auto boxInk = [&](double h) {
+    auto box_ink = [&](double h) {
         const int32_t box = GkLoadNewBoxOuter(s.load);
-        GkSetDouble(box, kGkLengthProperty, c.length);
-        GkSetDouble(box, kGkWidthProperty, c.width);
-        GkSetDouble(box, kGkHeightProperty, h);
+        GkSetDouble(box, prop::kLength, c.length);
+        GkSetDouble(box, prop::kWidth, c.width);
+        GkSetDouble(box, prop::kHeight, h);
         return InkBox(Render(s.load, box, 400, 400));
     };
-    const QRect ink = InkBox(img), tall = boxInk(c.height), plate = boxInk(1);
+    const QRect ink = InkBox(img), tall = box_ink(c.height), plate = box_ink(1);
     EXPECT_NEAR(ink.height(), tall.height(), 3);
     EXPECT_NEAR(ink.width(), tall.width(), 3);
     EXPECT_GT(ink.height(), plate.height() * 13 / 10);
@@ -289,13 +285,13 @@ TEST_P(GkDrawTruck, TallOpenLoadSpaceOnAFloorPlate) {
     // Open: the floor's top (red at full strength) is seen through the near long wall and the roof over a good
     // share of the picture; the front colour of a closed box shows at most on the floor plate's edge, and the roof is
     // not filled.
-    int floor = 0, frontWall = 0, roof = 0;
+    int floor = 0, front_wall = 0, roof = 0;
     MeanRowOf(img, qRgb(255, 0, 0), &floor);
-    MeanRowOf(img, qRgb(0, 0, 204), &frontWall);  // a closed box's front (+y) face: blue at 0.8
+    MeanRowOf(img, qRgb(0, 0, 204), &front_wall);  // a closed box's front (+y) face: blue at 0.8
     MeanRowOf(img, qRgb(0, 0, 255), &roof);
-    const int inkArea = ink.width() * ink.height();
-    EXPECT_GT(floor, inkArea / 8) << floor << " of " << inkArea;
-    EXPECT_LT(frontWall, inkArea / 40);
+    const int ink_area = ink.width() * ink.height();
+    EXPECT_GT(floor, ink_area / 8) << floor << " of " << ink_area;
+    EXPECT_LT(front_wall, ink_area / 40);
     EXPECT_EQ(roof, 0);
     // The far walls are drawn (shaded blue seen from inside) and so is the closed door end.
     int blueish = 0;
@@ -304,7 +300,7 @@ TEST_P(GkDrawTruck, TallOpenLoadSpaceOnAFloorPlate) {
             const QColor p = img.pixelColor(x, y);
             if (p.blue() > 100 && p.red() < 40 && p.green() < 40) ++blueish;
         }
-    EXPECT_GT(blueish, inkArea / 8);
+    EXPECT_GT(blueish, ink_area / 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,12 +312,12 @@ INSTANTIATE_TEST_SUITE_P(
         TruckCase{"BoxOuterOfTheTruckStyle",
                   [](int32_t l) {
                       const int32_t t = GkLoadNewBoxOuter(l);
-                      GkSetDouble(t, kGkLengthProperty, 12000);
-                      GkSetDouble(t, kGkWidthProperty, 2350);
-                      GkSetDouble(t, kGkHeightProperty, 2400);
-                      GkSetWord(t, kGkPalletStyleProperty, kGkTruckStyle);
-                      GkSetDWord(t, kGkFaceColourProperty + 5, kRed);
-                      for (int f = 1; f <= 4; ++f) GkSetDWord(t, kGkFaceColourProperty + f, kBlue);
+                      GkSetDouble(t, prop::kLength, 12000);
+                      GkSetDouble(t, prop::kWidth, 2350);
+                      GkSetDouble(t, prop::kHeight, 2400);
+                      GkSetWord(t, prop::kPalletStyle, prop::kStyleTruck);
+                      GkSetDWord(t, prop::kFaceColour0 + 5, kRed);
+                      for (int f = 1; f <= 4; ++f) GkSetDWord(t, prop::kFaceColour0 + f, kBlue);
                       return t;
                   },
                   12000, 2350, 2400}),
@@ -335,10 +331,10 @@ TEST(GkDrawTruck, LoadOnTheFloorShowsThroughTheOpenSide) {
     const int32_t truck = GkLoadNewPalletOuter(s.load, path, 0);
     std::filesystem::remove(path);
     const int32_t crate = GkLoadNewBoxOuter(s.load);
-    GkSetDouble(crate, kGkLengthProperty, 1200);
-    GkSetDouble(crate, kGkWidthProperty, 800);
-    GkSetDouble(crate, kGkHeightProperty, 1500);
-    GkSetDWord(crate, kGkPalletColourProperty, Rgb(0, 255, 0));
+    GkSetDouble(crate, prop::kLength, 1200);
+    GkSetDouble(crate, prop::kWidth, 800);
+    GkSetDouble(crate, prop::kHeight, 1500);
+    GkSetDWord(crate, prop::kPalletColour, Rgb(0, 255, 0));
     const int32_t scene = GkLoadNewBoxOuter(s.load);
     GkOuterNewInner(scene, 0, 0, 0, 0, truck);
     GkOuterNewInner(scene, 6000, 800, 25, 0, crate);
@@ -352,14 +348,8 @@ TEST(GkDrawTruck, LoadOnTheFloorShowsThroughTheOpenSide) {
 // between the runners, where a look in at the end passes under the deck and out to the background.
 TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
     Scratch s;
-    pf::PalletHeader h;
-    h.kind = 7;
-    h.description = "Plastic bin pallet";
+    pf::PalletHeader h = dovo::test_support::PalletHeaderOf(7, "Plastic bin pallet", 1200, 800, 22, 18);
     h.tail = "BIN1208";
-    h.length = 1200;
-    h.width = 800;
-    h.height = 22;
-    h.weight = 18;
     h.runners = pf::RunnerLine{0, 100, 100};  // flush with the sides: the bin's outline is that of the block
     const pf::EncodeResult r = pf::EncodePalletFile(h, {});
     ASSERT_TRUE(r.ok) << r.message;
@@ -370,25 +360,25 @@ TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
     std::filesystem::remove(path);
     ASSERT_NE(bin, 0);
     // As a catalogue entry of kind 0 leaves it: the line-3 height (the deck's) and the plain style written over.
-    GkSetDouble(bin, kGkHeightProperty, 22);
-    GkSetDouble(bin, kGkRecordHeightProperty, 22);
-    GkSetWord(bin, kGkPalletStyleProperty, 0);
+    GkSetDouble(bin, prop::kHeight, 22);
+    GkSetDouble(bin, prop::kRecordHeight, 22);
+    GkSetWord(bin, prop::kPalletStyle, 0);
     const QImage img = Render(s.load, bin, 400, 400, "bin_kind7");
 
-    auto boxImage = [&](double height) {
+    auto box_image = [&](double height) {
         const int32_t box = GkLoadNewBoxOuter(s.load);
-        GkSetDouble(box, kGkLengthProperty, 1200);
-        GkSetDouble(box, kGkWidthProperty, 800);
-        GkSetDouble(box, kGkHeightProperty, height);
+        GkSetDouble(box, prop::kLength, 1200);
+        GkSetDouble(box, prop::kWidth, 800);
+        GkSetDouble(box, prop::kHeight, height);
         return Render(s.load, box, 400, 400);
     };
-    const QImage block = boxImage(122), slab = boxImage(22);
+    const QImage block = box_image(122), slab = box_image(22);
     // Every picture is fitted to the view, so compare shapes: the bin's is the block's, taller than the slab's.
-    const QRect ink = InkBox(img), blockInk = InkBox(block), slabInk = InkBox(slab);
-    EXPECT_NEAR(ink.height(), blockInk.height(), 3);
-    EXPECT_NEAR(ink.width(), blockInk.width(), 3);
+    const QRect ink = InkBox(img), block_ink = InkBox(block), slab_ink = InkBox(slab);
+    EXPECT_NEAR(ink.height(), block_ink.height(), 3);
+    EXPECT_NEAR(ink.width(), block_ink.width(), 3);
     auto tallness = [](QRect r) { return double(r.height()) / r.width(); };
-    EXPECT_GT(tallness(ink), tallness(slabInk) * 1.06) << tallness(ink) << " " << tallness(slabInk);
+    EXPECT_GT(tallness(ink), tallness(slab_ink) * 1.06) << tallness(ink) << " " << tallness(slab_ink);
 
     // The deck in yellow, the runners in orange.
     auto yellow = [](QColor c) { return c.red() > 120 && std::abs(c.red() - c.green()) < 12 && c.blue() < 40; };
@@ -401,14 +391,14 @@ TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
             deck += yellow(img.pixelColor(x, y));
             runners += orange(img.pixelColor(x, y));
         }
-    const int inkArea = ink.width() * ink.height();
-    EXPECT_GT(deck, inkArea / 4);
-    EXPECT_GT(runners, inkArea / 40);
+    const int ink_area = ink.width() * ink.height();
+    EXPECT_GT(deck, ink_area / 4);
+    EXPECT_GT(runners, ink_area / 40);
 
     // The gap: background where the block is solid, under the deck (the first solid pixel above it is the deck's)
     // and at the runners' height (the bottom part of the picture).
     const QRgb white = qRgb(255, 255, 255);
-    int gap = 0, underDeck = 0, low = 0;
+    int gap = 0, under_deck = 0, low = 0;
     for (int x = 0; x < img.width(); ++x)
         for (int y = 0; y < img.height(); ++y) {
             if (img.pixel(x, y) != white || block.pixel(x, y) == white) continue;
@@ -418,9 +408,9 @@ TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
             while (above > 0 && img.pixel(x, above) == white) --above;
             // Past the edge line to the face itself.
             for (int k = 0; k < 3 && above > 0 && !yellow(img.pixelColor(x, above)); ++k) --above;
-            underDeck += yellow(img.pixelColor(x, above));
+            under_deck += yellow(img.pixelColor(x, above));
         }
-    EXPECT_GT(gap, inkArea / 100) << gap << " of " << inkArea;
-    EXPECT_GT(underDeck, gap * 9 / 10);
+    EXPECT_GT(gap, ink_area / 100) << gap << " of " << ink_area;
+    EXPECT_GT(under_deck, gap * 9 / 10);
     EXPECT_GT(low, gap * 9 / 10);
 }

@@ -10,17 +10,17 @@
 
 using namespace dovo::gk;
 namespace fs = std::filesystem;
-using gktest::Scratch;
+using dovo::gk::test::Scratch;
 
 namespace {
 
-using dovo::test::ReadAll;
+using dovo::test_support::ReadAll;
 
 class GkLoadFile : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return scratch_ / name; }
     std::string WriteText(const std::string& name, const std::string& text) const { return scratch_.Write(name, text); }
-    dovo::test::ScratchFolder scratch_{"gk_dlf_"};
+    dovo::test_support::ScratchFolder scratch_{"gk_dlf_"};
     const fs::path& dir_ = scratch_.path();
 };
 
@@ -28,20 +28,20 @@ protected:
 
 TEST_F(GkLoadFile, RoundTripKeepsEverythingAndSavesTheSameBytes) {
     Scratch s;
-    GkSetWord(s.load, 5040, 1);
-    const int32_t pallet = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 1000);
+    GkSetWord(s.load, prop::kLoadUnits, 1);
+    const int32_t pallet = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 1000);
     const int32_t tray = GkLoadNewVTrayOuter(s.load);
     GkVTrayOuterSetFaceHeight(tray, 2, 1, 2, 3, 4, 5, 6.5);
     GkVTrayOuterSetFaceWidth(tray, 2, 10, 20, 30, 40, 50);
     GkOuterSetImageWrap(tray, "caf\xe9.bmp", 2);
     const int32_t c = GkLoadNewBoxOuter(s.load);
-    GkSetString(c, 5005, "dvPalletBase1");
-    GkSetShort(c, 450, 50);
-    GkSetShort(c, 1063, -1);
-    GkSetDWord(c, 2100, 0xFFFFFFFFu);
-    GkSetLong(c, 2382, -70000);
-    GkSetDouble(c, 1001, 1219.2000000000001);
-    GkSetString(c, 0, "Pallet \"<&>\" caf\xe9");
+    GkSetString(c, prop::kOuterName, "dvPalletBase1");
+    GkSetShort(c, prop::kLevel, 50);
+    GkSetShort(c, prop::kFaceFlag0, -1);
+    GkSetDWord(c, prop::kFaceColour0, 0xFFFFFFFFu);
+    GkSetLong(c, prop::kWrapKind, -70000);
+    GkSetDouble(c, prop::kLength, 1219.2000000000001);
+    GkSetString(c, prop::kName, "Pallet \"<&>\" caf\xe9");
     const int32_t i0 = GkOuterNewInner(c, 0, 0, 0, 0, pallet);
     const int32_t i1 = GkOuterNewInner(c, 10, -20, 144000, 23, tray);
     GkInnerSetSequenceNo(i0, 1);
@@ -54,19 +54,19 @@ TEST_F(GkLoadFile, RoundTripKeepsEverythingAndSavesTheSameBytes) {
     const int32_t l2 = GkFileGetLoad(f2, 0);
     ASSERT_NE(l2, 0);
     EXPECT_EQ(GkFileGetLoad(f2, 1), 0);
-    const int32_t c2 = GkLoadFindOuterByStringLevel(l2, "dvPalletBase1", 50, 5005);
+    const int32_t c2 = GkLoadFindOuterByStringLevel(l2, "dvPalletBase1", 50, prop::kOuterName);
     ASSERT_NE(c2, 0);
     std::string name;
-    GkGetString(c2, 0, name);
+    GkGetString(c2, prop::kName, name);
     EXPECT_EQ(name, "Pallet \"<&>\" caf\xe9");
     double len = 0;
-    GkGetDouble(c2, 1001, len);
+    GkGetDouble(c2, prop::kLength, len);
     EXPECT_EQ(len, 1219.2000000000001);
     uint16_t w = 0;
-    GkGetWord(c2, 1063, w);
+    GkGetWord(c2, prop::kFaceFlag0, w);
     EXPECT_EQ(w, 65535);
     int32_t l32 = 0;
-    GkGetLong(c2, 2382, l32);
+    GkGetLong(c2, prop::kWrapKind, l32);
     EXPECT_EQ(l32, -70000);
     // Sequence numbers and positions survive; the inners still place the right outers.
     const int32_t j0 = GkOuterGetInnerBySequence(c2, 0);
@@ -80,7 +80,7 @@ TEST_F(GkLoadFile, RoundTripKeepsEverythingAndSavesTheSameBytes) {
     GkGetDouble(j0, 7, q);
     EXPECT_EQ(q, 0.25);
     uint16_t units = 0;
-    GkGetWord(l2, 5040, units);
+    GkGetWord(l2, prop::kLoadUnits, units);
     EXPECT_EQ(units, 1);
 
     ASSERT_EQ(GkFileSave(f2, Path("b.dlf")), kGkOk);

@@ -1,5 +1,6 @@
 // The logger: exact bytes, append, on/off flag, no path, and that only GkLogError writes.
 #include "dovo/gk/gk.hpp"
+#include "dovo/gk/guards.hpp"
 #include "scratch.hpp"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using dovo::test::ReadAll;
+using dovo::test_support::ReadAll;
 
 class GkLog : public ::testing::Test {
 protected:
-    void SetUp() override { GkLogSetFlags(kGkLogOn); }
-    void TearDown() override {
-        GkLogSetFlags(kGkLogOn);
-        GkLogSetPath("");
-    }
-    dovo::test::ScratchFolder scratch_{"gk_log_"};
+    ScopedLog log_;  // no path, logging on; whatever a test sets is undone after it
+    dovo::test_support::ScratchFolder scratch_{"gk_log_"};
     const fs::path& dir_ = scratch_.path();
 };
 
@@ -77,6 +74,22 @@ TEST_F(GkLog, NoPathOrMissingFolderGivesAFailingStatus) {
     EXPECT_NE(GkLogError("nowhere"), kGkOk);
     GkLogSetPath((dir_ / "no" / "such" / "x.log").string());
     EXPECT_NE(GkLogError("nowhere"), kGkOk);
+}
+
+TEST_F(GkLog, AScopedLogPutsThePathAndFlagsInForceBeforeBack) {
+    const fs::path outer = dir_ / "outer.log";
+    const fs::path inner = dir_ / "inner.log";
+    GkLogSetPath(outer.string());
+    {
+        const ScopedLog scoped(inner.string(), 0);
+        EXPECT_EQ(GkLogError("dropped"), kGkOk);
+        GkLogSetFlags(kGkLogOn);
+        GkLogSetPath(inner.string());
+        EXPECT_EQ(GkLogError("inner"), kGkOk);
+    }
+    EXPECT_EQ(GkLogError("outer"), kGkOk);
+    EXPECT_EQ(ReadAll(inner), "inner\r\n");
+    EXPECT_EQ(ReadAll(outer), "outer\r\n");
 }
 
 // Only a regular file is a log: a FIFO at the path fails at once instead of holding the program until someone reads.

@@ -9,14 +9,14 @@
 #include <functional>
 
 using namespace dovo::gk;
-using gktest::Scratch;
+using dovo::gk::test::Scratch;
 
 namespace {
 
 int32_t Box(int32_t load, const std::string& name5005 = "", int level = -1) {
     const int32_t o = GkLoadNewBoxOuter(load);
-    if (!name5005.empty()) GkSetString(o, 5005, name5005);
-    if (level >= 0) GkSetShort(o, kGkLevelProperty, static_cast<int16_t>(level));
+    if (!name5005.empty()) GkSetString(o, prop::kOuterName, name5005);
+    if (level >= 0) GkSetShort(o, prop::kLevel, static_cast<int16_t>(level));
     return o;
 }
 
@@ -27,7 +27,7 @@ int32_t Box(int32_t load, const std::string& name5005 = "", int level = -1) {
 struct HandleCall {
     const char* name;
     std::function<int32_t(int32_t)> call;  // the handle under test goes into the call's first handle argument
-    bool givesHandle;                      // a find or a builder: 0 expected; else a non-zero status
+    bool gives_handle;                     // a find or a builder: 0 expected; else a non-zero status
 };
 
 class GkBadHandle : public ::testing::TestWithParam<HandleCall> {};
@@ -44,7 +44,7 @@ TEST_P(GkBadHandle, ZeroAndStaleHandlesFailQuietly) {
     GkDeleteFile(f);
     for (int32_t h : {0, f, l, o, in, ctx, 987654321}) {
         const int32_t r = c.call(h);
-        if (c.givesHandle) {
+        if (c.gives_handle) {
             EXPECT_EQ(r, 0) << c.name << " with " << h;
         } else {
             EXPECT_NE(r, 0) << c.name << " with " << h;
@@ -71,14 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         HandleCall{"GkFileLoad", [](int32_t h) { return GkFileLoad(h, "/nonexistent.dlf"); }, false},
         HandleCall{"GkFileSave", [](int32_t h) { return GkFileSave(h, "/tmp/never-written.dlf"); }, false},
         HandleCall{"GkLoadNewPalletOuter",
-                   [](int32_t h) { return GkLoadNewPalletOuter(h, gktest::Fixture("eur_block.pa4"), 0); }, true},
+                   [](int32_t h) { return GkLoadNewPalletOuter(h, dovo::gk::test::Fixture("eur_block.pa4"), 0); },
+                   true},
         HandleCall{"GkLoadNewBoxOuter", [](int32_t h) { return GkLoadNewBoxOuter(h); }, true},
         HandleCall{"GkLoadNewVTrayOuter", [](int32_t h) { return GkLoadNewVTrayOuter(h); }, true},
         HandleCall{"GkLoadNewCutAwyOuter", [](int32_t h) { return GkLoadNewCutAwyOuter(h); }, true},
         HandleCall{"GkLoadFindOuterByName", [](int32_t h) { return GkLoadFindOuterByName(h, ""); }, true},
-        HandleCall{"GkLoadFindOuterByString", [](int32_t h) { return GkLoadFindOuterByString(h, "", 5005); }, true},
+        HandleCall{"GkLoadFindOuterByString",
+                   [](int32_t h) { return GkLoadFindOuterByString(h, "", prop::kOuterName); }, true},
         HandleCall{"GkLoadFindOuterByStringLevel",
-                   [](int32_t h) { return GkLoadFindOuterByStringLevel(h, "", 50, 5005); }, true},
+                   [](int32_t h) { return GkLoadFindOuterByStringLevel(h, "", 50, prop::kOuterName); }, true},
         HandleCall{"GkLoadDeleteOuter", [](int32_t h) { return GkLoadDeleteOuter(h); }, false},
         HandleCall{"GkOuterNewInner", [](int32_t h) { return GkOuterNewInner(h, 0, 0, 0, 0, h); }, true},
         HandleCall{"GkOuterGetNumInners", [](int32_t h) { return GkOuterGetNumInners(h); }, true},
@@ -93,17 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         HandleCall{"GkVTrayOuterSetFaceWidth", [](int32_t h) { return GkVTrayOuterSetFaceWidth(h, 1, 1, 2, 3, 4, 5); },
                    false},
-        HandleCall{"GkSetDouble", [](int32_t h) { return GkSetDouble(h, 1001, 1); }, false},
-        HandleCall{"GkGetDouble", [](int32_t h) { return GkGetDouble(h, 1001, d); }, false},
-        HandleCall{"GkSetLong", [](int32_t h) { return GkSetLong(h, 2382, 1); }, false},
-        HandleCall{"GkGetLong", [](int32_t h) { return GkGetLong(h, 2382, l32); }, false},
-        HandleCall{"GkSetDWord", [](int32_t h) { return GkSetDWord(h, 2100, 1); }, false},
-        HandleCall{"GkGetDWord", [](int32_t h) { return GkGetDWord(h, 2100, u32); }, false},
-        HandleCall{"GkSetWord", [](int32_t h) { return GkSetWord(h, 5397, 1); }, false},
-        HandleCall{"GkGetWord", [](int32_t h) { return GkGetWord(h, 5397, u16); }, false},
-        HandleCall{"GkSetShort", [](int32_t h) { return GkSetShort(h, 450, 1); }, false},
-        HandleCall{"GkSetString", [](int32_t h) { return GkSetString(h, 0, "x"); }, false},
-        HandleCall{"GkGetString", [](int32_t h) { return GkGetString(h, 0, str); }, false},
+        HandleCall{"GkSetDouble", [](int32_t h) { return GkSetDouble(h, prop::kLength, 1); }, false},
+        HandleCall{"GkGetDouble", [](int32_t h) { return GkGetDouble(h, prop::kLength, d); }, false},
+        HandleCall{"GkSetLong", [](int32_t h) { return GkSetLong(h, prop::kWrapKind, 1); }, false},
+        HandleCall{"GkGetLong", [](int32_t h) { return GkGetLong(h, prop::kWrapKind, l32); }, false},
+        HandleCall{"GkSetDWord", [](int32_t h) { return GkSetDWord(h, prop::kFaceColour0, 1); }, false},
+        HandleCall{"GkGetDWord", [](int32_t h) { return GkGetDWord(h, prop::kFaceColour0, u32); }, false},
+        HandleCall{"GkSetWord", [](int32_t h) { return GkSetWord(h, prop::kPalletStyle, 1); }, false},
+        HandleCall{"GkGetWord", [](int32_t h) { return GkGetWord(h, prop::kPalletStyle, u16); }, false},
+        HandleCall{"GkSetShort", [](int32_t h) { return GkSetShort(h, prop::kLevel, 1); }, false},
+        HandleCall{"GkSetString", [](int32_t h) { return GkSetString(h, prop::kName, "x"); }, false},
+        HandleCall{"GkGetString", [](int32_t h) { return GkGetString(h, prop::kName, str); }, false},
         HandleCall{"GkLoadNewContext", [](int32_t h) { return GkLoadNewContext(h); }, true},
         HandleCall{"GkContextSetFocusOuter", [](int32_t h) { return GkContextSetFocusOuter(h, h); }, false},
         HandleCall{"GkContextSetCoordOuter", [](int32_t h) { return GkContextSetCoordOuter(h, h); }, false},
@@ -119,12 +121,12 @@ TEST(GkBadHandleOut, GettersLeaveZeroOrEmptyOnFailure) {
     int16_t ov = 5;
     std::string sv = "left over";
     int32_t px = 1, py = 2, pz = 3;
-    GkGetDouble(0, 1, dv);
-    GkGetLong(0, 1, lv);
-    GkGetDWord(0, 1, uv);
-    GkGetWord(0, 1, wv);
+    GkGetDouble(0, prop::kLength, dv);
+    GkGetLong(0, prop::kLevel, lv);
+    GkGetDWord(0, prop::kPalletColour, uv);
+    GkGetWord(0, prop::kPalletStyle, wv);
     GkInnerGetOrientation(0, ov);
-    EXPECT_EQ(GkGetString(0, 1, sv), -1);
+    EXPECT_EQ(GkGetString(0, prop::kName, sv), -1);
     GkInnerGetPos(0, px, py, pz);
     EXPECT_EQ(dv, 0);
     EXPECT_EQ(lv, 0);
@@ -141,9 +143,9 @@ TEST(GkBadHandleOut, GettersLeaveZeroOrEmptyOnFailure) {
 struct IntCase {
     const char* name;
     std::function<void(int32_t)> set;
-    int32_t asLong;
-    uint32_t asDWord;
-    uint16_t asWord;
+    int32_t as_long;
+    uint32_t as_dword;
+    uint16_t as_word;
 };
 
 class GkIntegerStore : public ::testing::TestWithParam<IntCase> {};
@@ -155,29 +157,29 @@ TEST_P(GkIntegerStore, EveryGetterReadsWhatAnySetterWrote) {
     int32_t lv = 0;
     uint32_t uv = 0;
     uint16_t wv = 0;
-    EXPECT_EQ(GkGetLong(o, 450, lv), kGkOk);
-    EXPECT_EQ(GkGetDWord(o, 450, uv), kGkOk);
-    EXPECT_EQ(GkGetWord(o, 450, wv), kGkOk);
-    EXPECT_EQ(lv, GetParam().asLong);
-    EXPECT_EQ(uv, GetParam().asDWord);
-    EXPECT_EQ(wv, GetParam().asWord);
+    EXPECT_EQ(GkGetLong(o, prop::kLevel, lv), kGkOk);
+    EXPECT_EQ(GkGetDWord(o, prop::kLevel, uv), kGkOk);
+    EXPECT_EQ(GkGetWord(o, prop::kLevel, wv), kGkOk);
+    EXPECT_EQ(lv, GetParam().as_long);
+    EXPECT_EQ(uv, GetParam().as_dword);
+    EXPECT_EQ(wv, GetParam().as_word);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, GkIntegerStore,
-    ::testing::Values(IntCase{"Short50", [](int32_t o) { GkSetShort(o, 450, 50); }, 50, 50u, 50},
-                      IntCase{"ShortMinus1", [](int32_t o) { GkSetShort(o, 450, -1); }, -1, 0xFFFFFFFFu, 65535},
-                      IntCase{"Word65535", [](int32_t o) { GkSetWord(o, 450, 65535); }, 65535, 65535u, 65535},
-                      IntCase{"Long70000", [](int32_t o) { GkSetLong(o, 450, 70000); }, 70000, 70000u, 4464},
-                      IntCase{"DWordWhite", [](int32_t o) { GkSetDWord(o, 450, 16777215u); }, 16777215, 16777215u,
-                              65535},
-                      IntCase{"DWordTop", [](int32_t o) { GkSetDWord(o, 450, 0xFFFFFFFFu); }, -1, 0xFFFFFFFFu, 65535},
-                      IntCase{"LastWriteWins",
-                              [](int32_t o) {
-                                  GkSetWord(o, 450, 7);
-                                  GkSetShort(o, 450, 9);
-                              },
-                              9, 9u, 9}),
+    ::testing::Values(
+        IntCase{"Short50", [](int32_t o) { GkSetShort(o, prop::kLevel, 50); }, 50, 50u, 50},
+        IntCase{"ShortMinus1", [](int32_t o) { GkSetShort(o, prop::kLevel, -1); }, -1, 0xFFFFFFFFu, 65535},
+        IntCase{"Word65535", [](int32_t o) { GkSetWord(o, prop::kLevel, 65535); }, 65535, 65535u, 65535},
+        IntCase{"Long70000", [](int32_t o) { GkSetLong(o, prop::kLevel, 70000); }, 70000, 70000u, 4464},
+        IntCase{"DWordWhite", [](int32_t o) { GkSetDWord(o, prop::kLevel, 16777215u); }, 16777215, 16777215u, 65535},
+        IntCase{"DWordTop", [](int32_t o) { GkSetDWord(o, prop::kLevel, 0xFFFFFFFFu); }, -1, 0xFFFFFFFFu, 65535},
+        IntCase{"LastWriteWins",
+                [](int32_t o) {
+                    GkSetWord(o, prop::kLevel, 7);
+                    GkSetShort(o, prop::kLevel, 9);
+                },
+                9, 9u, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GkProperties, UnsetReadsZeroOrEmptyAndTypesAreSeparate) {
@@ -186,18 +188,18 @@ TEST(GkProperties, UnsetReadsZeroOrEmptyAndTypesAreSeparate) {
     double dv = 1;
     std::string sv = "x";
     uint16_t wv = 1;
-    EXPECT_EQ(GkGetDouble(o, 3222, dv), kGkOk);
+    EXPECT_EQ(GkGetDouble(o, prop::kWeight, dv), kGkOk);
     EXPECT_EQ(dv, 0);
-    EXPECT_EQ(GkGetString(o, 3222, sv), 0);
+    EXPECT_EQ(GkGetString(o, prop::kWeight, sv), 0);
     EXPECT_EQ(sv, "");
     // The weight as a double and as a text (the slave pallet writes the text) live side by side.
-    GkSetDouble(o, 3222, 25.5);
-    GkSetString(o, 3222, "25,5");
-    EXPECT_EQ(GkGetWord(o, 3222, wv), kGkOk);
+    GkSetDouble(o, prop::kWeight, 25.5);
+    GkSetString(o, prop::kWeight, "25,5");
+    EXPECT_EQ(GkGetWord(o, prop::kWeight, wv), kGkOk);
     EXPECT_EQ(wv, 0);
-    GkGetDouble(o, 3222, dv);
+    GkGetDouble(o, prop::kWeight, dv);
     EXPECT_EQ(dv, 25.5);
-    EXPECT_EQ(GkGetString(o, 3222, sv), 4);
+    EXPECT_EQ(GkGetString(o, prop::kWeight, sv), 4);
     EXPECT_EQ(sv, "25,5");
 }
 
@@ -207,13 +209,13 @@ TEST(GkProperties, EveryObjectKindCarriesProperties) {
     const int32_t in = GkOuterNewInner(a, 0, 0, 0, 0, b);
     const int32_t ctx = GkLoadNewContext(s.load);
     for (int32_t h : {s.file, s.load, a, in, ctx}) {
-        EXPECT_EQ(GkSetWord(h, 5040, 1), kGkOk);
+        EXPECT_EQ(GkSetWord(h, prop::kLoadUnits, 1), kGkOk);
         uint16_t w = 0;
-        GkGetWord(h, 5040, w);
+        GkGetWord(h, prop::kLoadUnits, w);
         EXPECT_EQ(w, 1);
-        EXPECT_EQ(GkSetString(h, 0, "caf\xe9"), kGkOk);
+        EXPECT_EQ(GkSetString(h, prop::kName, "caf\xe9"), kGkOk);
         std::string t;
-        EXPECT_EQ(GkGetString(h, 0, t), 4);
+        EXPECT_EQ(GkGetString(h, prop::kName, t), 4);
         EXPECT_EQ(t, "caf\xe9");
     }
 }
@@ -235,12 +237,12 @@ TEST_P(GkFind, FindsTheFirstMatchOrNothing) {
     // 3: name "EUR.pa4" too, 5005 "dvBaleKDF1", no level
     int32_t o[4];
     o[0] = Box(s.load, "dvPalletBase1", 50);
-    GkSetString(o[0], 0, "EUR.pa4");
+    GkSetString(o[0], prop::kName, "EUR.pa4");
     o[1] = Box(s.load, "dvPalletBase1", 100);
     o[2] = Box(s.load, "dvPalletBase2");
-    GkSetWord(o[2], 450, 50);
+    GkSetWord(o[2], prop::kLevel, 50);
     o[3] = Box(s.load, "dvBaleKDF1");
-    GkSetString(o[3], 0, "EUR.pa4");
+    GkSetString(o[3], prop::kName, "EUR.pa4");
     const int32_t found = GetParam().find(s.load);
     EXPECT_EQ(found, GetParam().expected < 0 ? 0 : o[GetParam().expected]);
 }
@@ -251,27 +253,31 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"NameHitFirst", [](int32_t l) { return GkLoadFindOuterByName(l, "EUR.pa4"); }, 0},
         FindCase{"NameMiss", [](int32_t l) { return GkLoadFindOuterByName(l, "eur.pa4"); }, -1},
         FindCase{"NameIsProperty0Only", [](int32_t l) { return GkLoadFindOuterByName(l, "dvBaleKDF1"); }, -1},
-        FindCase{"StringHit", [](int32_t l) { return GkLoadFindOuterByString(l, "dvBaleKDF1", 5005); }, 3},
-        FindCase{"StringOtherIdMiss", [](int32_t l) { return GkLoadFindOuterByString(l, "dvBaleKDF1", 0); }, -1},
-        FindCase{"StringMiss", [](int32_t l) { return GkLoadFindOuterByString(l, "dvBaleKDF2", 5005); }, -1},
-        FindCase{"LevelHit", [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase1", 50, 5005); }, 0},
-        FindCase{"LevelPicksTheRightOne",
-                 [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase1", 100, 5005); }, 1},
-        FindCase{"LevelWrittenAsWord",
-                 [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase2", 50, 5005); }, 2},
-        FindCase{"LevelMiss", [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase2", 300, 5005); },
+        FindCase{"StringHit", [](int32_t l) { return GkLoadFindOuterByString(l, "dvBaleKDF1", prop::kOuterName); }, 3},
+        FindCase{"StringOtherIdMiss", [](int32_t l) { return GkLoadFindOuterByString(l, "dvBaleKDF1", prop::kName); },
                  -1},
-        FindCase{"NoLevelMiss", [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvBaleKDF1", 0, 5005); }, -1}),
+        FindCase{"StringMiss", [](int32_t l) { return GkLoadFindOuterByString(l, "dvBaleKDF2", prop::kOuterName); },
+                 -1},
+        FindCase{"LevelHit",
+                 [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase1", 50, prop::kOuterName); }, 0},
+        FindCase{"LevelPicksTheRightOne",
+                 [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase1", 100, prop::kOuterName); }, 1},
+        FindCase{"LevelWrittenAsWord",
+                 [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase2", 50, prop::kOuterName); }, 2},
+        FindCase{"LevelMiss",
+                 [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvPalletBase2", 300, prop::kOuterName); }, -1},
+        FindCase{"NoLevelMiss",
+                 [](int32_t l) { return GkLoadFindOuterByStringLevel(l, "dvBaleKDF1", 0, prop::kOuterName); }, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GkFindScope, FindsLookOnlyInTheirLoadAndForgetDeletedOuters) {
     Scratch s;
     const int32_t other = GkFileNewLoad(s.file);
     const int32_t o = Box(other, "dvShellSpace");
-    EXPECT_EQ(GkLoadFindOuterByString(s.load, "dvShellSpace", 5005), 0);
-    EXPECT_EQ(GkLoadFindOuterByString(other, "dvShellSpace", 5005), o);
+    EXPECT_EQ(GkLoadFindOuterByString(s.load, "dvShellSpace", prop::kOuterName), 0);
+    EXPECT_EQ(GkLoadFindOuterByString(other, "dvShellSpace", prop::kOuterName), o);
     GkLoadDeleteOuter(o);
-    EXPECT_EQ(GkLoadFindOuterByString(other, "dvShellSpace", 5005), 0);
+    EXPECT_EQ(GkLoadFindOuterByString(other, "dvShellSpace", prop::kOuterName), 0);
 }
 
 // ---- Deletes and sequence numbers ------------------------------------------------------------------------------
@@ -295,8 +301,8 @@ TEST(GkDelete, DeletingAnOuterRemovesTheInnersThatPlaceIt) {
     // Deleting the base takes its own inners but not the outers they place.
     ASSERT_EQ(GkLoadDeleteOuter(base), kGkOk);
     EXPECT_EQ(GkInnerGetOuter(i1), 0);
-    EXPECT_NE(GkGetDouble(base, 1001, d), kGkOk);
-    EXPECT_EQ(GkSetDouble(block, 1001, 1), kGkOk);
+    EXPECT_NE(GkGetDouble(base, prop::kLength, d), kGkOk);
+    EXPECT_EQ(GkSetDouble(block, prop::kLength, 1), kGkOk);
     EXPECT_NE(GkLoadDeleteOuter(base), kGkOk);
 }
 
@@ -365,7 +371,7 @@ TEST(GkFaces, ImageWrapIsReadBackAsProperty3237) {
     const int32_t o = GkLoadNewBoxOuter(s.load);
     EXPECT_EQ(GkOuterSetImageWrap(o, "crate.bmp", 2), kGkOk);
     std::string t;
-    EXPECT_EQ(GkGetString(o, kGkImageWrapProperty, t), 9);
+    EXPECT_EQ(GkGetString(o, prop::kImageWrap, t), 9);
     EXPECT_EQ(t, "crate.bmp");
 }
 
@@ -376,7 +382,7 @@ TEST(GkContext, AimsOnlyAtOutersOfItsLoad) {
     EXPECT_EQ(GkContextSetFocusOuter(ctx, o), kGkOk);
     EXPECT_EQ(GkContextSetCoordOuter(ctx, o), kGkOk);
     EXPECT_NE(GkContextSetFocusOuter(ctx, GkLoadNewBoxOuter(GkFileNewLoad(s.file))), kGkOk);
-    EXPECT_EQ(GkSetShort(ctx, 200, 1), kGkOk);
+    EXPECT_EQ(GkSetShort(ctx, prop::kRenderMode, 1), kGkOk);
     EXPECT_EQ(GkLoadDeleteContext(ctx), kGkOk);
     EXPECT_NE(GkLoadDeleteContext(ctx), kGkOk);
 }
@@ -390,7 +396,7 @@ TEST(GkFile, LoadsByIndexAndDeleteTakesEverything) {
     const int32_t o = GkLoadNewBoxOuter(l1);
     EXPECT_EQ(GkDeleteFile(f), kGkOk);
     EXPECT_EQ(GkOuterGetNumInners(o), 0);
-    EXPECT_NE(GkSetDouble(o, 1001, 1), kGkOk);
+    EXPECT_NE(GkSetDouble(o, prop::kLength, 1), kGkOk);
     EXPECT_EQ(GkLoadNewBoxOuter(l0), 0);
     // Handles are never reused.
     EXPECT_NE(GkNewFile(), f);
@@ -402,13 +408,13 @@ TEST(GkTrace, RecordsCallsWithArgumentsInOrderOnlyWhileOn) {
     Scratch s;
     GkLoadNewBoxOuter(s.load);  // not recorded
     GkTraceStart();
-    const int32_t o = GkLoadFindOuterByStringLevel(s.load, "dvPalletBase1", 50, 5005);
+    const int32_t o = GkLoadFindOuterByStringLevel(s.load, "dvPalletBase1", 50, prop::kOuterName);
     const int32_t b = GkLoadNewBoxOuter(s.load);
-    GkSetString(b, 5005, "dvPalletBase1");
-    GkSetShort(b, 450, 50);
-    GkSetDouble(b, 1001, 1219.2);
+    GkSetString(b, prop::kOuterName, "dvPalletBase1");
+    GkSetShort(b, prop::kLevel, 50);
+    GkSetDouble(b, prop::kLength, 1219.2);
     GkTraceStop();
-    GkSetDouble(b, 1002, 1);  // not recorded
+    GkSetDouble(b, prop::kWidth, 1);  // not recorded
     const auto calls = GkTraceTake();
     const std::string L = std::to_string(s.load), B = std::to_string(b);
     EXPECT_EQ(o, 0);
@@ -419,5 +425,22 @@ TEST(GkTrace, RecordsCallsWithArgumentsInOrderOnlyWhileOn) {
                          "GkSetShort(" + B + ", 450, 50)",
                          "GkSetDouble(" + B + ", 1001, 1219.2)",
                      }));
+    EXPECT_TRUE(GkTraceTake().empty());
+}
+
+TEST(GkTrace, AScopedTraceRecordsWithinItsScopeAndLeavesNothingBehind) {
+    Scratch s;
+    const std::string L = std::to_string(s.load);
+    {
+        ScopedTrace trace;
+        GkLoadNewBoxOuter(s.load);
+        EXPECT_EQ(trace.Stop(), std::vector<std::string>{"GkLoadNewBoxOuter(" + L + ")"});
+        GkLoadNewBoxOuter(s.load);  // stopped: not recorded
+    }
+    {
+        ScopedTrace trace;
+        GkLoadNewBoxOuter(s.load);  // never taken: dropped at the end of the scope
+    }
+    EXPECT_FALSE(GkTraceIsOn());
     EXPECT_TRUE(GkTraceTake().empty());
 }

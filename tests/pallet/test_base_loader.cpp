@@ -7,6 +7,7 @@
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
+#include "samples.hpp"
 
 namespace dovo::pallet {
 namespace {
@@ -156,14 +157,14 @@ TEST_P(BinCases, ScaledSizesConvertedRecordsAndRoundedPositions) {
     uint8_t code = 1;
     const int32_t h = A::LoadPalletBin(pa4, path, code);
     EXPECT_EQ(A::fScale(pa4), static_cast<float>(c.s));
-    EXPECT_DOUBLE_EQ(D(h, 1001), c.s * L);
-    EXPECT_DOUBLE_EQ(D(h, 1003), c.s * (H + cc));
-    EXPECT_DOUBLE_EQ(D(h, 1004), c.f * L);
-    EXPECT_DOUBLE_EQ(D(h, 1005), c.f * W);
-    EXPECT_DOUBLE_EQ(D(h, 1006), c.f * (H + cc));
-    EXPECT_DOUBLE_EQ(D(h, 5419), c.f * cc);
-    EXPECT_DOUBLE_EQ(D(h, 5420), c.f * H);
-    EXPECT_DOUBLE_EQ(D(h, 3222), G * c.g);
+    EXPECT_DOUBLE_EQ(D(h, prop::kLength), c.s * L);
+    EXPECT_DOUBLE_EQ(D(h, prop::kHeight), c.s * (H + cc));
+    EXPECT_DOUBLE_EQ(D(h, prop::kRecordLength), c.f * L);
+    EXPECT_DOUBLE_EQ(D(h, prop::kRecordWidth), c.f * W);
+    EXPECT_DOUBLE_EQ(D(h, prop::kRecordHeight), c.f * (H + cc));
+    EXPECT_DOUBLE_EQ(D(h, prop::kPartHeight0), c.f * cc);
+    EXPECT_DOUBLE_EQ(D(h, prop::kPartHeight1), c.f * H);
+    EXPECT_DOUBLE_EQ(D(h, prop::kWeight), G * c.g);
     int32_t x = 0, y = 0, z = 0;
     GkInnerGetPos(GkOuterGetInnerBySequence(h, 0), x, y, z);
     EXPECT_EQ(y, c.first_runner_y);
@@ -213,7 +214,7 @@ TEST_F(Loader, PalletBinValidityBuildsNothing) {
         A::LoadPalletBin(pa4, three, code);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 62);
+        EXPECT_EQ(e.number, dovo::win::kInputPastEnd);
     }
     EXPECT_TRUE(StopTrace().empty());
 }
@@ -241,11 +242,11 @@ TEST_F(Loader, NamingCodes) {
     for (const Case& c : cases) {
         uint8_t code = c.code;
         const int32_t h = A::LoadPalletBin(pa4, bin, code);
-        EXPECT_EQ(S(h, 5005), c.name.empty() ? "dvPalletBase4" : c.name) << int(c.code);
+        EXPECT_EQ(S(h, prop::kOuterName), c.name.empty() ? "dvPalletBase4" : c.name) << int(c.code);
         EXPECT_EQ(code, c.bin_code_after) << int(c.code);
         code = c.code;
         const int32_t y = A::LoadPalletBaseBin(pa4, base, code);
-        EXPECT_EQ(S(y, 5005), c.name) << int(c.code);
+        EXPECT_EQ(S(y, prop::kOuterName), c.name) << int(c.code);
         EXPECT_EQ(code, c.code);
     }
 }
@@ -260,7 +261,7 @@ TEST_F(Loader, APathOfNoListEntryOrAnEmptyListFailsBeforeAnythingIsBuilt) {
             A::LoadPalletBin(pa4, other, code);
             ADD_FAILURE();
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
         EXPECT_TRUE(StopTrace().empty());
         Module().PalletList.clear();
@@ -405,10 +406,10 @@ TEST_P(ContainerCases, FootprintPositionsAndOffsets) {
     StartTrace();
     const int32_t y = A::LoadPalletBaseBin(pa4, path, code);
     const auto trace = Named(StopTrace(), {{y, "H"}});
-    EXPECT_DOUBLE_EQ(D(y, 1001), c.y_length);
-    EXPECT_DOUBLE_EQ(D(y, 1002), c.y_width);
-    EXPECT_NEAR(D(y, 1004), c.record[0], 1e-9);
-    EXPECT_NEAR(D(y, 1005), c.record[1], 1e-9);
+    EXPECT_DOUBLE_EQ(D(y, prop::kLength), c.y_length);
+    EXPECT_DOUBLE_EQ(D(y, prop::kWidth), c.y_width);
+    EXPECT_NEAR(D(y, prop::kRecordLength), c.record[0], 1e-9);
+    EXPECT_NEAR(D(y, prop::kRecordWidth), c.record[1], 1e-9);
     int32_t x = 0, yy = 0, z = 0;
     GkInnerGetPos(GkOuterGetInnerBySequence(y, 0), x, yy, z);
     EXPECT_EQ((std::array<int32_t, 2>{x, yy}), c.pallet_pos);
@@ -422,8 +423,8 @@ TEST_P(ContainerCases, FootprintPositionsAndOffsets) {
             EXPECT_NEAR(D(y, property), *value, 1e-9) << property;
         }
     };
-    check(9023, c.y_off_x);
-    check(9024, c.y_off_y);
+    check(prop::kOffsetX, c.y_off_x);
+    check(prop::kOffsetY, c.y_off_y);
 }
 
 ContainerLayout Layout(double L, double W, double oL, double oW, std::string xs = "", std::string ys = "",
@@ -558,7 +559,7 @@ TEST_F(Loader, AShortEntryNameFailsBeforeAnyOuterExists) {
         A::LoadPalletBaseBin(pa4, path, code);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 5);
+        EXPECT_EQ(e.number, dovo::win::kInvalidArgument);
     }
     EXPECT_TRUE(StopTrace().empty());
 }
@@ -623,8 +624,8 @@ TEST_F(Loader, VTrayFacesAndSizes) {
     const auto raw = StopTrace();
     const int32_t o = InnerOuter(y, 1);
     const auto trace = Named(raw, {{o, "H"}});
-    EXPECT_EQ(Writes(trace, 1001), (std::vector<std::string>{"1234.7", "1234"}));
-    EXPECT_EQ(Writes(trace, 1041), std::vector<std::string>{"50"});
+    EXPECT_EQ(Writes(trace, prop::kLength), (std::vector<std::string>{"1234.7", "1234"}));
+    EXPECT_EQ(Writes(trace, prop::kTrayMeasure), std::vector<std::string>{"50"});
     EXPECT_EQ(Module().LastApiResult, 5);
     const std::vector<std::string> faces = Only(trace, {"GkVTray", "GkSetDWord(H, 2101", "GkSetDWord(H, 2107"});
     const std::vector<std::string> expected = {
@@ -655,7 +656,8 @@ TEST_F(Loader, TrayMeasureWithScale1000OnlyForKindNine) {
         const int32_t y =
             kind == -9 ? A::LoadPalletBaseVTray(pa4, path, code) : A::LoadPalletBaseCutBox(pa4, path, code);
         const auto trace = Named(StopTrace(), {{InnerOuter(y, 1), "H"}});
-        EXPECT_EQ(Writes(trace, 1041), kind == -9 ? std::vector<std::string>{"50000"} : std::vector<std::string>{});
+        EXPECT_EQ(Writes(trace, prop::kTrayMeasure),
+                  kind == -9 ? std::vector<std::string>{"50000"} : std::vector<std::string>{});
     }
 }
 
@@ -707,7 +709,7 @@ TEST_F(Loader, AFaceColourBeyondThirtyTwoBitsFailsBeforeAnyOuterExists) {
         A::LoadPalletBaseCutBox(pa4, path, code);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 6);
+        EXPECT_EQ(e.number, dovo::win::kOverflow);
     }
     EXPECT_TRUE(StopTrace().empty());
 }
@@ -740,26 +742,26 @@ TEST_P(FinishCases, NameColoursRecordsFlagsAndStyle) {
     A::FinishPalletOuter(pa4, h, c.entry);
     const auto trace = Named(StopTrace(), {{h, "H"}});
     ASSERT_NE(h, 0);
-    EXPECT_EQ(S(h, 0), c.entry.Name);
-    EXPECT_EQ(S(h, 1), c.entry.Description);
-    EXPECT_EQ(I(h, 3240), 1);
-    EXPECT_EQ(I(h, 2400), c.colours[0]);
-    EXPECT_EQ(I(h, 2401), c.colours[1]);
-    const auto heights = Writes(trace, 1006);
+    EXPECT_EQ(S(h, prop::kName), c.entry.Name);
+    EXPECT_EQ(S(h, prop::kDescription), c.entry.Description);
+    EXPECT_EQ(I(h, prop::kFlag3240), 1);
+    EXPECT_EQ(I(h, prop::kPalletColour), c.colours[0]);
+    EXPECT_EQ(I(h, prop::kPalletColour2), c.colours[1]);
+    const auto heights = Writes(trace, prop::kRecordHeight);
     EXPECT_EQ(heights.empty(), !c.record_height.has_value());
     if (c.record_height) {
-        EXPECT_DOUBLE_EQ(D(h, 1006), *c.record_height);
+        EXPECT_DOUBLE_EQ(D(h, prop::kRecordHeight), *c.record_height);
     }
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(I(h, 1063 + i), c.flags[static_cast<std::size_t>(i)]) << 1063 + i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(I(h, prop::kFaceFlag0 + i), c.flags[static_cast<std::size_t>(i)]) << 1063 + i;
     auto styles = Only(trace, {"GkSetWord(H, 5397"});
     std::vector<std::string> expected;
     if (c.first_style >= 0) expected.push_back("GkSetWord(H, 5397, " + std::to_string(c.first_style) + ")");
     expected.push_back("GkSetWord(H, 5397, " + std::to_string(c.final_style) + ")");
     EXPECT_EQ(styles, expected);
-    EXPECT_EQ(D(h, 3222), c.entry.Weight);
+    EXPECT_EQ(D(h, prop::kWeight), c.entry.Weight);
     if (c.zero_handle) {
-        EXPECT_EQ(S(h, 5005), "dvPalletBase7");
-        EXPECT_EQ(I(h, 450), 50);
+        EXPECT_EQ(S(h, prop::kOuterName), "dvPalletBase7");
+        EXPECT_EQ(I(h, prop::kLevel), 50);
     }
 }
 
@@ -801,17 +803,17 @@ TEST_F(Loader, RegenNumbersTheOuterAndSkipsTheFinishingStep) {
     const int32_t y = pa4.RegenPalletBaseBin(path, 0, 1);
     EXPECT_EQ(A::iPalletNo(pa4), 1);
     EXPECT_EQ(A::sOuterName(pa4), "dvPalletBase1");
-    EXPECT_EQ(S(y, 5005), "dvPalletBase1");
-    EXPECT_EQ(I(y, 5397), 4);
-    EXPECT_EQ(I(y, 3240), 0);
-    EXPECT_EQ(I(InnerOuter(y, 1), 2400), 255);  // the file's colour on the bin
+    EXPECT_EQ(S(y, prop::kOuterName), "dvPalletBase1");
+    EXPECT_EQ(I(y, prop::kPalletStyle), 4);
+    EXPECT_EQ(I(y, prop::kFlag3240), 0);
+    EXPECT_EQ(I(InnerOuter(y, 1), prop::kPalletColour), 255);  // the file's colour on the bin
 
     StartTrace();
     try {
         pa4.RegenPalletBaseBin(path, 32767, 1);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 6);
+        EXPECT_EQ(e.number, dovo::win::kOverflow);
     }
     EXPECT_TRUE(StopTrace().empty());
     EXPECT_EQ(A::iPalletNo(pa4), 1);
@@ -832,11 +834,11 @@ TEST_F(Loader, CreatePalletStylesAndHeightsOfTheLoadedKinds) {
         {"bin.pa4", 3, 22}, {"b8.pa4", 4, 144}, {"b9.pa4", 6, 144}, {"b10.pa4", 7, 144}};
     for (const auto& [name, style, height] : cases) {
         const int32_t h = Create(name);
-        EXPECT_EQ(I(h, 5397), style) << name;
-        EXPECT_EQ(D(h, 1003), height) << name;
-        EXPECT_EQ(S(h, 0), name);
-        EXPECT_EQ(I(h, 3240), 1);
-        EXPECT_EQ(S(h, 5005), "dvPalletBase1");
+        EXPECT_EQ(I(h, prop::kPalletStyle), style) << name;
+        EXPECT_EQ(D(h, prop::kHeight), height) << name;
+        EXPECT_EQ(S(h, prop::kName), name);
+        EXPECT_EQ(I(h, prop::kFlag3240), 1);
+        EXPECT_EQ(S(h, prop::kOuterName), "dvPalletBase1");
         std::vector<int32_t> tree{h};
         for (int32_t i = 0; i < GkOuterGetNumInners(h); ++i) {
             tree.push_back(InnerOuter(h, i));
@@ -850,11 +852,11 @@ TEST_F(Loader, CreatePalletStylesAndHeightsOfTheLoadedKinds) {
     Module().PalletList.back().Kind = -7;
     const int32_t box = Create("not7.pa4");
     EXPECT_EQ(GkOuterGetNumInners(box), 0);
-    EXPECT_EQ(I(box, 5397), 3);
+    EXPECT_EQ(I(box, prop::kPalletStyle), 3);
 }
 
 TEST_F(Loader, CreatePalletBuildsEverySampleInstallationPallet) {
-    const std::string samples = std::string(DOVO_TEST_DATA_DIR) + "/../../samples/install/Tutor/";
+    const std::string samples = dovo::test_support::SampleTutor().string() + "/";
     Module().PalletFolder = samples;
     auto& list = Module().PalletList;
     for (const std::string& name : dovo::win::ListFiles(samples, "pa4")) {
@@ -871,9 +873,9 @@ TEST_F(Loader, CreatePalletBuildsEverySampleInstallationPallet) {
         const int32_t h = Create(e.Name, static_cast<int16_t>(i + 1));
         SCOPED_TRACE(e.Name);
         ASSERT_TRUE(Alive(h));
-        EXPECT_EQ(S(h, 0), e.Name);
-        EXPECT_EQ(S(h, 1), e.Description);
-        EXPECT_EQ(S(h, 5005), "dvPalletBase" + std::to_string(i + 1));
+        EXPECT_EQ(S(h, prop::kName), e.Name);
+        EXPECT_EQ(S(h, prop::kDescription), e.Description);
+        EXPECT_EQ(S(h, prop::kOuterName), "dvPalletBase" + std::to_string(i + 1));
         const int expected_style = k == 4 || k == 6 ? 1
                                    : k == 5         ? 2
                                    : k == 7         ? 3
@@ -881,15 +883,15 @@ TEST_F(Loader, CreatePalletBuildsEverySampleInstallationPallet) {
                                    : k == 9         ? 6
                                    : k == 10        ? 7
                                                     : 0;
-        EXPECT_EQ(I(h, 5397), expected_style);
+        EXPECT_EQ(I(h, prop::kPalletStyle), expected_style);
         // Record dimensions in program units (metric): an inch file's are converted.
         const double to_mm = e.Units == "E" ? 25.4 : 1;
-        EXPECT_NEAR(D(h, 1004), e.Length * to_mm, 1e-3);
-        EXPECT_NEAR(D(h, 1005), e.Width * to_mm, 1e-3);
+        EXPECT_NEAR(D(h, prop::kRecordLength), e.Length * to_mm, 1e-3);
+        EXPECT_NEAR(D(h, prop::kRecordWidth), e.Width * to_mm, 1e-3);
         const double f = e.Units == "M" ? 1 : 25.4f;
         if (k != 5) {
-            EXPECT_GE(D(h, 1001), e.Length * f - 1e-3);
-            EXPECT_GE(D(h, 1002), e.Width * f - 1e-3);
+            EXPECT_GE(D(h, prop::kLength), e.Length * f - 1e-3);
+            EXPECT_GE(D(h, prop::kWidth), e.Width * f - 1e-3);
         }
         const int32_t inners = GkOuterGetNumInners(h);
         if (k == 7) {
@@ -898,7 +900,7 @@ TEST_F(Loader, CreatePalletBuildsEverySampleInstallationPallet) {
         if (k >= 8 && k <= 10) {
             ASSERT_EQ(inners, 2);
             EXPECT_GT(GkOuterGetNumInners(InnerOuter(h, 0)), 0);
-            EXPECT_DOUBLE_EQ(D(h, 1003), e.Height * f);
+            EXPECT_DOUBLE_EQ(D(h, prop::kHeight), e.Height * f);
         }
         if (k == 2 || k == 5 || k == 8) {
             EXPECT_GT(GkOuterGetNumInners(k == 8 ? InnerOuter(h, 0) : h), 0);

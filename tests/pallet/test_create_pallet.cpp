@@ -108,14 +108,16 @@ TEST_P(PseudoEntries, BuildBoxesOfTheGivenOrDefaultSize) {
     pa4.SetWeight(c.weight);
     const int32_t h = Build(2);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_DOUBLE_EQ(D(h, 1001 + i), c.expect_size[static_cast<std::size_t>(i)]) << c.what << " " << 1001 + i;
-        EXPECT_DOUBLE_EQ(D(h, 1004 + i), c.expect_record[static_cast<std::size_t>(i)]) << c.what << " " << 1004 + i;
+        EXPECT_DOUBLE_EQ(D(h, prop::kLength + i), c.expect_size[static_cast<std::size_t>(i)])
+            << c.what << " " << 1001 + i;
+        EXPECT_DOUBLE_EQ(D(h, prop::kRecordLength + i), c.expect_record[static_cast<std::size_t>(i)])
+            << c.what << " " << 1004 + i;
     }
-    EXPECT_EQ(I(h, 5397), c.expect_style) << c.what;
-    EXPECT_EQ(S(h, 0), c.expect_name) << c.what;
-    EXPECT_EQ(D(h, 3222), c.expect_weight) << c.what;
-    EXPECT_EQ(S(h, 5005), "dvPalletBase2");
-    EXPECT_EQ(I(h, 450), 50);
+    EXPECT_EQ(I(h, prop::kPalletStyle), c.expect_style) << c.what;
+    EXPECT_EQ(S(h, prop::kName), c.expect_name) << c.what;
+    EXPECT_EQ(D(h, prop::kWeight), c.expect_weight) << c.what;
+    EXPECT_EQ(S(h, prop::kOuterName), "dvPalletBase2");
+    EXPECT_EQ(I(h, prop::kLevel), 50);
 }
 
 const double kF = 25.4f;  // the single-precision scale factor of an inch program
@@ -233,26 +235,26 @@ TEST_F(CreatePalletTest, TheBaleBuildsFourOutersAndReturnsTheLoad) {
     pa4.SetODimY(2);
     pa4.SetODimZ(3);
     const int32_t h = Build(0);
-    EXPECT_EQ(S(h, 0), "BALE");
-    EXPECT_EQ(I(h, 5397), 5);
-    EXPECT_EQ(D(h, 1001), 10000);
-    EXPECT_EQ(D(h, 1002), 8000);
-    EXPECT_EQ(D(h, 1003), 9600);
-    EXPECT_EQ(D(h, 1004), 1);
-    EXPECT_EQ(D(h, 1005), 2);
-    EXPECT_EQ(D(h, 1006), 3);
-    EXPECT_EQ(S(h, 5005), "dvPalletBase");
+    EXPECT_EQ(S(h, prop::kName), "BALE");
+    EXPECT_EQ(I(h, prop::kPalletStyle), 5);
+    EXPECT_EQ(D(h, prop::kLength), 10000);
+    EXPECT_EQ(D(h, prop::kWidth), 8000);
+    EXPECT_EQ(D(h, prop::kHeight), 9600);
+    EXPECT_EQ(D(h, prop::kRecordLength), 1);
+    EXPECT_EQ(D(h, prop::kRecordWidth), 2);
+    EXPECT_EQ(D(h, prop::kRecordHeight), 3);
+    EXPECT_EQ(S(h, prop::kOuterName), "dvPalletBase");
     ASSERT_EQ(GkOuterGetNumInners(h), 32);
     const int32_t secondary = InnerOuter(h, 0);
     const int32_t bundle = InnerOuter(secondary, 0);
     const int32_t flat = InnerOuter(bundle, 0);
-    EXPECT_EQ(S(secondary, 5005), "dvBaleSecondary0");
-    EXPECT_EQ(S(bundle, 5005), "dvBaleBundle0");
-    EXPECT_EQ(S(flat, 5005), "dvBaleKDF0");
-    EXPECT_EQ(I(flat, 450), 100);
-    EXPECT_EQ(I(secondary, 450), 300);
-    EXPECT_EQ(I(secondary, 217), 1);
-    EXPECT_EQ(I(secondary, 2103), 4357119);
+    EXPECT_EQ(S(secondary, prop::kOuterName), "dvBaleSecondary0");
+    EXPECT_EQ(S(bundle, prop::kOuterName), "dvBaleBundle0");
+    EXPECT_EQ(S(flat, prop::kOuterName), "dvBaleKDF0");
+    EXPECT_EQ(I(flat, prop::kLevel), 100);
+    EXPECT_EQ(I(secondary, prop::kLevel), 300);
+    EXPECT_EQ(I(secondary, prop::kSecondaryFlag), 1);
+    EXPECT_EQ(I(secondary, prop::kFaceColour0 + 3), 4357119);
     EXPECT_EQ(GkOuterGetNumInners(bundle), 10);
     EXPECT_EQ(GkOuterGetNumInners(secondary), 1);
     // Positions: tier j at 1200 j, four packs each in the order (0,0), (5000,0), (0,4000), (5000,4000).
@@ -328,22 +330,23 @@ TEST_P(FilePallets, KernelOuterWithOffsetsAndDimensions) {
     EXPECT_EQ(
         Only(trace, {"GkLoadNewPalletOuter"}),
         std::vector<std::string>{"GkLoadNewPalletOuter(L, \"" + path + "\", " + std::to_string(c.scale_word) + ")"});
-    EXPECT_NEAR(D(h, 1001), c.size[0], 1e-6) << c.what;
-    EXPECT_NEAR(D(h, 1002), c.size[1], 1e-6) << c.what;
-    const auto heights = Writes(trace, "GkSetDouble", 1003);
+    EXPECT_NEAR(D(h, prop::kLength), c.size[0], 1e-6) << c.what;
+    EXPECT_NEAR(D(h, prop::kWidth), c.size[1], 1e-6) << c.what;
+    const auto heights = Writes(trace, "GkSetDouble", prop::kHeight);
     if (std::isnan(c.size[2])) {
         EXPECT_TRUE(heights.empty()) << c.what;
     } else {
         ASSERT_FALSE(heights.empty()) << c.what;
-        EXPECT_NEAR(D(h, 1003), c.size[2], 1e-6) << c.what;
+        EXPECT_NEAR(D(h, prop::kHeight), c.size[2], 1e-6) << c.what;
     }
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(D(h, 1004 + i), c.record[static_cast<std::size_t>(i)], 1e-4) << c.what << " " << 1004 + i;
-    EXPECT_EQ(I(h, 5397), c.style) << c.what;
-    EXPECT_EQ(S(h, 0), "base.pa4");
-    EXPECT_EQ(S(h, 1), "base");
-    EXPECT_EQ(D(h, 3222), 33);
-    EXPECT_EQ(S(h, 5005), "dvPalletBase1");
+        EXPECT_NEAR(D(h, prop::kRecordLength + i), c.record[static_cast<std::size_t>(i)], 1e-4)
+            << c.what << " " << 1004 + i;
+    EXPECT_EQ(I(h, prop::kPalletStyle), c.style) << c.what;
+    EXPECT_EQ(S(h, prop::kName), "base.pa4");
+    EXPECT_EQ(S(h, prop::kDescription), "base");
+    EXPECT_EQ(D(h, prop::kWeight), 33);
+    EXPECT_EQ(S(h, prop::kOuterName), "dvPalletBase1");
 }
 
 const double kNoHeight = std::nan("");
@@ -508,7 +511,7 @@ TEST_F(CreatePalletTest, AnOverflowingLengthOrWidthFailsAfterTheCallsThatPrecede
             Build(1);
             ADD_FAILURE() << c.what;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 6) << c.what;
+            EXPECT_EQ(e.number, dovo::win::kOverflow) << c.what;
         }
         const auto raw = StopTrace();
         ASSERT_GE(raw.size(), c.tail.size()) << c.what;
@@ -534,10 +537,10 @@ TEST_F(CreatePalletTest, SlipSheetOffsetsGoToTheSlipProperties) {
     WriteFile("slip.pa4", PlainPalletFile(-5, "slip", l3));
     Put(Entry(-5, "slip.pa4", "M", 1200, 800, 2, 20), 1);
     const int32_t h = Build(1);
-    EXPECT_EQ(D(h, 9027), 10);
-    EXPECT_EQ(D(h, 9028), 5);
-    EXPECT_EQ(D(h, 9023), 0);
-    EXPECT_EQ(I(h, 5397), 2);
+    EXPECT_EQ(D(h, prop::kSlipOffsetX), 10);
+    EXPECT_EQ(D(h, prop::kSlipOffsetY), 5);
+    EXPECT_EQ(D(h, prop::kOffsetX), 0);
+    EXPECT_EQ(I(h, prop::kPalletStyle), 2);
 }
 
 TEST_F(CreatePalletTest, TheFileColourGoesOntoTheBoards) {
@@ -547,8 +550,8 @@ TEST_F(CreatePalletTest, TheFileColourGoesOntoTheBoards) {
     Put(Entry(-2, "red.pa4", "M", 1200, 800, 144, 20), 1);
     const int32_t h = Build(1);
     ASSERT_GT(GkOuterGetNumInners(h), 0);
-    EXPECT_EQ(I(InnerOuter(h, 0), 2400), 255);
-    EXPECT_EQ(I(InnerOuter(h, 0), 2401), 255);
+    EXPECT_EQ(I(InnerOuter(h, 0), prop::kPalletColour), 255);
+    EXPECT_EQ(I(InnerOuter(h, 0), prop::kPalletColour2), 255);
 }
 
 TEST_F(CreatePalletTest, PalletNumberNamesTheOuter) {
@@ -557,7 +560,7 @@ TEST_F(CreatePalletTest, PalletNumberNamesTheOuter) {
     Put(Entry(0, ""), 0);
     for (auto [no, name] : cases) {
         const int32_t h = Build(no);
-        EXPECT_EQ(S(h, 5005), name);
+        EXPECT_EQ(S(h, prop::kOuterName), name);
         EXPECT_EQ(dvPA4TestAccess::sOuterName(pa4), name);
     }
 }
@@ -572,7 +575,7 @@ TEST_F(CreatePalletTest, BuildingTheSameNumberTwiceLeavesOneOuter) {
     EXPECT_FALSE(Alive(first));
     EXPECT_FALSE(Alive(board));
     EXPECT_TRUE(Alive(second));
-    EXPECT_EQ(GkLoadFindOuterByStringLevel(Load(), "dvPalletBase1", 50, 5005), second);
+    EXPECT_EQ(GkLoadFindOuterByStringLevel(Load(), "dvPalletBase1", prop::kPalletLevel, prop::kOuterName), second);
     // Another pallet number is another outer.
     const int32_t other = Build(2);
     EXPECT_TRUE(Alive(second));
@@ -594,7 +597,7 @@ TEST_F(CreatePalletTest, AnIndexOutsideTheListFailsBeforeAnythingIsBuilt) {
             Build(1);
             ADD_FAILURE() << c.index;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
         EXPECT_TRUE(StopTrace().empty());
     }
@@ -606,7 +609,7 @@ TEST_F(CreatePalletTest, TheTruckListServesWhileIsTruckIsSet) {
     pa4.SetIsTruck(true);
     pa4.SetPalletIndex(0);
     const int32_t h = Build(1);
-    EXPECT_EQ(D(h, 1001), 480);
+    EXPECT_EQ(D(h, prop::kLength), 480);
     EXPECT_EQ(dvPA4TestAccess::CurPallet(pa4).Name, "123");
 }
 
@@ -617,7 +620,7 @@ TEST_F(CreatePalletTest, AMissingFileStopsAfterTheKernelOuterWithTheFileError) {
         Build(1);
         ADD_FAILURE();
     } catch (const SuiteError& e) {
-        EXPECT_EQ(e.number, 53);
+        EXPECT_EQ(e.number, dovo::win::kFileNotFound);
     }
     const auto trace = Named(StopTrace(), {{Load(), "L"}});
     ASSERT_EQ(trace.size(), 2u);
@@ -634,7 +637,7 @@ TEST_F(CreatePalletTest, ANameThatIsNoBareFileNameIsRefusedAndTheOldOuterStays) 
             Build(1);
             ADD_FAILURE() << name;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 5) << name;
+            EXPECT_EQ(e.number, dovo::win::kInvalidArgument) << name;
         }
         EXPECT_TRUE(StopTrace().empty()) << name;
         EXPECT_TRUE(Alive(old));
@@ -683,7 +686,7 @@ TEST_F(CreatePalletTest, PalletStyleFromTheSignedKind) {
     const int32_t h = GkLoadNewBoxOuter(Load());
     for (const auto& [kind, name, style] : cases) {
         dvPA4TestAccess::SetPalletStyle(pa4, h, Entry(kind, name));
-        EXPECT_EQ(I(h, 5397), style) << kind << " " << name;
+        EXPECT_EQ(I(h, prop::kPalletStyle), style) << kind << " " << name;
     }
 }
 
@@ -711,7 +714,7 @@ TEST_F(CreatePalletTest, DeletesLeaveNoOuterBehind) {
         const int32_t part = GkLoadNewBoxOuter(Load());
         GkInnerSetSequenceNo(GkOuterNewInner(container, 0, 0, 0, 0, p), 0);
         GkInnerSetSequenceNo(GkOuterNewInner(container, 0, 0, 144, 0, part), 1);
-        GkSetWord(container, 5397, style);
+        GkSetWord(container, prop::kPalletStyle, style);
         StartTrace();
         pa4.DeleteAnyPallet(container);
         const auto deletes =

@@ -11,24 +11,24 @@ class KernelHelpers : public PalletTest {};
 
 TEST_F(KernelHelpers, TypedReadersStoreTheStatusAndGiveZeroOnFailure) {
     const int32_t box = GkLoadNewBoxOuter(Load());
-    GkSetWord(box, 5397, 65535);  // a Word read comes back signed
-    GkSetDWord(box, 2100, 4357119);
-    GkSetDouble(box, 1001, 12.5);
-    GkSetString(box, 0, "pal.pa4");
-    EXPECT_EQ(GetGkWord(box, 5397), -1);
-    EXPECT_EQ(GetGkDWord(box, 2100), 4357119);
-    EXPECT_EQ(GetGkDouble(box, 1001), 12.5);
-    EXPECT_EQ(GetGkString(box, 0), "pal.pa4");
+    GkSetWord(box, prop::kPalletStyle, 65535);  // a Word read comes back signed
+    GkSetDWord(box, prop::kFaceColour0, 4357119);
+    GkSetDouble(box, prop::kLength, 12.5);
+    GkSetString(box, prop::kName, "pal.pa4");
+    EXPECT_EQ(GetGkWord(box, prop::kPalletStyle), -1);
+    EXPECT_EQ(GetGkDWord(box, prop::kFaceColour0), 4357119);
+    EXPECT_EQ(GetGkDouble(box, prop::kLength), 12.5);
+    EXPECT_EQ(GetGkString(box, prop::kName), "pal.pa4");
     EXPECT_EQ(Module().LastKernelResult, 7);  // the count of a string read is its status
-    EXPECT_EQ(GetGkString(box, 1), "");
+    EXPECT_EQ(GetGkString(box, prop::kDescription), "");
     EXPECT_EQ(Module().LastKernelResult, 0);
 
     const int32_t stale = box + 100000;
-    EXPECT_EQ(GetGkWord(stale, 5397), 0);
+    EXPECT_EQ(GetGkWord(stale, prop::kPalletStyle), 0);
     EXPECT_NE(Module().LastKernelResult, 0);
-    EXPECT_EQ(GetGkDouble(stale, 1001), 0.0);
+    EXPECT_EQ(GetGkDouble(stale, prop::kLength), 0.0);
     EXPECT_NE(Module().LastKernelResult, 0);
-    EXPECT_EQ(GetGkString(stale, 0), "");
+    EXPECT_EQ(GetGkString(stale, prop::kName), "");
 }
 
 TEST_F(KernelHelpers, FaceColourWritesTheFaceAndWhiteSecondColourOnlyForFacesZeroToFive) {
@@ -216,6 +216,22 @@ TEST_F(KernelHelpers, ResetModuleStateClearsEverything) {
     EXPECT_EQ(Module().LineBuffer, "");
     EXPECT_EQ(Module().KernelLoad, 0);
     EXPECT_EQ(Module().ModuleScale, 0.0);
+}
+
+TEST(ModuleStateGuard, StartsFreshAndPutsTheStateInForceBeforeBack) {
+    const ScopedModuleState outer;
+    Module().PalletFolder = "outer/";
+    Module().PalletList.push_back(Entry(2, "a.pa4"));
+    {
+        const ScopedModuleState inner;
+        EXPECT_EQ(Module().PalletFolder, "");
+        EXPECT_TRUE(Module().PalletList.empty());
+        Module().ListMode = 12;
+    }
+    EXPECT_EQ(Module().PalletFolder, "outer/");
+    ASSERT_EQ(Module().PalletList.size(), 1u);
+    EXPECT_EQ(Module().PalletList[0].Name, "a.pa4");
+    EXPECT_EQ(Module().ListMode, 0);
 }
 
 }  // namespace

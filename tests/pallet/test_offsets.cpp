@@ -49,8 +49,8 @@ TEST_P(PalletOffsetCases, WritesBothOffsetsAlways) {
     ASSERT_EQ(trace.size(), 2u);
     EXPECT_EQ(trace[0].rfind("GkSetDouble(O, 9023, ", 0), 0u) << trace[0];
     EXPECT_EQ(trace[1].rfind("GkSetDouble(O, 9024, ", 0), 0u) << trace[1];
-    EXPECT_DOUBLE_EQ(D(h, 9023), c.expect_x);
-    EXPECT_DOUBLE_EQ(D(h, 9024), c.expect_y);
+    EXPECT_DOUBLE_EQ(D(h, prop::kOffsetX), c.expect_x);
+    EXPECT_DOUBLE_EQ(D(h, prop::kOffsetY), c.expect_y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PalletOffsetCases,
@@ -74,14 +74,14 @@ TEST_F(Offsets, ThresholdCountsTheLineWithoutItsCrLf) {
         const std::string path = WriteFile("t.pa4", bytes);
         const int32_t h = Box();
         pa4.GetPalletOffset(h, path);
-        EXPECT_EQ(D(h, 9023), 0.0);
+        EXPECT_EQ(D(h, prop::kOffsetX), 0.0);
     }
     const std::string longer = Columns({{1, " "}, {6, "0"}, {67, "10"}, {72, "20"}});  // 68
     const std::string path = WriteFile("t.pa4", CrLf({"     2", " d", longer}));
     const int32_t h = Box();
     pa4.GetPalletOffset(h, path);
-    EXPECT_EQ(D(h, 9023), 10.0);
-    EXPECT_EQ(D(h, 9024), 20.0);
+    EXPECT_EQ(D(h, prop::kOffsetX), 10.0);
+    EXPECT_EQ(D(h, prop::kOffsetY), 20.0);
     EXPECT_EQ(Module().LineBuffer, longer);
 }
 
@@ -144,7 +144,7 @@ TEST_F(Offsets, AUnitsColumnThatIsNoNumberIsAnErrorWhenTheFieldsAreRead) {
     // A short line never looks at column 6.
     const std::string short_path = ThreeLines(Columns({{1, " "}, {6, "x"}, {67, "10"}}), "s.pa4");
     pa4.GetPalletOffset(h, short_path);
-    EXPECT_EQ(D(h, 9023), 0.0);
+    EXPECT_EQ(D(h, prop::kOffsetX), 0.0);
 }
 
 struct SlipCase {
@@ -181,10 +181,10 @@ TEST_P(SlipDimensionCases, WritesLengthWidthAndSlipSizeOnlyWhenBothAreNonZero) {
     EXPECT_EQ(trace[1].rfind("GkSetDouble(O, 1002,", 0), 0u);
     EXPECT_EQ(trace[2].rfind("GkSetDouble(O, 9029,", 0), 0u);
     EXPECT_EQ(trace[3].rfind("GkSetDouble(O, 9030,", 0), 0u);
-    EXPECT_DOUBLE_EQ(D(h, 1001), c.module_scale * c.expect_s);
-    EXPECT_DOUBLE_EQ(D(h, 1002), c.module_scale * c.expect_t);
-    EXPECT_DOUBLE_EQ(D(h, 9029), c.expect_s);
-    EXPECT_DOUBLE_EQ(D(h, 9030), c.expect_t);
+    EXPECT_DOUBLE_EQ(D(h, prop::kLength), c.module_scale * c.expect_s);
+    EXPECT_DOUBLE_EQ(D(h, prop::kWidth), c.module_scale * c.expect_t);
+    EXPECT_DOUBLE_EQ(D(h, prop::kSlipLength), c.expect_s);
+    EXPECT_DOUBLE_EQ(D(h, prop::kSlipWidth), c.expect_t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SlipDimensionCases,
@@ -249,7 +249,7 @@ TEST_F(Offsets, SetPalletColourPaintsEachInnerOuterOfALayeredBase) {
     GkOuterNewInner(base, 0, 0, 0, 0, runner);
     GkOuterNewInner(base, 0, 700, 0, 0, runner);
     GkOuterNewInner(base, 0, 0, 100, 0, deck);
-    GkSetWord(base, 5397, 3);
+    GkSetWord(base, prop::kPalletStyle, 3);
     StartTrace();
     pa4.SetPalletColour(base, 255);
     EXPECT_EQ(
@@ -265,7 +265,7 @@ TEST_F(Offsets, SetPalletColourPaintsOnlyTheFaceOuterOfATrayBase) {
         const int32_t face = GkLoadNewVTrayOuter(Load());
         GkInnerSetSequenceNo(GkOuterNewInner(container, 0, 0, 0, 0, pallet), 0);
         GkInnerSetSequenceNo(GkOuterNewInner(container, 0, 0, 100, 0, face), 1);
-        GkSetWord(container, 5397, style);
+        GkSetWord(container, prop::kPalletStyle, style);
         StartTrace();
         pa4.SetPalletColour(container, 255);
         const auto sets = Only(Named(StopTrace(), {{container, "Y"}, {pallet, "P"}, {face, "O"}}), {"GkSet"});

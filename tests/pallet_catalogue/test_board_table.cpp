@@ -104,7 +104,7 @@ TEST(BoardTable, NumbersOutsideSixteenBitsAreRefused) {
             DeriveBoardTable(boards, 1200, 800);
             ADD_FAILURE() << "accepted";
         } catch (const dovo::win::SuiteError& e) {
-            EXPECT_EQ(e.number, 6);
+            EXPECT_EQ(e.number, dovo::win::kOverflow);
         }
     }
     EXPECT_THROW(DeriveBoardTable({B(0, 0, 0, 0, 100, 100, 22)}, 40000, 800), dovo::win::SuiteError);

@@ -2,6 +2,7 @@
 // at both ends, the counts and the pointer.
 #include <functional>
 
+#include "dovo/ui/hooks.hpp"
 #include "pallet_test_support.hpp"
 
 namespace dovo::pallet::test {
@@ -111,7 +112,7 @@ TEST_P(Builders, FillTheirListsByKindAndSize) {
     Module().PalletCount = 7;
     Module().TruckCount = 7;
     std::vector<int16_t> pointer;
-    CatalogueHost().set_pointer = [&](int16_t p) { pointer.push_back(p); };
+    const ScopedCatalogueHooks hooks({.set_pointer = [&](int16_t p) { pointer.push_back(p); }});
 
     dvPA4 pa4;
     (pa4.*c.builder)();
@@ -193,7 +194,7 @@ TEST_F(CatalogueTest, ADamagedFileStaysWhenThereIsNoDamageFolderButIsStillLeftOu
 
 TEST_F(BuilderFolder, GetPalletsOnlyLetsPendingMessagesRunAfterEachFile) {
     int runs = 0;
-    CatalogueHost().run_pending_messages = [&] { ++runs; };
+    const ScopedCatalogueHooks hooks({.run_pending_messages = [&] { ++runs; }});
     dvPA4 pa4;
     pa4.GetPalletsOnly();
     EXPECT_EQ(runs, 9);  // every .pa4 file, the quarantined one too
@@ -204,11 +205,12 @@ TEST_F(BuilderFolder, GetPalletsOnlyLetsPendingMessagesRunAfterEachFile) {
 TEST_F(BuilderFolder, AFailingBuilderLeavesTheListsAsTheyWereAndThePointerAtTheDefault) {
     // A file the scan has listed disappears before it is read: the window messages that run after the first file
     // delete the second.
-    CatalogueHost().run_pending_messages = [&] { std::filesystem::remove(root_ / "Tutor" / "B.pa4"); };
+    std::vector<int16_t> pointer;
+    const ScopedCatalogueHooks hooks(
+        {.set_pointer = [&](int16_t p) { pointer.push_back(p); },
+         .run_pending_messages = [&] { std::filesystem::remove(root_ / "Tutor" / "B.pa4"); }});
     Module().PalletList = {Named("old")};
     Module().PalletCount = 0;
-    std::vector<int16_t> pointer;
-    CatalogueHost().set_pointer = [&](int16_t p) { pointer.push_back(p); };
     dvPA4 pa4;
     EXPECT_THROW(pa4.GetPalletsOnly(), dovo::win::SuiteError);
     EXPECT_EQ(Names(Module().PalletList), (std::vector<std::string>{"old"}));
@@ -216,9 +218,36 @@ TEST_F(BuilderFolder, AFailingBuilderLeavesTheListsAsTheyWereAndThePointerAtTheD
     EXPECT_EQ(pointer.back(), kPointerDefault);
 }
 
-TEST(CatalogueLimits, MaxPalDimsAndMaxPalDim) {
+TEST(CatalogueHooksGuard, InstallsHooksForItsScopeAndPutsTheOnesBeforeBack) {
+    std::vector<std::string> calls;
+    {
+        const ScopedCatalogueHooks outer(
+            {.set_pointer = [&](int16_t p) { calls.push_back("outer " + std::to_string(p)); }});
+        {
+            const ScopedCatalogueHooks inner(
+                {.set_pointer = [&](int16_t p) { calls.push_back("inner " + std::to_string(p)); }});
+            CatalogueHost().set_pointer(kPointerHourglass);
+            EXPECT_FALSE(CatalogueHost().run_pending_messages);
+        }
+        CatalogueHost().set_pointer(kPointerDefault);
+    }
+    EXPECT_FALSE(CatalogueHost().set_pointer);
+    EXPECT_EQ(calls, (std::vector<std::string>{"inner 11", "outer 0"}));
+}
+
+TEST_F(BuilderFolder, WithoutCatalogueHooksThePointerAndPendingMessagesGoToTheProgramsHost) {
+    dovo::ui::RecordingHost host;
+    dovo::ui::ScopedHost scope(host);
+    const ScopedCatalogueHooks no_hooks({});
     dvPA4 pa4;
-    ResetModuleState();
+    pa4.GetPalletsOnly();
+    EXPECT_EQ(host.Pointers(), (std::vector<int16_t>{kPointerHourglass, kPointerDefault}));
+    EXPECT_EQ(host.PendingMessageRuns(), 9);
+}
+
+TEST(CatalogueLimits, MaxPalDimsAndMaxPalDim) {
+    const ScopedModuleState state;
+    dvPA4 pa4;
     float m = 0, e = 0;
     pa4.GetMaxPalDims(m, e);
     EXPECT_FLOAT_EQ(m, 4000.0f);
@@ -231,7 +260,6 @@ TEST(CatalogueLimits, MaxPalDimsAndMaxPalDim) {
     EXPECT_FLOAT_EQ(m, 3278.6f);
     EXPECT_FLOAT_EQ(e, 129.0f);
     EXPECT_FLOAT_EQ(pa4.GetMaxPalDim(), 1000000.0f);
-    ResetModuleState();
 }
 
 TEST(CatalogueLimits, TheSizeTestTakesTheLimitOfTheEntrysUnitsLetter) {

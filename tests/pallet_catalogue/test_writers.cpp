@@ -28,18 +28,18 @@ protected:
         const int32_t base = GkLoadNewBoxOuter(Load());
         for (const Board& b : boards) {
             const int32_t box = GkLoadNewBoxOuter(Load());
-            GkSetDouble(box, 1001, b.l * f);
-            GkSetDouble(box, 1002, b.w * f);
-            GkSetDouble(box, 1003, b.h * f);
+            GkSetDouble(box, prop::kLength, b.l * f);
+            GkSetDouble(box, prop::kWidth, b.w * f);
+            GkSetDouble(box, prop::kHeight, b.h * f);
             GkOuterNewInner(base, static_cast<int32_t>(b.x * f), static_cast<int32_t>(b.y * f),
                             static_cast<int32_t>(b.z * f), b.o, box);
         }
-        GkSetDouble(base, 1001, length * f);
-        GkSetDouble(base, 1002, width * f);
-        GkSetDouble(base, 1004, length);
-        GkSetDouble(base, 1005, width);
-        GkSetDouble(base, 3222, 25.5);
-        GkSetWord(base, 5397, static_cast<uint16_t>(style));
+        GkSetDouble(base, prop::kLength, length * f);
+        GkSetDouble(base, prop::kWidth, width * f);
+        GkSetDouble(base, prop::kRecordLength, length);
+        GkSetDouble(base, prop::kRecordWidth, width);
+        GkSetDouble(base, prop::kWeight, 25.5);
+        GkSetWord(base, prop::kPalletStyle, static_cast<uint16_t>(style));
         return base;
     }
 
@@ -80,11 +80,11 @@ protected:
 
 TEST_F(Writers, Kind2WithColourAndPalletOffsetMatchesItsGoldenFile) {
     const int32_t base = TwoDeck();
-    GkSetDWord(InnerOuter(base, 0), 2400, 4210816);  // the first board's colour
-    GkSetDouble(base, 9023, 10);
-    GkSetDouble(base, 9024, 12.5);
-    GkSetDouble(base, 1004, 1220);  // the record length includes the offsets on both sides
-    GkSetDouble(base, 1005, 825);
+    GkSetDWord(InnerOuter(base, 0), prop::kPalletColour, 4210816);  // the first board's colour
+    GkSetDouble(base, prop::kOffsetX, 10);
+    GkSetDouble(base, prop::kOffsetY, 12.5);
+    GkSetDouble(base, prop::kRecordLength, 1220);  // the record length includes the offsets on both sides
+    GkSetDouble(base, prop::kRecordWidth, 825);
     dvPA4 pa4;
     pa4.ReWritePalletBase(base, "Deck2.pa4", 2);
     ExpectGolden("Deck2.pa4", "kind2_offset.pa4");
@@ -105,13 +105,13 @@ TEST_F(Writers, Kind2WithColourAndPalletOffsetMatchesItsGoldenFile) {
 TEST_F(Writers, Kind5SlipSheetInInchesMatchesItsGoldenFile) {
     const int32_t sheet = Base({{0, 0, 0, 0, 1200, 300, 2}, {0, 0, 300, 0, 1200, 200, 2}, {0, 0, 500, 0, 1200, 300, 2}},
                                1200, 800, 1000, 2);
-    GkSetDouble(sheet, 1004, 47.24);
-    GkSetDouble(sheet, 1005, 31.5);
-    GkSetDouble(sheet, 9027, 1.5);
-    GkSetDouble(sheet, 9028, 2);
-    GkSetDouble(sheet, 9029, 44.25);
-    GkSetDouble(sheet, 9030, 27.5);
-    GkSetWord(Load(), 5040, 1);
+    GkSetDouble(sheet, prop::kRecordLength, 47.24);
+    GkSetDouble(sheet, prop::kRecordWidth, 31.5);
+    GkSetDouble(sheet, prop::kSlipOffsetX, 1.5);
+    GkSetDouble(sheet, prop::kSlipOffsetY, 2);
+    GkSetDouble(sheet, prop::kSlipLength, 44.25);
+    GkSetDouble(sheet, prop::kSlipWidth, 27.5);
+    GkSetWord(Load(), prop::kLoadUnits, 1);
     dvPA4 pa4;
     pa4.ExtractPA4(sheet, "Slip.pa4");
     ExpectGolden("Slip.pa4", "kind5_inch.pa4");
@@ -128,18 +128,18 @@ TEST_F(Writers, Kind5SlipSheetInInchesMatchesItsGoldenFile) {
 TEST_F(Writers, Kind8BinAssemblyMatchesItsGoldenFile) {
     const int32_t base = TwoDeck(1000);
     const int32_t bin = GkLoadNewBoxOuter(Load());
-    GkSetDouble(bin, 1001, 1240 * 1000.0);
-    GkSetDouble(bin, 1002, 830 * 1000.0);
-    GkSetDouble(bin, 1003, 760 * 1000.0);
+    GkSetDouble(bin, prop::kLength, 1240 * 1000.0);
+    GkSetDouble(bin, prop::kWidth, 830 * 1000.0);
+    GkSetDouble(bin, prop::kHeight, 760 * 1000.0);
     const int32_t assembly = GkLoadNewBoxOuter(Load());
     GkOuterNewInner(assembly, 0, 0, 0, 0, base);
     GkOuterNewInner(assembly, 0, 0, 144000, 0, bin);
-    GkSetDouble(assembly, 1001, 1240 * 1000.0);
-    GkSetDouble(assembly, 1004, 1240);
-    GkSetDouble(assembly, 3222, 61.25);
-    GkSetWord(assembly, 5397, 4);
-    GkSetDouble(base, 1003, 144 * 1000.0);
-    GkSetDouble(base, 3222, 20);
+    GkSetDouble(assembly, prop::kLength, 1240 * 1000.0);
+    GkSetDouble(assembly, prop::kRecordLength, 1240);
+    GkSetDouble(assembly, prop::kWeight, 61.25);
+    GkSetWord(assembly, prop::kPalletStyle, 4);
+    GkSetDouble(base, prop::kHeight, 144 * 1000.0);
+    GkSetDouble(base, prop::kWeight, 20);
     dvPA4 pa4;
     pa4.ExtractPA4(assembly, "Bin8.pa4");
     ExpectGolden("Bin8.pa4", "kind8_bin.pa4");
@@ -148,24 +148,24 @@ TEST_F(Writers, Kind8BinAssemblyMatchesItsGoldenFile) {
     // Header measures of the base (its 1004/1005 set from its size), the weight of the whole assembly.
     EXPECT_EQ(Cols(lines[2], 1, 46), "     0 1200.0000  800.0000  144.0000   61.2500");
     EXPECT_EQ(Cols(lines[2], 77, 40), "20.0015.00" + std::string("1240      830       760       "));
-    EXPECT_DOUBLE_EQ(D(base, 1004), 1200);
-    EXPECT_DOUBLE_EQ(D(base, 1006), 144);
+    EXPECT_DOUBLE_EQ(D(base, prop::kRecordLength), 1200);
+    EXPECT_DOUBLE_EQ(D(base, prop::kRecordHeight), 144);
 }
 
 TEST_F(Writers, Kind7BinMatchesItsGoldenFile) {
     const int32_t bin = GkLoadNewBoxOuter(Load());
     const int32_t runner = GkLoadNewBoxOuter(Load());
-    GkSetDouble(runner, 1001, 1200);
-    GkSetDouble(runner, 1002, 95);
-    GkSetDouble(runner, 1003, 60);
+    GkSetDouble(runner, prop::kLength, 1200);
+    GkSetDouble(runner, prop::kWidth, 95);
+    GkSetDouble(runner, prop::kHeight, 60);
     GkOuterNewInner(bin, 0, 45, 0, 0, runner);
     GkOuterNewInner(bin, 0, 660, 0, 0, runner);
-    GkSetDouble(bin, 1001, 1200);
-    GkSetDouble(bin, 1004, 1200);
-    GkSetDouble(bin, 1005, 800);
-    GkSetDouble(bin, 5420, 18.5);
-    GkSetDouble(bin, 3222, 19);
-    GkSetWord(bin, 5397, 3);
+    GkSetDouble(bin, prop::kLength, 1200);
+    GkSetDouble(bin, prop::kRecordLength, 1200);
+    GkSetDouble(bin, prop::kRecordWidth, 800);
+    GkSetDouble(bin, prop::kPartHeight1, 18.5);
+    GkSetDouble(bin, prop::kWeight, 19);
+    GkSetWord(bin, prop::kPalletStyle, 3);
     dvPA4 pa4;
     pa4.ExtractPA4(bin, "Runner.pa4");
     ExpectGolden("Runner.pa4", "kind7_bin.pa4");
@@ -177,11 +177,11 @@ TEST_F(Writers, Kind7BinMatchesItsGoldenFile) {
 TEST_F(Writers, Kind6TruckMatchesItsGoldenFile) {
     Module().ProgramUnits = kUnitsEnglish;
     const int32_t truck = GkLoadNewBoxOuter(Load());
-    GkSetDouble(truck, 1004, 96.5);
-    GkSetDouble(truck, 1005, 48.25);
-    GkSetDouble(truck, 1006, 100);
-    GkSetDouble(truck, 3222, 8000);
-    GkSetWord(truck, 5397, 1);
+    GkSetDouble(truck, prop::kRecordLength, 96.5);
+    GkSetDouble(truck, prop::kRecordWidth, 48.25);
+    GkSetDouble(truck, prop::kRecordHeight, 100);
+    GkSetDouble(truck, prop::kWeight, 8000);
+    GkSetWord(truck, prop::kPalletStyle, 1);
     dvPA4 pa4;
     pa4.ExtractPA4(truck, "Van.pa4");
     ExpectGolden("Van.pa4", "kind6_truck.pa4");
@@ -208,14 +208,8 @@ TEST_F(Writers, AFileReadByTheKernelAndWrittenBackGivesTheSameBoardTable) {
     b.Row(pf::kRowOnEdge, 100).Board({1200, 100, 22}, true, 0, 0);
     b.Row(pf::kRowFlat, 22).Board({100, 800, 22}, true, 0, 0).Board({100, 800, 22}, true, 1100, 0);
     const pf::BoardTable table = b.Build(1200, 800);
-    pf::PalletHeader h;
-    h.kind = 2;
-    h.description = "source";
-    h.length = 1200;
-    h.width = 800;
-    h.height = 222;
-    h.weight = 21;
-    const pf::EncodeResult enc = pf::EncodePalletFile(h, table);
+    const pf::EncodeResult enc =
+        pf::EncodePalletFile(dovo::test_support::PalletHeaderOf(2, "source", 1200, 800, 222, 21), table);
     ASSERT_TRUE(enc.ok) << enc.message;
     Put("Source.pa4", enc.bytes);
 
@@ -263,12 +257,12 @@ TEST_P(WriterRefusals, LeaveTheExistingFileUntouched) {
 const Refusal kRefusals[] = {
     {"NoRecordLength", 11,
      [](Writers&, dvPA4& p, int32_t b) {
-         GkSetDouble(b, 1004, 0);
+         GkSetDouble(b, prop::kRecordLength, 0);
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
     {"BinWithoutRecordLength", 11,
      [](Writers&, dvPA4& p, int32_t b) {
-         GkSetDouble(b, 1004, 0);
+         GkSetDouble(b, prop::kRecordLength, 0);
          p.ReWritePalletBin(b, "Keep.pa4");
      }},
     {"PositionOutside16Bits", 6,
@@ -280,14 +274,14 @@ const Refusal kRefusals[] = {
      }},
     {"SizeOutside16Bits", 6,
      [](Writers&, dvPA4& p, int32_t b) {
-         GkSetDouble(GkInnerGetOuter(GkOuterGetInnerBySequence(b, 0)), 1001, 40000);
+         GkSetDouble(GkInnerGetOuter(GkOuterGetInnerBySequence(b, 0)), prop::kLength, 40000);
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
     {"ScrambledNumberOutside16Bits", 6,
      [](Writers&, dvPA4& p, int32_t b) {
          // 32767 fits 16 bits, but not once scrambling has added to it.
-         GkSetDouble(b, 1001, 32767);
-         GkSetDouble(b, 1004, 32767);
+         GkSetDouble(b, prop::kLength, 32767);
+         GkSetDouble(b, prop::kRecordLength, 32767);
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
     {"TableTooLong", 9,
@@ -298,8 +292,18 @@ const Refusal kRefusals[] = {
      }},
     {"TruckTooLong", 6,
      [](Writers&, dvPA4& p, int32_t b) {
-         GkSetDouble(b, 1004, 40000);
+         GkSetDouble(b, prop::kRecordLength, 40000);
          p.ReWriteTruck(b, "Keep.pa4");
+     }},
+    {"WeightBeyondWhatTheFileHolds", 6,
+     [](Writers&, dvPA4& p, int32_t b) {
+         GkSetDouble(b, prop::kWeight, 1e300);  // beyond single precision, which the caption box would take
+         p.ReWritePalletBase(b, "Keep.pa4", 2);
+     }},
+    {"OffsetBeyondWhatTheFileHolds", 6,
+     [](Writers&, dvPA4& p, int32_t b) {
+         GkSetDouble(b, prop::kOffsetX, 1e20);  // the length written becomes the record length less twice this
+         p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
     {"KindNotWrittenByThePalletWriter", 5,
      [](Writers&, dvPA4& p, int32_t b) { p.ReWritePalletBase(b, "Keep.pa4", 6); }},
@@ -368,7 +372,7 @@ TEST_F(Writers, AnOuterWithoutInnersWritesNothingAndGetLoadUnitsReadsTheLoad) {
     pa4.ReWritePalletBase(empty, "Empty.pa4", 2);
     EXPECT_FALSE(std::filesystem::exists(root_ / "Tutor" / "Empty.pa4"));
     EXPECT_EQ(dvPA4TestAccess::GetLoadUnits(pa4), 0);
-    GkSetWord(Load(), 5040, 1);
+    GkSetWord(Load(), prop::kLoadUnits, 1);
     EXPECT_EQ(dvPA4TestAccess::GetLoadUnits(pa4), 1);
 }
 

@@ -125,7 +125,7 @@ TEST_P(SlaveKinds, BuildsOrRefusesTheSlave) {
     EXPECT_EQ(D(s, prop::kSlave1), 50);
     EXPECT_EQ(D(s, prop::kOverhang), 25);
     EXPECT_EQ(S(s, prop::kWeight), c.weight);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(W(s, 1063 + i), c.flags[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(W(s, prop::kFaceFlag0 + i), c.flags[i]) << i;
     // Exactly one offset pair is read onto the slave itself.
     EXPECT_EQ(Only(named, {"GkSetDouble(S, 9027,"}).size(), c.offset == 'S' ? 1u : 0u);
     EXPECT_EQ(Only(named, {"GkSetDouble(S, 9023,"}).size(), c.offset == 'P' ? 1u : 0u);
@@ -175,7 +175,7 @@ TEST_F(SlaveTest, KernelPalletSlaveMakesItsCallsInOrder) {
 
 TEST_F(SlaveTest, WeightTextTakesTheRegionalDecimalSign) {
     const SignProvider comma(',');
-    dovo::win::SetLocaleProvider(&comma);
+    const dovo::win::ScopedLocaleProvider locale(comma);
     ASSERT_TRUE(Slave("GMA4840.pa4"));
     EXPECT_EQ(S(FindSlave(), prop::kWeight), "18,1438809761408");
     ASSERT_TRUE(Slave("SLIP1210.pa4"));

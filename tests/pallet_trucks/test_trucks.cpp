@@ -109,7 +109,8 @@ TEST_F(TruckTest, TruckBaseOfTheSampleTruckMakesItsCallsInOrder) {
         "GkSetShort(H, 450, 50)",
         "GkSetWord(H, 3240, 1)",
     };
-    for (int p = 2100; p <= 2111; ++p) expected.push_back("GkSetDWord(H, " + std::to_string(p) + ", 65535)");
+    for (int p = prop::kFaceColour0; p <= prop::kFaceSecond0 + 5; ++p)
+        expected.push_back("GkSetDWord(H, " + std::to_string(p) + ", 65535)");
     const std::vector<std::string> rest = {
         "GkSetString(H, 0, \"TRUCK136.pa4\")",
         "GkSetDouble(H, 1004, 13600)",
@@ -152,7 +153,7 @@ TEST_F(TruckTest, TruckBaseReplacesARealPalletByItsStyleAndBuildsAYellowBox) {
     EXPECT_FALSE(Alive(pallet));
     for (int32_t o : parts) EXPECT_FALSE(Alive(o)) << o;
     EXPECT_EQ(Tree(h), "dvPalletBase1|TRUCK136.pa4|1");
-    for (int p = 2100; p <= 2111; ++p) EXPECT_EQ(DW(h, p), colour::kYellow) << p;
+    for (int p = prop::kFaceColour0; p <= prop::kFaceSecond0 + 5; ++p) EXPECT_EQ(DW(h, p), colour::kYellow) << p;
     EXPECT_EQ(GkLoadFindOuterByStringLevel(Load(), "dvPalletBase1", 50, prop::kOuterName), h);
 }
 
@@ -212,12 +213,12 @@ TEST_P(TruckBaseLook, RebuiltBoxKeepsOrDropsTheOldLook) {
         for (int f = 1; f < 6; ++f) EXPECT_EQ(DW(h, prop::kFaceColour0 + f), 100 + f) << f;
         for (int f = 0; f < 6; ++f) EXPECT_EQ(DW(h, prop::kFaceSecond0 + f), colour::kWhite) << f;
         // The wrap kind 4 turns the side flags on.
-        EXPECT_EQ(W(h, 1063), 1);
-        EXPECT_EQ(W(h, 1064), 1);
+        EXPECT_EQ(W(h, prop::kFaceFlag0), 1);
+        EXPECT_EQ(W(h, prop::kFaceFlag0 + 1), 1);
     } else {
         EXPECT_EQ(S(h, prop::kImageWrap), "");
-        for (int p = 2100; p <= 2111; ++p) EXPECT_EQ(DW(h, p), c.expected_all) << p;
-        EXPECT_EQ(W(h, 1063), 0);
+        for (int p = prop::kFaceColour0; p <= prop::kFaceSecond0 + 5; ++p) EXPECT_EQ(DW(h, p), c.expected_all) << p;
+        EXPECT_EQ(W(h, prop::kFaceFlag0), 0);
     }
 }
 
@@ -294,13 +295,13 @@ TEST_F(TruckTest, TruckIndexOutsideTheListIsAnOutOfRangeErrorBeforeAnythingIsBui
             pa4.CreateTruckBase();
             ADD_FAILURE() << "no error for truck base index " << index;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
         try {
             pa4.CreateTruck();
             ADD_FAILURE() << "no error for truck index " << index;
         } catch (const SuiteError& e) {
-            EXPECT_EQ(e.number, 9);
+            EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
         }
         EXPECT_TRUE(StopTrace().empty());
     }
@@ -406,7 +407,8 @@ TEST_F(TruckTest, ShellSpaceOfTheSampleTruckMakesItsCallsInOrder) {
         "GkSetWord(H, 3238, 1)",
         "GkSetWord(H, 3240, 1)",
     };
-    for (int p = 2100; p <= 2111; ++p) expected.push_back("GkSetDWord(H, " + std::to_string(p) + ", 65535)");
+    for (int p = prop::kFaceColour0; p <= prop::kFaceSecond0 + 5; ++p)
+        expected.push_back("GkSetDWord(H, " + std::to_string(p) + ", 65535)");
     const std::vector<std::string> rest = {
         "GkSetString(H, 0, \"TRUCK136.pa4\")",
         "GkSetDouble(H, 1001, 13600)",
@@ -464,14 +466,14 @@ TEST_F(TruckTest, ShellSpaceRebuiltKeepsTheLookOfTheSameTruckAndTakesThePalletLe
     EXPECT_EQ(W(second, prop::kLevel), 50);
     EXPECT_EQ(S(second, prop::kImageWrap), "trailer.bmp");
     for (int f = 0; f < 6; ++f) EXPECT_EQ(DW(second, prop::kFaceColour0 + f), 20 + f) << f;
-    EXPECT_EQ(W(second, 1063), 1);
-    EXPECT_EQ(W(second, 1064), 1);
+    EXPECT_EQ(W(second, prop::kFaceFlag0), 1);
+    EXPECT_EQ(W(second, prop::kFaceFlag0 + 1), 1);
 
     // Another truck: face 0's colour on every face.
     TruckListOf({InchTruck()});
     const int32_t third = pa4.CreateTruck();
     EXPECT_EQ(S(third, prop::kImageWrap), "");
-    for (int p = 2100; p <= 2111; ++p) EXPECT_EQ(DW(third, p), 20) << p;
+    for (int p = prop::kFaceColour0; p <= prop::kFaceSecond0 + 5; ++p) EXPECT_EQ(DW(third, p), 20) << p;
 }
 
 }  // namespace

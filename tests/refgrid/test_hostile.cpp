@@ -20,9 +20,9 @@
 
 namespace {
 
-using dovo::test::ReadAll;
-using dovo::test::TempInstall;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::TempInstall;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 const std::string kStandIn = "\xEF\xBF\xBD";  // U+FFFD, what an unwritable character becomes
@@ -73,15 +73,13 @@ std::string CannotBeWritten(const fs::path& path) {
 const HostileCase kCases[] = {
     // 1. Control bytes (a NUL too) become a visible stand-in; the file stays well-formed.
     {"ControlByteInCaliperDescription",
-     [](const TempInstall& in, const fs::path&) { WriteCaliper(in, "Kraft\x01Liner\x1B"); },
-     0,
+     [](const TempInstall& in, const fs::path&) { WriteCaliper(in, "Kraft\x01Liner\x1B"); }, 0,
      [](const Outcome& o) {
          EXPECT_EQ(o.Texts("corrugated_materials", "material", "description"),
                    std::vector<std::string>{"Kraft" + kStandIn + "Liner" + kStandIn});
      }},
     {"NulInCaliperDescription",
-     [](const TempInstall& in, const fs::path&) { WriteCaliper(in, std::string("Nul\0Byte", 8)); },
-     0,
+     [](const TempInstall& in, const fs::path&) { WriteCaliper(in, std::string("Nul\0Byte", 8)); }, 0,
      [](const Outcome& o) {
          EXPECT_EQ(o.Texts("corrugated_materials", "material", "description"),
                    std::vector<std::string>{"Nul" + kStandIn + "Byte"});
@@ -112,22 +110,16 @@ const HostileCase kCases[] = {
          }
      }},
     // 4. Something other than a regular file where the program writes: "cannot be written", never a hang.
-    {"FifoAtExportPath",
-     [](const TempInstall&, const fs::path& out) { MakeFifo(out / "grid.xml"); },
-     1,
+    {"FifoAtExportPath", [](const TempInstall&, const fs::path& out) { MakeFifo(out / "grid.xml"); }, 1,
      [](const Outcome& o) {
          EXPECT_EQ(o.log, CannotBeWritten(o.grid));
          EXPECT_TRUE(IsFifo(o.grid));
      }},
-    {"FifoAtLogPath",
-     [](const TempInstall& in, const fs::path&) { MakeFifo(in.Home() / "RefGrid.log"); },
-     0,
+    {"FifoAtLogPath", [](const TempInstall& in, const fs::path&) { MakeFifo(in.Home() / "RefGrid.log"); }, 0,
      [](const Outcome& o) { EXPECT_TRUE(IsFifo(o.in.Home() / "RefGrid.log")); }},
     // 5. A name at the limit of 255 bytes is written.
-    {"LongExportName",
-     [](const TempInstall&, const fs::path&) {},
-     0,
-     [](const Outcome& o) { EXPECT_EQ(ReadAll(o.grid), dovo::test::Expected("sample/ref_grid.xml")); },
+    {"LongExportName", [](const TempInstall&, const fs::path&) {}, 0,
+     [](const Outcome& o) { EXPECT_EQ(ReadAll(o.grid), dovo::refgrid::test::Expected("sample/ref_grid.xml")); },
      std::string(251, 'g') + ".xml"},
     // 6. Temporary files of a killed run are removed beside the files the next run writes; one that a live run
     // still holds, and files that are not ours, stay.
@@ -157,7 +149,8 @@ const HostileCase kCases[] = {
      0,
      [](const Outcome& o) {
          ASSERT_TRUE(fs::is_symlink(o.grid));
-         EXPECT_EQ(ReadAll(o.grid.parent_path() / "real" / "grid.xml"), dovo::test::Expected("sample/ref_grid.xml"));
+         EXPECT_EQ(ReadAll(o.grid.parent_path() / "real" / "grid.xml"),
+                   dovo::refgrid::test::Expected("sample/ref_grid.xml"));
      }},
     {"SymlinkAtExchangeFile",
      [](const TempInstall& in, const fs::path&) {
@@ -180,7 +173,7 @@ class HostileRun : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileRun, EndsWellFormed) {
     const HostileCase& c = GetParam();
     TempInstall in;
-    dovo::test::CopySampleInstall(in);
+    dovo::refgrid::test::CopySampleInstall(in);
     in.Env().Set("LC_ALL", "C");
     const fs::path out = in.Root() / "out";
     fs::create_directories(out);
@@ -197,17 +190,17 @@ TEST_P(HostileRun, EndsWellFormed) {
     }
 
     Outcome o{in, out / c.export_name, {}, {}};
-    const int code =
-        dovo::test::RunProgram(REFGRID_EXE, {"smp\"/EXPORTFILE=" + o.grid.string()}, nullptr, {}, std::chrono::minutes(1));
+    const int code = dovo::test_support::RunProgram(REFGRID_EXE, {"smp\"/EXPORTFILE=" + o.grid.string()}, nullptr, {},
+                                                    std::chrono::minutes(1));
     for (const int fd : held) {
         close(fd);
     }
-    ASSERT_NE(code, dovo::test::kTimedOut) << "the program hung";
+    ASSERT_NE(code, dovo::test_support::kTimedOut) << "the program hung";
     EXPECT_EQ(code, c.exit_code);
     const fs::path log = in.Home() / "RefGrid.log";
     o.log = fs::is_regular_file(log) ? ReadAll(log) : std::string();  // a FIFO would block
     if (code == 0) {
-        ASSERT_TRUE(dovo::test::ParseStrictXml(ReadAll(o.grid), o.document));
+        ASSERT_TRUE(dovo::test_support::ParseStrictXml(ReadAll(o.grid), o.document));
     }
     c.check(o);
 
@@ -221,6 +214,8 @@ TEST_P(HostileRun, EndsWellFormed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RefGrid, HostileRun, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

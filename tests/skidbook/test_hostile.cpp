@@ -26,10 +26,10 @@
 
 namespace {
 
-using dovo::skidbook_test::Installation;
-using dovo::test::PalletFileBytes;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::skidbook::test::Installation;
+using dovo::test_support::PalletFileBytes;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 const std::string kStandIn = "\xEF\xBF\xBD";  // U+FFFD, what an unwritable character becomes
@@ -84,28 +84,24 @@ std::string CannotBeWritten(const fs::path& path) {
 const HostileCase kCases[] = {
     // 1. Control bytes: written as a visible stand-in, the catalogue stays well-formed and the run succeeds.
     {"ControlByteInDescription",
-     [](const Installation& in) { in.AddFile("ctl.pa4", Pallet("Bad\x01"
-                                                               "Byte\x1F")); },
-     true,
-     0,
+     [](const Installation& in) {
+         in.AddFile("ctl.pa4", Pallet("Bad\x01"
+                                      "Byte\x1F"));
+     },
+     true, 0,
      [](const Outcome& o) {
          ASSERT_NE(o.Find("ctl.pa4"), nullptr);
          EXPECT_EQ(o.Find("ctl.pa4")->description, "Bad" + kStandIn + "Byte" + kStandIn);
      }},
     {"ControlByteInFileName",
-     [](const Installation& in) { in.AddFile("ctl\x01name.pa4", Pallet("Control in the name")); },
-     true,
-     0,
+     [](const Installation& in) { in.AddFile("ctl\x01name.pa4", Pallet("Control in the name")); }, true, 0,
      [](const Outcome& o) {
          const Listed* p = o.Find("ctl" + kStandIn + "name.pa4");
          ASSERT_NE(p, nullptr);
          EXPECT_EQ(p->jpeg, "ctl" + kStandIn + "name.jpg");
      }},
     // 2. Names from the folder open the same file again, whatever their bytes.
-    {"Utf8FileName",
-     [](const Installation& in) { in.AddFile("D\xC3\xBCsseldorf.pa4", Pallet("Rhine")); },
-     true,
-     0,
+    {"Utf8FileName", [](const Installation& in) { in.AddFile("D\xC3\xBCsseldorf.pa4", Pallet("Rhine")); }, true, 0,
      [](const Outcome& o) {
          const Listed* p = o.Find("D\xC3\xBCsseldorf.pa4");
          ASSERT_NE(p, nullptr);
@@ -114,9 +110,7 @@ const HostileCase kCases[] = {
      }},
     // Listed as Windows-1252 text can give it; the picture keeps the real name.
     {"NameOutsideWindows1252",
-     [](const Installation& in) { in.AddFile("\xE6\x9D\xB1\xE4\xBA\xAC.pa4", Pallet("Tokyo")); },
-     true,
-     0,
+     [](const Installation& in) { in.AddFile("\xE6\x9D\xB1\xE4\xBA\xAC.pa4", Pallet("Tokyo")); }, true, 0,
      [](const Outcome& o) {
          const Listed* p = o.Find("??.pa4");
          ASSERT_NE(p, nullptr);
@@ -124,10 +118,7 @@ const HostileCase kCases[] = {
          EXPECT_EQ(p->jpeg, "\xE6\x9D\xB1\xE4\xBA\xAC.jpg");
      }},
     // A name that is not UTF-8 is taken as Windows-1252 text; its picture gets the UTF-8 form of that text.
-    {"NameNotUtf8",
-     [](const Installation& in) { in.AddFile("M\xFCnchen.pa4", Pallet("Isar")); },
-     true,
-     0,
+    {"NameNotUtf8", [](const Installation& in) { in.AddFile("M\xFCnchen.pa4", Pallet("Isar")); }, true, 0,
      [](const Outcome& o) {
          const Listed* p = o.Find("M\xC3\xBCnchen.pa4");
          ASSERT_NE(p, nullptr);
@@ -141,8 +132,7 @@ const HostileCase kCases[] = {
          in.AddFile("EURO1208.pa4", Pallet("Upper", 1200, 1000));
          in.AddFile("EURO1208_2.pa4", Pallet("Taken name", 1000, 1000));
      },
-     true,
-     0,
+     true, 0,
      [](const Outcome& o) {
          ASSERT_NE(o.Find("EURO1208.pa4"), nullptr);
          ASSERT_NE(o.Find("euro1208.PA4"), nullptr);
@@ -158,34 +148,24 @@ const HostileCase kCases[] = {
          in.AddFile("gma.pa4", Pallet("Lower case"));
          WriteAll(in.Out() / "GMA.jpg", "an old picture");
      },
-     true,
-     0,
+     true, 0,
      [](const Outcome& o) {
          ASSERT_NE(o.Find("gma.pa4"), nullptr);
          EXPECT_EQ(o.Find("gma.pa4")->jpeg, "gma.jpg");
          EXPECT_EQ(ReadAll(o.in.Out() / "GMA.jpg"), "an old picture");
      }},
     // 4. Something other than a regular file where the program writes: "cannot be written", never a hang.
-    {"FifoAtExportPath",
-     [](const Installation& in) { MakeFifo(in.Out() / "catalogue.xml"); },
-     false,
-     1,
+    {"FifoAtExportPath", [](const Installation& in) { MakeFifo(in.Out() / "catalogue.xml"); }, false, 1,
      [](const Outcome& o) {
          EXPECT_EQ(o.log, CannotBeWritten(o.catalogue));
          EXPECT_TRUE(IsFifo(o.catalogue));
      }},
-    {"FifoAtLogPath",
-     [](const Installation& in) { MakeFifo(in.Log()); },
-     true,
-     0,
+    {"FifoAtLogPath", [](const Installation& in) { MakeFifo(in.Log()); }, true, 0,
      [](const Outcome& o) {
          EXPECT_TRUE(IsFifo(o.in.Log()));
          EXPECT_NE(ReadAll(o.in.WinDir() / "dvExt.ini").find("success=1"), std::string::npos);
      }},
-    {"FifoAtPictureName",
-     [](const Installation& in) { MakeFifo(in.Out() / "EURO.jpg"); },
-     true,
-     2,
+    {"FifoAtPictureName", [](const Installation& in) { MakeFifo(in.Out() / "EURO.jpg"); }, true, 2,
      [](const Outcome& o) {
          EXPECT_EQ(o.log.rfind("Error Code=75 ", 0), 0u) << o.log;
          EXPECT_TRUE(IsFifo(o.in.Out() / "EURO.jpg"));
@@ -197,8 +177,7 @@ const HostileCase kCases[] = {
          fs::create_directories(in.UserSuiteFolder());
          MakeFifo(in.UserSuiteFolder() / "dvext.ini");
      },
-     false,
-     1,
+     false, 1,
      [](const Outcome& o) {
          EXPECT_EQ(o.log,
                    "skidbook utility requires dovo pack to work. If you have dovo pack installed, open and close dovo "
@@ -212,8 +191,7 @@ const HostileCase kCases[] = {
          in.AddFile("L" + std::string(250, 'x') + ".pa4", Pallet("Upper"));
          in.AddFile("l" + std::string(250, 'x') + ".pa4", Pallet("Lower"));
      },
-     true,
-     0,
+     true, 0,
      [](const Outcome& o) {
          const Listed* lower = o.Find("l" + std::string(250, 'x') + ".pa4");
          ASSERT_NE(lower, nullptr);
@@ -246,8 +224,7 @@ const HostileCase kCases[] = {
          WriteAll(in.Out() / "real" / "target.xml", "an old catalogue");
          fs::create_symlink("real/target.xml", in.Out() / "catalogue.xml");
      },
-     false,
-     0,
+     false, 0,
      [](const Outcome& o) {
          ASSERT_TRUE(fs::is_symlink(o.catalogue));
          EXPECT_EQ(fs::read_symlink(o.catalogue), "real/target.xml");
@@ -258,8 +235,7 @@ const HostileCase kCases[] = {
          fs::create_directories(in.Out() / "real");
          fs::create_symlink(in.Out() / "real" / "new.xml", in.Out() / "catalogue.xml");
      },
-     true,
-     0,
+     true, 0,
      [](const Outcome& o) {
          ASSERT_TRUE(fs::is_symlink(o.catalogue));
          EXPECT_TRUE(fs::is_regular_file(o.in.Out() / "real" / "new.xml"));
@@ -271,8 +247,7 @@ const HostileCase kCases[] = {
          WriteAll(in.Root() / "shared" / "dvExt.ini", exchange);
          fs::create_symlink("../shared/dvExt.ini", in.WinDir() / "dvExt.ini");
      },
-     false,
-     0,
+     false, 0,
      [](const Outcome& o) {
          ASSERT_TRUE(fs::is_symlink(o.in.WinDir() / "dvExt.ini"));
          const std::string exchange = ReadAll(o.in.Root() / "shared" / "dvExt.ini");
@@ -310,15 +285,16 @@ TEST_P(HostileRun, EndsWellFormedWithEveryPicture) {
     for (const int fd : held) {
         close(fd);
     }
-    ASSERT_NE(code, dovo::test::kTimedOut) << "the program hung";
+    ASSERT_NE(code, dovo::test_support::kTimedOut) << "the program hung";
     EXPECT_EQ(code, c.exit_code);
     o.log = fs::is_regular_file(in.Log()) ? ReadAll(in.Log()) : std::string();  // a FIFO would block
 
     if (code == 0) {
-        ASSERT_TRUE(dovo::test::ParseStrictXml(ReadAll(o.catalogue), o.document));
-        dovo::skidbook_test::App();
+        ASSERT_TRUE(dovo::test_support::ParseStrictXml(ReadAll(o.catalogue), o.document));
+        dovo::skidbook::test::App();
         std::set<std::string> pictures;
-        for (const pugi::xml_node pallet : o.document.first_element_by_path("pallet_export/pallets").children("pallet")) {
+        for (const pugi::xml_node pallet :
+             o.document.first_element_by_path("pallet_export/pallets").children("pallet")) {
             Listed p{pallet.child_value("pa4name"), pallet.child_value("description"), pallet.child_value("jpeg")};
             if (c.pictures) {
                 // Each entry names a picture of its own, one that exists under exactly that name.
@@ -343,6 +319,8 @@ TEST_P(HostileRun, EndsWellFormedWithEveryPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skidbook, HostileRun, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include "scratch.hpp"
 
 using namespace dovo::win;
-using dovo::test::ReadAll;
-using dovo::test::ScratchFolder;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 namespace {
@@ -76,14 +76,13 @@ TEST_P(AtomicWriteLinks, FinalTargetReplacedLinksKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AtomicWriteLinks,
-    ::testing::Values(LinkCase{"Relative", {{"at.ini", "real/old.ini"}}, "real/old.ini"},
-                      LinkCase{"Absolute", {{"at.ini", "@/real/old.ini"}}, "real/old.ini"},
-                      LinkCase{"Chain", {{"mid.ini", "real/old.ini"}, {"at.ini", "mid.ini"}}, "real/old.ini"},
-                      // A link inside the target's folder is taken from there, not from the first link's folder.
-                      LinkCase{"ChainAcrossFolders",
-                               {{"real/mid.ini", "old.ini"}, {"at.ini", "real/mid.ini"}},
-                               "real/old.ini"},
-                      LinkCase{"Dangling", {{"at.ini", "real/new.ini"}}, "real/new.ini"}),
+    ::testing::Values(
+        LinkCase{"Relative", {{"at.ini", "real/old.ini"}}, "real/old.ini"},
+        LinkCase{"Absolute", {{"at.ini", "@/real/old.ini"}}, "real/old.ini"},
+        LinkCase{"Chain", {{"mid.ini", "real/old.ini"}, {"at.ini", "mid.ini"}}, "real/old.ini"},
+        // A link inside the target's folder is taken from there, not from the first link's folder.
+        LinkCase{"ChainAcrossFolders", {{"real/mid.ini", "old.ini"}, {"at.ini", "real/mid.ini"}}, "real/old.ini"},
+        LinkCase{"Dangling", {{"at.ini", "real/new.ini"}}, "real/new.ini"}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.what); });
 
 TEST(AtomicWrite, LinksThatLoopOrLeadToAFolderAreRefused) {
@@ -117,8 +116,8 @@ TEST(AtomicWrite, TemporaryFileNames) {
         const char* name;
         bool ours;
     } cases[] = {
-        {".dovopack-Ab12Cd.tmp", true},   {".dovopack-000000.tmp", true}, {".dovopack-Ab12C.tmp", false},
-        {".dovopack-Ab12Cde.tmp", false}, {".dovopack-Ab-2Cd.tmp", false}, {"dovopack-Ab12Cd.tmp", false},
+        {".dovopack-Ab12Cd.tmp", true},   {".dovopack-000000.tmp", true},   {".dovopack-Ab12C.tmp", false},
+        {".dovopack-Ab12Cde.tmp", false}, {".dovopack-Ab-2Cd.tmp", false},  {"dovopack-Ab12Cd.tmp", false},
         {".dovopack-Ab12Cd.tm", false},   {".dovopack-Ab12Cd.tmp~", false}, {".x.ini.Ab12Cd", false},
     };
     for (const auto& c : cases) {

@@ -238,7 +238,7 @@ TEST(LocaleTest, SignsForLocaleNames) {
     }
 }
 
-// Saves and restores the locale variables and the installed provider, so each test sets its own environment.
+// Saves and restores the locale variables, so each test sets its own environment.
 class LocaleEnvTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -246,9 +246,8 @@ protected:
             env_.Unset(name);
         }
     }
-    void TearDown() override { SetLocaleProvider(nullptr); }
 
-    dovo::test::EnvGuard env_;
+    dovo::test_support::EnvGuard env_;
 };
 
 TEST_F(LocaleEnvTest, DefaultProviderReadsTheEnvironmentInOrder) {
@@ -279,4 +278,24 @@ TEST_F(LocaleEnvTest, InstalledProviderWinsUntilReset) {
     EXPECT_EQ(CurrentLocale().Signs().thousands, '_');
     SetLocaleProvider(nullptr);
     EXPECT_EQ(CurrentLocale().Signs().decimal, ',');
+}
+
+TEST_F(LocaleEnvTest, ScopedProviderWinsUntilItsScopeEnds) {
+    struct Fixed : LocaleProvider {
+        explicit Fixed(char decimal) : decimal_(decimal) {}
+        NumberSigns Signs() const override { return {decimal_, '_'}; }
+        char decimal_;
+    };
+    const Fixed outer_signs(';'), inner_signs(':');
+    setenv("LANG", "de_DE.UTF-8", 1);
+    {
+        const ScopedLocaleProvider outer(outer_signs);
+        EXPECT_EQ(CurrentLocale().Signs().decimal, ';');
+        {
+            const ScopedLocaleProvider inner(inner_signs);
+            EXPECT_EQ(CurrentLocale().Signs().decimal, ':');
+        }
+        EXPECT_EQ(CurrentLocale().Signs().decimal, ';');
+    }
+    EXPECT_EQ(CurrentLocale().Signs().decimal, ',');  // the environment's provider again
 }

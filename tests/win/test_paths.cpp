@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::win;
-using dovo::test::EnvGuard;
-using dovo::test::ReadAll;
-using dovo::test::ScratchFolder;
-using dovo::test::WriteAll;
+using dovo::test_support::EnvGuard;
+using dovo::test_support::ReadAll;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 namespace {
@@ -165,6 +166,49 @@ TEST_F(ResolverTest, ExistsAndDelete) {
     EXPECT_TRUE(DeleteFileNoCase(dir_ / "tutor/DVEXT.INI"));
     EXPECT_FALSE(fs::exists(dir_.path() / "Tutor" / "dvExt.ini"));
     EXPECT_FALSE(DeleteFileNoCase(dir_ / "tutor/DVEXT.INI"));
+}
+
+// Only the missing tail is made; every part that exists is found ignoring case and keeps its spelling.
+TEST_F(ResolverTest, CreateFolderNoCaseMakesOnlyTheMissingTail) {
+    const struct {
+        std::string asked;
+        std::string result;
+        fs::path made;  // the first folder that did not exist before, empty when none
+    } cases[] = {
+        {dir_ / "tutor/", dir_ / "Tutor/", {}},                  // exists: no error
+        {dir_ / "TUTOR\\pallets", dir_ / "Tutor/Pallets/", {}},  // with backslashes
+        {dir_ / "tutor/New/Deeper/", dir_ / "Tutor/New/Deeper/", dir_.path() / "Tutor" / "New"},
+        {"  " + (dir_ / "tutor/pallets/Std") + "  ", dir_ / "Tutor/Pallets/Std/",
+         dir_.path() / "Tutor" / "Pallets" / "Std"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CreateFolderNoCase(c.asked), c.result) << c.asked;
+        if (!c.made.empty()) {
+            EXPECT_TRUE(fs::is_directory(c.made)) << c.asked;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir_.path() / "tutor"));  // no twin with another case was made
+    EXPECT_FALSE(fs::exists(dir_.path() / "Tutor" / "pallets"));
+}
+
+TEST_F(ResolverTest, CreateFolderNoCaseRefusesAFileInTheWayAndAnEmptyName) {
+    const struct {
+        std::string asked;
+        int number;
+    } cases[] = {
+        {dir_ / "tutor/DVEXT.INI", dovo::win::kPathFileAccess},        // the folder's name is a file
+        {dir_ / "tutor/dvext.ini/below", dovo::win::kPathFileAccess},  // a file half-way
+        {"   ", dovo::win::kPathNotFound},
+    };
+    for (const auto& c : cases) {
+        try {
+            CreateFolderNoCase(c.asked);
+            ADD_FAILURE() << "no error for " << c.asked;
+        } catch (const dovo::win::SuiteError& e) {
+            EXPECT_EQ(e.number, c.number) << c.asked;
+        }
+    }
+    EXPECT_EQ(ReadAll(dir_.path() / "Tutor" / "dvExt.ini"), "ext");
 }
 
 TEST(ListFilesTest, MatchesExtensionIgnoringCaseRegularFilesOnlySorted) {

@@ -4,10 +4,10 @@
 #include "scratch.hpp"
 
 using namespace dovo::win;
-using dovo::test::EnvGuard;
-using dovo::test::ReadAll;
-using dovo::test::ScratchFolder;
-using dovo::test::WriteAll;
+using dovo::test_support::EnvGuard;
+using dovo::test_support::ReadAll;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,6 +79,52 @@ TEST_F(RegistryTest, KeyExistsForTheKeyAndItsParents) {
     for (const auto& c : cases) {
         EXPECT_EQ(RegistryKeyExists(c.root, c.key), c.exists) << c.root << "\\" << c.key;
     }
+}
+
+TEST_F(RegistryTest, CreateKeyMakesAnEmptyKeyOnceAndKeepsWhatIsThere) {
+    ASSERT_TRUE(RegistryCreateKey(kLocalMachine, kPaths));  // the store's folder is made as well
+    EXPECT_TRUE(RegistryKeyExists(kLocalMachine, "software\\DOVO PACK\\paths"));
+    EXPECT_EQ(ReadAll(file_), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\n");
+    ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "AppPath", "/opt/dovo/"));
+    ASSERT_TRUE(RegistryCreateKey(kLocalMachine, "software\\dovo pack\\PATHS"));
+    EXPECT_EQ(RegistryGetValue(kLocalMachine, kPaths, "AppPath"), std::optional<std::string>("/opt/dovo/"));
+    EXPECT_EQ(ReadAll(file_), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\nAppPath=/opt/dovo/\r\n");
+}
+
+TEST_F(RegistryTest, AStoreThatCannotBeWrittenRefusesKeysAndValues) {
+    WriteAll(dir_.path() / "plain", "x");
+    env_.Set("DOVO_REGISTRY", dir_ / "plain/registry.ini");  // its folder is a regular file
+    EXPECT_FALSE(RegistryCreateKey(kLocalMachine, kPaths));
+    EXPECT_FALSE(RegistrySetValue(kLocalMachine, kPaths, "AppPath", "x"));
+    EXPECT_FALSE(RegistryKeyExists(kLocalMachine, kPaths));
+    EXPECT_EQ(ReadAll(dir_.path() / "plain"), "x");
+}
+
+// The registry reader of the programs: a root by number, text back, blank and missing values alike.
+TEST_F(RegistryTest, ReadRegistryValueByRootNumber) {
+    ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "AppPath", "/opt/dovo/"));
+    ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "Count", "257"));
+    ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "Blank", "   "));
+    const struct {
+        RegistryRoot root;
+        const char* name;
+        bool found;
+        std::string value;
+    } cases[] = {
+        {RegistryRoot::LocalMachine, "apppath", true, "/opt/dovo/"},
+        {RegistryRoot::LocalMachine, "Count", true, "257"},  // a number is its decimal text
+        {RegistryRoot::LocalMachine, "Blank", false, ""},
+        {RegistryRoot::LocalMachine, "Missing", false, ""},
+        {RegistryRoot::CurrentUser, "AppPath", false, ""},
+        {static_cast<RegistryRoot>(7u), "AppPath", false, ""},  // no such root
+    };
+    for (const auto& c : cases) {
+        std::string value = "as passed";
+        EXPECT_EQ(ReadRegistryValue(c.root, kPaths, c.name, value), c.found) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+    EXPECT_EQ(RegistryRootName(RegistryRoot::Users), "HKEY_USERS");
+    EXPECT_EQ(RegistryRootName(RegistryRoot::ClassesRoot), "HKEY_CLASSES_ROOT");
 }
 
 // The values Windows itself supplies: the file first, then the XDG folders, else missing.

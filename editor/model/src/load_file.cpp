@@ -11,6 +11,7 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
+#include "int_math.hpp"
 
 namespace dovo::editor {
 
@@ -41,6 +42,7 @@ CArchive::CArchive(Mode mode, std::string bytes) : mode_(mode), bytes_(std::move
 void CArchive::Read(void* destination, std::size_t n) {
     if (mode_ != kLoad) throw CArchiveException(kArchiveWriteOnly);
     if (bytes_.size() - position_ < n) throw CArchiveException(kArchiveEndOfFile);
+    if (n == 0) return;  // an empty list may have no storage to copy into
     std::memcpy(destination, bytes_.data() + position_, n);
     position_ += n;
 }
@@ -137,8 +139,8 @@ bool IsBeingRead(const std::filesystem::path& p) {
 // A file distance in millimetres as a model x position measured from the reference end: x = U - d, or U when d
 // exceeds U.
 int32_t FromReferenceEnd(const CLoadModel& m, float mm) {
-    const int32_t d = int32_t(std::trunc(double(mm) * m.scale));
-    return d <= m.usable_length ? m.usable_length - d : m.usable_length;
+    const int64_t d = TruncToInt32(double(mm) * m.header.scale);
+    return d <= m.space.usable_length ? ClampToInt32(m.space.usable_length - d) : m.space.usable_length;
 }
 
 // The pad bit of the layer-list entry with counter n (layer 0 has n = 1): bit (n mod 7) of byte 7 + (n div 8). So
@@ -156,20 +158,27 @@ void SetUnitsOverride(bool english, bool metric) {
     g_metric_override = metric;
 }
 
+ScopedUnitsOverride::ScopedUnitsOverride(bool english, bool metric)
+    : previous_english_(g_english_override), previous_metric_(g_metric_override) {
+    SetUnitsOverride(english, metric);
+}
+ScopedUnitsOverride::~ScopedUnitsOverride() { SetUnitsOverride(previous_english_, previous_metric_); }
+
 void CLoadModel::DecodeUnits() {
-    english = header[kHUnits] == 'E' ? 1 : 0;
-    if (g_english_override) english = 1;
-    if (g_metric_override) english = 0;
+    header.english = image.header[kHUnits] == 'E';
+    if (g_english_override) header.english = true;
+    if (g_metric_override) header.english = false;
 }
 
 void CLoadModel::DecodeLoadType() {
     static const char* const kCodes[] = {"DPC", "DPL", "LSU", "LSC"};
-    load_type = 0;
+    const uint8_t* h = image.header.data();
+    header.load_type = 0;
     for (int i = 0; i < 4; ++i)
-        if (std::memcmp(header.data() + kHTypeCode, kCodes[i], 3) == 0) load_type = i + 1;
-    const char digit = char(header[kHTypeDigit]);
-    if (digit >= '1' && digit <= '4') load_type = digit - '0';
-    outer_kind = ReadShort(header.data() + kHOuterKind);
+        if (std::memcmp(h + kHTypeCode, kCodes[i], 3) == 0) header.load_type = i + 1;
+    const char digit = char(h[kHTypeDigit]);
+    if (digit >= '1' && digit <= '4') header.load_type = digit - '0';
+    header.outer_kind = ReadShort(h + kHOuterKind);
 }
 
 // --- Nested loads --------------------------------------------------------------------------------------------------
@@ -182,6 +191,50 @@ int CLoadModel::LoadNestedLoad(const std::string& path) {
     Serialize(*archive);
     return 1;
 }
+
+// --- Stored ranges -------------------------------------------------------------------------------------------------
+namespace {
+
+[[noreturn]] void RefuseAsDamaged() { throw CArchiveException(kArchiveBadSchema); }
+
+// Units as stored in a box record.
+void RequireUnits(int32_t units) {
+    if (units < -kMaxFileUnits || units > kMaxFileUnits) RefuseAsDamaged();
+}
+
+// A distance in millimetres that the reader turns into units at the model's scale (a NaN fails the test as well).
+void RequireUnitsOf(const CLoadModel& m, float mm) {
+    if (!(std::fabs(double(mm) * m.header.scale) <= kMaxFileUnits)) RefuseAsDamaged();
+}
+
+void RequireCount(int count, int most) {
+    if (count < 0 || count > most) RefuseAsDamaged();
+}
+
+// The header's measures in millimetres that become units: outer length, width, height; overhang length, width;
+// height limit; centre-of-gravity tolerance and height; reference length, width, height.
+constexpr int kHeaderUnitMeasures[] = {1613, 1617, 1621, 1629, 1633, 1649, 1657, 1661, 1669, 1673, 1677};
+
+void RequireHeaderRanges(const CLoadModel& m) {
+    for (int offset : kHeaderUnitMeasures) RequireUnitsOf(m, ReadFloat(m.image.header.data() + offset));
+}
+
+// An inner type's length, width and height.
+void RequireInnerTypeRanges(const CLoadModel& m, const CInnerType::Record& record) {
+    for (int offset : {137, 141, 145}) RequireUnitsOf(m, ReadFloat(record.data() + offset));
+}
+
+// The counts and the four axle positions and two zone ends, all of which the reader converts.
+void RequireAxleAndZoneRanges(const CLoadModel& m) {
+    const uint8_t* a = m.image.axle_record.data();
+    const uint8_t* z = m.image.zone_record.data();
+    RequireCount(ReadShort(a), kMaxAxles);
+    RequireCount(ReadShort(z), kMaxZones);
+    for (int i = 0; i < 4; ++i) RequireUnitsOf(m, ReadFloat(a + 2 + 4 * i));
+    for (int offset : {14, 18}) RequireUnitsOf(m, ReadFloat(z + offset));
+}
+
+}  // namespace
 
 // --- Serialize -----------------------------------------------------------------------------------------------------
 namespace {
@@ -201,17 +254,20 @@ void CLoadModel::Serialize(CArchive& archive) {
 namespace {
 
 void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
-    const int count = ReadShort(m.header.data() + kHInnerTypeCount);
+    const int count = ReadShort(m.image.header.data() + kHInnerTypeCount);
     if (count < 0) throw CArchiveException(kArchiveBadSchema);
+    // Every record first, so a count beyond the file is the end-of-file error and no nested load is read for a
+    // file that cannot be read whole; then their ranges, before the sizes become units.
+    std::vector<CInnerType::Record> records(static_cast<std::size_t>(count));
+    for (CInnerType::Record& record : records) ar.Read(record.data(), record.size());
+    for (const CInnerType::Record& record : records) RequireInnerTypeRanges(m, record);
     const std::string& ini = ProfileFile();
-    for (int i = 0; i < count; ++i) {
-        CInnerType::Record record;
-        ar.Read(record.data(), record.size());
+    for (const CInnerType::Record& record : records) {
         auto type = std::make_unique<CInnerType>(record, m);
         if (std::memcmp(record.data() + 20, "400", 3) == 0) {
             type->inner_kind = 400;
             type->nested_model = std::make_unique<CLoadModel>();
-            type->nested_model->nested = 1;
+            type->nested_model->nested = true;
             const std::string path = win::GetProfileString("PalletLoadOuter", "Path", "", ini) + type->NestedFileName();
             if (!type->nested_model->LoadNestedLoad(path)) {
                 // A plain kind in memory. The record keeps its bytes, so saving the load keeps the link to the
@@ -226,53 +282,61 @@ void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
         }
         m.inner_types.push_back(std::move(type));
     }
-    if (!m.inner_types.empty()) m.selected_inner_type = m.inner_types.front().get();
+    if (!m.inner_types.empty()) m.selection.selected_inner_type = m.inner_types.front().get();
 }
 
 void ReadBoxes(CLoadModel& m, CArchive& ar) {
-    const int count = ReadShort(m.header.data() + kHBoxCount);
+    const int count = ReadShort(m.image.header.data() + kHBoxCount);
     if (count < 0) throw CArchiveException(kArchiveBadSchema);
+    // Every record first (a count beyond the file is the end-of-file error), then their ranges.
+    std::vector<uint8_t> bytes(std::size_t(count) * kBoxRecordSize);
+    ar.Read(bytes.data(), bytes.size());
+    std::vector<BoxRecord> records(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i] = DecodeBoxRecord(bytes.data() + i * kBoxRecordSize);
+        for (int32_t v : {records[i].x, records[i].y, records[i].z}) RequireUnits(v);
+    }
     BlockList& layer1 = m.layers[1]->blocks;
-    layer1.reserve(std::size_t(count));
-    uint8_t bytes[kBoxRecordSize];
-    for (int i = 0; i < count; ++i) {
-        ar.Read(bytes, sizeof bytes);
-        auto block = std::make_unique<CBoxBlock>(DecodeBoxRecord(bytes));
-        if (m.overhang_length < 0) block->x -= m.overhang_length;
-        if (m.overhang_width < 0) block->y -= m.overhang_width;
+    layer1.reserve(records.size());
+    for (const BoxRecord& record : records) {
+        auto block = std::make_unique<CBoxBlock>(record);
+        if (m.header.overhang_length < 0) block->x -= m.header.overhang_length;
+        if (m.header.overhang_width < 0) block->y -= m.header.overhang_width;
         layer1.push_back(std::move(block));
     }
 }
 
 void BuildOuter(CLoadModel& m) {
     BlockList& layer0 = m.layers[0]->blocks;
-    const int32_t dx = std::max(m.overhang_length, 0);
-    const int32_t dy = std::max(m.overhang_width, 0);
+    const int32_t dx = std::max(m.header.overhang_length, 0);
+    const int32_t dy = std::max(m.header.overhang_width, 0);
     auto box_outer = [&] {
-        m.AddInnerTypeBlock(m.outer_types, layer0, 0, 0, 0, m.outer_length, m.outer_width, m.outer_height, 1,
-                            GetBoardColorIndex());
+        m.AddInnerTypeBlock(m.outer_types, layer0, 0, 0, 0, m.header.outer_length, m.header.outer_width,
+                            m.header.outer_height, 1, GetBoardColorIndex());
         CLoadModel::OffsetBlocks(layer0, dx, dy, 0);
     };
-    if (m.outer_kind == kOuterBox) {
+    if (m.header.outer_kind == kOuterBox) {
         box_outer();
-    } else if (m.outer_kind == kOuterPallet) {
-        const std::string name = FixedFieldString(m.header.data() + kHPalletName, 12);
+    } else if (m.header.outer_kind == kOuterPallet) {
+        const std::string name = FixedFieldString(m.image.header.data() + kHPalletName, 12);
         const std::string path = win::GetProfileString("Pallet", "Path", "..\\PALLETS\\", ProfileFile()) + name;
         if (ReadPalletFile(m, path, m.outer_types, layer0)) {
             for (auto& b : layer0) {
-                for (int32_t* v : {&b->x, &b->y, &b->z, &b->x0, &b->y0, &b->x1, &b->y1, &b->z0, &b->z1}) *v *= m.iscale;
+                for (int32_t* v : {&b->x, &b->y, &b->z, &b->x0, &b->y0, &b->x1, &b->y1, &b->z0, &b->z1})
+                    *v *= m.header.iscale;
             }
             CLoadModel::OffsetBlocks(layer0, dx, dy, 0);
         } else {
             layer0.clear();
             m.outer_types.clear();
-            if (m.outer_has_size) box_outer();
+            if (m.header.outer_has_size) box_outer();
         }
     }
-    m.load_base_height = (m.outer_kind == kOuterBox || m.outer_kind == kOuterPallet) ? m.outer_height : 0;
-    if (m.outer_kind != kOuterNone) {
-        m.top_frame_available = 1;
-        m.corner_posts_available = 1;
+    m.space.load_base_height =
+        (m.header.outer_kind == kOuterBox || m.header.outer_kind == kOuterPallet) ? m.header.outer_height : 0;
+    if (m.header.outer_kind != kOuterNone) {
+        m.scene.top_frame_available = true;
+        m.scene.corner_posts_available = true;
     }
 }
 
@@ -293,36 +357,39 @@ void BindLayers(CLoadModel& m) {
 }
 
 void ReadFlagRecord(CLoadModel& m, CArchive& ar) {
-    ar.Read(m.flag_record.data(), m.flag_record.size());
+    ar.Read(m.image.flag_record.data(), m.image.flag_record.size());
     for (std::size_t i = 0; i < m.layers.size(); ++i) {
         int byte, bit;
-        m.layers[i]->pad = PadBitPosition(int(i) + 1, &byte, &bit) ? (m.flag_record[std::size_t(byte)] >> bit) & 1 : 0;
+        m.layers[i]->pad =
+            PadBitPosition(int(i) + 1, &byte, &bit) ? (m.image.flag_record[std::size_t(byte)] >> bit) & 1 : 0;
     }
-    m.top_frame = ReadShort(m.flag_record.data() + 0);
-    m.corner_posts = ReadShort(m.flag_record.data() + 2);
+    m.switches.top_frame = ReadShort(m.image.flag_record.data() + 0);
+    m.switches.corner_posts = ReadShort(m.image.flag_record.data() + 2);
 }
 
 void ReadAxlesAndZones(CLoadModel& m, CArchive& ar) {
-    ar.Read(m.axle_record.data(), m.axle_record.size());
-    ar.Read(m.zone_record.data(), m.zone_record.size());
-    const uint8_t* a = m.axle_record.data();
-    m.axle_count = ReadShort(a);
-    for (int i = 0; i < 4; ++i) m.axle_positions[std::size_t(i)] = FromReferenceEnd(m, ReadFloat(a + 2 + 4 * i));
-    const uint8_t* z = m.zone_record.data();
-    m.zone_count = ReadShort(z);
+    ar.Read(m.image.axle_record.data(), m.image.axle_record.size());
+    ar.Read(m.image.zone_record.data(), m.image.zone_record.size());
+    RequireAxleAndZoneRanges(m);
+    const uint8_t* a = m.image.axle_record.data();
+    m.vehicle.axle_count = ReadShort(a);
+    for (int i = 0; i < 4; ++i)
+        m.vehicle.axle_positions[std::size_t(i)] = FromReferenceEnd(m, ReadFloat(a + 2 + 4 * i));
+    const uint8_t* z = m.image.zone_record.data();
+    m.vehicle.zone_count = ReadShort(z);
     for (int i = 0; i < 3; ++i) {
-        m.zone_colors[std::size_t(i)] = ReadShort(z + 2 + 2 * i);
-        m.zone_hatches[std::size_t(i)] = ReadShort(z + 8 + 2 * i);
+        m.vehicle.zone_colors[std::size_t(i)] = ReadShort(z + 2 + 2 * i);
+        m.vehicle.zone_hatches[std::size_t(i)] = ReadShort(z + 8 + 2 * i);
     }
-    m.zone_bounds[0] = FromReferenceEnd(m, ReadFloat(z + 14));
-    m.zone_bounds[1] = FromReferenceEnd(m, ReadFloat(z + 18));
-    if (m.zone_count == 1) m.zone_bounds = {0, 0};
-    if (m.zone_count == 2) m.zone_bounds[1] = 0;
+    m.vehicle.zone_bounds[0] = FromReferenceEnd(m, ReadFloat(z + 14));
+    m.vehicle.zone_bounds[1] = FromReferenceEnd(m, ReadFloat(z + 18));
+    if (m.vehicle.zone_count == 1) m.vehicle.zone_bounds = {0, 0};
+    if (m.vehicle.zone_count == 2) m.vehicle.zone_bounds[1] = 0;
 }
 
 void MakeMergedCopies(CLoadModel& m) {
     for (std::size_t i = 1; i < m.layers.size(); ++i) {
-        if (m.load_type != kLoadTypeLayers && i != 1) break;
+        if (m.header.load_type != kLoadTypeLayers && i != 1) break;
         CLoadLayer& layer = *m.layers[i];
         CLoadModel::CopyBlockList(layer.blocks, layer.block_pointers);
         CLoadModel::DeepCopyBlockList(layer.blocks, layer.merged_copy);
@@ -333,41 +400,43 @@ void MakeMergedCopies(CLoadModel& m) {
 
 void ReadLoad(CLoadModel& m, CArchive& ar) {
     // 1. Header, scale and the sizes that follow from it.
-    ar.Read(m.header.data(), m.header.size());
-    const int scale = ReadShort(m.header.data() + kHScale);
+    ar.Read(m.image.header.data(), m.image.header.size());
+    const int scale = ReadShort(m.image.header.data() + kHScale);
     if (scale <= 0) throw CArchiveException(kArchiveBadSchema);  // every conversion divides by it
-    m.iscale = scale;
-    m.scale = scale;
-    m.post_width = 50 * scale;
-    m.post_tolerance = 5 * scale;
-    m.frame_height = 50 * scale;
-    m.load_number = ReadShort(m.header.data() + kHLoadNumber);
+    m.header.iscale = scale;
+    m.header.scale = scale;
+    m.scene.post_width = 50 * scale;
+    m.scene.post_tolerance = 5 * scale;
+    m.scene.frame_height = 50 * scale;
+    m.header.load_number = ReadShort(m.image.header.data() + kHLoadNumber);
+    RequireHeaderRanges(m);
     // 2.
     m.DecodeUnits();
     m.DecodeLoadType();
     m.ComputeOuterSize();
     m.ComputeDerivedSizes();
     // 3.
-    m.grid_step = m.english ? win::GetProfileInt("SpaceGrid", "EnglishGridIncrement", 914, ProfileFile())
-                            : win::GetProfileInt("SpaceGrid", "MetricGridIncrement", 1000, ProfileFile());
+    m.switches.grid_step = m.header.english
+                               ? win::GetProfileInt("SpaceGrid", "EnglishGridIncrement", 914, ProfileFile())
+                               : win::GetProfileInt("SpaceGrid", "MetricGridIncrement", 1000, ProfileFile());
     // 4. and 5.
     ReadInnerTypes(m, ar);
     ReadBoxes(m, ar);
     // 6.
-    if (m.load_type != kLoadTypeVehicle) {
+    if (m.header.load_type != kLoadTypeVehicle) {
         BuildOuter(m);
     } else {
-        m.view_angle_x = m.view_angle_y = 10;
-        m.load_base_height = 0;
+        m.view.view_angle_x = m.view.view_angle_y = 10;
+        m.space.load_base_height = 0;
     }
     // 7. and 8.
     m.RefreshViewTerms();
     BindLayers(m);
     // 9.
-    const char digit = char(m.header[kHTypeDigit]);
+    const char digit = char(m.image.header[kHTypeDigit]);
     if (digit == '1' || digit == '3' || digit == '4') m.BuildColumns(m.layers[1]->blocks);
     // 10.
-    if (m.load_type == kLoadTypeLayers) {
+    if (m.header.load_type == kLoadTypeLayers) {
         m.SplitIntoLayers();
         m.current_layer = int32_t(m.layers.size()) - 1;
     }
@@ -376,14 +445,14 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
         BlockList& list = m.layers[i]->blocks;
         if (!m.nested) {
             m.MergeBlocks(list);
-        } else if (m.load_type == kLoadTypeVehicle && i == 1) {
+        } else if (m.header.load_type == kLoadTypeVehicle && i == 1) {
             m.MergeStackedBlocks(list);
             m.MergeAlongWidth(list);
         }
         CLoadModel::SortLayerBlocks(list);
     }
     // 12. and 13.
-    const int version = ReadShort(m.header.data() + kHVersion);
+    const int version = ReadShort(m.image.header.data() + kHVersion);
     if (version == 2 || version == 3) ReadFlagRecord(m, ar);
     if (version == 3) ReadAxlesAndZones(m, ar);
     // 14.
@@ -408,15 +477,15 @@ void WriteStamp(CLoadModel& m) {
     if (path.empty()) return;
     const std::string last = path.size() > 3 ? path.substr(path.size() - 3) : path;
     char number[16];
-    std::snprintf(number, sizeof number, "%02d", m.load_number);
+    std::snprintf(number, sizeof number, "%02d", m.header.load_number);
     std::string stamp = last.substr(0, 1) + number + "<<" + last;
     stamp.resize(8, ' ');
-    std::memcpy(m.header.data() + kHStamp, stamp.data(), 8);
+    std::memcpy(m.image.header.data() + kHStamp, stamp.data(), 8);
 }
 
 void WriteBoxes(CLoadModel& m, CArchive& ar) {
-    const int32_t dx = m.overhang_length < 0 ? m.overhang_length : 0;
-    const int32_t dy = m.overhang_width < 0 ? m.overhang_width : 0;
+    const int32_t dx = m.header.overhang_length < 0 ? m.header.overhang_length : 0;
+    const int32_t dy = m.header.overhang_width < 0 ? m.header.overhang_width : 0;
     int32_t number = 0;
     int32_t base = 0;  // tops of the load layers written before
     std::vector<uint8_t> bytes;
@@ -451,9 +520,9 @@ void WriteBoxes(CLoadModel& m, CArchive& ar) {
 }
 
 void WriteFlagRecord(CLoadModel& m) {
-    uint8_t* f = m.flag_record.data();
-    WriteShort(f + 0, int16_t(m.top_frame));
-    WriteShort(f + 2, int16_t(m.corner_posts));
+    uint8_t* f = m.image.flag_record.data();
+    WriteShort(f + 0, int16_t(m.switches.top_frame));
+    WriteShort(f + 2, int16_t(m.switches.corner_posts));
     WriteShort(f + 4, 0);
     std::fill(f + 7, f + kFlagRecordSize, uint8_t(0));
     for (std::size_t i = 0; i < m.layers.size(); ++i) {
@@ -467,25 +536,27 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
     // 1. to 4.
     m.Recompute(kPictureLayer, 1);
     for (std::size_t k = 0; k < m.inner_types.size(); ++k)
-        WriteShort(m.header.data() + kHPerTypeTable + 2 * k, int16_t(m.CountInnerTypeBoxes(m.inner_types[k].get())));
-    WriteShort(m.header.data() + kHBoxCount, int16_t(m.CountLoadBoxes()));
+        WriteShort(m.image.header.data() + kHPerTypeTable + 2 * k,
+                   int16_t(m.CountInnerTypeBoxes(m.inner_types[k].get())));
+    WriteShort(m.image.header.data() + kHBoxCount, int16_t(m.CountLoadBoxes()));
     m.CheckInnerTypes();
     // The load number as the model holds it (the save commands may have given the load a new one).
-    WriteShort(m.header.data() + kHLoadNumber, int16_t(m.load_number));
+    WriteShort(m.image.header.data() + kHLoadNumber, int16_t(m.header.load_number));
     // 5.
     if (!m.nested) {
-        if (m.load_type >= 1 && m.load_type <= 4) m.header[kHTypeDigit] = uint8_t('0' + m.load_type);
+        if (m.header.load_type >= 1 && m.header.load_type <= 4)
+            m.image.header[kHTypeDigit] = uint8_t('0' + m.header.load_type);
         WriteStamp(m);
     }
     // 6. to 9.
-    WriteShort(m.header.data() + kHVersion, 3);
-    ar.Write(m.header.data(), m.header.size());
+    WriteShort(m.image.header.data() + kHVersion, 3);
+    ar.Write(m.image.header.data(), m.image.header.size());
     for (const auto& t : m.inner_types) ar.Write(t->record.data(), t->record.size());
     WriteBoxes(m, ar);
     WriteFlagRecord(m);
-    ar.Write(m.flag_record.data(), m.flag_record.size());
-    ar.Write(m.axle_record.data(), m.axle_record.size());
-    ar.Write(m.zone_record.data(), m.zone_record.size());
+    ar.Write(m.image.flag_record.data(), m.image.flag_record.size());
+    ar.Write(m.image.axle_record.data(), m.image.axle_record.size());
+    ar.Write(m.image.zone_record.data(), m.image.zone_record.size());
 }
 
 }  // namespace

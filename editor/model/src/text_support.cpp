@@ -48,6 +48,9 @@ std::string DictMessageText(int first, int second, int third) {
 void SetProfileFile(const std::string& path) { State().profile = path; }
 const std::string& ProfileFile() { return State().profile; }
 
+ScopedProfileFile::ScopedProfileFile(const std::string& path) : previous_(ProfileFile()) { SetProfileFile(path); }
+ScopedProfileFile::~ScopedProfileFile() { SetProfileFile(previous_); }
+
 // --- Dictionary ----------------------------------------------------------------------------------------------------
 int LoadDictionary() {
     const std::string& ini = ProfileFile();
@@ -86,6 +89,12 @@ void SetStatusBar(StatusBar* status_bar) { State().status_bar = status_bar; }
 StatusBar* CurrentStatusBar() { return State().status_bar; }
 void SetAppTitle(const std::string& title) { State().app_title = title; }
 const std::string& AppTitle() { return State().app_title; }
+
+ScopedStatusBar::ScopedStatusBar(StatusBar* status_bar) : previous_(CurrentStatusBar()) { SetStatusBar(status_bar); }
+ScopedStatusBar::~ScopedStatusBar() { SetStatusBar(previous_); }
+
+ScopedAppTitle::ScopedAppTitle(const std::string& title) : previous_(AppTitle()) { SetAppTitle(title); }
+ScopedAppTitle::~ScopedAppTitle() { SetAppTitle(previous_); }
 
 // --- Messages ------------------------------------------------------------------------------------------------------
 void ShowDictMessage(int first, int second, int third) {
@@ -241,6 +250,9 @@ uint32_t CColorTable::GetColor(int i) const {
 
 void SetColorTable(const CColorTable* table) { State().colors = table; }
 const CColorTable* CurrentColorTable() { return State().colors; }
+
+ScopedColorTable::ScopedColorTable(const CColorTable* table) : previous_(CurrentColorTable()) { SetColorTable(table); }
+ScopedColorTable::~ScopedColorTable() { SetColorTable(previous_); }
 
 uint32_t ColorFromIndex(int32_t v) {
     if (v > 16) return uint32_t(v);

@@ -1,6 +1,7 @@
 // The kernel's logger: one line per GkLogError, appended to the current path; the file is opened and closed for
 // each line so the line survives if the process dies right after.
 #include "dovo/gk/gk.hpp"
+#include "dovo/gk/guards.hpp"
 
 #include "internal.hpp"
 
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <utility>
 
 namespace dovo::gk {
 namespace {
@@ -68,6 +70,18 @@ int32_t GkLogError(const std::string& text) {
     }
     const bool closed = ::close(fd) == 0;
     return done == line.size() && closed ? kGkOk : kGkFileError;
+}
+
+ScopedLog::ScopedLog(const std::string& path, int32_t flags) {
+    std::lock_guard lock(Log().mutex);
+    previous_path_ = std::exchange(Log().path, path);
+    previous_flags_ = std::exchange(Log().flags, flags);
+}
+
+ScopedLog::~ScopedLog() {
+    std::lock_guard lock(Log().mutex);
+    Log().path = std::move(previous_path_);
+    Log().flags = previous_flags_;
 }
 
 }  // namespace dovo::gk

@@ -22,8 +22,6 @@ using detail::Store;
 
 namespace {
 
-constexpr int32_t kWeightProperty = 3222;
-constexpr int32_t kSecondPalletColourProperty = 2401;
 // A pallet bin's deck and runners when its file gives no colour: yellow and orange.
 constexpr uint32_t kBinDeckColour = 65535;
 constexpr uint32_t kBinRunnerColour = 33023;
@@ -47,16 +45,16 @@ int32_t Position(double v) {
 
 void SetHeaderProperties(Object& outer, const pf::PalletHeader& h, const std::string& path) {
     auto& p = outer.props;
-    p.strings[kGkNameProperty] = dovo::win::FileNamePart(path);
-    p.strings[kGkDescriptionProperty] = h.description;
-    p.doubles[kGkRecordLengthProperty] = h.length;
-    p.doubles[kGkRecordWidthProperty] = h.width;
-    p.doubles[kGkRecordHeightProperty] = IsTruckKind(h.kind) && h.load_space_height ? *h.load_space_height
-                                         : IsBinKind(h.kind)                        ? BinHeight(h)
-                                                                                    : h.height;
-    p.doubles[kWeightProperty] = h.weight;
-    p.ints[kGkPalletStyleProperty] = pf::PalletStyleOfKind(h.kind);
-    p.ints[kGkFileKindProperty] = h.kind;
+    p.strings[prop::kName] = dovo::win::FileNamePart(path);
+    p.strings[prop::kDescription] = h.description;
+    p.doubles[prop::kRecordLength] = h.length;
+    p.doubles[prop::kRecordWidth] = h.width;
+    p.doubles[prop::kRecordHeight] = IsTruckKind(h.kind) && h.load_space_height ? *h.load_space_height
+                                     : IsBinKind(h.kind)                        ? BinHeight(h)
+                                                                                : h.height;
+    p.doubles[prop::kWeight] = h.weight;
+    p.ints[prop::kPalletStyle] = pf::PalletStyleOfKind(h.kind);
+    p.ints[prop::kFileKind] = h.kind;
 }
 
 // A file without boards (kind 4, or a table with no boards): the outer is a plain block of the header's size.
@@ -64,9 +62,9 @@ void SizeFromHeader(Object& outer, const pf::PalletHeader& h, double factor) {
     double height = h.height;
     if (IsTruckKind(h.kind) && h.load_space_height) height = *h.load_space_height;
     if (IsBinKind(h.kind)) height = BinHeight(h);
-    outer.props.doubles[kGkLengthProperty] = HeaderMm(h.length, h) * factor;
-    outer.props.doubles[kGkWidthProperty] = HeaderMm(h.width, h) * factor;
-    outer.props.doubles[kGkHeightProperty] = HeaderMm(height, h) * factor;
+    outer.props.doubles[prop::kLength] = HeaderMm(h.length, h) * factor;
+    outer.props.doubles[prop::kWidth] = HeaderMm(h.width, h) * factor;
+    outer.props.doubles[prop::kHeight] = HeaderMm(height, h) * factor;
 }
 
 // A pallet bin (kind 7, lines 1-4): a deck of L x W x H on two runners of L x b x c that run along the whole length,
@@ -80,11 +78,11 @@ void BuildBin(Object& load, Object& outer, const pf::PalletHeader& h, double fac
     const double c = HeaderMm(r.height, h) * factor;
     auto box = [&](double l, double w, double ht, uint32_t colour) -> Object& {
         Object& part = detail::NewOuterIn(load, OuterKind::Box);
-        part.props.doubles[kGkLengthProperty] = l;
-        part.props.doubles[kGkWidthProperty] = w;
-        part.props.doubles[kGkHeightProperty] = ht;
-        part.props.ints[kGkPalletColourProperty] = h.colour != 0 ? h.colour : colour;
-        part.props.ints[kSecondPalletColourProperty] = h.colour != 0 ? h.colour : colour;
+        part.props.doubles[prop::kLength] = l;
+        part.props.doubles[prop::kWidth] = w;
+        part.props.doubles[prop::kHeight] = ht;
+        part.props.ints[prop::kPalletColour] = h.colour != 0 ? h.colour : colour;
+        part.props.ints[prop::kPalletColour2] = h.colour != 0 ? h.colour : colour;
         return part;
     };
     const int32_t deck = box(L, W, H, kBinDeckColour).handle;
@@ -92,65 +90,65 @@ void BuildBin(Object& load, Object& outer, const pf::PalletHeader& h, double fac
     detail::NewInnerIn(outer, 0, Position(a), 0, 0, runner);
     detail::NewInnerIn(outer, 0, Position(W - (b + a)), 0, 0, runner);
     detail::NewInnerIn(outer, 0, 0, Position(c), 0, deck);
-    outer.props.doubles[kGkLengthProperty] = L;
-    outer.props.doubles[kGkWidthProperty] = W;
-    outer.props.doubles[kGkHeightProperty] = H + c;
+    outer.props.doubles[prop::kLength] = L;
+    outer.props.doubles[prop::kWidth] = W;
+    outer.props.doubles[prop::kHeight] = H + c;
 }
 
 void BuildBoards(Object& load, Object& outer, const pf::PalletFile& file, double factor) {
     // Boards of one size share one box outer, as a pallet's many equal boards are one part.
-    std::map<int32_t, int32_t> outerOfSize;
+    std::map<int32_t, int32_t> outer_of_size;
     const uint32_t colour = file.header.colour;
-    int32_t maxX = 0, maxY = 0, maxZ = 0;
+    int32_t max_x = 0, max_y = 0, max_z = 0;
     for (const pf::PlacedBoard& b : file.placed) {
-        auto it = outerOfSize.find(b.size_number);
-        if (it == outerOfSize.end()) {
+        auto it = outer_of_size.find(b.size_number);
+        if (it == outer_of_size.end()) {
             Object& part = detail::NewOuterIn(load, OuterKind::Box);
-            part.props.doubles[kGkLengthProperty] = b.length * factor;
-            part.props.doubles[kGkWidthProperty] = b.width * factor;
-            part.props.doubles[kGkHeightProperty] = b.height * factor;
+            part.props.doubles[prop::kLength] = b.length * factor;
+            part.props.doubles[prop::kWidth] = b.width * factor;
+            part.props.doubles[prop::kHeight] = b.height * factor;
             if (colour != 0) {
-                part.props.ints[kGkPalletColourProperty] = colour;
-                part.props.ints[kSecondPalletColourProperty] = colour;
+                part.props.ints[prop::kPalletColour] = colour;
+                part.props.ints[prop::kPalletColour2] = colour;
             }
-            it = outerOfSize.emplace(b.size_number, part.handle).first;
+            it = outer_of_size.emplace(b.size_number, part.handle).first;
         }
         detail::NewInnerIn(outer, Scaled(b.x, factor), Scaled(b.y, factor), Scaled(b.z, factor), b.orientation,
                            it->second);
-        maxX = std::max(maxX, b.x + b.extent_x);
-        maxY = std::max(maxY, b.y + b.extent_y);
-        maxZ = std::max(maxZ, b.z + b.extent_z);
+        max_x = std::max(max_x, b.x + b.extent_x);
+        max_y = std::max(max_y, b.y + b.extent_y);
+        max_z = std::max(max_z, b.z + b.extent_z);
     }
     const auto& t = file.table;
-    const int32_t length = t.closing[0] > 0 ? t.closing[0] : maxX;
-    const int32_t width = t.closing[1] > 0 ? t.closing[1] : maxY;
-    const int32_t height = !t.heights.empty() && t.heights.back() > 0 ? t.heights.back() : maxZ;
-    outer.props.doubles[kGkLengthProperty] = length * factor;
-    outer.props.doubles[kGkWidthProperty] = width * factor;
-    outer.props.doubles[kGkHeightProperty] = height * factor;
+    const int32_t length = t.closing[0] > 0 ? t.closing[0] : max_x;
+    const int32_t width = t.closing[1] > 0 ? t.closing[1] : max_y;
+    const int32_t height = !t.heights.empty() && t.heights.back() > 0 ? t.heights.back() : max_z;
+    outer.props.doubles[prop::kLength] = length * factor;
+    outer.props.doubles[prop::kWidth] = width * factor;
+    outer.props.doubles[prop::kHeight] = height * factor;
 }
 
 }  // namespace
 
-int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scaleWord) {
-    detail::Trace("GkLoadNewPalletOuter", {detail::Arg(load), detail::Arg(path), detail::Arg(scaleWord)});
+int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scale_word) {
+    detail::Trace("GkLoadNewPalletOuter", {detail::Arg(load), detail::Arg(path), detail::Arg(scale_word)});
     Object* l = Store::Get().Find(load, ObjectKind::Load);
     if (l == nullptr) return 0;
     pf::DecodeResult r = pf::LoadPalletFile(path);
     if (!r.ok()) {
         // A kind this system does not know, whose file carries no readable table, is still a pallet of the
         // header's size; a damaged file of a known kind builds nothing.
-        const bool headerOnly = r.status != pf::DecodeStatus::FileError && r.status != pf::DecodeStatus::Empty &&
-                                !pf::IsKnownKind(r.file.header.kind) && !r.file.header.line3.empty();
-        if (!headerOnly) return 0;
+        const bool header_only = r.status != pf::DecodeStatus::FileError && r.status != pf::DecodeStatus::Empty &&
+                                 !pf::IsKnownKind(r.file.header.kind) && !r.file.header.line3.empty();
+        if (!header_only) return 0;
         r.file.has_table = false;
         r.file.placed.clear();
     }
-    const double factor = scaleWord > 0 ? scaleWord : 1;
+    const double factor = scale_word > 0 ? scale_word : 1;
     Object& outer = detail::NewOuterIn(*l, OuterKind::Pallet);
     SetHeaderProperties(outer, r.file.header, path);
     if (IsTruckKind(r.file.header.kind) && r.file.header.load_space_height)
-        outer.props.doubles[kGkLoadSpaceHeightProperty] =
+        outer.props.doubles[prop::kLoadSpaceHeight] =
             HeaderMm(*r.file.header.load_space_height, r.file.header) * factor;
     if (IsBinKind(r.file.header.kind) && r.file.header.runners) {
         BuildBin(*l, outer, r.file.header, factor);

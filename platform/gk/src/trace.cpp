@@ -35,6 +35,18 @@ std::vector<std::string> GkTraceTake() {
 
 bool GkTraceIsOn() { return g_on; }
 
+ScopedTrace::ScopedTrace() { GkTraceStart(); }
+
+ScopedTrace::~ScopedTrace() {
+    GkTraceStop();
+    GkTraceTake();
+}
+
+std::vector<std::string> ScopedTrace::Stop() {
+    GkTraceStop();
+    return GkTraceTake();
+}
+
 namespace detail {
 
 std::string Arg(int64_t v) { return std::to_string(v); }

@@ -1,7 +1,10 @@
 #include "dovo/ui/hooks.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 namespace dovo::ui {
 
@@ -32,6 +35,16 @@ std::atomic<Host*> g_host{nullptr};
 
 }  // namespace
 
+LocalDateTime SystemNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1,           local.tm_mday,           local.tm_hour,
+                         local.tm_min,         std::min(local.tm_sec, 59), static_cast<int>(millis)};
+}
+
 Host& CurrentHost() {
     Host* host = g_host.load();
     return host != nullptr ? *host : g_default_host;
@@ -54,6 +67,22 @@ void EndProgram(int exit_code) {
     CurrentHost().EndProgram(exit_code);
     std::exit(exit_code);  // only reached when a host breaks its promise not to return
 }
+
+void SetPointer(int16_t code) { CurrentHost().SetPointer(code); }
+
+void RunPendingMessages() { CurrentHost().RunPendingMessages(); }
+
+LocalDateTime Now() { return CurrentHost().Now(); }
+
+int RunModal(ModalDialog& dialog) { return CurrentHost().RunModal(dialog); }
+
+std::optional<std::string> ChooseFile(const FileDialogRequest& request) { return CurrentHost().ChooseFile(request); }
+
+bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) {
+    return CurrentHost().ChoosePrinter(kind, settings);
+}
+
+bool OpenWithDesktop(const std::string& path) { return CurrentHost().OpenWithDesktop(path); }
 
 EndProgramRequested::EndProgramRequested(int code)
     : std::runtime_error("end program with code " + std::to_string(code)), exit_code(code) {}
@@ -86,7 +115,85 @@ MsgAnswer RecordingHost::MessageBox(const MessageBoxRequest& request) {
     return answer;
 }
 
+std::vector<int16_t> RecordingHost::Pointers() const {
+    std::vector<int16_t> codes;
+    for (const Call& call : calls_) {
+        if (call.kind == Call::Pointer) {
+            codes.push_back(call.pointer);
+        }
+    }
+    return codes;
+}
+
 void RecordingHost::Beep() { calls_.push_back(Call{Call::BeepCall, {}, 0}); }
+
+void RecordingHost::SetPointer(int16_t code) {
+    Call call{Call::Pointer};
+    call.pointer = code;
+    calls_.push_back(call);
+}
+
+std::vector<std::string> RecordingHost::NamesOf(Call::Kind kind) const {
+    std::vector<std::string> names;
+    for (const Call& call : calls_) {
+        if (call.kind == kind) {
+            names.push_back(call.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> RecordingHost::ModalNames() const { return NamesOf(Call::Modal); }
+
+std::vector<std::string> RecordingHost::DesktopOpens() const { return NamesOf(Call::DesktopOpen); }
+
+int RecordingHost::RunModal(ModalDialog& dialog) {
+    Call call{Call::Modal};
+    call.name = dialog.DialogName();
+    calls_.push_back(call);
+    if (modal_answers_.empty()) {
+        return kDialogCancel;
+    }
+    const ModalHandler handler = std::move(modal_answers_.front());
+    modal_answers_.pop_front();
+    return handler ? handler(dialog) : kDialogCancel;
+}
+
+std::optional<std::string> RecordingHost::ChooseFile(const FileDialogRequest& request) {
+    Call call{Call::FileDialog};
+    call.file = request;
+    calls_.push_back(call);
+    if (file_answers_.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = std::move(file_answers_.front());
+    file_answers_.pop_front();
+    return answer;
+}
+
+bool RecordingHost::ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) {
+    Call call{Call::PrintDialog};
+    call.print_kind = kind;
+    call.print = settings;
+    calls_.push_back(call);
+    if (print_answers_.empty()) {
+        return false;
+    }
+    const std::optional<PrintSettings> answer = std::move(print_answers_.front());
+    print_answers_.pop_front();
+    if (!answer) {
+        return false;
+    }
+    settings = *answer;
+    return true;
+}
+
+bool RecordingHost::OpenWithDesktop(const std::string& path) {
+    Call call{Call::DesktopOpen};
+    call.name = path;
+    calls_.push_back(call);
+    return desktop_result_;
+}
 
 void RecordingHost::EndProgram(int exit_code) {
     calls_.push_back(Call{Call::End, {}, exit_code});

@@ -67,13 +67,13 @@ void RemoveStaleTemporaryFilesOnce(const fs::path& folder) {
 // A new temporary file in the folder, open for writing and locked; its path in `temp`. -1 when none can be made.
 int CreateLockedTemporary(const fs::path& folder, std::string& temp) {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        temp = (folder / (std::string(kTempPrefix) + std::string(kTempRandom, 'X') + std::string(kTempSuffix))).string();
+        temp =
+            (folder / (std::string(kTempPrefix) + std::string(kTempRandom, 'X') + std::string(kTempSuffix))).string();
         const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
         if (fd < 0) {
             return -1;
         }
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
         // Between the creation and the lock another run's sweep may have taken the file for a stale one and removed
         // it; then it has no name any more, and we make another.
         struct stat st {};

@@ -12,11 +12,14 @@ std::string ErrorDescription(int number) {
     case kInvalidArgument: return "Invalid procedure call or argument";
     case kOverflow: return "Overflow";
     case kSubscriptOutOfRange: return "Subscript out of range";
+    case kOutOfMemory: return "Out of memory";
     case kDivisionByZero: return "Division by zero";
+    case kTypeMismatch: return "Type mismatch";
     case kFileNotFound: return "File not found";
     case kInputPastEnd: return "Input past end of file";
     case kPathFileAccess: return "Path/File access error";
     case kPathNotFound: return "Path not found";
+    case kObjectNotSet: return "Object variable or With block variable not set";
     default: return {};
     }
 }

@@ -379,4 +379,8 @@ const LocaleProvider& CurrentLocale() {
 
 void SetLocaleProvider(const LocaleProvider* provider) { g_locale.store(provider); }
 
+ScopedLocaleProvider::ScopedLocaleProvider(const LocaleProvider& provider) : previous_(g_locale.exchange(&provider)) {}
+
+ScopedLocaleProvider::~ScopedLocaleProvider() { g_locale.store(previous_); }
+
 }  // namespace dovo::win

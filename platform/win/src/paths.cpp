@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dovo/win/error.hpp"
 #include "dovo/win/strings.hpp"
 
 namespace dovo::win {
@@ -25,16 +26,6 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 bool HasDrivePrefix(const std::string& path) { return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':'; }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Sort key for "ignoring case, then exact": repeatable whatever order the folder gives.
-bool LessNoCaseThenExact(const std::string& a, const std::string& b) {
-    const std::string la = ToLowerAscii(a);
-    const std::string lb = ToLowerAscii(b);
-    if (la != lb) {
-        return la < lb;
-    }
-    return a < b;
-}
 
 std::string EnvOrEmpty(const char* name) {
     const char* v = std::getenv(name);
@@ -73,6 +64,12 @@ std::string MatchEntry(const fs::path& folder, const std::string& name) {
         return {};
     }
     return *std::min_element(matches.begin(), matches.end());
+}
+
+// A separator of SplitPath: '\\' or '/', or the ':' of a drive prefix (one letter and ':' at the start), as Linux
+// allows ':' inside names.
+bool IsSplitSeparatorAt(const std::string& path, std::size_t i) {
+    return IsSeparator(path[i]) || (path[i] == ':' && i == 1 && IsAsciiLetter(path[0]));
 }
 
 }  // namespace
@@ -121,6 +118,20 @@ std::string FolderPart(const std::string& path) {
         return path.substr(0, pos + 1);
     }
     return HasDrivePrefix(path) ? path.substr(0, 2) : std::string();
+}
+
+void SplitPath(const std::string& path, std::string& folder, std::string& file) {
+    folder.clear();
+    file.clear();
+    if (path.empty()) {
+        return;
+    }
+    std::size_t i = path.size();  // 1-based position of the separator; 0 when there is none
+    while (i > 0 && !IsSplitSeparatorAt(path, i - 1)) {
+        --i;
+    }
+    folder = i == 0 ? std::string() : AddBackslash(path.substr(0, i - 1));
+    file = path.substr(i);
 }
 
 bool IsBareFileName(const std::string& name) {
@@ -233,6 +244,37 @@ bool DeleteFileNoCase(const std::string& path) {
     return fs::remove(*found, ec);
 }
 
+std::string CreateFolderNoCase(const std::string& path) {
+    const std::string native = ToNativeSeparators(Trim(path));
+    if (native.empty()) {
+        throw SuiteError(kPathNotFound, ErrorDescription(kPathNotFound) + ": no folder named");
+    }
+    fs::path current = native[0] == '/' ? fs::path("/") : fs::path();
+    std::stringstream parts(native);
+    std::string part;
+    bool making = false;  // once one part is missing, every later part is made as spelled
+    std::error_code ec;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        const std::string match = making || part == ".." ? std::string() : MatchEntry(current, part);
+        if (!match.empty() || part == "..") {
+            current /= match.empty() ? part : match;
+            if (!fs::is_directory(current, ec)) {
+                ThrowFrom(std::make_error_code(std::errc::file_exists), current.string() + " is not a folder");
+            }
+            continue;
+        }
+        making = true;
+        current /= part;
+        if (!fs::create_directory(current, ec) && ec) {
+            ThrowFrom(ec, current.string());
+        }
+    }
+    return AddBackslash(current.empty() ? std::string(".") : current.string());
+}
+
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext) {
     std::vector<std::string> names;
     const auto dir = ResolvePath(folder.empty() ? std::string(".") : folder);
@@ -253,7 +295,16 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
         }
         names.push_back(name);
     }
-    std::sort(names.begin(), names.end(), LessNoCaseThenExact);
+    // Each name's lower-case key is made once, not in every comparison of the sort.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        keyed.emplace_back(ToLowerAscii(name), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        names[i] = std::move(keyed[i].second);
+    }
     return names;
 }
 

@@ -53,6 +53,17 @@ std::optional<std::string> SuppliedFolder(const SuppliedValue& v) {
     return StripBackslash(folder);
 }
 
+// The store's file, its folder made first: Windows always has a registry.
+std::string RegistryFileForWrite() {
+    const std::string file = RegistryFile();
+    const std::string folder = FolderPart(file);
+    if (!folder.empty() && !FolderExists(folder)) {
+        std::error_code ec;
+        std::filesystem::create_directories(ToNativeSeparators(folder), ec);
+    }
+    return file;
+}
+
 }  // namespace
 
 std::string RegistryFile() {
@@ -83,13 +94,7 @@ std::optional<std::string> RegistryGetValue(const std::string& root, const std::
 
 bool RegistrySetValue(const std::string& root, const std::string& key_path, const std::string& name,
                       const std::string& value) {
-    const std::string file = RegistryFile();
-    // Windows always has a registry: make its folder on first write.
-    const std::string folder = FolderPart(file);
-    if (!folder.empty() && !FolderExists(folder)) {
-        std::error_code ec;
-        std::filesystem::create_directories(ToNativeSeparators(folder), ec);
-    }
+    const std::string file = RegistryFileForWrite();
     return WriteProfileString(SectionName(root, key_path), name, value, file);
 }
 
@@ -108,6 +113,39 @@ bool RegistryKeyExists(const std::string& root, const std::string& key_path) {
         }
     }
     return false;
+}
+
+bool RegistryCreateKey(const std::string& root, const std::string& key_path) {
+    if (RegistryKeyExists(root, key_path)) {
+        return true;
+    }
+    return WriteProfileSection(SectionName(root, key_path), {}, RegistryFileForWrite());
+}
+
+std::string RegistryRootName(RegistryRoot root) {
+    switch (root) {
+    case RegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case RegistryRoot::Users: return "HKEY_USERS";
+    }
+    return {};
+}
+
+bool ReadRegistryValue(RegistryRoot root, const std::string& sub_key, const std::string& value_name,
+                       std::string& result) {
+    const std::string root_name = RegistryRootName(root);
+    if (root_name.empty() || !RegistryKeyExists(root_name, sub_key)) {
+        result.clear();
+        return false;
+    }
+    const auto value = RegistryGetValue(root_name, sub_key, value_name);
+    if (!value || value->find_first_not_of(' ') == std::string::npos) {
+        result.clear();
+        return false;
+    }
+    result = *value;
+    return true;
 }
 
 }  // namespace dovo::win

@@ -33,6 +33,18 @@ ModuleState& Module();
 // Back to the starting values (empty texts, zero numbers, empty lists).
 void ResetModuleState();
 
+// A fresh module state for the lifetime of a scope (tests); the state in force before comes back at its end.
+class ScopedModuleState {
+public:
+    ScopedModuleState();
+    ~ScopedModuleState();
+    ScopedModuleState(const ScopedModuleState&) = delete;
+    ScopedModuleState& operator=(const ScopedModuleState&) = delete;
+
+private:
+    ModuleState previous_;
+};
+
 // Program units values.
 inline constexpr int16_t kUnitsMetric = 0;
 inline constexpr int16_t kUnitsEnglish = 1;

@@ -159,6 +159,146 @@ struct CCornerPost {
     int32_t x = 0, y = 0, height = 0;
 };
 
+// --- The model's groups of members -----------------------------------------------------------------------------------
+// The model's state comes in named groups, so a view or dialog binds to the group it shows. Flags are bool unless
+// the load file stores them as numbers (the switches of the flag record); the file image keeps the file's widths.
+
+// The document that embeds a main model (the editor's document implements it). A model knows only whether it has
+// one: a model without one is not the main model of a document.
+class LoadDocument {
+public:
+    LoadDocument(const LoadDocument&) = delete;
+    LoadDocument& operator=(const LoadDocument&) = delete;
+
+protected:
+    LoadDocument() = default;
+    ~LoadDocument() = default;
+};
+
+// The header, flag, axle and zone records as the load file lays them out. A read fills them, a write writes them
+// back, so every byte the editor does not interpret is carried; recomputation writes the statistics into them.
+struct LoadFileImage {
+    std::array<uint8_t, kHeaderSize> header{};
+    std::array<uint8_t, kFlagRecordSize> flag_record{};
+    std::array<uint8_t, kAxleRecordSize> axle_record{};
+    std::array<uint8_t, kZoneRecordSize> zone_record{};
+};
+
+// Copies of header values, decoded when a load is read; sizes in units.
+struct LoadHeader {
+    int32_t load_number = 0;
+    bool english = false;  // English units for display and input
+    int32_t load_type = 0;
+    int32_t outer_kind = 0;
+    int32_t outer_length = 0, outer_width = 0, outer_height = 0;
+    bool outer_has_size = false;                      // any of the three is not 0
+    int32_t overhang_length = 0, overhang_width = 0;  // signed
+    int32_t reference_length = 0, reference_width = 0, reference_height = 0;
+    int32_t height_limit = 0;
+    // Units per millimetre, as a double and as an integer.
+    double scale = 100;
+    int32_t iscale = 100;
+};
+
+// The space the pictures show (the outer with its overhang, up to the height limit), the area the load may use
+// inside it, and the height at which the load stands; units.
+struct LoadSpace {
+    int32_t space_length = 0, space_width = 0, space_height = 0;
+    int32_t usable_x_from = 0, usable_x_to = 0, usable_y_from = 0, usable_y_to = 0;
+    int32_t usable_length = 0, usable_width = 0;
+    int32_t load_base_height = 0;
+};
+
+// Axles and floor zones, decoded from the axle and zone records; positions and bounds are model x positions, so a
+// distance from the reference end (the high-x end) became x = usable length - distance. Zone 1 runs from
+// zone_bounds[0] to the high-x end, zone 2 from zone_bounds[1] to zone_bounds[0], zone 3 from 0 to zone_bounds[1].
+struct VehicleData {
+    int32_t axle_count = 0;
+    std::array<int32_t, 4> axle_positions{};
+    int32_t zone_count = 0;
+    std::array<int32_t, 2> zone_bounds{};
+    std::array<int32_t, 3> zone_colors{};
+    std::array<int32_t, 3> zone_hatches{};
+};
+
+// A rectangle in pixels (left and top inside, right and bottom the first pixels outside) and a point: either a
+// pixel or a model (x, y) pair, as the operation says.
+struct PixelRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+struct XYPoint {
+    int32_t x = 0, y = 0;
+    friend bool operator==(const XYPoint&, const XYPoint&) = default;
+};
+
+// View and projection state of the two pictures. The scale is the fraction numerator / denominator (one numerator
+// per axis, a power-of-two denominator), so that projecting is integer arithmetic; the fraction and the projected
+// sizes are 64-bit because a fit for a large target can leave products beyond 32 bits.
+struct ViewState {
+    bool fixed_picture = false;  // no scale fit and no centring (a nested load drawn by its parent)
+    int64_t scale_numerator_x = 1, scale_numerator_y = 1, scale_denominator = 1024;
+    int64_t saved_numerator_x = 1, saved_numerator_y = 1, saved_denominator = 1024;  // taken by every fit
+    double view_angle_x = 30, view_angle_y = 30;                                     // degrees
+    int32_t l_cos = 0, l_sin = 0, w_cos = 0, w_sin = 0;  // cos and sin of the angles times L and W, truncated
+    int64_t projected_width = 0, projected_height = 0, centring_width = 0;
+    int32_t view_length = 0, view_width = 0, view_height = 0;  // the space for the current corner
+    bool drawing_to_target = false;  // projected points are offset by the picture's left and top
+    bool outer_part = false;         // sprite-relative points are absolute
+    int32_t active_picture = -1;     // none yet
+    int32_t corner = 1;              // corner the view extents follow
+    int32_t view_kind = 1;           // 1 isometric, 2 front, 3 top, 4 side
+    int32_t corner_3d = 1;           // the 3D picture's corner and view kind
+    int32_t view_kind_3d = 1;
+    PixelRect picture_rect;  // the active picture's rectangle in view client coordinates, and its size
+    int32_t picture_width = 0, picture_height = 0;
+    PixelRect picture_rect_layer;
+    PixelRect picture_rect_3d;
+};
+
+// Display switches. The top-frame and corner-post switches are stored in the load file's flag record.
+struct DisplaySwitches {
+    bool white_drawing = false, captions = false, marked_faces = false, detailed_drawing = false, cog_marker = true;
+    bool axles_shown = false, zones_shown = false;
+    int32_t top_frame = 0, corner_posts = 0;
+    bool floor_grid = false;
+    int32_t grid_step = 914;
+};
+
+// Statistics of the load layers (recomputation) and the result of the restriction check.
+struct LoadStatistics {
+    int32_t load_x_min = 0, load_x_max = 0, load_y_min = 0, load_y_max = 0, load_z_min = 0, load_z_max = 0;
+    int32_t load_length = 0, load_width = 0, load_height = 0;
+    double cog_x = 0, cog_y = 0, cog_z = 0;
+    double weight = 0, net_volume = 0, reference_volume = 0, volume_efficiency = 0;
+    int32_t box_count = 0;
+    std::array<double, 4> axle_loads{};
+    std::array<double, 3> zone_loads{};
+    bool violation = false;
+};
+
+// Corner posts and top frame: whether the load may have them, where they stand, their sizes (units).
+struct SceneParts {
+    bool top_frame_available = false;
+    int32_t frame_x_from = 0, frame_y_from = 0, frame_z_bottom = 0, frame_x_to = 0, frame_y_to = 0, frame_z_top = 0;
+    int32_t frame_height = 50;
+    bool corner_posts_available = false;
+    std::array<std::unique_ptr<CCornerPost>, 4> posts;
+    int32_t post_width = 50, post_tolerance = 5;
+};
+
+// The inner type and orientation of the block that a click on empty floor creates.
+struct Selection {
+    CInnerType* selected_inner_type = nullptr;  // not owned
+    int32_t selected_orientation = 1;
+};
+
+// The pattern flags of the pattern-layer commands and the pad thickness of the layer editor.
+struct LayerEditing {
+    bool pattern_p = true, pattern_a = true, pattern_b = false;
+    double pad_thickness = 0;  // mm
+};
+
 // --- The model -----------------------------------------------------------------------------------------------------
 class LoadSteps;
 
@@ -213,6 +353,44 @@ public:
     static void NormalizeOrientations(const InnerTypeList& types, BlockList& list);
     static void MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& list);
 
+    // View set-up and projection (kPictureLayer or kPicture3D): active picture, corner, view kind, rectangle, view
+    // terms, and the scale fit unless the picture is fixed.
+    void SetUpView(int picture);
+    // A model point in pixels for the active view kind and corner.
+    XYPoint ModelToScreen(int32_t x, int32_t y, int32_t z) const;
+    // The model (x, y) under a pixel of the layer picture (the inverse of the top view).
+    XYPoint ScreenToModel(int32_t px, int32_t py) const;
+    // Sets the scale fraction that fits a projected size (a, b) into a picture (c, d); a 0 gives 1/1.
+    void FitScale(int64_t projected_width, int64_t projected_height, int64_t picture_width, int64_t picture_height);
+    // Screen bounds of a box.
+    PixelRect ProjectBox(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1) const;
+    // (0, 0, width + 5, height + 5) of box bounds.
+    static PixelRect GetSpriteRect(const PixelRect& bounds);
+    // ModelToScreen relative to the sprite's left and top; absolute while drawing outer parts or to a target.
+    XYPoint ProjectToSprite(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const;
+    // Whether a pixel of the layer picture lies over the projected outer footprint.
+    bool PtInLoad(XYPoint point) const;
+    // The first block of the list, in list order, under a pixel of the layer picture (edges included), or null.
+    CBoxBlock* HitTestBlock(const BlockList& list, int32_t px, int32_t py) const;
+
+    // Weights (kg): a block weighs nx x ny x nz boxes of its inner type's weight; a block without an inner type
+    // weighs nothing. Load weights run over the load layers (1 and up).
+    double GetAllowedWeight() const;
+    double GetLoadWeight() const;
+    static double GetLayerWeight(const BlockList& list);
+    double GetInnerTypeWeight(const CInnerType* type) const;
+    static double GetLayerTypeWeight(const BlockList& list, const CInnerType* type);
+    // Add the load's share to the caller's sums: per axle (axle 1 first), and per zone in the file's order (zone 1,
+    // the high-x end, first). Only for 1 to 4 axles and for 1 to 3 zones.
+    void ComputeAxleLoads(std::array<double, 4>& sums) const;
+    void ComputeZoneLoads(std::array<double, 3>& sums) const;
+    // Corner posts and top frame from the current view extents (while they are shown).
+    void ComputeCornerPosts();
+    void ComputeTopFrame();
+    // Switch on, 3D picture active, not a vehicle load, 3D view kind not top, outer height not 0.
+    bool AreCornerPostsShown() const;
+    bool IsTopFrameShown() const;
+
     // The load file (load_file.hpp): reads or writes the whole file through the archive; a read failure throws
     // CArchiveException or CFileException.
     void Serialize(CArchive& archive);
@@ -224,7 +402,11 @@ public:
     // Load type from the code at 44 and the digit at 49; outer kind from the short at 1510.
     void DecodeLoadType();
 
-    // Steps of other parts of the editor, reached through the installed LoadSteps.
+    // Steps of other parts of the editor, reached through the installed LoadSteps. Recompute (picture, force): the
+    // view set-up for the picture, then every derived value of the load (view extents, painter's order, tops and
+    // bases, statistics, corner posts, top frame, axle and zone loads); a layer-picture recompute also writes the
+    // statistics into the file image. With force 0 and the picture already active it does nothing.
+    // RefreshViewTerms: the view terms for the current corner and view kind, without a scale fit.
     void Recompute(int picture, int force);
     void RefreshViewTerms();
     void ComputeOuterSize();
@@ -236,89 +418,39 @@ public:
     void MergeStackedBlocks(BlockList& list);
     void MergeAlongWidth(BlockList& list);
 
-    // The load file image (header, flag, axle and zone records), byte for byte.
-    std::array<uint8_t, kHeaderSize> header{};
-    std::array<uint8_t, kFlagRecordSize> flag_record{};
-    std::array<uint8_t, kAxleRecordSize> axle_record{};
-    std::array<uint8_t, kZoneRecordSize> zone_record{};
+    // The load file's records, byte for byte (a new model has zeros).
+    LoadFileImage image;
+    // Values decoded from the header.
+    LoadHeader header;
+    // The space the pictures show and the area the load may use.
+    LoadSpace space;
+    // Axles and floor zones of a vehicle load.
+    VehicleData vehicle;
+    // View and projection state of the two pictures.
+    ViewState view;
+    // What the pictures show.
+    DisplaySwitches switches;
+    // Statistics of the load layers and the restriction result.
+    LoadStatistics stats;
+    // Corner posts and top frame.
+    SceneParts scene;
+    // The block a click on empty floor creates.
+    Selection selection;
+    // Pattern flags and pad thickness of the layer commands.
+    LayerEditing layer_edit;
 
-    // View state.
-    int32_t fixed_picture = 0;
-    double scale_fraction = 1.0;
-    double saved_scale_fraction = 1.0;
-    // Pattern flags.
-    int32_t pattern_p = 1, pattern_a = 1, pattern_b = 0;
-    double pad_thickness = 0;  // mm
     // The document that embeds the model (none in a nested model); the path the load was read from (the stamp is
     // made from it).
-    void* owner_document = nullptr;
+    LoadDocument* owner_document = nullptr;  // not owned
     std::string document_path;
-    int32_t load_number = 0;
-    // Axles and zones.
-    int32_t axles_shown = 0, zones_shown = 0;
-    int32_t axle_count = 0;
-    std::array<int32_t, 4> axle_positions{};
-    int32_t zone_count = 0;
-    std::array<int32_t, 2> zone_bounds{};
-    std::array<int32_t, 3> zone_colors{};
-    std::array<int32_t, 3> zone_hatches{};
-    // Header decoding.
-    int32_t english = 0;
-    int32_t load_type = 0;
-    int32_t outer_kind = 0;
-    int32_t outer_length = 0, outer_width = 0, outer_height = 0;
-    int32_t overhang_length = 0, overhang_width = 0;
-    int32_t reference_length = 0, reference_width = 0, reference_height = 0;
-    int32_t height_limit = 0;
-    // View terms.
-    double view_angle_x = 30, view_angle_y = 30;  // degrees
-    int32_t view_length = 0, view_width = 0, view_height = 0;
-    // Space and usable area.
-    int32_t space_length = 0, space_width = 0, space_height = 0;
-    int32_t usable_x_from = 0, usable_x_to = 0, usable_y_from = 0, usable_y_to = 0;
-    int32_t usable_length = 0, usable_width = 0;
-    // Statistics.
-    int32_t load_x_min = 0, load_x_max = 0, load_y_min = 0, load_y_max = 0, load_z_min = 0, load_z_max = 0;
-    int32_t load_length = 0, load_width = 0, load_height = 0;
-    double cog_x = 0, cog_y = 0, cog_z = 0;
-    double weight = 0, net_volume = 0, reference_volume = 0, volume_efficiency = 0;
-    int32_t box_count = 0;
-    std::array<double, 4> axle_loads{};
-    std::array<double, 3> zone_loads{};
-    // Selection of the Select Box.
-    CInnerType* selected_inner_type = nullptr;  // not owned
-    int32_t selected_orientation = 1;
-    // Scale.
-    double scale = 100;
-    int32_t iscale = 100;
-    // Drawing switches.
-    int32_t white_drawing = 0, captions = 0, marked_faces = 0, detailed_drawing = 0, cog_marker = 1;
-    // Top frame.
-    int32_t top_frame = 0, top_frame_available = 0;
-    int32_t frame_x_from = 0, frame_y_from = 0, frame_z_bottom = 0, frame_x_to = 0, frame_y_to = 0, frame_z_top = 0;
-    int32_t frame_height = 50;
-    // Corner posts.
-    int32_t corner_posts = 0, corner_posts_available = 0;
-    std::array<std::unique_ptr<CCornerPost>, 4> posts;
-    int32_t post_width = 50, post_tolerance = 5;
+    bool nested = false;  // read as the content of an inner type of inner kind 400
+
     // Lists.
     InnerTypeList inner_types;
     InnerTypeList merged_block_types;
     InnerTypeList outer_types;
     std::vector<std::unique_ptr<CLoadLayer>> layers;
     int32_t current_layer = 1;
-    int32_t load_base_height = 0;
-    // Pictures.
-    int32_t active_picture = -1;  // none yet
-    int32_t corner = 1;           // corner the view extents follow
-    int32_t corner_3d = 1;
-    int32_t view_kind = 1;
-    // Other state.
-    int32_t nested = 0;
-    int32_t outer_has_size = 0;
-    int32_t floor_grid = 0;
-    int32_t grid_step = 914;
-    int32_t violation = 0;
 };
 
 // --- Steps of other parts ------------------------------------------------------------------------------------------
@@ -343,6 +475,18 @@ LoadSteps& DefaultLoadSteps();
 LoadSteps& CurrentLoadSteps();
 // nullptr restores the default.
 void SetLoadSteps(LoadSteps* steps);
+
+// Installs steps for the lifetime of a scope and then restores the ones before (tests).
+class ScopedLoadSteps {
+public:
+    explicit ScopedLoadSteps(LoadSteps& steps);
+    ~ScopedLoadSteps();
+    ScopedLoadSteps(const ScopedLoadSteps&) = delete;
+    ScopedLoadSteps& operator=(const ScopedLoadSteps&) = delete;
+
+private:
+    LoadSteps* previous_;
+};
 
 // Little-endian access to the file image.
 int16_t ReadShort(const uint8_t* p);

@@ -17,6 +17,18 @@ namespace dovo::editor {
 void SetProfileFile(const std::string& path);
 const std::string& ProfileFile();
 
+// Installs a profile file for the lifetime of a scope and then restores the one before (tests, nested set-ups).
+class ScopedProfileFile {
+public:
+    explicit ScopedProfileFile(const std::string& path);
+    ~ScopedProfileFile();
+    ScopedProfileFile(const ScopedProfileFile&) = delete;
+    ScopedProfileFile& operator=(const ScopedProfileFile&) = delete;
+
+private:
+    std::string previous_;
+};
+
 // --- Message dictionary --------------------------------------------------------------------------------------------
 inline constexpr std::size_t kDictTextBufferSize = 512;  // a text holds at most 511 bytes
 inline constexpr const char* kMissingText = "***";
@@ -49,9 +61,33 @@ public:
 void SetStatusBar(StatusBar* status_bar);
 StatusBar* CurrentStatusBar();
 
+// Installs a status bar for the lifetime of a scope and then restores the one before.
+class ScopedStatusBar {
+public:
+    explicit ScopedStatusBar(StatusBar* status_bar);
+    ~ScopedStatusBar();
+    ScopedStatusBar(const ScopedStatusBar&) = delete;
+    ScopedStatusBar& operator=(const ScopedStatusBar&) = delete;
+
+private:
+    StatusBar* previous_;
+};
+
 // The application's title, the caption of the fixed message boxes (default "stackpad").
 void SetAppTitle(const std::string& title);
 const std::string& AppTitle();
+
+// Sets the application's title for the lifetime of a scope and then restores the one before.
+class ScopedAppTitle {
+public:
+    explicit ScopedAppTitle(const std::string& title);
+    ~ScopedAppTitle();
+    ScopedAppTitle(const ScopedAppTitle&) = delete;
+    ScopedAppTitle& operator=(const ScopedAppTitle&) = delete;
+
+private:
+    std::string previous_;
+};
 
 // --- Messages ------------------------------------------------------------------------------------------------------
 // Caption of every dictionary message box: DictText(2070).
@@ -138,6 +174,19 @@ private:
 // The application's colour table (owned by the application; none: every indexed colour is pure red, indices 0).
 void SetColorTable(const CColorTable* table);
 const CColorTable* CurrentColorTable();
+
+// Installs a colour table for the lifetime of a scope and then restores the one before, so a table that is a local
+// of the scope is never left installed.
+class ScopedColorTable {
+public:
+    explicit ScopedColorTable(const CColorTable* table);
+    ~ScopedColorTable();
+    ScopedColorTable(const ScopedColorTable&) = delete;
+    ScopedColorTable& operator=(const ScopedColorTable&) = delete;
+
+private:
+    const CColorTable* previous_;
+};
 // Above 16: already an RGB value; else the colour table's colour of that index.
 uint32_t ColorFromIndex(int32_t v);
 int GetDeckColorIndex();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dovo/gk/properties.hpp"  // the property ids (dovo::gk::prop)
+
 class QPainter;
 
 namespace dovo::gk {
@@ -18,34 +20,6 @@ inline constexpr int32_t kGkFileError = 3;    // a file could not be read or wri
 inline constexpr int32_t kGkFormatError = 4;  // a file was read but its content is damaged
 inline constexpr int32_t kGkNoLogPath = 5;    // GkLogError with no log path set
 
-// ---- Property ids the kernel itself reads or writes --------------------------------------------------------------
-inline constexpr int32_t kGkNameProperty = 0;             // String: name of an outer (GkLoadFindOuterByName)
-inline constexpr int32_t kGkDescriptionProperty = 1;      // String: description (pallet outers: line 2 of the file)
-inline constexpr int32_t kGkLevelProperty = 450;          // integer: level of an outer (GkLoadFindOuterByStringLevel)
-inline constexpr int32_t kGkLengthProperty = 1001;        // Double: outer length (x) in kernel units
-inline constexpr int32_t kGkWidthProperty = 1002;         // Double: outer width (y)
-inline constexpr int32_t kGkHeightProperty = 1003;        // Double: outer height (z)
-inline constexpr int32_t kGkRecordLengthProperty = 1004;  // Double: length, width, height in the file's units
-inline constexpr int32_t kGkRecordWidthProperty = 1005;
-inline constexpr int32_t kGkRecordHeightProperty = 1006;
-inline constexpr int32_t kGkFaceColourProperty = 2100;    // DWord 2100 + face (0-5): face colour, 0 = none
-inline constexpr int32_t kGkPalletColourProperty = 2400;  // DWord: colour of a whole outer (boards), 0 = none
-inline constexpr int32_t kGkImageWrapProperty = 3237;     // String: image-wrap name (GkOuterSetImageWrap)
-inline constexpr int32_t kGkPalletStyleProperty = 5397;   // Word: pallet style (1: a truck or container)
-inline constexpr int32_t kGkTruckStyle = 1;
-// The kernel's own record of what a pallet outer was read from; the callers rewrite 1003, 1006 and 5397 after
-// the build (a catalogue entry of kind 0 gets the file's line-3 height and style 0), so the drawing keeps these.
-inline constexpr int32_t kGkFileKindProperty = 9801;         // Short: line 1 of the pallet file (signed kind)
-inline constexpr int32_t kGkLoadSpaceHeightProperty = 9802;  // Double: kinds 4 and 6, load-space height (kernel units)
-inline constexpr int32_t kGkLoadUnitsProperty = 5040;        // Word on a load: 0 millimetres, 1 inches
-inline constexpr int32_t kGkRenderModeProperty = 200;  // Short on a context: 0 or 1 shaded solids, 2 outlines only
-inline constexpr int32_t kGkEraseProperty = 201;       // Short on a context: 1 fills the view rectangle first
-inline constexpr int32_t kGkBackgroundProperty = 202;  // DWord on a context: that fill colour (0 = white)
-inline constexpr int32_t kGkViewLeftProperty = 210;    // Short on a context: view rectangle x0, y0, x1, y1
-inline constexpr int32_t kGkViewTopProperty = 211;     //   in device pixels; an empty rectangle means the
-inline constexpr int32_t kGkViewRightProperty = 212;   //   painter's whole device
-inline constexpr int32_t kGkViewBottomProperty = 213;
-
 // ---- Files and loads -------------------------------------------------------------------------------------------
 int32_t GkNewFile();                                        // a new empty kernel file
 int32_t GkFileLoad(int32_t file, const std::string& path);  // read a load file (.DLF) into file, all or nothing
@@ -57,29 +31,29 @@ int32_t IwSet3DIDir(const std::string& folder);             // folder of the ker
 
 // ---- Outers ----------------------------------------------------------------------------------------------------
 // A pallet outer from a pallet file (every kind; see platform/gk/README.md): one inner per board of the board
-// table, in table order. The table's millimetres are multiplied by scaleWord when it is above 0, else taken as they
-// are (scaleWord 0: kernel unit 1 mm; 1000: kernel unit 1/1000 mm). A pallet bin (kind 7) gets three inners from
+// table, in table order. The table's millimetres are multiplied by scale_word when it is above 0, else taken as they
+// are (scale_word 0: kernel unit 1 mm; 1000: kernel unit 1/1000 mm). A pallet bin (kind 7) gets three inners from
 // its header: runner, runner, deck. Returns 0 when the file cannot be read.
-int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scaleWord);
+int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scale_word);
 int32_t GkLoadNewBoxOuter(int32_t load);
 int32_t GkLoadNewVTrayOuter(int32_t load);
 int32_t GkLoadNewCutAwyOuter(int32_t load);
 int32_t GkLoadFindOuterByName(int32_t load, const std::string& name);  // string property 0
-int32_t GkLoadFindOuterByString(int32_t load, const std::string& text, int32_t propertyId);
-int32_t GkLoadFindOuterByStringLevel(int32_t load, const std::string& text, int32_t level, int32_t propertyId);
+int32_t GkLoadFindOuterByString(int32_t load, const std::string& text, int32_t property_id);
+int32_t GkLoadFindOuterByStringLevel(int32_t load, const std::string& text, int32_t level, int32_t property_id);
 int32_t GkLoadDeleteOuter(int32_t outer);  // also removes every inner elsewhere that places this outer
 
 // ---- Inners ----------------------------------------------------------------------------------------------------
 // orientation 0-23 (see README); placed = the outer the inner places. Returns the inner handle or 0.
 int32_t GkOuterNewInner(int32_t outer, int32_t x, int32_t y, int32_t z, int32_t orientation, int32_t placed);
 int32_t GkOuterGetNumInners(int32_t outer);  // 0 for a bad handle
-int32_t GkOuterGetInnerBySequence(int32_t outer, int32_t sequenceNo);
+int32_t GkOuterGetInnerBySequence(int32_t outer, int32_t sequence_no);
 int32_t GkOuterDeleteInner(int32_t inner);
 int32_t GkOuterSetImageWrap(int32_t outer, const std::string& image, int32_t mode);
 int32_t GkInnerGetOuter(int32_t inner);  // the placed outer
 int32_t GkInnerGetPos(int32_t inner, int32_t& x, int32_t& y, int32_t& z);
 int32_t GkInnerGetOrientation(int32_t inner, int16_t& orientation);
-int32_t GkInnerSetSequenceNo(int32_t inner, int32_t sequenceNo);
+int32_t GkInnerSetSequenceNo(int32_t inner, int32_t sequence_no);
 
 // ---- Face shapes of V-tray and cut-away outers (face 0-5) ------------------------------------------------------
 int32_t GkCutAwyOuterSetFaceHeight(int32_t outer, int32_t face, double h0, double h1);

@@ -12,4 +12,17 @@ void GkTraceStop();                      // switches recording off, keeps the re
 std::vector<std::string> GkTraceTake();  // the record so far; clears it
 bool GkTraceIsOn();
 
+// Records the calls of a scope (tests): recording starts when it is made; at its end recording stops and the record
+// is dropped, whatever happened in between.
+class ScopedTrace {
+public:
+    ScopedTrace();
+    ~ScopedTrace();
+    ScopedTrace(const ScopedTrace&) = delete;
+    ScopedTrace& operator=(const ScopedTrace&) = delete;
+
+    // Stops recording and gives the record so far.
+    std::vector<std::string> Stop();
+};
+
 }  // namespace dovo::gk

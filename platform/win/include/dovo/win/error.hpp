@@ -1,5 +1,11 @@
 #pragma once
-// Failures that travel "to the caller" in the suite carry the classic run-time error numbers.
+// The suite's classic run-time error numbers, each named once here, and the one rule for reporting a failure:
+// - a failure that goes to the caller is a thrown SuiteError carrying one of these numbers (the pallet library, the
+//   platform helpers and the exporters' steps; the exporters' main procedures catch it and log "Error Code=");
+// - an operation that returns a status gives a status value and throws nothing (kernel calls return their status
+//   word, readers such as the pallet file codec or the load file return a status or result record);
+// - where a person is told, the text goes through the dovo::ui hooks (a message box; in a windowless program the
+//   hook writes it to the log).
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -10,11 +16,14 @@ enum ErrorNumber : int {
     kInvalidArgument = 5,  // invalid procedure call or argument
     kOverflow = 6,
     kSubscriptOutOfRange = 9,
+    kOutOfMemory = 7,
     kDivisionByZero = 11,
+    kTypeMismatch = 13,
     kFileNotFound = 53,
     kInputPastEnd = 62,
     kPathFileAccess = 75,
     kPathNotFound = 76,
+    kObjectNotSet = 91,  // object variable or With block variable not set
 };
 
 struct SuiteError : std::runtime_error {
@@ -23,7 +32,7 @@ struct SuiteError : std::runtime_error {
     std::string description;
 };
 
-// The classic description text of a number ("Overflow", "File not found", ...); empty for unknown numbers.
+// The classic description text of a number ("Overflow", "File not found", ...); empty for numbers not named above.
 std::string ErrorDescription(int number);
 
 // Map an OS error to the nearest classic number (no such file -> 53, no such folder -> 76, access -> 75, ...).

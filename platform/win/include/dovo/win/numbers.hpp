@@ -38,6 +38,18 @@ public:
 const LocaleProvider& CurrentLocale();
 void SetLocaleProvider(const LocaleProvider* provider);
 
+// Installs a provider for the lifetime of a scope (tests); the one in force before comes back at its end.
+class ScopedLocaleProvider {
+public:
+    explicit ScopedLocaleProvider(const LocaleProvider& provider);
+    ~ScopedLocaleProvider();
+    ScopedLocaleProvider(const ScopedLocaleProvider&) = delete;
+    ScopedLocaleProvider& operator=(const ScopedLocaleProvider&) = delete;
+
+private:
+    const LocaleProvider* previous_;
+};
+
 // The signs for a locale name such as "de_DE.UTF-8" ("C", "POSIX" and empty give "." and ","). Known languages
 // come from a built-in table; others from the named locale when it is installed, else "." and ",".
 NumberSigns SignsForLocaleName(const std::string& name);

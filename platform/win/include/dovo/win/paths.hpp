@@ -27,6 +27,10 @@ std::string StripBackslash(const std::string& path);
 std::string FileNamePart(const std::string& path);
 std::string FolderPart(const std::string& path);
 
+// Splits at the last separator ('\' or '/', or the ':' of a drive prefix). The separator belongs to neither part;
+// folder = AddBackslash(what comes before it). No separator: empty folder, the whole path as file.
+void SplitPath(const std::string& path, std::string& folder, std::string& file);
+
 // True when the text is a bare file name: not empty, not "." or "..", and no '/', '\' or drive prefix.
 bool IsBareFileName(const std::string& name);
 
@@ -51,6 +55,12 @@ std::filesystem::path ResolveFolderKeepName(const std::string& path);
 bool FileExists(const std::string& path);    // a regular file, matched ignoring case
 bool FolderExists(const std::string& path);  // a folder, matched ignoring case
 bool DeleteFileNoCase(const std::string& path);
+
+// Makes a folder and the folders above it that are missing. Each part that exists already is found ignoring case
+// ("tutor/" finds "Tutor/"), so only the missing tail is made, spelled as given. An existing folder is no error.
+// Returns the folder as it stands on disk, ending with '/'. A part that exists as a file, or a folder that cannot
+// be made, throws SuiteError (75 for a part in the way or no access, 76 for a path that cannot be reached).
+std::string CreateFolderNoCase(const std::string& path);
 
 // All regular files of a folder whose extension matches ext (with or without the dot, ignoring case), sorted by
 // name ignoring case (then by exact name). Names only, no folder. Empty when the folder is missing. A link counts
