@@ -123,12 +123,25 @@ void PictureBitmap::Create(int width, int height, int bits) {
     if (image_.isNull()) {
         throw SuiteError(dovo::win::kOutOfMemory, dovo::win::ErrorDescription(dovo::win::kOutOfMemory));
     }
-    image_.fill(Qt::black);
+    // A new bitmap is black; the fill waits, as the picture step fills it white at once.
+    black_pending_ = true;
 }
 
-void PictureBitmap::Fill(uint32_t colour) { image_.fill(ColourOf(colour)); }
+void PictureBitmap::Fill(uint32_t colour) {
+    image_.fill(ColourOf(colour));
+    black_pending_ = false;
+}
+
+const QImage& PictureBitmap::Image() const {
+    if (black_pending_) {
+        image_.fill(Qt::black);
+        black_pending_ = false;
+    }
+    return image_;
+}
 
 int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context) {
+    Image();
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int32_t status = dovo::gk::GkLoadDraw(load, context, &painter, 0);
@@ -137,8 +150,8 @@ int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context) {
 }
 
 QByteArray JpegBytes(const QImage& image, int bits) {
-    const QImage source =
-        bits == 8 ? image.convertToFormat(QImage::Format_Grayscale8) : image.convertToFormat(QImage::Format_RGB888);
+    // The JPEG writer takes 32-bit pictures row by row as they are: only a grey picture needs a converted copy.
+    const QImage source = bits == 8 ? image.convertToFormat(QImage::Format_Grayscale8) : image;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -152,7 +165,7 @@ QByteArray JpegBytes(const QImage& image, int bits) {
 }
 
 void PictureBitmap::SaveJpeg(const std::string& path, int bits) const {
-    const QByteArray bytes = JpegBytes(image_, bits);
+    const QByteArray bytes = JpegBytes(Image(), bits);
     if (!dovo::win::WriteFileAtomic(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
     }
