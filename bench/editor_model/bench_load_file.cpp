@@ -1,44 +1,33 @@
-// Reading and writing a 5,000-box truck load, against a plain read of the same file's bytes.
-// Items are boxes; bytes are the file's bytes.
+// The editor model on the benchmark truck load (2,720 boxes, TruckBenchLoad):
+// - reading and writing the load file, against a plain read of the same file's bytes (items are boxes, bytes the
+//   file's bytes);
+// - a forced Recompute of the layer picture and of the 3D picture, which runs before every redraw: the counters give
+//   milliseconds per recompute and its share of the 8 ms a redraw may take, and the ratio to one plain pass over the
+//   same blocks in the same run.
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 #include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 
 using namespace dovo::editor;
 
 namespace {
 
-constexpr int kBoxes = 5000;
+constexpr double kRedrawGoalMs = 8;
 
 struct TruckFile {
     TruckFile() {
         folder = std::filesystem::temp_directory_path() / ("dovo_bench_load_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         path = (folder / "TRUCK.L01").string();
-        dovo::test::LoadFileBuilder b;
+        dovo::test_support::LoadFileBuilder b = dovo::test_support::TruckBenchLoad();
         b.stamp_path = path;
-        b.type_code = "LSC";
-        b.type_digit = '4';
-        b.outer_kind = 2;
-        b.outer_length = 10000;
-        b.outer_width = 2000;
-        b.outer_height = 0;
-        b.reference_length = 10000;
-        b.reference_width = 2000;
-        b.reference_height = 2000;
-        dovo::test::TypeSpec t;
-        t.length = t.width = t.height = 200;
-        b.types = {t};
-        for (int i = 49; i >= 0; --i)
-            for (int j = 9; j >= 0; --j)
-                for (int k = 0; k < 10; ++k) b.boxes.push_back({1, 1, i * 20000, j * 20000, k * 20000});
-        b.axle_count = 2;
-        b.axle_positions = {7000, 1500};
+        boxes = int64_t(b.boxes.size());
         bytes = b.Bytes();
         dovo::win::WriteFileAtomic(path, bytes);
     }
@@ -46,6 +35,7 @@ struct TruckFile {
     std::filesystem::path folder;
     std::string path;
     std::string bytes;
+    int64_t boxes = 0;
 };
 
 TruckFile& File() {
@@ -53,9 +43,19 @@ TruckFile& File() {
     return file;
 }
 
+std::unique_ptr<CLoadModel> ReadTruck() {
+    LoadFileStatus status;
+    auto model = ReadLoadFile(File().path, &status);
+    if (model) {
+        model->view.picture_rect_layer = {0, 0, 800, 500};
+        model->view.picture_rect_3d = {0, 0, 800, 500};
+    }
+    return model;
+}
+
 void BM_PlainRead(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(dovo::win::ReadFileBytes(File().path));
-    state.SetItemsProcessed(state.iterations() * kBoxes);
+    state.SetItemsProcessed(state.iterations() * File().boxes);
     state.SetBytesProcessed(state.iterations() * int64_t(File().bytes.size()));
 }
 BENCHMARK(BM_PlainRead);
@@ -67,20 +67,55 @@ void BM_ReadLoadFile(benchmark::State& state) {
         if (!model) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(model);
     }
-    state.SetItemsProcessed(state.iterations() * kBoxes);
+    state.SetItemsProcessed(state.iterations() * File().boxes);
     state.SetBytesProcessed(state.iterations() * int64_t(File().bytes.size()));
 }
 BENCHMARK(BM_ReadLoadFile);
 
 void BM_SaveLoadFile(benchmark::State& state) {
-    LoadFileStatus status;
-    auto model = ReadLoadFile(File().path, &status);
+    auto model = ReadTruck();
     const std::string target = (File().folder / "COPY.L01").string();
     for (auto _ : state)
         if (!model || !SaveLoadFile(*model, target)) state.SkipWithError("save failed");
-    state.SetItemsProcessed(state.iterations() * kBoxes);
+    state.SetItemsProcessed(state.iterations() * File().boxes);
     state.SetBytesProcessed(state.iterations() * int64_t(File().bytes.size()));
 }
 BENCHMARK(BM_SaveLoadFile);
+
+// The yardstick: one pass over every block of the load layers that reads its extents, as cheap as touching the
+// load can be.
+double PlainPassMs(const CLoadModel& m) {
+    constexpr int kRuns = 200;
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < kRuns; ++r) {
+        int64_t sum = 0;
+        for (std::size_t i = 1; i < m.layers.size(); ++i)
+            for (const auto& b : m.layers[i]->blocks) sum += int64_t(b->x0) + b->x1 + b->y0 + b->y1 + b->z0 + b->z1;
+        benchmark::DoNotOptimize(sum);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
+}
+
+void BM_Recompute(benchmark::State& state) {
+    const int picture = int(state.range(0));
+    auto model = ReadTruck();
+    if (!model) {
+        state.SkipWithError("read failed");
+        return;
+    }
+    std::size_t blocks = 0;
+    for (std::size_t i = 1; i < model->layers.size(); ++i) blocks += model->layers[i]->blocks.size();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) model->Recompute(picture, 1);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                      double(state.iterations());
+    state.SetLabel(picture == kPictureLayer ? "layer picture" : "3D picture");
+    state.counters["blocks"] = double(blocks);
+    state.counters["ms"] = ms;
+    state.counters["of_8ms_redraw"] = ms / kRedrawGoalMs;
+    state.counters["x_plain_pass"] = ms / PlainPassMs(*model);
+    state.SetItemsProcessed(state.iterations() * File().boxes);
+}
+BENCHMARK(BM_Recompute)->Arg(kPictureLayer)->Arg(kPicture3D)->Unit(benchmark::kMillisecond);
 
 }  // namespace

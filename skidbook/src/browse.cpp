@@ -49,7 +49,7 @@ std::string MeasureText(float value) {
 }
 
 void ParseCommandLine(Exporter& exporter) {
-    const dovo::exportkit::CommandTokens token(exporter.CommandText);
+    const dovo::exportkit::CommandTokens token(exporter.command_text);
     if (token[1].empty() && token[2].empty()) {
         exporter.kit.RecordError("Invalid Command Line specified.");
         return;
@@ -189,7 +189,7 @@ int Main(const std::string& command_text, const BrowserFormLoader& load_browser_
     return dovo::exportkit::RunExporter(
         names, [&](dovo::exportkit::ExportKit& kit, const dovo::exportkit::ExporterStart& start) {
             Exporter exporter(kit);
-            exporter.CommandText = command_text;
+            exporter.command_text = command_text;
             exporter.ExchangeFile = start.ExchangeFile;
             exporter.AppFolder = start.AppFolder;
             if (!kit.ErrorFlag) {

@@ -129,10 +129,22 @@ frmPalletBrowse::frmPalletBrowse(Exporter& exporter, QWidget* parent) : QWidget(
     layout->addWidget(picPallet, 1);
     layout->addLayout(side);
 
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdPrev_Click(); });
-    connect(CmdPallets, &QPushButton::clicked, this, [this] { CmdPallets_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    const std::pair<QWidget*, const char*> named[] = {
+        {picPallet, "picPallet"},   {cmdNext, "cmdNext"},       {cmdPrev, "cmdPrev"},
+        {CmdPallets, "CmdPallets"}, {cmdClose, "cmdClose"},     {panUnits, "panUnits"},
+        {panName, "panName"},       {panProduct, "panProduct"}, {panLength, "panLength"},
+        {panWidth, "panWidth"},     {panHeight, "panHeight"},   {panWeight, "panWeight"},
+        {lblUnits, "lblUnits"},     {lblName, "lblName"},       {lblProductName, "lblProductName"},
+        {lblLength, "lblLength"},   {lblWidth, "lblWidth"},     {lblHeight, "lblHeight"},
+        {lblWeight, "lblWeight"},   {panSolid, "panSolid"},     {lblXofY, "lblXofY"}};
+    for (const auto& [control, name] : named) {
+        control->setObjectName(name);
+    }
+
+    connect(cmdNext, &QPushButton::clicked, this, &frmPalletBrowse::cmdNext_Click);
+    connect(cmdPrev, &QPushButton::clicked, this, &frmPalletBrowse::cmdPrev_Click);
+    connect(CmdPallets, &QPushButton::clicked, this, &frmPalletBrowse::CmdPallets_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmPalletBrowse::cmdClose_Click);
 }
 
 void frmPalletBrowse::Form_Load() {

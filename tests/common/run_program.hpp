@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace dovo::test {
+namespace dovo::test_support {
 
 // Runs `program` with the arguments and returns its exit code: 127 when it could not be started (126 when the
 // folder could not be entered), -1 when no child could be made or it did not end normally.
@@ -54,4 +54,4 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     return WEXITSTATUS(status);
 }
 
-}  // namespace dovo::test
+}  // namespace dovo::test_support

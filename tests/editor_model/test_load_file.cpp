@@ -1,11 +1,13 @@
 // The load file read and written byte for byte, damaged files, nested loads and the editor's pallet-file reader.
 //
-// With the steps that exist so far, a read keeps every box of the file as a one-box block in file order. The later
-// steps change the written bytes of a canonical file as follows: recomputation rewrites the statistics floats of the
-// header (74, 104 to 159), the axle loads and inch values (axle record 18 to 33, 70 to 101) and the zone loads and
-// inch values (zone record 22 to 53); the inner-type check rewrites the flags at 94 and 96; column building, layer
-// splitting and merging regroup the boxes into blocks, which the writer emits block by block, so the order of the
-// box records (and their running numbers and layer fields) follows the regrouped blocks.
+// With the steps that exist so far, a read keeps every box of the file as a one-box block in file order, and a save
+// recomputes the load first: it rewrites the statistics of the header (74 to 77, 104 to 159), the axle loads and
+// inch values of the axle record (18 to 33, 70 to 101) and the zone loads and inch values of the zone record (22 to
+// 53). The round trips therefore compare every other byte with the original, check the values in these ranges, and
+// check that saving again gives the same bytes. Steps still to come change the written bytes further: the
+// inner-type check rewrites the flags at 94 and 96; column building, layer splitting and merging regroup the boxes
+// into blocks, which the writer emits block by block, so the order of the box records (and their running numbers and
+// layer fields) follows the regrouped blocks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,21 +18,93 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 #include "pallet_files.hpp"
+#include "samples.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;
-using dovo::test::BoxSpec;
-using dovo::test::LoadFileBuilder;
-using dovo::test::ScratchFolder;
-using dovo::test::TypeSpec;
+using dovo::test_support::BoxSpec;
+using dovo::test_support::LoadFileBuilder;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::TypeSpec;
 using dovo::ui::RecordingHost;
 using dovo::ui::ScopedHost;
 
 namespace {
 
 std::string FileBytes(const std::string& path) { return dovo::win::ReadFileBytes(path).value_or("<missing>"); }
+
+// --- The statistics a save writes ------------------------------------------------------------------------------------
+// Offsets in a version 3 file: the header from the start, the axle and zone records from the end.
+struct ByteRange {
+    std::size_t from, to;  // [from, to)
+};
+std::vector<ByteRange> StatisticsRanges(std::size_t file_size) {
+    const std::size_t axle = file_size - 54 - 138, zone = file_size - 54;
+    return {{74, 78}, {104, 160}, {axle + 18, axle + 34}, {axle + 70, axle + 102}, {zone + 22, zone + 54}};
+}
+
+// The file with the statistics ranges zeroed, as the test builder writes them.
+std::string WithoutStatistics(std::string bytes) {
+    for (const ByteRange& r : StatisticsRanges(bytes.size()))
+        for (std::size_t i = r.from; i < r.to; ++i) bytes[i] = 0;
+    return bytes;
+}
+
+struct SavedStatistics {
+    float efficiency = 0;
+    std::array<float, 3> size_mm{}, size_inch{}, cog_mm{}, cog_inch{};
+    float weight_kg = 0, weight_lb = 0;
+    std::array<float, 4> axle_kg{}, axle_lb{}, axle_inch{}, axle_mm{};
+    std::array<float, 3> zone_kg{}, zone_lb{};
+    std::array<float, 2> zone_end_inch{}, zone_end_mm{};
+};
+
+SavedStatistics DecodeStatistics(const std::string& file) {
+    auto at = [&file](std::size_t offset) { return ReadFloat(reinterpret_cast<const uint8_t*>(file.data()) + offset); };
+    const std::size_t axle = file.size() - 54 - 138, zone = file.size() - 54;
+    SavedStatistics s;
+    s.efficiency = at(74);
+    for (std::size_t i = 0; i < 3; ++i) {
+        s.size_mm[i] = at(104 + 4 * i);
+        s.cog_mm[i] = at(120 + 4 * i);
+        s.size_inch[i] = at(132 + 4 * i);
+        s.cog_inch[i] = at(148 + 4 * i);
+        s.zone_kg[i] = at(zone + 22 + 4 * i);
+        s.zone_lb[i] = at(zone + 42 + 4 * i);
+    }
+    s.weight_kg = at(116);
+    s.weight_lb = at(144);
+    for (std::size_t i = 0; i < 4; ++i) {
+        s.axle_mm[i] = at(axle + 2 + 4 * i);
+        s.axle_kg[i] = at(axle + 18 + 4 * i);
+        s.axle_inch[i] = at(axle + 70 + 4 * i);
+        s.axle_lb[i] = at(axle + 86 + 4 * i);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        s.zone_end_mm[i] = at(zone + 14 + 4 * i);
+        s.zone_end_inch[i] = at(zone + 34 + 4 * i);
+    }
+    return s;
+}
+
+// Every inch value is its millimetre value times 0.03937, every pound value its kilogram value times 2.20462.
+void ExpectUnitsAgree(const SavedStatistics& s, const std::string& what) {
+    auto inch = [](float mm) { return float(double(mm) * kInchPerMm); };
+    auto lb = [](float kg) { return float(double(kg) * kPoundPerKg); };
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(s.size_inch[i], inch(s.size_mm[i])) << what << i;
+        EXPECT_FLOAT_EQ(s.cog_inch[i], inch(s.cog_mm[i])) << what << i;
+        EXPECT_FLOAT_EQ(s.zone_lb[i], lb(s.zone_kg[i])) << what << i;
+    }
+    EXPECT_FLOAT_EQ(s.weight_lb, lb(s.weight_kg)) << what;
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(s.axle_lb[i], lb(s.axle_kg[i])) << what << i;
+        EXPECT_FLOAT_EQ(s.axle_inch[i], inch(s.axle_mm[i])) << what << i;
+    }
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(s.zone_end_inch[i], inch(s.zone_end_mm[i])) << what << i;
+}
 
 // Boxes of one type in a grid, in the order that is stable under the painter's sort: x and y falling, z rising.
 std::vector<BoxSpec> Grid(int type, int nx, int ny, int nz, int32_t fx, int32_t fy, int32_t fz, int32_t x0 = 0,
@@ -58,13 +132,7 @@ LoadFileBuilder TruckLoad(const std::string& path) {
     b.stamp_path = path;
     b.type_code = "LSC";
     b.type_digit = '4';
-    b.outer_kind = 2;
-    b.outer_length = 12000;
-    b.outer_width = 2400;
-    b.outer_height = 0;
-    b.reference_length = 12000;
-    b.reference_width = 2400;
-    b.reference_height = 2600;
+    b.Outer(2, 12000, 2400, 0, 2600);
     TypeSpec pallet;
     pallet.name = "PALLET";
     pallet.length = 1200;
@@ -158,6 +226,13 @@ TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
     struct Case {
         const char* name;
         LoadFileBuilder builder;
+        // Expected statistics: load size, weight, centre of gravity (mm, kg), efficiency (%), axle and zone loads.
+        std::array<float, 3> size_mm;
+        float weight;
+        std::array<float, 3> cog_mm;
+        float efficiency;
+        std::array<float, 4> axle_kg;
+        std::array<float, 3> zone_kg;
     };
     const std::string p1 = dir_ / "loads/PALLET.L07", p2 = dir_ / "loads/TRUCK.L12", p3 = dir_ / "loads/LAYERS.L03";
     LoadFileBuilder layered = PalletLoad(p3);
@@ -169,12 +244,40 @@ TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
     layered.corner_posts = 1;
     LoadFileBuilder truck = TruckLoad(p2);
     truck.load_number = 12;
-    const Case cases[] = {{"pallet load", PalletLoad(p1)}, {"truck load", truck}, {"layered load", layered}};
+    // The pallet loads stand on the 144 mm box outer, 20 mm in from the space's start (negative overhang). The
+    // truck's axles lie at x = 3000 mm and 10000 mm (distances 9000 and 2000 from the reference end): taken as
+    // falling, every pallet (centres below 10000) lies behind the last axle and loads axle 2 whole; all pallets lie
+    // in zone 3 (below 12000 - 8000 mm), which the file keeps last.
+    const Case cases[] = {
+        {"pallet load", PalletLoad(p1), {800, 600, 400}, 80, {420, 300, 344}, 100.0f * 0.192f / 1.44f, {}, {}},
+        {"truck load",
+         truck,
+         {3600, 1600, 1000},
+         2400,
+         {1800, 800, 500},
+         100.0f * 5.76f / 74.88f,
+         {3000, 2500 + 2400, 0, 0},
+         {0, 0, 2400}},
+        {"layered load", layered, {800, 600, 200}, 40, {420, 300, 244}, 100.0f * 0.096f / 1.44f, {}, {}},
+    };
     for (const Case& c : cases) {
         const std::string path = c.builder.stamp_path;
         const std::string original = c.builder.Bytes();
         dir_.Write("loads/" + path.substr(path.rfind('/') + 1), original);
-        EXPECT_EQ(ReadAndSave(path), original) << c.name;
+        const std::string saved = ReadAndSave(path);
+        ASSERT_EQ(saved.size(), original.size()) << c.name;
+        EXPECT_TRUE(WithoutStatistics(saved) == original) << c.name;
+        const SavedStatistics s = DecodeStatistics(saved);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(s.size_mm[i], c.size_mm[i]) << c.name << i;
+            EXPECT_FLOAT_EQ(s.cog_mm[i], c.cog_mm[i]) << c.name << i;
+            EXPECT_FLOAT_EQ(s.zone_kg[i], c.zone_kg[i]) << c.name << i;
+        }
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(s.axle_kg[i], c.axle_kg[i]) << c.name << i;
+        EXPECT_FLOAT_EQ(s.weight_kg, c.weight) << c.name;
+        EXPECT_NEAR(s.efficiency, c.efficiency, 1e-4) << c.name;
+        ExpectUnitsAgree(s, c.name);
+        EXPECT_TRUE(ReadAndSave(path) == saved) << c.name;  // a second save gives the same bytes
     }
     EXPECT_TRUE(host_.MessageTexts().empty());
 }
@@ -271,7 +374,7 @@ TEST_F(LoadFileTest, OlderVersionsAreWrittenAsVersion3) {
         } else {
             expected.replace(expected.size() - 192, 192, std::string(192, '\0'));
         }
-        EXPECT_EQ(FileBytes(path), expected) << version;
+        EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == expected) << version;
     }
 }
 
@@ -346,7 +449,7 @@ TEST_F(LoadFileTest, BoxesOfAMissingInnerTypeAreReportedAndDropped) {
     EXPECT_EQ(host_.MessageTexts(), (std::vector<std::string>{"InnerType 9 Not Found.", "InnerType 9 Not Found."}));
     EXPECT_EQ(m->CountLoadBoxes(), 8);
     ASSERT_TRUE(SaveLoadFile(*m, path));
-    EXPECT_EQ(FileBytes(path), PalletLoad(path).Bytes());  // the file no longer holds them
+    EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == PalletLoad(path).Bytes());  // the file no longer holds them
 }
 
 TEST_F(LoadFileTest, NestedLoadsAreReadAndKeepTheirRecords) {
@@ -374,7 +477,7 @@ TEST_F(LoadFileTest, NestedLoadsAreReadAndKeepTheirRecords) {
     EXPECT_EQ(t.nested_model->CountLoadBoxes(), 8);
     EXPECT_TRUE(t.nested_model->merged_block_types.empty());  // step 14 only in the main model
     ASSERT_TRUE(SaveLoadFile(*m, outer_path));
-    EXPECT_EQ(FileBytes(outer_path), original);
+    EXPECT_TRUE(WithoutStatistics(FileBytes(outer_path)) == original);
 }
 
 TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
@@ -420,7 +523,7 @@ TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
         EXPECT_EQ(plain->kind_9_11, 123) << c.what;
         EXPECT_EQ(plain->nested_model, nullptr) << c.what;
         ASSERT_TRUE(SaveLoadFile(*m, a_path));
-        EXPECT_EQ(FileBytes(a_path), original) << c.what;  // the link to the nested file is kept
+        EXPECT_TRUE(WithoutStatistics(FileBytes(a_path)) == original) << c.what;  // the link to the nested file is kept
     }
     EXPECT_TRUE(host_.MessageTexts().empty());
 }
@@ -576,7 +679,7 @@ TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {
         colors.ReadProfile();
     }
     ScopedColorTable installed(&colors);
-    dir_.Write("pallets/EUR.PA4", dovo::test::SamplePalletText("     2", 2));
+    dir_.Write("pallets/EUR.PA4", dovo::test_support::SamplePalletText("     2", 2));
     const std::string path = dir_ / "loads/PAL.L01";
     LoadFileBuilder b = PalletLoad(path);
     b.outer_kind = 3;
@@ -649,19 +752,19 @@ TEST_P(ReadPalletCases, ReadsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadPalletCases,
-    ::testing::Values(PalletCase{"Kind2Scrambled", dovo::test::SamplePalletText("     2", 2), 1},
-                      PalletCase{"KindMinus2Plain", dovo::test::SamplePalletText("    -2", -2), 1},
-                      PalletCase{"BlankLine1IsKind0Scrambled", dovo::test::SamplePalletText("", 0), 1},
+    ::testing::Values(PalletCase{"Kind2Scrambled", dovo::test_support::SamplePalletText("     2", 2), 1},
+                      PalletCase{"KindMinus2Plain", dovo::test_support::SamplePalletText("    -2", -2), 1},
+                      PalletCase{"BlankLine1IsKind0Scrambled", dovo::test_support::SamplePalletText("", 0), 1},
                       PalletCase{"MissingFile", "", 0},
                       PalletCase{"EndsBeforeLine12",
-                                 dovo::test::SamplePalletText("     2", 2)
-                                     .substr(0, dovo::test::SamplePalletText("     2", 2).find(" \\", 60)),
+                                 dovo::test_support::SamplePalletText("     2", 2)
+                                     .substr(0, dovo::test_support::SamplePalletText("     2", 2).find(" \\", 60)),
                                  0},
-                      PalletCase{"MissingTableLine", dovo::test::SamplePalletText("     2", 2, 1), 0},
+                      PalletCase{"MissingTableLine", dovo::test_support::SamplePalletText("     2", 2, 1), 0},
                       PalletCase{"TooManyRows",
-                                 dovo::test::PalletFileText("    -2", -2,
-                                                            std::vector<dovo::test::PalletRowSpec>(11, {3, {}, {}}),
-                                                            std::vector<int>(12, 0), {}),
+                                 dovo::test_support::PalletFileText(
+                                     "    -2", -2, std::vector<dovo::test_support::PalletRowSpec>(11, {3, {}, {}}),
+                                     std::vector<int>(12, 0), {}),
                                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -676,7 +779,9 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
     InnerTypeList types;
     BlockList blocks;
     // Size 1 is used by the top-kind row only; size 3 by it and, later, by the on-edge row.
-    ASSERT_EQ(ReadPalletFile(model, dir.Write("p.pa4", dovo::test::SamplePalletText("    -2", -2)), types, blocks), 1);
+    ASSERT_EQ(
+        ReadPalletFile(model, dir.Write("p.pa4", dovo::test_support::SamplePalletText("    -2", -2)), types, blocks),
+        1);
     EXPECT_EQ(types[0]->color_index, 4);
     EXPECT_EQ(types[1]->color_index, 5);
     EXPECT_EQ(types[2]->color_index, 5);
@@ -684,9 +789,11 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
 
 // The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
 // the bytes they were made with.
+// The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
+// the bytes they were made with, with their statistics filled in.
 TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
     ScratchFolder dir;
-    const std::string samples = DOVO_SAMPLES_DIR;
+    const std::string samples = dovo::test_support::SampleInstall().string();
     ScopedProfileFile profile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples + "/Tutor/\r\n"));
     RecordingHost host;
     ScopedHost scope(host);
@@ -694,8 +801,19 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         const char* name;
         int boxes;
         std::size_t outer_parts_min;
+        float weight;
+        std::array<float, 4> axle_kg;
+        std::array<float, 3> zone_kg;
     };
-    for (const Case& c : {Case{"CASES.L01", 300, 3}, Case{"TRUCK.L02", 33, 0}}) {
+    // CASES: 150 cases of 3.2 kg and 150 of 4.5 kg. TRUCK: 33 pallets of 520 kg in 11 columns of 3 (1,560 kg a
+    // column). Its axles lie at x = 6,100 and 12,300 mm: the 6 columns whose centres lie beyond 6,100 load axle 1,
+    // the other 5 lie behind axle 2 and load it. Zone 3 ends at 4,600 mm: 3 columns and 5/6 of the fourth; zone 2
+    // ends at 9,100 mm: 1/6 of the fourth, 3 columns and 7/12 of the eighth; zone 1 has 5/12 of it and 3 columns.
+    const Case cases[] = {
+        {"CASES.L01", 300, 3, 1155, {}, {}},
+        {"TRUCK.L02", 33, 0, 17160, {4200 + 6 * 1560, 3800 + 5 * 1560, 0, 0}, {5330, 5850, 5980}},
+    };
+    for (const Case& c : cases) {
         const std::string original = FileBytes(samples + "/Loads/" + c.name);
         const std::string path = dir.Write(c.name, original);
         LoadFileStatus status;
@@ -704,18 +822,26 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         EXPECT_EQ(m->CountLoadBoxes(), c.boxes) << c.name;
         EXPECT_GE(m->layers[0]->blocks.size(), c.outer_parts_min) << c.name;
         ASSERT_TRUE(SaveLoadFile(*m, path));
-        std::string saved = FileBytes(path);
+        const std::string saved = FileBytes(path);
+        ASSERT_EQ(saved.size(), original.size()) << c.name;
+        std::string compared = WithoutStatistics(saved);
         std::string expected = original;
         if (c.boxes == 300) {
             // The pads lie under load layers 1 and 6; until layer splitting exists the read load has one layer, so
             // only that pad survives. Compare the rest.
             const std::size_t pads = expected.size() - 230 + 7;
-            ASSERT_EQ(saved.size(), expected.size());
             EXPECT_EQ(uint8_t(saved[pads]), 0x04);  // counter 2: load layer 1
-            saved.replace(pads, 31, 31, '\0');
+            compared.replace(pads, 31, 31, '\0');
             expected.replace(pads, 31, 31, '\0');
         }
-        EXPECT_TRUE(saved == expected) << c.name;
+        EXPECT_TRUE(compared == expected) << c.name;
+        const SavedStatistics s = DecodeStatistics(saved);
+        EXPECT_FLOAT_EQ(s.weight_kg, c.weight) << c.name;
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(s.axle_kg[i], c.axle_kg[i], 0.01) << c.name << i;
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(s.zone_kg[i], c.zone_kg[i], 0.01) << c.name << i;
+        ExpectUnitsAgree(s, c.name);
+        ASSERT_TRUE(SaveLoadFile(*m, path));
+        EXPECT_TRUE(FileBytes(path) == saved) << c.name;
     }
     EXPECT_TRUE(host.MessageTexts().empty());
 }

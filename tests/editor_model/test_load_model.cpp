@@ -6,46 +6,12 @@
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "model_fixture.hpp"
 
 using namespace dovo::editor;
 
-namespace {
-
-// An inner-type record with the fields the tests need; sizes in millimetres.
-CInnerType::Record MakeRecord(int number, const char* kind, float l, float w, float h, int orientation_class = 1,
-                              const char* name = "BOX", const char* short4 = "    ", const char* short2 = "  ") {
-    CInnerType::Record r{};
-    std::memset(r.data(), ' ', r.size());
-    WriteShort(r.data(), int16_t(number));
-    std::memcpy(r.data() + 2, name, std::min<std::size_t>(12, std::strlen(name)));
-    std::memcpy(r.data() + 14, short2, 2);
-    WriteInt(r.data() + 16, 3);
-    std::memcpy(r.data() + 20, kind, std::min<std::size_t>(20, std::strlen(kind)));
-    std::memcpy(r.data() + 77, short4, 4);
-    WriteFloat(r.data() + 137, l);
-    WriteFloat(r.data() + 141, w);
-    WriteFloat(r.data() + 145, h);
-    WriteFloat(r.data() + 149, 2.5f);
-    WriteShort(r.data() + 177, int16_t(orientation_class));
-    return r;
-}
-
-std::unique_ptr<CBoxBlock> Block(CInnerType* type, int orientation, int x, int y, int z, int nx = 1, int ny = 1,
-                                 int nz = 1) {
-    auto b = std::make_unique<CBoxBlock>();
-    b->inner_type = type;
-    b->inner_type_number = type ? type->number : 0;
-    b->orientation = orientation;
-    b->x = x;
-    b->y = y;
-    b->z = z;
-    b->nx = nx;
-    b->ny = ny;
-    b->nz = nz;
-    return b;
-}
-
-}  // namespace
+using dovo::editor::test::Block;
+using dovo::editor::test::MakeRecord;
 
 TEST(LoadModel, ConstructionDefaults) {
     CLoadModel m;
@@ -66,6 +32,14 @@ TEST(LoadModel, ConstructionDefaults) {
     EXPECT_EQ(m.scene.post_tolerance, 5);
     EXPECT_EQ(m.scene.frame_height, 50);
     EXPECT_DOUBLE_EQ(m.view.view_angle_x, 30);
+    // The forced 3D recompute of construction: 3D corner and view kind 1; the empty picture fits to 1/1.
+    EXPECT_EQ(m.view.active_picture, kPicture3D);
+    EXPECT_EQ(m.view.corner_3d, 1);
+    EXPECT_EQ(m.view.view_kind_3d, 1);
+    EXPECT_EQ(m.view.scale_numerator_x, 1);
+    EXPECT_EQ(m.view.scale_numerator_y, 1);
+    EXPECT_EQ(m.view.scale_denominator, 1);
+    EXPECT_EQ(m.view.saved_denominator, 1024);  // the fraction of construction, saved by that fit
     for (const auto& post : m.scene.posts) EXPECT_NE(post, nullptr);
     EXPECT_TRUE(std::all_of(m.image.header.begin(), m.image.header.end(), [](uint8_t b) { return b == 0; }));
 }

@@ -11,8 +11,8 @@
 namespace {
 
 using dovo::exportkit::ExportKit;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag) {
@@ -26,7 +26,7 @@ TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag) {
 }
 
 TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     WriteAll(install.Home() / "refgrid.LOG", "old run\r\n");  // found ignoring case
     ExportKit kit("RefGrid.log");
     kit.ResetLogFile();
@@ -35,7 +35,7 @@ TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt) {
 }
 
 TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const dovo::gk::ScopedLog kernel_log;
     WriteAll(install.Home() / "skidbook.log", "left from an earlier run\r\n");
     ExportKit kit("skidbook.log");
@@ -48,7 +48,7 @@ TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries) {
 }
 
 TEST(ExportKit, WriteErrorsToLogWithEntryZeroFilled) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const dovo::gk::ScopedLog kernel_log;
     ExportKit kit("skidbook.log");
     kit.ErrorList[0] = "link missing";
@@ -63,12 +63,12 @@ struct CheckCase {
     std::string message;      // "" = passes
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class CheckExportFileCases : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckExportFileCases, FirstFailingCheckIsRecorded) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "Out" / "adir");
     std::string path = GetParam().export_file;
     if (path.rfind("@", 0) == 0) {
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "privileges/permissions to the folder specified."}));
 
 TEST(CheckExportFile, WriteTestLeavesNoFileBehind) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "Out");
     ExportKit kit("RefGrid.log");
     kit.ExportFile = (install.Root() / "Out" / "grid.xml").string();
@@ -121,7 +121,7 @@ TEST(CheckExportFile, WriteTestLeavesNoFileBehind) {
 }
 
 TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const fs::path target = install.Root() / "grid.xml";
     WriteAll(target, "<old/>\r\n");
     ExportKit kit("RefGrid.log");

@@ -105,7 +105,9 @@ struct NameCase {
     std::string lowered;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << "step" << c.step << "_" << dovo::test::SafeLabel(c.name); }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << "step" << c.step << "_" << dovo::test_support::SafeLabel(c.name);
+}
 
 class XmlOutlineNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -147,7 +149,7 @@ struct FailCase {
     int number;
 };
 
-void PrintTo(const FailCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const FailCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class XmlOutlineFailures : public ::testing::TestWithParam<FailCase> {};
 
@@ -178,13 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"name starting with a digit", {{18, "1r", ""}}, 5}));
 
 TEST(XmlOutlineSave, ReplacesAnExistingFileWhole) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const auto path = install.Root() / "out.xml";
-    dovo::test::WriteAll(path, std::string(10000, 'x'));
+    dovo::test_support::WriteAll(path, std::string(10000, 'x'));
     XmlOutline outline;
     const std::string text = Build(outline, kAllLevels);
     SaveXmlOutline(outline, path.string());
-    EXPECT_EQ(dovo::test::ReadAll(path), text);
+    EXPECT_EQ(dovo::test_support::ReadAll(path), text);
     // Nothing but the target is left in the folder (no temporary file).
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(install.Root())) {
@@ -194,7 +196,7 @@ TEST(XmlOutlineSave, ReplacesAnExistingFileWhole) {
 }
 
 TEST(XmlOutlineSave, MissingFolderThrowsAndCreatesNothing) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     XmlOutline outline;
     Build(outline, kAllLevels);
     const auto path = install.Root() / "missing" / "out.xml";

@@ -14,12 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using dovo::test::ReadAll;
+using dovo::test_support::ReadAll;
 
 class GkLog : public ::testing::Test {
 protected:
     ScopedLog log_;  // no path, logging on; whatever a test sets is undone after it
-    dovo::test::ScratchFolder scratch_{"gk_log_"};
+    dovo::test_support::ScratchFolder scratch_{"gk_log_"};
     const fs::path& dir_ = scratch_.path();
 };
 

@@ -9,16 +9,16 @@
 
 namespace {
 
-using dovo::test::Expected;
-using dovo::test::ReadAll;
-using dovo::test::RunProgram;
-using dovo::test::WriteAll;
+using dovo::refgrid::test::Expected;
+using dovo::test_support::ReadAll;
+using dovo::test_support::RunProgram;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 class RefGridRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dovo::test::CopySampleInstall(install);
+        dovo::refgrid::test::CopySampleInstall(install);
         fs::create_directories(Out());
         install.Env().Set("LC_ALL", "C");
     }
@@ -35,7 +35,7 @@ protected:
                (success ? "success=1\r\n" : "") + "[SkidbookUtility]\r\nActiveCon=0\r\n";
     }
 
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
 };
 
 TEST_F(RefGridRun, SampleInstallationExports) {
@@ -115,7 +115,7 @@ struct FailureCase {
     std::string log;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class RefGridFailures : public RefGridRun, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -185,7 +185,7 @@ struct HandlerCase {
     std::string log;
 };
 
-void PrintTo(const HandlerCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class RefGridFailureHandler : public RefGridRun, public ::testing::WithParamInterface<HandlerCase> {};
 

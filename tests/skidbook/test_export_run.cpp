@@ -19,10 +19,10 @@
 
 namespace {
 
-using dovo::skidbook_test::Installation;
-using dovo::test::PalletFileBytes;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::skidbook::test::Installation;
+using dovo::test_support::PalletFileBytes;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(DOVO_TEST_DATA_DIR) / "skidbook" / "runs";
@@ -285,7 +285,7 @@ TEST_P(ExportRun, MatchesExpectedFiles) {
         EXPECT_TRUE(!fs::exists(catalogue) || ReadAll(catalogue) == "an old catalogue\r\n");
     }
     // The pictures, of the expected size; nothing else is left beside the catalogue (no temporary files).
-    dovo::skidbook_test::App();
+    dovo::skidbook::test::App();
     for (const std::string& picture : c.pictures) {
         QImageReader reader(QString::fromStdString((in.Out() / picture).string()));
         EXPECT_EQ(reader.size(), c.picture_size) << picture;

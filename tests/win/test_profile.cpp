@@ -9,9 +9,9 @@
 #include "scratch.hpp"
 
 using namespace dovo::win;
-using dovo::test::ReadAll;
-using dovo::test::ScratchFolder;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::WriteAll;
 
 namespace {
 
@@ -147,6 +147,23 @@ TEST_P(ProfileReadTest, SizeLimitCutsValueAndDefault) {
     EXPECT_EQ(GetProfileString("Colors", "Color2", "", path_, 0), "0 255 0");
     EXPECT_EQ(GetProfileString("Colors", "Color2", "", path_, 8), "0 255 0");
     EXPECT_EQ(GetProfileString("Colors", "Missing", "abcdef", path_, 3), "ab");
+}
+
+TEST_P(ProfileReadTest, SectionReaderAnswersAsTheSingleReads) {
+    for (const auto& c : kStringCases) {
+        const ProfileSectionReader section(c.section, path_);
+        EXPECT_EQ(section.GetString(c.key, c.default_value), c.expected) << "[" << c.section << "] " << c.key;
+        EXPECT_EQ(section.Find(c.key), FindProfileString(c.section, c.key, path_)) << c.key;
+    }
+    const ProfileSectionReader colors("colors", path_);
+    for (const auto& c : kIntCases) {
+        EXPECT_EQ(colors.GetInt(c.key, c.default_value), c.expected) << c.key;
+    }
+    EXPECT_EQ(colors.GetString("Color2", "", 4), "0 2");
+    EXPECT_EQ(colors.GetString("Missing", "abcdef", 3), "ab");
+    const ProfileSectionReader missing_file("Colors", dir_ / "missing.ini");
+    EXPECT_EQ(missing_file.Find("NumColors"), std::nullopt);
+    EXPECT_EQ(missing_file.GetInt("NumColors", 5), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, ProfileReadTest, ::testing::Values("\r\n", "\n"),

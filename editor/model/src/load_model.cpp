@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dovo/editor_model/text_support.hpp"
+#include "int_math.hpp"
 
 namespace dovo::editor {
 
@@ -212,10 +213,10 @@ int32_t CLoadModel::CountFloorTypeBoxes(const BlockList& list, const CInnerType*
 // overhang of -20 mm into -1999 units and shift every stored box by one unit.
 int32_t CLoadModel::MmToUnits(float mm) const {
     const double v = double(mm) * header.scale;
-    return int32_t(v < 0 ? -std::trunc(-v + 0.49999999) : std::trunc(v + 0.49999999));
+    return TruncToInt32(v < 0 ? -std::trunc(-v + 0.49999999) : std::trunc(v + 0.49999999));
 }
 double CLoadModel::UnitsToMm(int32_t units) const { return units / header.scale; }
-int32_t CLoadModel::UnitsToMmRounded(int32_t units) const { return int32_t(std::trunc(units / header.scale + 0.5)); }
+int32_t CLoadModel::UnitsToMmRounded(int32_t units) const { return TruncToInt32(units / header.scale + 0.5); }
 
 // --- Block lists ---------------------------------------------------------------------------------------------------
 void CLoadModel::OffsetBlocks(BlockList& list, int32_t dx, int32_t dy, int32_t dz) {
@@ -275,36 +276,41 @@ CLoadModel::OrientedDims CLoadModel::OrientationDims(const CBoxBlock& block, int
     return d;
 }
 
+// Taken in 64 bits and narrowed at the end, so sizes near the 32-bit limit cannot overflow.
 void CLoadModel::ToViewCorner(BlockList& list) const {
+    const int64_t l = view.view_length, w = view.view_width;
     for (auto& bp : list) {
         CBoxBlock& b = *bp;
         const OrientedDims d = OrientationDims(b, b.orientation, view.corner);
-        const int32_t ex = d.count_x * d.extent_x;
-        const int32_t ey = d.count_y * d.extent_y;
-        const int32_t ez = d.count_z * d.extent_z;
+        const int64_t ex = int64_t(d.count_x) * d.extent_x;
+        const int64_t ey = int64_t(d.count_y) * d.extent_y;
+        const int64_t ez = int64_t(d.count_z) * d.extent_z;
         b.z0 = b.z;
-        b.z1 = b.z + ez;
+        b.z1 = ClampToInt32(b.z + ez);
+        int64_t x0, y0;
         switch (view.corner) {
         case 1:
-            b.x0 = b.x;
-            b.y0 = b.y;
+            x0 = b.x;
+            y0 = b.y;
             break;
         case 2:
-            b.x0 = view.view_length - b.y - ex;
-            b.y0 = b.x;
+            x0 = l - b.y - ex;
+            y0 = b.x;
             break;
         case 3:
-            b.x0 = view.view_length - b.x - ex;
-            b.y0 = view.view_width - b.y - ey;
+            x0 = l - b.x - ex;
+            y0 = w - b.y - ey;
             break;
         case 4:
-            b.x0 = b.y;
-            b.y0 = view.view_width - b.x - ey;
+            x0 = b.y;
+            y0 = w - b.x - ey;
             break;
         default: continue;
         }
-        b.x1 = b.x0 + ex;
-        b.y1 = b.y0 + ey;
+        b.x0 = ClampToInt32(x0);
+        b.y0 = ClampToInt32(y0);
+        b.x1 = ClampToInt32(x0 + ex);
+        b.y1 = ClampToInt32(y0 + ey);
     }
 }
 

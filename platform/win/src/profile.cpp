@@ -271,19 +271,31 @@ std::optional<std::string> FindProfileString(const std::string& section, const s
     return Unquote(lines[*at].value);
 }
 
-std::string GetProfileString(const std::string& section, const std::string& key, const std::string& default_value,
-                             const std::string& path, std::size_t size_limit) {
-    std::string value;
-    if (auto found = FindProfileString(section, key, path)) {
-        value = std::move(*found);
-    } else {
-        // The default loses its trailing blanks, as the Windows call does.
-        value = RTrim(default_value);
-    }
+namespace {
+
+// What a string read gives for what it found: the value, or the default without its trailing blanks (as the
+// Windows call gives it), cut to the caller's buffer.
+std::string StringRead(std::optional<std::string> found, const std::string& default_value, std::size_t size_limit) {
+    std::string value = found ? std::move(*found) : RTrim(default_value);
     if (size_limit > 0 && value.size() > size_limit - 1) {
         value.resize(size_limit - 1);
     }
     return value;
+}
+
+// What an integer read gives for what it found: a missing or blank value gives the default.
+int IntRead(const std::optional<std::string>& found, int default_value) {
+    if (!found || found->empty()) {
+        return default_value;
+    }
+    return ParseProfileInt(*found);
+}
+
+}  // namespace
+
+std::string GetProfileString(const std::string& section, const std::string& key, const std::string& default_value,
+                             const std::string& path, std::size_t size_limit) {
+    return StringRead(FindProfileString(section, key, path), default_value, size_limit);
 }
 
 int ParseProfileInt(const std::string& text) {
@@ -337,11 +349,7 @@ int ParseProfileInt(const std::string& text) {
 }
 
 int GetProfileInt(const std::string& section, const std::string& key, int default_value, const std::string& path) {
-    const auto value = FindProfileString(section, key, path);
-    if (!value || value->empty()) {
-        return default_value;
-    }
-    return ParseProfileInt(*value);
+    return IntRead(FindProfileString(section, key, path), default_value);
 }
 
 std::vector<std::string> GetProfileSection(const std::string& section, const std::string& path) {
@@ -446,6 +454,38 @@ std::vector<std::string> GetProfileSectionNames(const std::string& path) {
         }
     }
     return names;
+}
+
+ProfileSectionReader::ProfileSectionReader(const std::string& section, const std::string& path) {
+    const auto lines = ReadLines(path);
+    const auto range = FindSection(lines, section);
+    if (!range) {
+        return;
+    }
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        const Line& line = lines[i];
+        if (line.kind == Line::Kind::Entry) {
+            // The first key of a name wins, as FindKey has it.
+            values_.emplace(ToLowerAscii(line.name), Unquote(line.value));
+        }
+    }
+}
+
+std::optional<std::string> ProfileSectionReader::Find(const std::string& key) const {
+    const auto it = values_.find(ToLowerAscii(key));
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::string ProfileSectionReader::GetString(const std::string& key, const std::string& default_value,
+                                            std::size_t size_limit) const {
+    return StringRead(Find(key), default_value, size_limit);
+}
+
+int ProfileSectionReader::GetInt(const std::string& key, int default_value) const {
+    return IntRead(Find(key), default_value);
 }
 
 }  // namespace dovo::win

@@ -14,15 +14,15 @@
 #include "run_program.hpp"
 #include "temp_install.hpp"
 
-namespace dovo::skidbook_test {
+namespace dovo::skidbook::test {
 
 namespace fs = std::filesystem;
 
-using dovo::test::ReadAll;
-using dovo::test::ReplaceAll;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::ReplaceAll;
+using dovo::test_support::WriteAll;
 
-class Installation : public dovo::test::InstallFolders {
+class Installation : public dovo::test_support::InstallFolders {
 public:
     Installation() : InstallFolders("skidbook-test-") {
         fs::create_directories(Tutor());
@@ -78,7 +78,7 @@ public:
         for (const auto& [name, value] : extra_env) {
             env[name] = value;
         }
-        return dovo::test::RunProgram(SKIDBOOK_EXE, args, &env, Root());
+        return dovo::test_support::RunProgram(SKIDBOOK_EXE, args, &env, Root());
     }
 
     // A text with the installation's root in place of @ROOT@.
@@ -87,4 +87,4 @@ public:
     std::string Generalise(const std::string& text) const { return ReplaceAll(text, Root().string(), "@ROOT@"); }
 };
 
-}  // namespace dovo::skidbook_test
+}  // namespace dovo::skidbook::test

@@ -209,7 +209,9 @@ struct LoadSpace {
     int32_t load_base_height = 0;
 };
 
-// Axles and floor zones, decoded from the axle and zone records; positions and bounds are model x positions.
+// Axles and floor zones, decoded from the axle and zone records; positions and bounds are model x positions, so a
+// distance from the reference end (the high-x end) became x = usable length - distance. Zone 1 runs from
+// zone_bounds[0] to the high-x end, zone 2 from zone_bounds[1] to zone_bounds[0], zone 3 from 0 to zone_bounds[1].
 struct VehicleData {
     int32_t axle_count = 0;
     std::array<int32_t, 4> axle_positions{};
@@ -219,17 +221,39 @@ struct VehicleData {
     std::array<int32_t, 3> zone_hatches{};
 };
 
-// View and projection state of the two pictures.
+// A rectangle in pixels (left and top inside, right and bottom the first pixels outside) and a point: either a
+// pixel or a model (x, y) pair, as the operation says.
+struct PixelRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+struct XYPoint {
+    int32_t x = 0, y = 0;
+    friend bool operator==(const XYPoint&, const XYPoint&) = default;
+};
+
+// View and projection state of the two pictures. The scale is the fraction numerator / denominator (one numerator
+// per axis, a power-of-two denominator), so that projecting is integer arithmetic; the fraction and the projected
+// sizes are 64-bit because a fit for a large target can leave products beyond 32 bits.
 struct ViewState {
-    bool fixed_picture = false;
-    double scale_fraction = 1.0;
-    double saved_scale_fraction = 1.0;
-    double view_angle_x = 30, view_angle_y = 30;  // degrees
-    int32_t view_length = 0, view_width = 0, view_height = 0;
-    int32_t active_picture = -1;  // none yet
-    int32_t corner = 1;           // corner the view extents follow
-    int32_t corner_3d = 1;
-    int32_t view_kind = 1;
+    bool fixed_picture = false;  // no scale fit and no centring (a nested load drawn by its parent)
+    int64_t scale_numerator_x = 1, scale_numerator_y = 1, scale_denominator = 1024;
+    int64_t saved_numerator_x = 1, saved_numerator_y = 1, saved_denominator = 1024;  // taken by every fit
+    double view_angle_x = 30, view_angle_y = 30;                                     // degrees
+    int32_t l_cos = 0, l_sin = 0, w_cos = 0, w_sin = 0;  // cos and sin of the angles times L and W, truncated
+    int64_t projected_width = 0, projected_height = 0, centring_width = 0;
+    int32_t view_length = 0, view_width = 0, view_height = 0;  // the space for the current corner
+    bool drawing_to_target = false;  // projected points are offset by the picture's left and top
+    bool outer_part = false;         // sprite-relative points are absolute
+    int32_t active_picture = -1;     // none yet
+    int32_t corner = 1;              // corner the view extents follow
+    int32_t view_kind = 1;           // 1 isometric, 2 front, 3 top, 4 side
+    int32_t corner_3d = 1;           // the 3D picture's corner and view kind
+    int32_t view_kind_3d = 1;
+    PixelRect picture_rect;  // the active picture's rectangle in view client coordinates, and its size
+    int32_t picture_width = 0, picture_height = 0;
+    PixelRect picture_rect_layer;
+    PixelRect picture_rect_3d;
 };
 
 // Display switches. The top-frame and corner-post switches are stored in the load file's flag record.
@@ -329,6 +353,44 @@ public:
     static void NormalizeOrientations(const InnerTypeList& types, BlockList& list);
     static void MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& list);
 
+    // View set-up and projection (kPictureLayer or kPicture3D): active picture, corner, view kind, rectangle, view
+    // terms, and the scale fit unless the picture is fixed.
+    void SetUpView(int picture);
+    // A model point in pixels for the active view kind and corner.
+    XYPoint ModelToScreen(int32_t x, int32_t y, int32_t z) const;
+    // The model (x, y) under a pixel of the layer picture (the inverse of the top view).
+    XYPoint ScreenToModel(int32_t px, int32_t py) const;
+    // Sets the scale fraction that fits a projected size (a, b) into a picture (c, d); a 0 gives 1/1.
+    void FitScale(int64_t projected_width, int64_t projected_height, int64_t picture_width, int64_t picture_height);
+    // Screen bounds of a box.
+    PixelRect ProjectBox(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1) const;
+    // (0, 0, width + 5, height + 5) of box bounds.
+    static PixelRect GetSpriteRect(const PixelRect& bounds);
+    // ModelToScreen relative to the sprite's left and top; absolute while drawing outer parts or to a target.
+    XYPoint ProjectToSprite(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const;
+    // Whether a pixel of the layer picture lies over the projected outer footprint.
+    bool PtInLoad(XYPoint point) const;
+    // The first block of the list, in list order, under a pixel of the layer picture (edges included), or null.
+    CBoxBlock* HitTestBlock(const BlockList& list, int32_t px, int32_t py) const;
+
+    // Weights (kg): a block weighs nx x ny x nz boxes of its inner type's weight; a block without an inner type
+    // weighs nothing. Load weights run over the load layers (1 and up).
+    double GetAllowedWeight() const;
+    double GetLoadWeight() const;
+    static double GetLayerWeight(const BlockList& list);
+    double GetInnerTypeWeight(const CInnerType* type) const;
+    static double GetLayerTypeWeight(const BlockList& list, const CInnerType* type);
+    // Add the load's share to the caller's sums: per axle (axle 1 first), and per zone in the file's order (zone 1,
+    // the high-x end, first). Only for 1 to 4 axles and for 1 to 3 zones.
+    void ComputeAxleLoads(std::array<double, 4>& sums) const;
+    void ComputeZoneLoads(std::array<double, 3>& sums) const;
+    // Corner posts and top frame from the current view extents (while they are shown).
+    void ComputeCornerPosts();
+    void ComputeTopFrame();
+    // Switch on, 3D picture active, not a vehicle load, 3D view kind not top, outer height not 0.
+    bool AreCornerPostsShown() const;
+    bool IsTopFrameShown() const;
+
     // The load file (load_file.hpp): reads or writes the whole file through the archive; a read failure throws
     // CArchiveException or CFileException.
     void Serialize(CArchive& archive);
@@ -340,7 +402,11 @@ public:
     // Load type from the code at 44 and the digit at 49; outer kind from the short at 1510.
     void DecodeLoadType();
 
-    // Steps of other parts of the editor, reached through the installed LoadSteps.
+    // Steps of other parts of the editor, reached through the installed LoadSteps. Recompute (picture, force): the
+    // view set-up for the picture, then every derived value of the load (view extents, painter's order, tops and
+    // bases, statistics, corner posts, top frame, axle and zone loads); a layer-picture recompute also writes the
+    // statistics into the file image. With force 0 and the picture already active it does nothing.
+    // RefreshViewTerms: the view terms for the current corner and view kind, without a scale fit.
     void Recompute(int picture, int force);
     void RefreshViewTerms();
     void ComputeOuterSize();

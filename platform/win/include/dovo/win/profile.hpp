@@ -15,6 +15,7 @@
 // Paths go through the case-insensitive resolver (paths.hpp). Everything is Windows-1252 bytes.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,5 +54,20 @@ bool DeleteProfileSection(const std::string& section, const std::string& path);
 
 // The names of all sections, in file order.
 std::vector<std::string> GetProfileSectionNames(const std::string& path);
+
+// One section read once, for readers that take many keys of it (numbered lists such as "1", "2", ... or "Pack1",
+// "Pack2", ...): each look-up answers exactly as the single reads above, without reading the file again, so a list
+// costs one read of the file whatever its length.
+class ProfileSectionReader {
+public:
+    ProfileSectionReader(const std::string& section, const std::string& path);
+    // As FindProfileString, GetProfileString and GetProfileInt for a key of this section.
+    std::optional<std::string> Find(const std::string& key) const;
+    std::string GetString(const std::string& key, const std::string& default_value, std::size_t size_limit = 0) const;
+    int GetInt(const std::string& key, int default_value) const;
+
+private:
+    std::unordered_map<std::string, std::string> values_;  // key in lower case -> value; the first of a name
+};
 
 }  // namespace dovo::win

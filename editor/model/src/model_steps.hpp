@@ -1,0 +1,13 @@
+#pragma once
+// The operations behind the default load steps (load_steps.cpp): the model calls them through the installed
+// LoadSteps, so a test can record the order of the steps.
+#include "dovo/editor_model/load_model.hpp"
+
+namespace dovo::editor {
+
+// Recompute (picture, force) of the model.
+void RecomputeModel(CLoadModel& model, int picture, int force);
+// The view terms for the current corner and view kind (no scale fit).
+void RefreshModelViewTerms(CLoadModel& model);
+
+}  // namespace dovo::editor
