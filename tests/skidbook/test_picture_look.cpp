@@ -89,7 +89,7 @@ protected:
         dovo::pallet::ResetModuleState();
     }
 
-    dovo::test::ScratchFolder scratch_;
+    dovo::test_support::ScratchFolder scratch_;
     dovo::exportkit::ExportKit kit_{"skidbook.log"};
     dovo::skidbook::Exporter exporter_{kit_};
 };

@@ -457,7 +457,8 @@ std::vector<std::string> GetProfileSectionNames(const std::string& path) {
 }
 
 ProfileSectionReader::ProfileSectionReader(const std::string& section, const std::string& path) {
-    const auto lines = ReadLines(path);
+    const LinesPtr kept = ReadLines(path);
+    const std::vector<Line>& lines = *kept;
     const auto range = FindSection(lines, section);
     if (!range) {
         return;
