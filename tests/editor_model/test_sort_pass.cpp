@@ -68,9 +68,11 @@ BlockList MakeLayer(Layout layout, std::size_t n, std::mt19937& rng) {
         case Layout::Grid: list.push_back(Box(a * 200, b * 300, 0, 200, 300, 250)); break;
         case Layout::Row: list.push_back(Box(int32_t(k) * 100, 0, 0, 100, 80, 120)); break;
         case Layout::Stacks: list.push_back(Box(a * 100, 0, b * 50, 100, 100, 50)); break;
-        case Layout::Random: list.push_back(Box(small(rng), small(rng), small(rng), size(rng), size(rng), size(rng)));
+        case Layout::Random:
+            list.push_back(Box(small(rng), small(rng), small(rng), size(rng), size(rng), size(rng)));
             break;
-        case Layout::Wide: list.push_back(Box(big(rng), big(rng), big(rng) / 10, span(rng), span(rng), span(rng) / 4));
+        case Layout::Wide:
+            list.push_back(Box(big(rng), big(rng), big(rng) / 10, span(rng), span(rng), span(rng) / 4));
             break;
         }
     }
@@ -81,8 +83,7 @@ void Arrange(BlockList& list, Arrangement arrangement, std::mt19937& rng) {
     std::shuffle(list.begin(), list.end(), rng);
     if (arrangement == Arrangement::Shuffled) return;
     // Painter's order first (what a sort leaves), then a few blocks moved or the whole list turned round.
-    for (int pass = 0; pass < 6 && PairwisePass(list) != 0; ++pass) {
-    }
+    for (int pass = 0; pass < 6 && PairwisePass(list) != 0; ++pass) {}
     if (arrangement == Arrangement::Reversed) std::reverse(list.begin(), list.end());
     if (arrangement == Arrangement::NearlySorted && list.size() > 2) {
         std::uniform_int_distribution<std::size_t> place(0, list.size() - 1);
@@ -121,9 +122,9 @@ TEST(SortPass, GivesTheOrderAndCountOfComparingEveryPair) {
 TEST(SortPass, LargeLayersOfFiveThousandBlocks) {
     std::mt19937 rng(5000);
     const std::pair<Layout, Arrangement> cases[] = {
-        {Layout::Grid, Arrangement::Sorted},       {Layout::Grid, Arrangement::NearlySorted},
-        {Layout::Stacks, Arrangement::Sorted},     {Layout::Wide, Arrangement::NearlySorted},
-        {Layout::Grid, Arrangement::Shuffled},     {Layout::Random, Arrangement::Shuffled},
+        {Layout::Grid, Arrangement::Sorted},   {Layout::Grid, Arrangement::NearlySorted},
+        {Layout::Stacks, Arrangement::Sorted}, {Layout::Wide, Arrangement::NearlySorted},
+        {Layout::Grid, Arrangement::Shuffled}, {Layout::Random, Arrangement::Shuffled},
         {Layout::Row, Arrangement::Reversed},
     };
     for (const auto& [layout, arrangement] : cases) {

@@ -19,6 +19,7 @@
 #include "dovo/skidbook/browser_form.hpp"
 #include "dovo/skidbook/pictures.hpp"
 #include "qt_app.hpp"
+#include "samples.hpp"
 #include "scratch.hpp"
 
 namespace {
@@ -74,9 +75,9 @@ Difference Compare(const QImage& picture, const QImage& reference) {
 class PictureLook : public ::testing::Test {
 protected:
     void SetUp() override {
-        dovo::skidbook_test::App();
+        dovo::skidbook::test::App();
         auto& m = dovo::pallet::Module();
-        m.PalletFolder = std::string(DOVO_SAMPLE_TUTOR) + "/";
+        m.PalletFolder = dovo::test_support::SampleTutor().string() + "/";
         m.ModuleScale = 1.0;
         m.KernelFile = dovo::gk::GkNewFile();
         m.KernelLoad = dovo::gk::GkFileNewLoad(m.KernelFile);
@@ -142,7 +143,7 @@ TEST_F(PictureLook, TheJpegOfThe32BitPictureIsTheJpegOfItsColourBytes) {
 }
 
 TEST(PictureBitmapTest, ANewBitmapIsBlackUntilFilled) {
-    dovo::skidbook_test::App();
+    dovo::skidbook::test::App();
     dovo::skidbook::PictureBitmap bitmap;
     bitmap.Create(4, 3, 24);
     EXPECT_EQ(bitmap.Image().pixel(3, 2), qRgb(0, 0, 0));

@@ -457,7 +457,7 @@ std::vector<std::string> GetProfileSectionNames(const std::string& path) {
 }
 
 ProfileSectionReader::ProfileSectionReader(const std::string& section, const std::string& path) {
-    const LinesPtr kept = ReadLines(path);
+    const LinesPtr kept = ReadLines(path);  // held while the lines are read: the cache may drop its copy
     const std::vector<Line>& lines = *kept;
     const auto range = FindSection(lines, section);
     if (!range) {
