@@ -37,7 +37,7 @@
 #include "dovo/skidbook/browse.hpp"
 #include "dovo/skidbook/browser_form.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 #include "pallet_files.hpp"
 
 namespace {
@@ -55,7 +55,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 std::string GeneratedPallet(int i) {
     const bool inch = i % 3 == 0;
-    return dovo::test::PalletFileBytes(
+    return dovo::test_support::PalletFileBytes(
         static_cast<int16_t>(i % 5 == 0 ? 5 : 2), "Generated pallet " + std::to_string(i), inch ? 1 : 0,
         inch ? 40 + i % 9 : 1000 + i % 300, inch ? 48 : 800 + i % 200, inch ? 5.5 : 144, 20 + i % 10);
 }
@@ -99,7 +99,7 @@ private:
     void MakeLoadFile() {
         load_path_ = (root_ / "load" / "TRUCK.L01").string();
         fs::create_directories(root_ / "load");
-        dovo::test::LoadFileBuilder b;
+        dovo::test_support::LoadFileBuilder b;
         b.stamp_path = load_path_;
         b.type_code = "LSC";
         b.type_digit = '4';
@@ -110,7 +110,7 @@ private:
         b.reference_length = 10000;
         b.reference_width = 2000;
         b.reference_height = 2000;
-        dovo::test::TypeSpec t;
+        dovo::test_support::TypeSpec t;
         t.length = t.width = t.height = 200;
         b.types = {t};
         for (int i = 49; i >= 0; --i) {

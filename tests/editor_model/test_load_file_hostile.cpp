@@ -13,13 +13,13 @@
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/ui/hooks.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 #include "pallet_files.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;
-using dovo::test::LoadFileBuilder;
-using dovo::test::TypeSpec;
+using dovo::test_support::LoadFileBuilder;
+using dovo::test_support::TypeSpec;
 
 namespace {
 
@@ -63,10 +63,10 @@ protected:
     }
 
     std::unique_ptr<CLoadModel> ReadFinding(const std::string& name, std::vector<std::string>* messages) {
-        return Read(dovo::test::ReadAll(std::string(DOVO_TEST_DATA_DIR) + "/editor_model/" + name), messages);
+        return Read(dovo::test_support::ReadAll(std::string(DOVO_TEST_DATA_DIR) + "/editor_model/" + name), messages);
     }
 
-    dovo::test::ScratchFolder dir_;
+    dovo::test_support::ScratchFolder dir_;
     ScopedProfileFile profile_{dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") + "\r\n")};
 };
 
@@ -159,8 +159,8 @@ TEST_F(LoadFileHostile, ValuesAtTheEdgesOfTheRangesRead) {
 TEST_F(LoadFileHostile, APalletBeyondTheUnitsAtTheLoadsScaleIsNotRead) {
     // A board 9000 mm from the pallet's corner: 294,903,000 units at scale 32767, beyond the range. The pallet is
     // left unread, as a damaged one, and the outer comes from the header sizes; at scale 100 the same file reads.
-    dir_.Write("pallets/FAR.PA4",
-               dovo::test::PalletFileText("    -2", -2, {{3, {2, 2}, {{0, 0}, {9000, 0}}}}, {0, 22}, {{1200, 100, 22}}));
+    dir_.Write("pallets/FAR.PA4", dovo::test_support::PalletFileText("    -2", -2, {{3, {2, 2}, {{0, 0}, {9000, 0}}}},
+                                                                     {0, 22}, {{1200, 100, 22}}));
     LoadFileBuilder b = GoodLoad();
     b.outer_kind = 3;
     b.pallet_name = "FAR.PA4";
@@ -193,7 +193,7 @@ TEST_F(LoadFileHostile, ALoadWhoseBoxesAreAllDroppedSavesAndReadsBackEmpty) {
         dovo::ui::ScopedHost scope(host);
         ASSERT_TRUE(SaveLoadFile(*m, saved));
     }
-    auto back = Read(dovo::test::ReadAll(saved), &messages);
+    auto back = Read(dovo::test_support::ReadAll(saved), &messages);
     ASSERT_TRUE(back);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(back->layers[1]->blocks.empty());
