@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs::create_directories(scratch + "pallets");
     fs::create_directories(scratch + "nested");
     for (const auto& e : fs::directory_iterator(samples / "Tutor"))
-        if (e.path().extension() == ".pa4") fs::copy_file(e.path(), scratch + "pallets/" + e.path().filename().string());
+        if (e.path().extension() == ".pa4")
+            fs::copy_file(e.path(), scratch + "pallets/" + e.path().filename().string());
     for (const auto& e : fs::directory_iterator(samples / "Loads"))
         fs::copy_file(e.path(), scratch + "nested/" + e.path().filename().string());
     const std::string ini = scratch + "stackpad.ini";
