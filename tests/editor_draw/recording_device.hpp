@@ -8,18 +8,27 @@
 #include <QPainterPath>
 #include <QTextItem>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace dovo::editor::test {
 
-// One QGuiApplication for the test program (offscreen), made on first use.
+// One QGuiApplication for the test program (offscreen), made on first use and destroyed when the last test has run:
+// before the program's exit handlers, which would otherwise tear down what Qt made (fonts) first.
 inline QGuiApplication& GuiApp() {
-    static int argc = 1;
-    static char name[] = "dovo_editor_draw_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    static QGuiApplication* app = [] {
+        static int argc = 1;
+        static char name[] = "dovo_editor_draw_tests";
+        static char* argv[] = {name, nullptr};
+        auto* made = new QGuiApplication(argc, argv);
+        struct EndApplication : ::testing::Environment {
+            void TearDown() override { delete QCoreApplication::instance(); }
+        };
+        ::testing::AddGlobalTestEnvironment(new EndApplication);
+        return made;
+    }();
     return *app;
 }
 

@@ -62,9 +62,9 @@ TEST(FaceNumbers, TableRowsAndCornerTurns) {
         FaceNumbers expected;
     };
     const Case cases[] = {
-        {1, 1, {1, 6, 2}},  {1, 2, {1, 5, 6}},  {2, 1, {1, 5, 6}},   {4, 2, {1, 6, 2}},   {5, 1, {2, 6, 4}},
-        {9, 3, {3, 4, 5}},  {13, 4, {4, 2, 6}}, {17, 1, {5, 3, 4}},  {24, 1, {6, 2, 1}},  {24, 2, {6, 4, 2}},
-        {0, 1, {1, 6, 2}},  {25, 9, {1, 6, 2}},
+        {1, 1, {1, 6, 2}},  {1, 2, {1, 5, 6}},  {2, 1, {1, 5, 6}},  {4, 2, {1, 6, 2}},
+        {5, 1, {2, 6, 4}},  {9, 3, {3, 4, 5}},  {13, 4, {4, 2, 6}}, {17, 1, {5, 3, 4}},
+        {24, 1, {6, 2, 1}}, {24, 2, {6, 4, 2}}, {0, 1, {1, 6, 2}},  {25, 9, {1, 6, 2}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LoadDrawing::GetFaceNumbers(c.orientation, c.corner), c.expected)
@@ -87,20 +87,80 @@ TEST(Brick, FaceColoursOrderAndMarking) {
     };
     const QColor white(255, 255, 255), grey(196, 196, 196), black(0, 0, 0);
     const Case cases[] = {
-        {"red", Rgb(255, 0, 0), false, false, false, 1, {191, 0, 0}, {127, 0, 0}, {255, 0, 0},
-         Qt::SolidPattern, Qt::SolidPattern, Qt::SolidPattern},
-        {"grey-blue", Rgb(100, 50, 200), false, false, false, 1, {75, 37, 150}, {50, 25, 100}, {100, 50, 200},
-         Qt::SolidPattern, Qt::SolidPattern, Qt::SolidPattern},
-        {"white switch", Rgb(255, 0, 0), true, false, false, 1, white, white, white, Qt::SolidPattern,
-         Qt::SolidPattern, Qt::SolidPattern},
-        {"marked top", Rgb(255, 0, 0), false, true, false, 1, {191, 0, 0}, {127, 0, 0}, black, Qt::SolidPattern,
-         Qt::SolidPattern, Qt::BDiagPattern},
-        {"marked face at x0", Rgb(255, 0, 0), false, true, false, 6, black, {127, 0, 0}, {255, 0, 0},
-         Qt::BDiagPattern, Qt::SolidPattern, Qt::SolidPattern},
-        {"marking switch off", Rgb(255, 0, 0), false, false, false, 6, {191, 0, 0}, {127, 0, 0}, {255, 0, 0},
-         Qt::SolidPattern, Qt::SolidPattern, Qt::SolidPattern},
-        {"marked in a nested load", Rgb(255, 0, 0), false, true, true, 2, {191, 0, 0}, grey, {255, 0, 0},
-         Qt::SolidPattern, Qt::SolidPattern, Qt::SolidPattern},
+        {"red",
+         Rgb(255, 0, 0),
+         false,
+         false,
+         false,
+         1,
+         {191, 0, 0},
+         {127, 0, 0},
+         {255, 0, 0},
+         Qt::SolidPattern,
+         Qt::SolidPattern,
+         Qt::SolidPattern},
+        {"grey-blue",
+         Rgb(100, 50, 200),
+         false,
+         false,
+         false,
+         1,
+         {75, 37, 150},
+         {50, 25, 100},
+         {100, 50, 200},
+         Qt::SolidPattern,
+         Qt::SolidPattern,
+         Qt::SolidPattern},
+        {"white switch", Rgb(255, 0, 0), true, false, false, 1, white, white, white, Qt::SolidPattern, Qt::SolidPattern,
+         Qt::SolidPattern},
+        {"marked top",
+         Rgb(255, 0, 0),
+         false,
+         true,
+         false,
+         1,
+         {191, 0, 0},
+         {127, 0, 0},
+         black,
+         Qt::SolidPattern,
+         Qt::SolidPattern,
+         Qt::BDiagPattern},
+        {"marked face at x0",
+         Rgb(255, 0, 0),
+         false,
+         true,
+         false,
+         6,
+         black,
+         {127, 0, 0},
+         {255, 0, 0},
+         Qt::BDiagPattern,
+         Qt::SolidPattern,
+         Qt::SolidPattern},
+        {"marking switch off",
+         Rgb(255, 0, 0),
+         false,
+         false,
+         false,
+         6,
+         {191, 0, 0},
+         {127, 0, 0},
+         {255, 0, 0},
+         Qt::SolidPattern,
+         Qt::SolidPattern,
+         Qt::SolidPattern},
+        {"marked in a nested load",
+         Rgb(255, 0, 0),
+         false,
+         true,
+         true,
+         2,
+         {191, 0, 0},
+         grey,
+         {255, 0, 0},
+         Qt::SolidPattern,
+         Qt::SolidPattern,
+         Qt::SolidPattern},
     };
     for (const Case& c : cases) {
         CLoadModel m;
@@ -108,8 +168,8 @@ TEST(Brick, FaceColoursOrderAndMarking) {
         m.nested = c.nested;
         RawView(m, kPicture3D);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawBrick(kNoSprite, c.color, 0, 400, 0, 300, 0, 200, c.white, c.marked, 1,
-                                            c.marked_face);
+        LoadDrawing(m, r.painter)
+            .DrawBrick(kNoSprite, c.color, 0, 400, 0, 300, 0, 200, c.white, c.marked, 1, c.marked_face);
         const auto polygons = OfKind(r.Record(), Painted::Polygon);
         ASSERT_EQ(polygons.size(), 3u) << c.what;
         EXPECT_EQ(polygons[0].brush_color, c.x_face) << c.what;
@@ -143,8 +203,8 @@ TEST(Faces, CornerOrderInTheFrontView) {
 
 TEST(BlockKinds, DetailedDrawingOffDrawsEveryKindAsAPlainBrick) {
     GuiApp();
-    for (const char* kind : {"000", "001", "002", "1000302040200502", "101", "102", "200", "3000000030200001", "400",
-                             "500"}) {
+    for (const char* kind :
+         {"000", "001", "002", "1000302040200502", "101", "102", "200", "3000000030200001", "400", "500"}) {
         CLoadModel m;
         SetSpace(m);
         RawView(m, kPicture3D);
@@ -215,11 +275,11 @@ TEST(BlockKinds, KindFieldsDriveTheDrawing) {
     CLoadModel m;
     const CInnerType* tray = AddKindType(m, "1000302040200502", 4, 3, 2, 1);
     EXPECT_EQ(tray->inner_kind, 100);
-    EXPECT_EQ(tray->kind_3_4, 3);    // units A
-    EXPECT_EQ(tray->kind_5_6, 2);    // units B
-    EXPECT_EQ(tray->kind_7_8, 4);    // units C
-    EXPECT_EQ(tray->kind_9_11, 20);  // second colour index
-    EXPECT_EQ(tray->kind_12_14, 50); // tray height, per cent
+    EXPECT_EQ(tray->kind_3_4, 3);     // units A
+    EXPECT_EQ(tray->kind_5_6, 2);     // units B
+    EXPECT_EQ(tray->kind_7_8, 4);     // units C
+    EXPECT_EQ(tray->kind_9_11, 20);   // second colour index
+    EXPECT_EQ(tray->kind_12_14, 50);  // tray height, per cent
     const CInnerType* body = AddKindType(m, "3000000030200001", 4, 3, 2, 1);
     EXPECT_EQ(body->inner_kind, 300);
     EXPECT_EQ(body->kind_6_8, 3);  // layers
@@ -312,8 +372,8 @@ TEST(Cylinders, FacetStartsPerViewKind) {
         int axis, view_kind, start;  // start -1: no band
     };
     const Case cases[] = {
-        {0, 1, 5}, {0, 2, 4}, {0, 3, 6}, {0, 4, -1}, {1, 1, 5}, {1, 2, -1},
-        {1, 3, 2}, {1, 4, 4}, {2, 1, 3}, {2, 2, 4}, {2, 3, -1}, {2, 4, 2},
+        {0, 1, 5}, {0, 2, 4}, {0, 3, 6}, {0, 4, -1}, {1, 1, 5},  {1, 2, -1},
+        {1, 3, 2}, {1, 4, 4}, {2, 1, 3}, {2, 2, 4},  {2, 3, -1}, {2, 4, 2},
     };
     for (const Case& c : cases) {
         CLoadModel m;
@@ -369,9 +429,9 @@ TEST(NestedLoads, CornerTable) {
         int picture, view_kind, corner, orientation, expected;
     };
     const Case cases[] = {
-        {kPictureLayer, 3, 1, 3, 3},  {kPicture3D, 1, 1, 2, 2},  {kPicture3D, 1, 2, 2, 3},  {kPicture3D, 1, 2, 4, 1},
-        {kPicture3D, 1, 3, 1, 3},     {kPicture3D, 1, 3, 3, 1},  {kPicture3D, 1, 4, 1, 4},  {kPicture3D, 1, 4, 3, 2},
-        {kPicture3D, 2, 3, 1, 3},     {kPicture3D, 2, 1, 2, 2},  {kPicture3D, 4, 3, 4, 2},  {kPicture3D, 4, 2, 4, 4},
+        {kPictureLayer, 3, 1, 3, 3}, {kPicture3D, 1, 1, 2, 2}, {kPicture3D, 1, 2, 2, 3}, {kPicture3D, 1, 2, 4, 1},
+        {kPicture3D, 1, 3, 1, 3},    {kPicture3D, 1, 3, 3, 1}, {kPicture3D, 1, 4, 1, 4}, {kPicture3D, 1, 4, 3, 2},
+        {kPicture3D, 2, 3, 1, 3},    {kPicture3D, 2, 1, 2, 2}, {kPicture3D, 4, 3, 4, 2}, {kPicture3D, 4, 2, 4, 4},
         {kPicture3D, 1, 1, 7, 1},  // codes above 4 count as 1
     };
     for (const Case& c : cases) {

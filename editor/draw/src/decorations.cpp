@@ -454,8 +454,10 @@ void LoadDrawing::DrawCaptions(const CBoxBlock& b, const PixelRect& s) {
     const QPoint near_bottom = pt(b.x0, b.y0, b.z0), near_top = pt(b.x0, b.y0, b.z1);
     const int edge = std::abs(near_bottom.y() - near_top.y());
     const bool upright = v.view_kind == 2 || v.view_kind == 4;
-    const int rotation_x = upright || length == 1 ? 0 : int(-v.view_angle_y * 9.2);
-    const int rotation_y = upright || length == 1 ? 0 : int(v.view_angle_x * 9.2);
+    // The face at y0 runs along x and rises to the right by view angle 1; the face at x0 runs along y and falls to
+    // the right by view angle 2. Rotations are in tenths of a degree, counter-clockwise.
+    const int rotation_x = upright || length == 1 ? 0 : int(v.view_angle_x * 9.2);
+    const int rotation_y = upright || length == 1 ? 0 : int(-v.view_angle_y * 9.2);
     const QPoint x_end = pt(b.x1, b.y0, b.z0), y_end = pt(b.x0, b.y1, b.z0);
     const int x_face_width = std::abs(x_end.x() - near_bottom.x());
     const int y_face_width = std::abs(near_bottom.x() - y_end.x());
