@@ -39,6 +39,7 @@
 #include "dovo/win/paths.hpp"
 #include "load_files.hpp"
 #include "pallet_files.hpp"
+#include "samples.hpp"
 
 namespace {
 
@@ -103,13 +104,7 @@ private:
         b.stamp_path = load_path_;
         b.type_code = "LSC";
         b.type_digit = '4';
-        b.outer_kind = 2;
-        b.outer_length = 10000;
-        b.outer_width = 2000;
-        b.outer_height = 0;
-        b.reference_length = 10000;
-        b.reference_width = 2000;
-        b.reference_height = 2000;
+        b.Outer(2, 10000, 2000, 0, 2000);
         dovo::test_support::TypeSpec t;
         t.length = t.width = t.height = 200;
         b.types = {t};
@@ -270,7 +265,7 @@ private:
 
 void BM_OnePicture(benchmark::State& state) {
     const fs::path out = Tree().Root() / "out" / "sample";
-    PictureRun run(std::string(DOVO_SAMPLE_TUTOR) + "/", 0, out);
+    PictureRun run(dovo::test_support::SampleTutor().string() + "/", 0, out);
     if (!run.Ok()) {
         state.SkipWithError("no sample pallets");
         return;

@@ -23,6 +23,7 @@
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/install.hpp"
 #include "dovo/shared/module.hpp"
+#include "samples.hpp"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct Installation {
         std::string pattern = (fs::temp_directory_path() / "shared-bench-XXXXXX").string();
         root = mkdtemp(pattern.data());
         home = root / "install";
-        fs::copy(DOVO_SAMPLE_INSTALL, home, fs::copy_options::recursive);
+        fs::copy(dovo::test_support::SampleInstall(), home, fs::copy_options::recursive);
         std::string settings = ReadWhole(home / "dvsetup.ini");
         for (auto at = settings.find("@INSTALL@"); at != std::string::npos; at = settings.find("@INSTALL@")) {
             settings.replace(at, 9, home.string());

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-namespace dovo::test {
+namespace dovo::test_support {
 
 // Bytes read by this process so far ("rchar": every read call, whatever the cache holds).
 inline uint64_t BytesReadSoFar() {
@@ -65,4 +65,4 @@ private:
     int fd_;
 };
 
-}  // namespace dovo::test
+}  // namespace dovo::test_support

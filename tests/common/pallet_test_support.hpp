@@ -229,7 +229,8 @@ protected:
     std::optional<dovo::gk::ScopedTrace> trace_;
 };
 
-// The catalogue and writer tests: a per-user settings file beside the pallet folder, and a fresh catalogue host.
+// The catalogue and writer tests: a per-user settings file beside the pallet folder (tests install catalogue hooks
+// through ScopedCatalogueHooks).
 class CatalogueTest : public PalletFolderTest {
 protected:
     CatalogueTest() : PalletFolderTest("dovo_catalogue_") {}

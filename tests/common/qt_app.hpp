@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace dovo::test {
+namespace dovo::test_support {
 
 inline QApplication& QtApp() {
     static QApplication* app = [] {
@@ -23,4 +23,4 @@ inline QApplication& QtApp() {
     return *app;
 }
 
-}  // namespace dovo::test
+}  // namespace dovo::test_support

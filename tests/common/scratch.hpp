@@ -126,8 +126,3 @@ inline std::string SafeLabel(const std::string& text) {
 }
 
 }  // namespace dovo::test_support
-
-// The suites written before the helpers moved name them in dovo::test.
-namespace dovo::test {
-using namespace dovo::test_support;
-}  // namespace dovo::test

@@ -29,7 +29,7 @@ TEST_F(OneReadTest, EachBuildOpensItsPalletFileOnce) {
         dvPA4 pa4;
         pa4.SetPalletIndex(0);
         pa4.SetPalletNo(1);
-        dovo::test::OpenCounter opens(path);
+        dovo::test_support::OpenCounter opens(path);
         ASSERT_TRUE(opens.Ok());
         const int32_t h = pa4.CreatePallet();
         EXPECT_NE(h, 0) << c.name;

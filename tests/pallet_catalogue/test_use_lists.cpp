@@ -77,9 +77,10 @@ TEST_F(UseLists, ACountIsTakenWithinWhatAListHolds) {
         EXPECT_EQ(pa4.UsePalletList(), c.active) << c.count;
         const std::vector<std::string> names = UseListNames(kPalletsUsed);
         ASSERT_EQ(names.size(), static_cast<std::size_t>(c.read)) << c.count;
-        if (c.read >= 3)
+        if (c.read >= 3) {
             EXPECT_EQ((std::vector<std::string>{names[0], names[1], names[2]}),
                       (std::vector<std::string>{"A.pa4", "", "B.pa4"}));
+        }
     }
 }
 

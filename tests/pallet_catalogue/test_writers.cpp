@@ -274,7 +274,7 @@ const Refusal kRefusals[] = {
      }},
     {"SizeOutside16Bits", 6,
      [](Writers&, dvPA4& p, int32_t b) {
-         GkSetDouble(GkInnerGetOuter(GkOuterGetInnerBySequence(b, 0)), 1001, 40000);
+         GkSetDouble(GkInnerGetOuter(GkOuterGetInnerBySequence(b, 0)), prop::kLength, 40000);
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
     {"ScrambledNumberOutside16Bits", 6,

@@ -24,8 +24,8 @@
 namespace dovo::shared::test {
 
 namespace fs = std::filesystem;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 using dovo::ui::EndProgramRequested;
 using dovo::ui::MsgAnswer;
 using dovo::ui::RecordingHost;
@@ -76,7 +76,7 @@ protected:
     fs::path cwd_ = fs::current_path();
     dovo::lang::ScopedLangFile lang_file_;  // the dictionary a test opens goes with it
     dovo::gk::ScopedLog kernel_log_;        // so does the kernel log a test starts
-    dovo::test::TempInstall install_;
+    dovo::test_support::TempInstall install_;
     RecordingHost host_;
     dovo::ui::ScopedHost scope_{host_};
 };
@@ -103,6 +103,8 @@ template <class Body>
 
 // Lets every user into the installation's root folder (a temporary folder is the owner's alone), so a child
 // without root can reach the folders below it.
-inline void OpenRootFolderToAll(const dovo::test::InstallFolders& install) { chmod(install.Root().c_str(), 0755); }
+inline void OpenRootFolderToAll(const dovo::test_support::InstallFolders& install) {
+    chmod(install.Root().c_str(), 0755);
+}
 
 }  // namespace dovo::shared::test

@@ -47,7 +47,7 @@ TEST(TextHelpers, FirstLineEndsAtTheFirstCarriageReturn) {
         {" lead\rx", " lead"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FirstLine(c.in), c.out) << dovo::test::SafeLabel(c.in);
+        EXPECT_EQ(FirstLine(c.in), c.out) << dovo::test_support::SafeLabel(c.in);
     }
 }
 

@@ -11,12 +11,13 @@
 #include "dovo/shared/registry.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
+#include "samples.hpp"
 #include "shared_test_support.hpp"
 
 namespace dovo::shared::test {
 namespace {
 
-using dovo::test::ReplaceAll;
+using dovo::test_support::ReplaceAll;
 using dovo::ui::MsgButtons;
 using dovo::ui::MsgIcon;
 using dovo::win::SuiteError;
@@ -223,7 +224,7 @@ struct KeyCase {
     std::vector<std::string> not_made;  // folders that still do not exist
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class PathKeys : public InstallPaths, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -544,7 +545,7 @@ TEST_F(InstallPaths, TheCheckedStartEndsWhenTheProgramFolderCannotBeWritten) {
 // SetupInstallPaths and OpenDictionary.
 TEST_F(InstallPaths, TheSampleInstallationStartsWithTheBuiltDictionary) {
     fs::remove_all(install_.Home());
-    fs::copy(DOVO_SAMPLE_INSTALL, install_.Home(), fs::copy_options::recursive);
+    fs::copy(dovo::test_support::SampleInstall(), install_.Home(), fs::copy_options::recursive);
     const fs::path settings = install_.Home() / "dvsetup.ini";
     WriteAll(settings, ReplaceAll(ReadAll(settings), "@INSTALL@", install_.Home().string()));
     fs::copy_file(DOVO_COMPILED_LANG_FILE, install_.Home() / "Tutor" / "DVLANG1.LAN");

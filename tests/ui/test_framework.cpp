@@ -26,7 +26,7 @@ using namespace dovo::ui;
 
 namespace {
 
-QApplication& App() { return dovo::test::QtApp(); }
+QApplication& App() { return dovo::test_support::QtApp(); }
 
 // A view that fills its client area with one colour and counts what it was told.
 class ColourView : public View {
@@ -319,7 +319,7 @@ TEST_F(FrameworkTest, StatusBarMessagePaneAndItsCommand) {
 }
 
 TEST_F(FrameworkTest, PrintingGoesToThePdfTheDialogChoseOnePagePerPrintCall) {
-    dovo::test::ScratchFolder scratch;
+    dovo::test_support::ScratchFolder scratch;
     OpenTwoViews();
     views_[0]->pages = 3;
     PrintSettings chosen;
@@ -330,7 +330,7 @@ TEST_F(FrameworkTest, PrintingGoesToThePdfTheDialogChoseOnePagePerPrintCall) {
     EXPECT_TRUE(app_.Printing().Print(*views_[0]));
     EXPECT_EQ(views_[0]->printed, (std::vector<int>{2, 3}));
     EXPECT_EQ(views_[0]->ends, 1);
-    const std::string pdf = dovo::test::ReadAll(scratch / "out.pdf");
+    const std::string pdf = dovo::test_support::ReadAll(scratch / "out.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     ASSERT_EQ(host_.Calls().back().kind, RecordingHost::Call::PrintDialog);
     EXPECT_EQ(host_.Calls().back().print.max_page, 3);  // the dialog was offered the document's pages

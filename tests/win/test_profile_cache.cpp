@@ -15,9 +15,9 @@
 namespace {
 
 using namespace dovo::win;
-using dovo::test::OpenCounter;
-using dovo::test::ScratchFolder;
-using dovo::test::WriteAll;
+using dovo::test_support::OpenCounter;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::WriteAll;
 
 // Sets the file's modification time an hour back: a file nobody has touched for a while.
 void Settle(const std::string& path, time_t seconds_back = 3600) {
@@ -100,9 +100,9 @@ TEST(ProfileCacheTest, OurWriteKeepsTheOtherLinesOfAKeptFile) {
     Settle(path);
     EXPECT_EQ(GetProfileInt("A", "x", 0, path), 1);
     ASSERT_TRUE(WriteProfileString("B", "z", "3", path));
-    EXPECT_EQ(dovo::test::ReadAll(path), "; settings\r\n[A]\r\nx=1\r\n[B]\r\ny=2\r\nz=3\r\n");
+    EXPECT_EQ(dovo::test_support::ReadAll(path), "; settings\r\n[A]\r\nx=1\r\n[B]\r\ny=2\r\nz=3\r\n");
     ASSERT_TRUE(DeleteProfileKey("A", "x", path));
-    EXPECT_EQ(dovo::test::ReadAll(path), "; settings\r\n[A]\r\n[B]\r\ny=2\r\nz=3\r\n");
+    EXPECT_EQ(dovo::test_support::ReadAll(path), "; settings\r\n[A]\r\n[B]\r\ny=2\r\nz=3\r\n");
 }
 
 }  // namespace

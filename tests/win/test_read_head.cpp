@@ -7,8 +7,8 @@
 
 namespace {
 
-using dovo::test::ScratchFolder;
-using dovo::test::WriteAll;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::WriteAll;
 using dovo::win::ReadFileHead;
 
 TEST(ReadFileHeadTest, GivesTheFileUpToTheLineAskedFor) {
@@ -54,9 +54,9 @@ TEST(ReadFileHeadTest, ReadsOnlyTheBlocksThatHoldTheLines) {
     const std::string path = (dir.path() / "big.pa4").string();
     WriteAll(path, "1\r\n2\r\n3\r\n" + std::string(4 << 20, '9'));
     std::error_code ec;
-    const auto before = dovo::test::BytesReadSoFar();
+    const auto before = dovo::test_support::BytesReadSoFar();
     const auto head = ReadFileHead(path, 3, ec);
-    const auto read = dovo::test::BytesReadSoFar() - before;
+    const auto read = dovo::test_support::BytesReadSoFar() - before;
     ASSERT_TRUE(head);
     EXPECT_EQ(*head, "1\r\n2\r\n3\r\n");
     EXPECT_LT(read, 64u * 1024u);  // of a 4 MiB file

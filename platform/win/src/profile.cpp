@@ -457,13 +457,14 @@ std::vector<std::string> GetProfileSectionNames(const std::string& path) {
 }
 
 ProfileSectionReader::ProfileSectionReader(const std::string& section, const std::string& path) {
-    const LinesPtr lines = ReadLines(path);
-    const auto range = FindSection(*lines, section);
+    const LinesPtr kept = ReadLines(path);  // held while the lines are read: the cache may drop its copy
+    const std::vector<Line>& lines = *kept;
+    const auto range = FindSection(lines, section);
     if (!range) {
         return;
     }
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        const Line& line = (*lines)[i];
+        const Line& line = lines[i];
         if (line.kind == Line::Kind::Entry) {
             // The first key of a name wins, as FindKey has it.
             values_.emplace(ToLowerAscii(line.name), Unquote(line.value));
