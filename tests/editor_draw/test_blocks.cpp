@@ -2,7 +2,11 @@
 // nested loads; the face numbers and the cosine table they rest on.
 #include <gtest/gtest.h>
 
+#include "dovo/editor_model/load_file.hpp"
+#include "dovo/ui/hooks.hpp"
 #include "draw_fixture.hpp"
+#include "load_files.hpp"
+#include "scratch.hpp"
 
 using namespace dovo::editor;
 using namespace dovo::editor::test;
@@ -363,6 +367,50 @@ TEST(BlockKinds, BlockBaseLayout) {
     EXPECT_EQ(polygons[4].points[1], QPoint(102000, 200000 - 10200));
     // The body's front face starts at 127 mm.
     EXPECT_EQ(polygons[34].points[2], QPoint(0, 200000 - 12700));
+}
+
+// Base type 4 leaves an empty 127 mm gap under the body.
+TEST(BlockKinds, NoBaseLeavesTheGap) {
+    GuiApp();
+    CLoadModel m;
+    SetSpace(m, 200000, 200000, 200000);
+    m.switches.detailed_drawing = true;
+    RawView(m, kPicture3D, 2);  // front: X = x, Y = H - z
+    CBoxBlock& b = OneBlock(m, AddKindType(m, "3000000010200004", 4, 3, 2, Rgb(10, 20, 30)));
+    Extents(b, 0, 120000, 0, 80000, 0, 50000);
+    Recorder r;
+    LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
+    const auto polygons = OfKind(r.Record(), Painted::Polygon);
+    ASSERT_EQ(polygons.size(), 3u);
+    EXPECT_EQ(polygons[1].points[2], QPoint(0, 200000 - 12700));
+}
+
+// A nested load whose file cannot be read is read as inner kind 300 (base type 1, one layer) and draws as a body on
+// a block base.
+TEST(NestedLoads, UnreadableNestedFileDrawsAsABodyOnABase) {
+    GuiApp();
+    dovo::test_support::ScratchFolder dir;
+    ScopedProfileFile profile(dir.Write("setup.ini", "[PalletLoadOuter]\r\nPath=" + (dir / "nested/") + "\r\n"));
+    dovo::ui::RecordingHost host;
+    dovo::ui::ScopedHost scope(host);
+    dovo::test_support::LoadFileBuilder builder;
+    dovo::test_support::TypeSpec type;
+    type.kind = "400";
+    type.nested_file = "MISSING.L01";
+    builder.types = {type};
+    builder.boxes = {dovo::test_support::BoxSpec{1, 1, 0, 0, 0}};
+    const std::string path = dir.Write("LOAD.L01", builder.Bytes());
+    LoadFileStatus status;
+    auto m = ReadLoadFile(path, &status);
+    ASSERT_TRUE(m);
+    CInnerType& t = *m->inner_types.front();
+    EXPECT_EQ(t.inner_kind, 300);
+    m->switches.detailed_drawing = true;
+    m->Recompute(kPicture3D, 1);
+    Recorder r;
+    CBoxBlock& b = *m->layers[1]->blocks.front();
+    LoadDrawing(*m, r.painter).DrawBlock(b, m->ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1), false, false);
+    EXPECT_EQ(OfKind(r.Record(), Painted::Polygon).size(), 36u);  // decks, nine blocks and the body
 }
 
 // The facet bands show their visible half, from the start of the view kind's table.
