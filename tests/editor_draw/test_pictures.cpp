@@ -292,6 +292,20 @@ TEST(SampleLoads, BothPicturesAsPngFiles) {
         ASSERT_NE(three_d, nullptr);
         EXPECT_TRUE(layer->save(QString::fromStdString((out / (std::string(name) + ".layer.png")).string())));
         EXPECT_TRUE(three_d->save(QString::fromStdString((out / (std::string(name) + ".3d.png")).string())));
+        // The direct drawing of printing, on an A4 page at 150 dpi.
+        QImage page(1240, 1754, QImage::Format_RGB32);
+        page.setDotsPerMeterX(5906);
+        page.setDotsPerMeterY(5906);
+        page.fill(Qt::white);
+        m->view.picture_rect_3d = {60, 60, 1180, 1694};
+        m->Recompute(kPicture3D, 1);
+        LoadDrawing::SetDisplayStep(*m, m->CountAllBoxes());
+        {
+            QPainter painter(&page);
+            PrepareEditorPainter(painter);
+            LoadDrawing(*m, painter).DrawLoad({});
+        }
+        EXPECT_TRUE(page.save(QString::fromStdString((out / (std::string(name) + ".page.png")).string())));
         // Something besides the background was drawn in each.
         bool drawn = false;
         for (int y = 0; y < three_d->height() && !drawn; y += 4)
@@ -299,4 +313,37 @@ TEST(SampleLoads, BothPicturesAsPngFiles) {
         EXPECT_TRUE(drawn) << name;
     }
     UnloadDictionary();
+}
+
+// One box of every inner kind with detailed drawing on, in the 3D picture and from above, written for a person to
+// look at; each box's top shows something besides the background.
+TEST(SampleLoads, EveryInnerKindAsPngFiles) {
+    GuiApp();
+    CLoadModel m;
+    m.header.load_type = kLoadTypeColumns;
+    m.header.outer_kind = 2;
+    SetSpace(m, 330000, 60000, 60000);
+    m.switches.detailed_drawing = true;
+    const char* kinds[] = {"000", "001", "002", "1000302020200503", "1010302010200503", "1020302010200503",
+                           "200", "3000000030200001", "3000000010200002", "3000000020200004"};
+    int32_t x = 0;
+    for (const char* kind : kinds) {
+        CInnerType* t = AddKindType(m, kind, 300, 300, 400, int32_t(Rgb(40, 120, 220)));
+        t->kind_9_11 = int32_t(Rgb(200, 160, 60));
+        AddBlock(m, 1, t, x, 10000, 0);
+        x += 33000;
+    }
+    const std::filesystem::path out = std::filesystem::path(DOVO_TEST_ARTIFACT_DIR) / "editor_draw";
+    std::filesystem::create_directories(out);
+    LoadDrawing::Resize3DPicture(m, {0, 0, 1242, 402}, kBackground);
+    LoadDrawing::ResizeLayerPicture(m, {0, 0, 1202, 302}, kBackground);
+    ASSERT_NE(LoadDrawing::Picture3D(m), nullptr);
+    ASSERT_NE(LoadDrawing::LayerPicture(m), nullptr);
+    EXPECT_TRUE(LoadDrawing::Picture3D(m)->save(QString::fromStdString((out / "kinds.3d.png").string())));
+    EXPECT_TRUE(LoadDrawing::LayerPicture(m)->save(QString::fromStdString((out / "kinds.layer.png").string())));
+    m.Recompute(kPicture3D, 1);
+    for (const auto& b : m.layers[1]->blocks) {
+        const XYPoint top = TopCentre(m, *b, m.layers[1]->base);
+        EXPECT_NE(LoadDrawing::Picture3D(m)->pixelColor(top.x, top.y), kBackground) << b->inner_type->inner_kind;
+    }
 }
