@@ -137,7 +137,17 @@ CLoadModel::CLoadModel() {
     for (auto& post : scene.posts) post = std::make_unique<CCornerPost>();
     layers.push_back(std::make_unique<CLoadLayer>());
     layers.push_back(std::make_unique<CLoadLayer>());
+    BuildCosSinTable();
     Recompute(kPicture3D, 1);
+}
+
+void CLoadModel::BuildCosSinTable() {
+    for (std::size_t i = 0; i < cos_sin.cos.size(); ++i) {
+        const double angle = double(i) * 11.25 * kPi / 180;
+        cos_sin.cos[i] = TruncToInt32(std::cos(angle) * 16384);
+        cos_sin.sin[i] = TruncToInt32(std::sin(angle) * 16384);
+    }
+    for (std::size_t k = 0; k < cos_sin.start.size(); ++k) cos_sin.start[k] = int32_t(4 * k);
 }
 
 CLoadModel::~CLoadModel() = default;
