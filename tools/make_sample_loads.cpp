@@ -4,11 +4,11 @@
 #include <string>
 
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 
-using dovo::test::BoxSpec;
-using dovo::test::LoadFileBuilder;
-using dovo::test::TypeSpec;
+using dovo::test_support::BoxSpec;
+using dovo::test_support::LoadFileBuilder;
+using dovo::test_support::TypeSpec;
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "samples.hpp"
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -28,7 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string kFile = std::string(DOVO_SAMPLES_DIR) + "/Reports/REPORT50.DLF";
+const std::string kFile = dovo::test_support::SampleInstall().string() + "/Reports/REPORT50.DLF";
 
 void App() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -36,7 +37,7 @@ void App() {
     static char name[] = "gk_bench";
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr) new QGuiApplication(argc, argv);  // lives for the whole run
-    IwSet3DIDir(std::string(DOVO_SAMPLES_DIR) + "/Images/");
+    IwSet3DIDir(dovo::test_support::SampleInstall().string() + "/Images/");
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

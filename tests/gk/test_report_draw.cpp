@@ -11,7 +11,7 @@
 #include <cmath>
 
 using namespace dovo::gk;
-using gktest::Scratch;
+using dovo::gk::test::Scratch;
 
 namespace {
 
@@ -27,7 +27,7 @@ struct PageScratch : Scratch {
     int32_t report = GkLoadNewReport(load, 400, 300);
     int32_t page = GkRptNewPage(report);
     int32_t rect = GkRptPageAddRect(page, {100, 50, 200, 100}, 0x0000FF, kGkNoColour);
-    PageScratch() { gktest::NeedGui(); }
+    PageScratch() { dovo::gk::test::NeedGui(); }
     // A yellow annotation with a black border and no text, placed on page 1.
     int32_t Anno(GkRect box, GkPoint anchor) const {
         GkRptSetPageNo(report, 1);
@@ -302,7 +302,7 @@ TEST(GkReportDraw, PicturesOfOutersAreKeptPerSizeAndAStaleOuterDrawsAFrame) {
 
 TEST(GkReportDraw, PictureFilesComeFromThePictureFolderAndAMissingOneDrawsAFrame) {
     PageScratch s;
-    dovo::test::ScratchFolder folder("gk_pictures_");
+    dovo::test_support::ScratchFolder folder("gk_pictures_");
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(qRgb(0, 0, 255));
     ASSERT_TRUE(logo.save(QString::fromStdString(folder / "Logo.png")));
@@ -347,7 +347,7 @@ TEST(GkReportDraw, ThreePagesToAPdfWriterGiveThreePdfPages) {
     for (int n = 1; n <= 3; ++n)
         GkRptPageAddText(GkRptGetPage(s.report, n), {20, 20, 380, 60}, "Page " + std::to_string(n), "Arial", 24, -1, 0,
                          kGkAlignCentre);
-    dovo::test::ScratchFolder folder("gk_pdf_");
+    dovo::test_support::ScratchFolder folder("gk_pdf_");
     const std::string path = folder / "report.pdf";
     {
         QPdfWriter pdf(QString::fromStdString(path));
@@ -358,7 +358,7 @@ TEST(GkReportDraw, ThreePagesToAPdfWriterGiveThreePdfPages) {
             if (n < 3) pdf.newPage();  // the caller breaks the pages, the kernel adds none
         }
     }
-    const std::string bytes = dovo::test::ReadAll(path);
+    const std::string bytes = dovo::test_support::ReadAll(path);
     int pages = 0;
     for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
         pages += bytes.compare(at, 12, "/Type /Pages") == 0 ? 0 : 1;

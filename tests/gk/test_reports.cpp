@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace dovo::gk;
-using gktest::Scratch;
+using dovo::gk::test::Scratch;
 
 namespace {
 
@@ -338,7 +338,7 @@ TEST(GkReports, DeletingAReportLeavesItsPagesAndItemsStale) {
 }
 
 TEST(GkReports, EveryCallOnZeroStaleAndWrongKindHandlesFailsQuietly) {
-    gktest::NeedGui();
+    dovo::gk::test::NeedGui();
     QImage img(50, 50, QImage::Format_RGB32);
     QPainter painter(&img);
     ReportScratch s;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "samples.hpp"
 #include <filesystem>
 
 using namespace dovo::gk;
@@ -14,21 +15,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kSamples = DOVO_SAMPLES_DIR;
+const std::string kSamples = dovo::test_support::SampleInstall().string();
 const char* const kFiles[] = {"PALLET.DLF", "TRUCK.DLF", "DPONLY.DLF", "NOMARK.DLF", "REPORT50.DLF"};
 
 }  // namespace
 
 TEST(GkSampleReports, TheBuilderMakesTheBundledSamplesAgain) {
-    gktest::NeedGui();
-    dovo::test::ScratchFolder install("gk_samples_");
+    dovo::gk::test::NeedGui();
+    dovo::test_support::ScratchFolder install("gk_samples_");
     fs::copy(kSamples + "/Tutor", install.path() / "Tutor");
-    ASSERT_EQ(dovo::test::RunProgram(MAKE_SAMPLE_REPORTS_EXE, {install.path().string()}), 0);
+    ASSERT_EQ(dovo::test_support::RunProgram(MAKE_SAMPLE_REPORTS_EXE, {install.path().string()}), 0);
     for (const char* name : kFiles) {
         SCOPED_TRACE(name);
-        const std::string made = dovo::test::ReadAll(install.path() / "Reports" / name);
+        const std::string made = dovo::test_support::ReadAll(install.path() / "Reports" / name);
         ASSERT_FALSE(made.empty());
-        EXPECT_TRUE(made == dovo::test::ReadAll(kSamples + "/Reports/" + name)) << "run tools/make_sample_reports";
+        EXPECT_TRUE(made == dovo::test_support::ReadAll(kSamples + "/Reports/" + name))
+            << "run tools/make_sample_reports";
     }
     // The picture file compared by its pixels: PNG bytes may differ between library versions.
     const QImage made(QString::fromStdString((install.path() / "Images" / "dvlogo.png").string()));
@@ -38,7 +40,7 @@ TEST(GkSampleReports, TheBuilderMakesTheBundledSamplesAgain) {
 }
 
 TEST(GkSampleReports, EachSampleShowsTheViewerWhatItIsFor) {
-    gktest::NeedGui();
+    dovo::gk::test::NeedGui();
     const ScopedPictureFolder pictures(kSamples + "/Images/");
     struct Case {
         const char* file;

@@ -98,7 +98,7 @@ std::optional<T> ParseWhole(const char* text) {
     return v;
 }
 
-std::optional<std::vector<double>> ParseList(const char* text, size_t maxCount) {
+std::optional<std::vector<double>> ParseList(const char* text, size_t max_count) {
     std::vector<double> out;
     std::istringstream in{std::string(text)};
     std::string word;
@@ -107,7 +107,7 @@ std::optional<std::vector<double>> ParseList(const char* text, size_t maxCount) 
         if (!v) return std::nullopt;
         out.push_back(*v);
     }
-    if (out.size() > maxCount) return std::nullopt;
+    if (out.size() > max_count) return std::nullopt;
     return out;
 }
 
@@ -182,7 +182,7 @@ void WriteColour(pugi::xml_node e, const char* name, uint32_t colour) {
     if (colour != ItemData::kNoColour) e.append_attribute(name) = colour;
 }
 
-void WriteItem(pugi::xml_node page, const ItemData& d, const std::map<int32_t, int32_t>& refOf) {
+void WriteItem(pugi::xml_node page, const ItemData& d, const std::map<int32_t, int32_t>& ref_of) {
     pugi::xml_node e = page.append_child(NameOf(d.kind));
     switch (d.kind) {
     case ItemKind::Text:
@@ -209,7 +209,7 @@ void WriteItem(pugi::xml_node page, const ItemData& d, const std::map<int32_t, i
     case ItemKind::LayerPlan:
         WriteBox(e, d);
         // An outer deleted since the item was made is left out: the item then draws its empty frame.
-        if (auto it = refOf.find(d.outer); it != refOf.end()) e.append_attribute("outer") = it->second;
+        if (auto it = ref_of.find(d.outer); it != ref_of.end()) e.append_attribute("outer") = it->second;
         break;
     case ItemKind::PictureFile:
         WriteBox(e, d);
@@ -229,7 +229,7 @@ void WriteItem(pugi::xml_node page, const ItemData& d, const std::map<int32_t, i
     }
 }
 
-void WriteReports(pugi::xml_node load, const Object& l, const std::map<int32_t, int32_t>& refOf) {
+void WriteReports(pugi::xml_node load, const Object& l, const std::map<int32_t, int32_t>& ref_of) {
     Store& st = Store::Get();
     if (l.reports.empty()) return;
     pugi::xml_node reports = load.append_child("reports");
@@ -246,7 +246,7 @@ void WriteReports(pugi::xml_node load, const Object& l, const std::map<int32_t, 
             if (page == nullptr) continue;
             for (int32_t ih : page->items) {
                 const Object* item = st.Find(ih, ObjectKind::Item);
-                if (item != nullptr && item->item) WriteItem(pn, *item->item, refOf);
+                if (item != nullptr && item->item) WriteItem(pn, *item->item, ref_of);
             }
         }
     }
@@ -262,11 +262,11 @@ struct InnerModel {
 struct OuterModel {
     int32_t ref = 0;
     OuterKind kind = OuterKind::Box;
-    int32_t nextSequence = 0;
+    int32_t next_sequence = 0;
     detail::Properties props;
     std::array<detail::FaceShape, 6> faces;
-    std::string imageWrap;
-    int32_t imageWrapMode = 0;
+    std::string image_wrap;
+    int32_t image_wrap_mode = 0;
     std::vector<InnerModel> inners;
 };
 struct ItemModel {
@@ -335,8 +335,8 @@ OuterModel ReadOuter(pugi::xml_node n) {
     auto kind = KindOf(n.attribute("kind").value());
     Check(kind.has_value());
     o.kind = *kind;
-    o.nextSequence = IntAttr(n, "nextSequence", 0);
-    Check(o.nextSequence >= 0);
+    o.next_sequence = IntAttr(n, "nextSequence", 0);
+    Check(o.next_sequence >= 0);
     for (pugi::xml_node e : n.children()) {
         if (e.type() != pugi::node_element) continue;
         if (ReadProp(e, o.props)) continue;
@@ -349,8 +349,8 @@ OuterModel ReadOuter(pugi::xml_node n) {
             Check(h && w);
             o.faces[static_cast<size_t>(f)] = {*h, *w};
         } else if (name == "imageWrap") {
-            o.imageWrap = dovo::win::Utf8ToCp1252(e.attribute("name").value());
-            o.imageWrapMode = IntAttr(e, "mode", 0);
+            o.image_wrap = dovo::win::Utf8ToCp1252(e.attribute("name").value());
+            o.image_wrap_mode = IntAttr(e, "mode", 0);
         } else if (name == "inner") {
             InnerModel in;
             in.places = IntAttr(e, "places");
@@ -538,23 +538,23 @@ void Build(Object& file, FileModel& model) {
     for (LoadModel& lm : model.loads) {
         Object& load = detail::NewLoadIn(file);
         load.props = std::move(lm.props);
-        std::map<int32_t, int32_t> handleOf;
+        std::map<int32_t, int32_t> handle_of;
         for (OuterModel& om : lm.outers) {
             Object& o = detail::NewOuterIn(load, om.kind);
             o.props = std::move(om.props);
             o.faces = std::move(om.faces);
-            o.imageWrap = std::move(om.imageWrap);
-            o.imageWrapMode = om.imageWrapMode;
-            handleOf[om.ref] = o.handle;
+            o.image_wrap = std::move(om.image_wrap);
+            o.image_wrap_mode = om.image_wrap_mode;
+            handle_of[om.ref] = o.handle;
         }
         for (OuterModel& om : lm.outers) {
-            Object* o = st.Find(handleOf[om.ref], ObjectKind::Outer);
+            Object* o = st.Find(handle_of[om.ref], ObjectKind::Outer);
             for (InnerModel& im : om.inners) {
-                Object& in = detail::NewInnerIn(*o, im.x, im.y, im.z, im.orientation, handleOf[im.places]);
+                Object& in = detail::NewInnerIn(*o, im.x, im.y, im.z, im.orientation, handle_of[im.places]);
                 in.sequence = im.sequence;
                 in.props = std::move(im.props);
             }
-            o->nextSequence = std::max<int32_t>(om.nextSequence, static_cast<int32_t>(om.inners.size()));
+            o->next_sequence = std::max<int32_t>(om.next_sequence, static_cast<int32_t>(om.inners.size()));
         }
         for (ReportModel& rm : lm.reports) {
             Object& r = st.Create(ObjectKind::Report);
@@ -569,7 +569,7 @@ void Build(Object& file, FileModel& model) {
                 for (ItemModel& im : pm.items) {
                     Object& item = st.Create(ObjectKind::Item);
                     item.page = page.handle;
-                    im.data.outer = im.outer_ref == 0 ? 0 : handleOf[im.outer_ref];
+                    im.data.outer = im.outer_ref == 0 ? 0 : handle_of[im.outer_ref];
                     item.item = std::make_unique<ItemData>(std::move(im.data));
                     page.items.push_back(item.handle);
                 }
@@ -612,14 +612,14 @@ int32_t GkFileSave(int32_t file, const std::string& path) {
         if (load == nullptr) continue;
         pugi::xml_node ln = root.append_child("load");
         WriteProps(ln, load->props);
-        std::map<int32_t, int32_t> refOf;
-        for (int32_t oh : load->outers) refOf.emplace(oh, static_cast<int32_t>(refOf.size() + 1));
+        std::map<int32_t, int32_t> ref_of;
+        for (int32_t oh : load->outers) ref_of.emplace(oh, static_cast<int32_t>(ref_of.size() + 1));
         for (int32_t oh : load->outers) {
             Object* o = st.Find(oh, ObjectKind::Outer);
             pugi::xml_node on = ln.append_child("outer");
-            on.append_attribute("ref") = refOf[oh];
-            on.append_attribute("kind") = NameOf(o->outerKind);
-            on.append_attribute("nextSequence") = o->nextSequence;
+            on.append_attribute("ref") = ref_of[oh];
+            on.append_attribute("kind") = NameOf(o->outer_kind);
+            on.append_attribute("nextSequence") = o->next_sequence;
             WriteProps(on, o->props);
             for (int face = 0; face < 6; ++face) {
                 const auto& fs = o->faces[static_cast<size_t>(face)];
@@ -629,15 +629,15 @@ int32_t GkFileSave(int32_t file, const std::string& path) {
                 fn.append_attribute("heights") = ListText(fs.heights).c_str();
                 fn.append_attribute("widths") = ListText(fs.widths).c_str();
             }
-            if (!o->imageWrap.empty() || o->imageWrapMode != 0) {
+            if (!o->image_wrap.empty() || o->image_wrap_mode != 0) {
                 pugi::xml_node wn = on.append_child("imageWrap");
-                wn.append_attribute("name") = dovo::win::Cp1252ToUtf8(o->imageWrap).c_str();
-                wn.append_attribute("mode") = o->imageWrapMode;
+                wn.append_attribute("name") = dovo::win::Cp1252ToUtf8(o->image_wrap).c_str();
+                wn.append_attribute("mode") = o->image_wrap_mode;
             }
             for (int32_t ih : o->inners) {
                 Object* in = st.Find(ih, ObjectKind::Inner);
                 pugi::xml_node inn = on.append_child("inner");
-                inn.append_attribute("places") = refOf[in->placed];
+                inn.append_attribute("places") = ref_of[in->placed];
                 inn.append_attribute("x") = in->x;
                 inn.append_attribute("y") = in->y;
                 inn.append_attribute("z") = in->z;
@@ -646,7 +646,7 @@ int32_t GkFileSave(int32_t file, const std::string& path) {
                 WriteProps(inn, in->props);
             }
         }
-        WriteReports(ln, *load, refOf);
+        WriteReports(ln, *load, ref_of);
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
