@@ -142,12 +142,25 @@ void PictureBitmap::Create(int width, int height, int bits) {
     if (image_.isNull()) {
         throw SuiteError(dovo::win::kOutOfMemory, dovo::win::ErrorDescription(dovo::win::kOutOfMemory));
     }
-    image_.fill(Qt::black);
+    // A new bitmap is black; the fill waits, as the picture step fills it white at once.
+    black_pending_ = true;
 }
 
-void PictureBitmap::Fill(uint32_t colour) { image_.fill(ColourOf(colour)); }
+void PictureBitmap::Fill(uint32_t colour) {
+    image_.fill(ColourOf(colour));
+    black_pending_ = false;
+}
+
+const QImage& PictureBitmap::Image() const {
+    if (black_pending_) {
+        image_.fill(Qt::black);
+        black_pending_ = false;
+    }
+    return image_;
+}
 
 int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context) {
+    Image();
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int32_t status = dovo::gk::GkLoadDraw(load, context, &painter, 0);
@@ -156,8 +169,8 @@ int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context) {
 }
 
 QByteArray JpegBytes(const QImage& image, int bits) {
-    const QImage source =
-        bits == 8 ? image.convertToFormat(QImage::Format_Grayscale8) : image.convertToFormat(QImage::Format_RGB888);
+    // The JPEG writer takes 32-bit pictures row by row as they are: only a grey picture needs a converted copy.
+    const QImage source = bits == 8 ? image.convertToFormat(QImage::Format_Grayscale8) : image;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -171,7 +184,7 @@ QByteArray JpegBytes(const QImage& image, int bits) {
 }
 
 void PictureBitmap::SaveJpeg(const std::string& path, int bits) const {
-    const QByteArray bytes = JpegBytes(image_, bits);
+    const QByteArray bytes = JpegBytes(Image(), bits);
     // The catalogue names the picture by this very name: a file of an earlier run whose name differs only in case is
     // not taken for it.
     if (!dovo::win::WriteFileAtomicAt(dovo::win::ResolveFolderKeepName(path),

@@ -48,10 +48,11 @@ public:
     // found ignoring case). Throws SuiteError 75 when it cannot be written.
     void SaveJpeg(const std::string& path, int bits) const;
 
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const;
 
 private:
-    QImage image_;
+    mutable QImage image_;
+    mutable bool black_pending_ = false;  // Create's black fill, not made yet
 };
 
 // The JPEG bytes of an image at the given depth (8: grey levels, else colour).
