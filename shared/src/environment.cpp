@@ -51,8 +51,8 @@ void ReadSignsFromWindowsProfile() {
     std::string decimal = dovo::win::Trim(dovo::win::GetProfileString("INTL", "sDecimal", " ", win_ini, kBuffer));
     m.ThousandSymbol = dovo::win::Trim(dovo::win::GetProfileString("INTL", "sThousand", " ", win_ini, kBuffer));
     if (decimal.empty() || decimal[0] == '\0') {
-        BeepMessage("Your Decimal Symbol was detected to be null or space.\ndovo pack will change it to '.'", kNoButtons,
-                    kInformationIcon, Title());
+        BeepMessage("Your Decimal Symbol was detected to be null or space.\ndovo pack will change it to '.'",
+                    kNoButtons, kInformationIcon, Title());
         decimal = ".";
     }
     m.DecimalSymbol = decimal;
@@ -84,7 +84,7 @@ long long DecimalExponent(const std::string& plain) {
         return exponent;
     }
     const long long position = first_digit < whole_end ? static_cast<long long>(whole_end - first_digit - 1)
-                                                        : -static_cast<long long>(first_digit - whole_end);
+                                                       : -static_cast<long long>(first_digit - whole_end);
     return position + exponent;
 }
 

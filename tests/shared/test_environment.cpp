@@ -55,7 +55,7 @@ protected:
 TEST_F(EnvironmentTest, ScreenModeFromTheUserFileOrTheScreen) {
     const struct {
         const char* name;
-        const char* user_code;          // "" = no user named
+        const char* user_code;            // "" = no user named
         std::optional<std::string> file;  // dvoabc.ini; nullopt = none
         int screen_width;
         int16_t mode;
@@ -109,9 +109,9 @@ TEST(ScreenModeTableTest, EveryModeAndTheFallback) {
         int16_t mode;
         ScreenModeRow row;
     } cases[] = {
-        {1, {640, 480, 480}},    {2, {800, 600, 600}},    {3, {1024, 768, 768}}, {4, {1152, 864, 864}},
-        {5, {1280, 768, 768}},   {6, {1280, 1024, 1024}}, {7, {1366, 768, 768}}, {8, {1600, 1200, 1200}},
-        {0, {640, 480, 480}},    {9, {640, 480, 480}},
+        {1, {640, 480, 480}},  {2, {800, 600, 600}},    {3, {1024, 768, 768}}, {4, {1152, 864, 864}},
+        {5, {1280, 768, 768}}, {6, {1280, 1024, 1024}}, {7, {1366, 768, 768}}, {8, {1600, 1200, 1200}},
+        {0, {640, 480, 480}},  {9, {640, 480, 480}},
     };
     for (const auto& c : cases) {
         const ScreenModeRow row = ScreenModeTable(c.mode);
@@ -138,8 +138,7 @@ TEST_F(EnvironmentTest, TheLayoutKeepsClearOfAVisibleTaskBar) {
         {"right bar", 3, ScreenWithBar(1024, 768, 'r', 40), 984, 768, 1.5375F, 1.6F, kTaskbarRight, true},
         {"left bar", 3, ScreenWithBar(1024, 768, 'l', 40), 984, 768, 1.5375F, 1.6F, kTaskbarLeft, true},
         {"auto-hide", 3, ScreenWithBar(1024, 768, ' ', 0), 1024, 768, 1.6F, 1.6F, kTaskbarBottom, true},
-        {"mode 7", 7, ScreenWithBar(1366, 768, 'b', 40), 1366, 728, 1366 / 640.0F, 728 / 480.0F, kTaskbarBottom,
-         true},
+        {"mode 7", 7, ScreenWithBar(1366, 768, 'b', 40), 1366, 728, 1366 / 640.0F, 728 / 480.0F, kTaskbarBottom, true},
         // The layout is smaller than the screen: the bar is not in the way.
         {"smaller layout", 2, ScreenWithBar(1024, 768, 'b', 30), 800, 600, 1.25F, 1.25F, kTaskbarBottom, false},
         // 120 dpi: the screen's 960 pixels are 768 logical ones.
@@ -230,9 +229,15 @@ TEST(ScreenFromGeometryTest, TheWidestGapIsTheTaskBar) {
         {"top", {0, 0, 1024, 768}, {0, 27, 1024, 768}, {0, 0, 1024, 27}, false},
         {"left", {0, 0, 1024, 768}, {48, 0, 1024, 768}, {0, 0, 48, 768}, false},
         {"right", {0, 0, 1024, 768}, {0, 0, 980, 768}, {980, 0, 1024, 768}, false},
-        {"a second screen: coordinates of its own", {1920, 0, 2944, 768}, {1920, 0, 2944, 740}, {0, 740, 1024, 768},
+        {"a second screen: coordinates of its own",
+         {1920, 0, 2944, 768},
+         {1920, 0, 2944, 740},
+         {0, 740, 1024, 768},
          false},
-        {"a panel at the top and a wider dock at the left", {0, 0, 1024, 768}, {64, 32, 1024, 768}, {0, 0, 64, 768},
+        {"a panel at the top and a wider dock at the left",
+         {0, 0, 1024, 768},
+         {64, 32, 1024, 768},
+         {0, 0, 64, 768},
          false},
         {"nothing kept: hidden", {0, 0, 1024, 768}, {0, 0, 1024, 768}, {0, 768, 1024, 768}, true},
     };
@@ -374,8 +379,8 @@ TEST_F(EnvironmentTest, TextToSingleReadsWithTheRegionalSigns) {
         {'.', ',', ".", "1,234.5", 1234.5F, 0},
         {'.', ',', ".", "+.5", 0.5F, 0},
         {'.', ',', ".", "1e-400", 0.0F, 0},
-        {',', '.', ",", "1.5", 1.5F, 0},     // the form's "." becomes the regional decimal sign
-        {',', '.', ",", "1,5", 1.5F, 0},     // already regional
+        {',', '.', ",", "1.5", 1.5F, 0},  // the form's "." becomes the regional decimal sign
+        {',', '.', ",", "1,5", 1.5F, 0},  // already regional
         {',', '.', ",", "1.234,5", std::nullopt, dovo::win::kTypeMismatch},  // only the first "." is the form's
         {'.', ',', ".", "abc", std::nullopt, dovo::win::kTypeMismatch},
         {'.', ',', ".", "1.5x", std::nullopt, dovo::win::kTypeMismatch},
