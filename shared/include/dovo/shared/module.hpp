@@ -112,7 +112,13 @@ struct SharedModule {
     int16_t LastKernelResult = 0;  // status (low 16 bits) of the last kernel call nobody tests
     CurrentUser user;
     ProgramInfo program;
-    std::string help_file;       // the program's own help file (a path); "" when it has none
+    std::string help_file;  // the program's own help file (a path); "" when it has none
+    // The external link flags (-1 on, 0 off): set from ReadExtLinkFlags and IsHalvorLinkActive by the suite's
+    // command-line parser, cleared at the end of a session.
+    int16_t ExtLinkActive = 0;
+    int16_t KartoloLink = 0;
+    int16_t CadLinkSuspended = 0;
+    int16_t HalvorLinkActive = 0;
     ScreenLayout layout;         // the module record ScreenLayout
     std::string DecimalSymbol;   // the regional signs CheckRegionalSettings found
     std::string ThousandSymbol;  //
