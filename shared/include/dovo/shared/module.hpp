@@ -119,6 +119,7 @@ struct SharedModule {
     int16_t KartoloLink = 0;
     int16_t CadLinkSuspended = 0;
     int16_t HalvorLinkActive = 0;
+    std::string UserWorkFolder;  // the current user's working folder under the master database folder
     ScreenLayout layout;         // the module record ScreenLayout
     std::string DecimalSymbol;   // the regional signs CheckRegionalSettings found
     std::string ThousandSymbol;  //

@@ -14,5 +14,13 @@ inline constexpr int16_t kMsgNotAvailable = 4195;     // the notice box
 inline constexpr int16_t kMsgUnexpectedError = 5014;  // first line of the error box
 inline constexpr int16_t kMsgErrorTitle = 5908;       // title of the error boxes
 inline constexpr int16_t kMsgErrorNumber = 6189;      // before " #" and the error number in the error box
+// The login question for a user code that is logged in already: 4107 '<code>' 6953, then 6954 to 6958 a line each.
+inline constexpr int16_t kMsgUserLoggedIn = 4107;
+inline constexpr int16_t kMsgUserLoggedIn1 = 6953;
+inline constexpr int16_t kMsgUserLoggedIn2 = 6954;
+inline constexpr int16_t kMsgUserLoggedIn3 = 6955;
+inline constexpr int16_t kMsgUserLoggedIn4 = 6956;
+inline constexpr int16_t kMsgUserLoggedIn5 = 6957;
+inline constexpr int16_t kMsgUserLoggedIn6 = 6958;
 
 }  // namespace dovo::shared
