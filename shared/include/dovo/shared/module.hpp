@@ -102,6 +102,14 @@ struct ScreenLayout {
 inline constexpr int kHelpFileCount = 45;
 using HelpFileList = std::array<std::string, kHelpFileCount>;
 
+// The current user's four pack databases, in the order fca, primary, secondary, bundle.
+enum PackKind : int { kFcaPack = 0, kPrimaryPack = 1, kSecondaryPack = 2, kBundlePack = 3 };
+inline constexpr int kPackCount = 4;
+struct PackDatabaseSet {
+    std::array<int16_t, kPackCount> default_flags{};  // [<pack>] Default
+    std::array<std::string, kPackCount> paths;        // Path & dbName
+};
+
 struct SharedModule {
     SuiteFolders folders;
     uint8_t InstallType = 0;  // dvsetup.duf [InstallType] type; 1 keeps the shared binaries in the common files
@@ -120,6 +128,7 @@ struct SharedModule {
     int16_t CadLinkSuspended = 0;
     int16_t HalvorLinkActive = 0;
     std::string UserWorkFolder;  // the current user's working folder under the master database folder
+    PackDatabaseSet PackDatabases;
     ScreenLayout layout;         // the module record ScreenLayout
     std::string DecimalSymbol;   // the regional signs CheckRegionalSettings found
     std::string ThousandSymbol;  //

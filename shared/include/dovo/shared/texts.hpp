@@ -6,6 +6,7 @@ namespace dovo::shared {
 
 inline constexpr int16_t kMsgSuiteTitle = 48;         // title of the notice and stop boxes
 inline constexpr int16_t kMsgHelpFileMissing = 626;   // help asked for and the help file is missing
+inline constexpr int16_t kMsgFolderMissing = 4321;    // after the folder's name: a main folder is missing
 inline constexpr int16_t kMsgStopFirstLine = 80;      // the stop box
 inline constexpr int16_t kMsgStopSecondLine = 81;     //
 inline constexpr int16_t kMsgNoticeTitle = 1245;      // after the suite title in the notice box
