@@ -92,8 +92,47 @@ std::optional<std::string> RecordFile::Read(int record) const {
     return bytes;
 }
 
-void RecordFile::Write(int record, std::string_view bytes) {
-    const std::string data = Field(bytes, length_);
+std::vector<std::string> RecordFile::ReadRange(int first, int last) const {
+    std::vector<std::string> records;
+    if (fd_ < 0 || first < 1 || last < first) {
+        return records;
+    }
+    const std::size_t wanted = static_cast<std::size_t>(last - first + 1) * length_;
+    std::string bytes(wanted, '\0');
+    const off_t at = static_cast<off_t>(first - 1) * static_cast<off_t>(length_);
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::pread(fd_, bytes.data() + got, wanted - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            Fail(path_);
+        }
+        if (n == 0) {
+            break;  // the end of the file
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    records.reserve(got / length_);
+    for (std::size_t offset = 0; offset + length_ <= got; offset += length_) {
+        records.push_back(bytes.substr(offset, length_));
+    }
+    return records;
+}
+
+void RecordFile::WriteRange(int first, const std::vector<std::string>& records) {
+    std::string data;
+    data.reserve(records.size() * length_);
+    for (const std::string& record : records) {
+        data += Field(record, length_);
+    }
+    WriteBytes(first, data);
+}
+
+void RecordFile::Write(int record, std::string_view bytes) { WriteBytes(record, Field(bytes, length_)); }
+
+void RecordFile::WriteBytes(int record, const std::string& data) {
     const off_t at = static_cast<off_t>(record - 1) * static_cast<off_t>(length_);
     std::size_t put = 0;
     while (put < data.size()) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dovo::shared::detail {
 
@@ -25,12 +26,18 @@ public:
     int Count() const;
     // Record r (from 1) when it lies whole in the file.
     std::optional<std::string> Read(int record) const;
+    // Records first to last (from 1), as far as they lie whole in the file, in one read.
+    std::vector<std::string> ReadRange(int first, int last) const;
     // Record r, its bytes padded with blanks or cut to the record length.
     void Write(int record, std::string_view bytes);
+    // Whole records from record `first` on, in one write.
+    void WriteRange(int first, const std::vector<std::string>& records);
     // The count into the first two bytes of record 1 (the rest of record 1 is left as it is).
     void WriteCount(int count);
 
 private:
+    void WriteBytes(int record, const std::string& data);
+
     std::string path_;
     std::size_t length_;
     int fd_ = -1;

@@ -58,8 +58,6 @@ std::string CurrentCode() { return FixedCode(Shared().user.UserCode); }
 
 std::string TempListFile() { return InTutorFolder("TempList." + CurrentCode()); }
 
-std::string Blank(std::size_t length) { return std::string(length, ' '); }
-
 // The date and time fields of a new entry.
 std::string Stamp() {
     const dovo::ui::LocalDateTime now = dovo::ui::Now();
@@ -73,16 +71,33 @@ std::string ConnectedEntry(const std::string& code) {
 
 // The entries 2 to count + 1 that lie whole in the file, at most up to record `last`.
 std::vector<std::string> ReadEntries(const RecordFile& file, int last) {
-    std::vector<std::string> entries;
-    const int end = std::min(file.Count() + 1, last);
-    for (int r = 2; r <= end; ++r) {
-        std::optional<std::string> record = file.Read(r);
-        if (!record) {
-            break;
+    return file.ReadRange(2, std::min(file.Count() + 1, last));
+}
+
+// The first entry (2 to count + 1) the predicate accepts, read a block at a time so a long file is read only as far
+// as the entry.
+template <class Accept>
+std::optional<std::string> FindEntry(const RecordFile& file, Accept accept) {
+    constexpr int kBlock = 256;
+    const int end = file.Count() + 1;
+    for (int first = 2; first <= end; first += kBlock) {
+        const int last = std::min(end, first + kBlock - 1);
+        const std::vector<std::string> block = file.ReadRange(first, last);
+        for (const std::string& entry : block) {
+            if (accept(entry)) {
+                return entry;
+            }
         }
-        entries.push_back(std::move(*record));
+        if (static_cast<int>(block.size()) < last - first + 1) {
+            break;  // the file ends before its count
+        }
     }
-    return entries;
+    return std::nullopt;
+}
+
+// Blank records up to `records` entries.
+void FillWithBlanks(std::vector<std::string>& entries, std::size_t records, std::size_t length) {
+    entries.resize(std::max(entries.size(), records), std::string(length, ' '));
 }
 
 bool SameCode(std::string_view entry_code, const std::string& code) {
@@ -220,17 +235,9 @@ bool IsUserConnected(const std::string& user_code) {
         return false;
     }
     const std::string wanted = ToLowerAscii(FixedCode(user_code));
-    const int end = file.Count() + 1;
-    for (int r = 2; r <= end; ++r) {
-        const std::optional<std::string> record = file.Read(r);
-        if (!record) {
-            break;
-        }
-        if (ToLowerAscii(record->substr(0, kCodeLength)) == wanted) {
-            return true;
-        }
-    }
-    return false;
+    return FindEntry(file,
+                     [&](const std::string& entry) { return ToLowerAscii(entry.substr(0, kCodeLength)) == wanted; })
+        .has_value();
 }
 
 int16_t GetConnectedCount() {
@@ -252,11 +259,10 @@ void AddConnectedUser(const std::string& user_code) {
         file.Write(count + 2, entry);
         return;
     }
+    std::vector<std::string> records = {entry};
+    FillWithBlanks(records, kMaxConnectedEntries - 1, kConnectedUserRecordLength);
     file.WriteCount(1);
-    file.Write(2, entry);
-    for (int r = 3; r <= kMaxConnectedEntries; ++r) {
-        file.Write(r, Blank(kConnectedUserRecordLength));
-    }
+    file.WriteRange(2, records);
 }
 
 void RemoveConnectedUser(const std::string& user_code) {
@@ -270,11 +276,10 @@ void RemoveConnectedUser(const std::string& user_code) {
             kept.push_back(std::move(entry));
         }
     }
-    file.WriteCount(static_cast<int>(kept.size()));
-    for (int r = 2; r <= kLastConnectedRecord; ++r) {
-        const std::size_t k = static_cast<std::size_t>(r - 2);
-        file.Write(r, k < kept.size() ? kept[k] : Blank(kConnectedUserRecordLength));
-    }
+    const int count = static_cast<int>(kept.size());
+    FillWithBlanks(kept, kMaxConnectedEntries, kConnectedUserRecordLength);
+    file.WriteCount(count);
+    file.WriteRange(2, kept);
 }
 
 void AddOpenFile(const std::string& path) {
@@ -300,17 +305,14 @@ bool FindOpenFile(const std::string& path, std::string& user_name) {
         return false;
     }
     const std::string wanted = PathKey(path);
-    for (int r = 2; r <= count + 1; ++r) {
-        const std::optional<std::string> record = file.Read(r);
-        if (!record) {
-            break;
-        }
-        if (PathKey(std::string_view(*record).substr(kPathOffset)) == wanted) {
-            user_name = Trim(std::string_view(*record).substr(kCodeLength, kNameLength));
-            return true;
-        }
+    const std::optional<std::string> entry = FindEntry(file, [&](const std::string& record) {
+        return PathKey(std::string_view(record).substr(kPathOffset)) == wanted;
+    });
+    if (!entry) {
+        return false;
     }
-    return false;
+    user_name = Trim(std::string_view(*entry).substr(kCodeLength, kNameLength));
+    return true;
 }
 
 void RemoveOpenFile(const std::string& path) {
@@ -326,9 +328,7 @@ void RemoveOpenFile(const std::string& path) {
         }
     }
     file.WriteCount(static_cast<int>(kept.size()));
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-        file.Write(static_cast<int>(k) + 2, kept[k]);
-    }
+    file.WriteRange(2, kept);
 }
 
 void AppendTempList(const std::string& path) {
@@ -373,22 +373,16 @@ void EndSession() {
     const std::string code = ToUpperAscii(CurrentCode());
     {
         RecordFile file(SessionFile(), kConnectedUserRecordLength, true);
-        const int count = file.Count();
-        int next = 2;
-        for (int j = 2; j <= count + 1 && j <= kLastConnectedRecord; ++j) {
-            const std::optional<std::string> record = file.Read(j);
-            if (!record) {
-                break;
-            }
-            if (ToUpperAscii(record->substr(0, kCodeLength)) != code) {
-                file.Write(next++, *record);
+        std::vector<std::string> kept;
+        for (std::string& entry : ReadEntries(file, kLastConnectedRecord)) {
+            if (ToUpperAscii(entry.substr(0, kCodeLength)) != code) {
+                kept.push_back(std::move(entry));
             }
         }
-        const int kept = next - 2;
-        for (; next <= kLastConnectedRecord; ++next) {
-            file.Write(next, Blank(kConnectedUserRecordLength));
-        }
-        file.WriteCount(kept);
+        const int count = static_cast<int>(kept.size());
+        FillWithBlanks(kept, kMaxConnectedEntries, kConnectedUserRecordLength);
+        file.WriteRange(2, kept);
+        file.WriteCount(count);
     }
     for (const char* stem : {"PLI.", "DCS."}) {
         const std::string scratch = m.folders.TempFolder + stem + CurrentCode();
