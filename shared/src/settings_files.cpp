@@ -66,12 +66,11 @@ std::string HalvorFile() { return dovo::win::GetWindowsFolder() + "halvordovo.in
 
 void ReadHelpFiles() {
     SharedModule& m = Shared();
-    const std::string settings = detail::SuiteSettingsFile();
+    const dovo::win::ProfileSectionReader help_files("HelpFiles", detail::SuiteSettingsFile());
     for (int i = 0; i < kHelpFileCount; ++i) {
         const int n = HelpKeyNumber(i);
         const std::string fallback = "DVSP" + std::to_string(n) + (n <= 33 ? ".chm" : ".CHM");
-        m.HelpFileTable[static_cast<std::size_t>(i)] =
-            dovo::win::GetProfileString("HelpFiles", "HELP" + std::to_string(n), fallback, settings, 81);
+        m.HelpFileTable[static_cast<std::size_t>(i)] = help_files.GetString("HELP" + std::to_string(n), fallback, 81);
     }
 }
 
@@ -85,15 +84,21 @@ int16_t GetInstallLanguage() {
 
 void CopyUserTextSections(const std::string& target) {
     const std::string install_file = detail::InstallFileIn(Shared().folders.ProgramFolder);
+    // Each section is tested before anything is written and gets only its own keys, so the copies can all go in
+    // one write of the target.
+    std::vector<dovo::win::ProfileWrite> writes;
     for (const TextSection& section : SectionsFor(GetInstallLanguage())) {
         if (!dovo::win::GetProfileSection(section.name, target).empty()) {
             continue;
         }
+        const dovo::win::ProfileSectionReader source(section.name, install_file);
         for (int k = 1; k <= section.keys; ++k) {
             const std::string key = section.key_stem + std::to_string(k);
-            dovo::win::WriteProfileString(
-                section.name, key, dovo::win::GetProfileString(section.name, key, "", install_file, 101), target);
+            writes.push_back({section.name, key, source.GetString(key, "", 101)});
         }
+    }
+    if (!writes.empty()) {
+        dovo::win::WriteProfileStrings(writes, target);
     }
 }
 
