@@ -107,6 +107,15 @@ bool SameCode(std::string_view entry_code, const std::string& code) {
 // A path as an open-file entry keeps it (256 bytes), trimmed, in lower case: the form paths are compared in.
 std::string PathKey(std::string_view path) { return ToLowerAscii(Trim(path.substr(0, kPathLength))); }
 
+// Whether an entry's path field is the path of the key, compared in place (a long list is compared without a copy
+// of each entry).
+bool PathFieldIs(std::string_view entry, const std::string& key) {
+    const std::string_view field = dovo::win::TrimView(entry.substr(kPathOffset, kPathLength));
+    return field.size() == key.size() && std::equal(field.begin(), field.end(), key.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
+
 // A user of the table whose `key` equals the wanted text (case ignored); the outputs as the look-up rules say.
 bool FindUser(const char* key, const std::string& wanted, UserEntry& user) {
     const std::string table = UserTableFile();
@@ -305,9 +314,8 @@ bool FindOpenFile(const std::string& path, std::string& user_name) {
         return false;
     }
     const std::string wanted = PathKey(path);
-    const std::optional<std::string> entry = FindEntry(file, [&](const std::string& record) {
-        return PathKey(std::string_view(record).substr(kPathOffset)) == wanted;
-    });
+    const std::optional<std::string> entry =
+        FindEntry(file, [&](const std::string& record) { return PathFieldIs(record, wanted); });
     if (!entry) {
         return false;
     }
@@ -323,7 +331,7 @@ void RemoveOpenFile(const std::string& path) {
     const std::string wanted = PathKey(path);
     std::vector<std::string> kept;
     for (std::string& entry : ReadEntries(file, INT16_MAX)) {
-        if (PathKey(std::string_view(entry).substr(kPathOffset)) != wanted) {
+        if (!PathFieldIs(entry, wanted)) {
             kept.push_back(std::move(entry));
         }
     }
