@@ -1,6 +1,7 @@
 // The session files of the tutor folder (conwpp.dul, connect.dul, cwpp.dul) as any bytes: the readers never read
-// outside a record and take a damaged count as the Parts say, and what the writers leave behind holds no more
-// entries than its count, conwpp.dul and connect.dul no more than 100.
+// outside a record and take a damaged count as given, and what the writers leave behind holds no more entries than
+// its count, conwpp.dul and connect.dul no more than 100. The scratch-file list as any bytes deletes nothing outside
+// the session's folders.
 #include <filesystem>
 #include <string>
 
@@ -26,7 +27,7 @@ int CountOf(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     dovo::fuzz::InstallQuietHost();
     dovo::fuzz::InputSplitter in(data, size);
-    const int which = in.Byte() % 3;
+    const int which = in.Byte() % 4;
     const std::string bytes(in.Rest());
     const std::string tutor = dovo::fuzz::ScratchFolder() + "session/";
     std::filesystem::remove_all(tutor);
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     m.user.UserCode = "abc";
     m.user.UserName = "Fuzz";
 
-    const char* const names[] = {"conwpp.dul", "connect.dul", "cwpp.dul"};
+    const char* const names[] = {"conwpp.dul", "connect.dul", "cwpp.dul", "TempList.abc"};
     const std::string file = tutor + names[which];
     dovo::fuzz::WriteScratch("session/" + std::string(names[which]), bytes);
     try {
@@ -61,6 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             DOVO_FUZZ_CHECK(CountOf(after) <= dovo::shared::kMaxConnectedEntries, "connect.dul: at most 100");
             DOVO_FUZZ_CHECK(after.size() >= 101 * dovo::shared::kConnectedUserRecordLength,
                             "connect.dul: 101 records after a session ends");
+            break;
+        }
+        case 3: {
+            // A file beside the tutor folder that any list may name: it stays.
+            const std::string outside = dovo::fuzz::WriteScratch("outside.txt", "keep");
+            dovo::shared::CleanTempFiles();
+            DOVO_FUZZ_CHECK(dovo::fuzz::ReadWhole(outside) == "keep", "nothing outside the session's folders goes");
             break;
         }
         default: {
