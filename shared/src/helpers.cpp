@@ -413,6 +413,7 @@ namespace detail {
 void ReadDictionarySettings(const std::string& source, bool skip_failed_statements) {
     SharedModule& m = Shared();
     DictionarySettings& d = m.dictionary;
+    const dovo::win::ProfileSectionReader dictionary(kDictionarySection, source);
     const auto statement = [skip_failed_statements](auto&& body) {
         if (!skip_failed_statements) {
             body();
@@ -424,29 +425,18 @@ void ReadDictionarySettings(const std::string& source, bool skip_failed_statemen
             // The statement is skipped; its setting keeps the value it had.
         }
     };
+    statement([&] { d.DictFileName = dictionary.GetString("LangFile", "DVLANG1.LAN", 81); });
+    statement([&] { d.DictFolder = AddBackslash(dictionary.GetString("DictPath", m.folders.TutorFolder, 256)); });
     statement([&] {
-        d.DictFileName = dovo::win::GetProfileString(kDictionarySection, "LangFile", "DVLANG1.LAN", source, 81);
-    });
-    statement([&] {
-        d.DictFolder = AddBackslash(
-            dovo::win::GetProfileString(kDictionarySection, "DictPath", m.folders.TutorFolder, source, 256));
-    });
-    statement([&] {
-        d.DictNotFoundText =
-            dovo::win::GetProfileString(kDictionarySection, "ErrorMsg1", "Dictionary Not Found", source) + " (" +
-            d.DictFileName + ")";
+        d.DictNotFoundText = dictionary.GetString("ErrorMsg1", "Dictionary Not Found") + " (" + d.DictFileName + ")";
     });
     statement([&] {
         d.DictPathNotFoundText =
-            dovo::win::GetProfileString(kDictionarySection, "ErrorMsg2", "Dictionary Path Not Found", source) + " (" +
-            d.DictFolder + ")";
+            dictionary.GetString("ErrorMsg2", "Dictionary Path Not Found") + " (" + d.DictFolder + ")";
     });
+    statement([&] { d.DictOpenErrorText = dictionary.GetString("ErrorMsg", "Error Opening Dictionary"); });
     statement([&] {
-        d.DictOpenErrorText =
-            dovo::win::GetProfileString(kDictionarySection, "ErrorMsg", "Error Opening Dictionary", source);
-    });
-    statement([&] {
-        const int phrase = dovo::win::GetProfileInt(kDictionarySection, "PhraseLang", 0, source);
+        const int phrase = dictionary.GetInt("PhraseLang", 0);
         d.PhraseLanguage = ToByte(phrase != 0 ? phrase : SeventhCharacterValue(d.DictFileName));
     });
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/module.hpp"
@@ -97,9 +98,10 @@ void CreateWhenMissing(const std::string& folder) {
     }
 }
 
-// A [Paths] value with a trailing separator ("" when missing or blank).
-std::string ReadPath(const std::string& settings, const char* key) {
-    return AddBackslash(dovo::win::GetProfileString(kPaths, key, "", settings, kPathLimit));
+// A [Paths] value with a trailing separator ("" when missing or blank). The section is read once for all keys: a
+// value written back changes only its own key, which is never read again.
+std::string ReadPath(const dovo::win::ProfileSectionReader& paths, const char* key) {
+    return AddBackslash(paths.GetString(key, "", kPathLimit));
 }
 
 void WritePath(const std::string& settings, const char* key, const std::string& value) {
@@ -112,15 +114,15 @@ std::string ExistingOr(const std::string& value, const std::string& fallback) {
     return value.empty() || !dovo::win::FolderExists(value) ? fallback : ShortFolderPath(value);
 }
 
-void ReadFolderKeys(const StepRunner& step) {
+void ReadFolderKeys(const StepRunner& step, const dovo::win::ProfileSectionReader& paths) {
     SuiteFolders& f = Shared().folders;
     const std::string settings = detail::SuiteSettingsFile();
     const std::string& program = f.ProgramFolder;
 
-    step([&] { f.TutorFolder = ExistingOr(ReadPath(settings, "Tutor"), program + "tutor/"); });
-    step([&] { f.ImagesFolder = ExistingOr(ReadPath(settings, "Images"), program + "images/"); });
+    step([&] { f.TutorFolder = ExistingOr(ReadPath(paths, "Tutor"), program + "tutor/"); });
+    step([&] { f.ImagesFolder = ExistingOr(ReadPath(paths, "Images"), program + "images/"); });
     step([&] {
-        const std::string value = ReadPath(settings, "SharedWPP");
+        const std::string value = ReadPath(paths, "SharedWPP");
         const std::string fallback = program + "WPPSHARED/";
         if (value.empty() || !dovo::win::FolderExists(value)) {
             CreateWhenMissing(fallback);
@@ -130,7 +132,7 @@ void ReadFolderKeys(const StepRunner& step) {
         }
     });
     step([&] {
-        const std::string value = ReadPath(settings, "MasterDB");
+        const std::string value = ReadPath(paths, "MasterDB");
         const std::string fallback = program + "Databases/";
         if (value.empty()) {
             CreateWhenMissing(fallback);
@@ -145,7 +147,7 @@ void ReadFolderKeys(const StepRunner& step) {
         }
     });
     step([&] {
-        const std::string value = ReadPath(settings, "CFDB");
+        const std::string value = ReadPath(paths, "CFDB");
         const std::string fallback = f.MasterDbFolder + "casefill/";
         if (value.empty() || !dovo::win::FolderExists(value)) {
             CreateWhenMissing(fallback);
@@ -159,7 +161,7 @@ void ReadFolderKeys(const StepRunner& step) {
     // AuditDB and DPShared: a default folder is made only when the key was missing.
     const auto database_key = [&](const char* key, const std::string& fallback, std::string& global) {
         step([&] {
-            const std::string value = ReadPath(settings, key);
+            const std::string value = ReadPath(paths, key);
             if (value.empty()) {
                 CreateWhenMissing(fallback);
                 global = fallback;
@@ -175,7 +177,7 @@ void ReadFolderKeys(const StepRunner& step) {
     database_key("AuditDB", f.MasterDbFolder + "Audit/", f.AuditDbFolder);
     database_key("DPShared", f.MasterDbFolder + "displaypallet/shared/", f.DisplayPalletFolders.shared);
     step([&] {
-        const std::string value = ReadPath(settings, "DieCuts");
+        const std::string value = ReadPath(paths, "DieCuts");
         const std::string fallback = program + "diecuts/";
         if (value.empty() || !dovo::win::FolderExists(value)) {
             dovo::win::CreateFolderNoCase(fallback);  // an existing folder is no error
@@ -194,13 +196,10 @@ void ReadInternational(const StepRunner& step) {
     step([&] { m.LoginFlag = detail::ToInteger(dovo::win::GetProfileInt("International", "Login", 0, settings)); });
 }
 
-void ReadShapeFolders(const StepRunner& step) {
+void ReadShapeFolders(const StepRunner& step, const dovo::win::ProfileSectionReader& paths) {
     SuiteFolders& f = Shared().folders;
-    const std::string settings = detail::SuiteSettingsFile();
     for (const ShapeRow& row : kShapeRows) {
-        step([&] {
-            f.ShapeFolders.*row.member = ExistingOr(ReadPath(settings, row.key), f.ProgramFolder + row.folder);
-        });
+        step([&] { f.ShapeFolders.*row.member = ExistingOr(ReadPath(paths, row.key), f.ProgramFolder + row.folder); });
     }
 }
 
@@ -221,11 +220,12 @@ void FindBinFolder(const StepRunner& step) {
 
 // The first user of a new user table.
 void SeedUserTable(const std::string& table, const std::string& name, const std::string& private_folder) {
-    dovo::win::WriteProfileString("NetworkAdmin", "numofusers", std::string("1"), table);
-    dovo::win::WriteProfileString("User1", "ID", std::string("dov"), table);
-    dovo::win::WriteProfileString("User1", "Name", name, table);
-    dovo::win::WriteProfileString("User1", "PrivatePath", private_folder, table);
-    dovo::win::WriteProfileString("User1", "DefaultUT", std::string("1"), table);
+    dovo::win::WriteProfileStrings({{"NetworkAdmin", "numofusers", "1"},
+                                    {"User1", "ID", "dov"},
+                                    {"User1", "Name", name},
+                                    {"User1", "PrivatePath", private_folder},
+                                    {"User1", "DefaultUT", "1"}},
+                                   table);
 }
 
 // The legacy user table dvadmin.cnf takes the new name; otherwise a missing table gets its first user.
@@ -324,11 +324,12 @@ void Setup(bool checked) {
 
     // The folders the settings name, the dictionary settings, help files, flags, fixed folders, the bin and
     // temporary folders, and the user table.
-    ReadFolderKeys(step);
+    const dovo::win::ProfileSectionReader paths(kPaths, detail::SuiteSettingsFile());
+    ReadFolderKeys(step, paths);
     detail::ReadDictionarySettings(detail::SuiteSettingsFile(), true);
     step([] { ReadHelpFiles(); });
     ReadInternational(step);
-    ReadShapeFolders(step);
+    ReadShapeFolders(step, paths);
     step([&] {
         SuiteFolders& f = m.folders;
         f.MetricUnitsFolder = f.ProgramFolder + "um/mm/";
@@ -356,9 +357,10 @@ void WriteDefaultSetup(const std::string& folder) {
     const std::string d = p + "Databases/";
     m.folders.ProgramFolder = p;
     const std::string settings = detail::SetupFileIn(folder);
-    const auto write = [&settings](const char* section, const char* key, const std::string& value) {
-        // A key that cannot be written is skipped, as every write of the settings file.
-        dovo::win::WriteProfileString(section, key, value, settings);
+    // Every key in one write of the file; a file that cannot be written is left as it was.
+    std::vector<dovo::win::ProfileWrite> writes;
+    const auto write = [&writes](const char* section, const char* key, const std::string& value) {
+        writes.push_back({section, key, value});
     };
 
     const std::array<std::pair<const char*, std::string>, 17> paths = {{
@@ -415,6 +417,7 @@ void WriteDefaultSetup(const std::string& folder) {
         write("Colors", key, value);
     }
     write("International", "units", language == 1 ? "1" : "0");
+    dovo::win::WriteProfileStrings(writes, settings);
 
     CopyUserTextSections(settings);
 

@@ -1,4 +1,6 @@
 // The kit's run state: recording failures, the log, and the export-file check.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -70,6 +72,8 @@ class CheckExportFileCases : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(CheckExportFileCases, FirstFailingCheckIsRecorded) {
     dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "Out" / "adir");
+    ASSERT_EQ(mkfifo((install.Root() / "Out" / "pipe").c_str(), 0644), 0);
+    fs::create_symlink("pipe", install.Root() / "Out" / "pipelink");
     std::string path = GetParam().export_file;
     if (path.rfind("@", 0) == 0) {
         path = install.Root().string() + path.substr(1);
@@ -108,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 "privileges/permissions to the folder specified."},
                       CheckCase{"a folder in the file's place", "@/Out/adir",
                                 "The file: '\r\n@/Out/adir'  could not be written please check you have write "
+                                "privileges/permissions to the folder specified."},
+                      // Not opened at all, so nothing waits for a reader.
+                      CheckCase{"a FIFO in the file's place", "@/Out/pipe",
+                                "The file: '\r\n@/Out/pipe'  could not be written please check you have write "
+                                "privileges/permissions to the folder specified."},
+                      CheckCase{"a link to a FIFO", "@/Out/pipelink",
+                                "The file: '\r\n@/Out/pipelink'  could not be written please check you have write "
                                 "privileges/permissions to the folder specified."}));
 
 TEST(CheckExportFile, WriteTestLeavesNoFileBehind) {
@@ -129,6 +140,21 @@ TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted) {
     kit.CheckExportFile();
     EXPECT_FALSE(kit.ErrorFlag);
     EXPECT_FALSE(fs::exists(target));
+}
+
+// Through a symbolic link the test empties and deletes the link's target, where the catalogue will be written; the
+// link stays.
+TEST(CheckExportFile, ALinkStaysAndItsTargetIsEmptiedAndDeleted) {
+    dovo::test_support::TempInstall install;
+    fs::create_directories(install.Root() / "real");
+    WriteAll(install.Root() / "real" / "grid.xml", "<old/>\r\n");
+    fs::create_symlink("real/grid.xml", install.Root() / "grid.xml");
+    ExportKit kit("RefGrid.log");
+    kit.ExportFile = (install.Root() / "grid.xml").string();
+    kit.CheckExportFile();
+    EXPECT_FALSE(kit.ErrorFlag);
+    EXPECT_TRUE(fs::is_symlink(install.Root() / "grid.xml"));
+    EXPECT_FALSE(fs::exists(install.Root() / "real" / "grid.xml"));
 }
 
 }  // namespace

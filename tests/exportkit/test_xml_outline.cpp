@@ -7,7 +7,9 @@
 
 #include "dovo/exportkit/xml_outline.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/text.hpp"
 #include "temp_install.hpp"
+#include "xml_check.hpp"
 
 namespace {
 
@@ -141,6 +143,69 @@ TEST(XmlOutline, UnlistedStepsChangeNothing) {
     const std::string before = outline.Serialize();
     Build(outline, {{5, "a", "b"}, {12, "a", "b"}, {17, "a", "b"}, {0, "a", "b"}, {37, "a", "b"}, {1000, "a", "b"}});
     EXPECT_EQ(outline.Serialize(), before);
+}
+
+// Only characters XML 1.0 allows reach the document; every other one becomes U+FFFD (written here as "#").
+struct TextCase {
+    const char* what;
+    std::string value;
+    TextCoding coding;
+    std::string expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
+
+class XmlOutlineTexts : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(XmlOutlineTexts, OnlyCharactersXmlAllowsAreWritten) {
+    const TextCase& c = GetParam();
+    const std::string expected = dovo::test_support::ReplaceAll(c.expected, "#", "\xEF\xBF\xBD");
+    XmlOutline outline;
+    for (Step s : std::vector<Step>{{3, "", ""}, {18, "r", ""}, {24, "", ""}, {25, "l", ""}, {21, "", ""}}) {
+        BuildXmlNode(outline, s.code, s.name, s.value);
+    }
+    std::string names[] = {"", "r", "leaf", "l"};
+    BuildXmlNode(outline, kStepComment, names[0], c.value, c.coding);
+    BuildXmlNode(outline, kStepRootAttribute, names[1], c.value, c.coding);
+    BuildXmlNode(outline, kStepLeaf4, names[2], c.value, c.coding);
+    BuildXmlNode(outline, kStepClose2, names[3], "");
+    const std::string xml = outline.Serialize();
+
+    pugi::xml_document document;
+    ASSERT_TRUE(dovo::test_support::ParseStrictXml(xml, document)) << xml;
+    EXPECT_EQ(document.child("r").attribute("r").value(), expected);
+    EXPECT_EQ(document.child("r").child("l").child_value("leaf"), expected);
+    EXPECT_EQ(XmlSafeText(c.coding == TextCoding::Utf8 ? c.value : dovo::win::Cp1252ToUtf8(c.value)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XmlOutlineTexts,
+    ::testing::Values(TextCase{"plain Windows-1252", "Caf\xE9 \x80", TextCoding::Cp1252, "Caf\xC3\xA9 \xE2\x82\xAC"},
+                      TextCase{"control bytes",
+                               "a\x01"
+                               "b\x1F"
+                               "c\x7F",
+                               TextCoding::Cp1252, "a#b#c\x7F"},
+                      TextCase{"NUL", std::string("a\0b", 3), TextCoding::Cp1252, "a#b"},
+                      TextCase{"tab kept", "a\tb", TextCoding::Cp1252, "a\tb"},
+                      TextCase{"byte Windows-1252 leaves undefined", "a\x81", TextCoding::Cp1252, "a#"},
+                      TextCase{"UTF-8 kept whole", "\xE6\x9D\xB1 \xF0\x9F\x93\xA6", TextCoding::Utf8,
+                               "\xE6\x9D\xB1 \xF0\x9F\x93\xA6"},
+                      TextCase{"UTF-8 control byte", "a\x02", TextCoding::Utf8, "a#"},
+                      TextCase{"malformed UTF-8",
+                               "a\xFC"
+                               "b\xC3",
+                               TextCoding::Utf8, "a#b#"},
+                      TextCase{"surrogate in UTF-8", "a\xED\xA0\x80", TextCoding::Utf8, "a###"},
+                      TextCase{"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", TextCoding::Utf8, "##"}));
+
+TEST(XmlOutline, CommentsNeverHoldADoubleHyphen) {
+    XmlOutline outline;
+    Build(outline, {{4, "", "a--b---c-"}, {4, "", "-"}, {18, "r", ""}, {24, "", ""}});
+    const std::string xml = outline.Serialize();
+    pugi::xml_document document;
+    EXPECT_TRUE(dovo::test_support::ParseStrictXml(xml, document)) << xml;
+    EXPECT_EQ(xml, "<!--a- -b- - -c- -->\r\n<!--- -->\r\n<r>\r\n</r>\r\n");
 }
 
 struct FailCase {

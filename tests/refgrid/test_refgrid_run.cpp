@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "refgrid_support.hpp"
+#include "xml_check.hpp"
 
 namespace {
 
@@ -26,6 +27,13 @@ protected:
     std::string Home() const { return install.Home().string(); }
     std::string Grid() const { return (Out() / "grid.xml").string(); }
     int Run(const std::string& command) { return RunProgram(REFGRID_EXE, {command}); }
+    // A file the run wrote, which must be well-formed XML.
+    static std::string Written(const fs::path& path) {
+        const std::string bytes = ReadAll(path);
+        pugi::xml_document document;
+        EXPECT_TRUE(dovo::test_support::ParseStrictXml(bytes, document)) << path;
+        return bytes;
+    }
     std::string Exchange() const { return ReadAll(install.WinDir() / "dvExt.ini"); }
     std::string Log() const { return ReadAll(install.Home() / "RefGrid.log"); }
     bool LogExists() const { return fs::exists(install.Home() / "RefGrid.log"); }
@@ -40,33 +48,33 @@ protected:
 
 TEST_F(RefGridRun, SampleInstallationExports) {
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid() + "\""), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("sample/ref_grid.xml"));
     EXPECT_EQ(Exchange(), ExchangeAfter(true));
     EXPECT_FALSE(LogExists());
 }
 
 TEST_F(RefGridRun, ShellFormOfTwoArgumentsGivesTheSameRun) {
     ASSERT_EQ(RunProgram(REFGRID_EXE, {"smp", "/EXPORTFILE=" + Grid()}), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("sample/ref_grid.xml"));
 }
 
 TEST_F(RefGridRun, ExistingExportFileAndOldLogAreReplaced) {
     WriteAll(Grid(), std::string(50000, 'x'));
     WriteAll(install.Home() / "RefGrid.log", "an earlier failure\r\n");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("sample/ref_grid.xml"));
     EXPECT_FALSE(LogExists());
 }
 
 TEST_F(RefGridRun, WithoutTheSwitchTheFileGoesToTheProgramFolder) {
     ASSERT_EQ(Run("smp\"grid.xml"), 0);
-    EXPECT_EQ(ReadAll(install.Home() / "DVRefGrid.xml"), Expected("sample/ref_grid.xml"));
+    EXPECT_EQ(Written(install.Home() / "DVRefGrid.xml"), Expected("sample/ref_grid.xml"));
 }
 
 TEST_F(RefGridRun, RegionalDecimalSign) {
     install.Env().Set("LC_ALL", "de_DE.UTF-8");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid_comma.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("sample/ref_grid_comma.xml"));
 }
 
 TEST_F(RefGridRun, NumbersReadAndRoundedTheClassicWay) {
@@ -95,7 +103,7 @@ TEST_F(RefGridRun, NumbersReadAndRoundedTheClassicWay) {
                  "Pack1=" +
                  line("Tiny", "1E-5", "&H10") + "\r\n");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("numbers/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("numbers/ref_grid.xml"));
 }
 
 TEST_F(RefGridRun, MissingShapeFoldersAndCalipersGiveEmptyLists) {
@@ -106,7 +114,7 @@ TEST_F(RefGridRun, MissingShapeFoldersAndCalipersGiveEmptyLists) {
     }
     WriteAll(install.Home() / "Tutor" / "dvosmp.INI", "");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("empty/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("empty/ref_grid.xml"));
 }
 
 struct FailureCase {

@@ -16,6 +16,7 @@
 
 #include "qt_app.hpp"
 #include "skidbook_install.hpp"
+#include "xml_check.hpp"
 
 namespace {
 
@@ -280,6 +281,8 @@ TEST_P(ExportRun, MatchesExpectedFiles) {
     const fs::path catalogue = in.Out() / c.export_name;
     if (c.exit_code == 0) {
         CompareOrUpdate(in, expected / "catalogue.xml", catalogue);
+        pugi::xml_document document;
+        EXPECT_TRUE(dovo::test_support::ParseStrictXml(ReadAll(catalogue), document));
     } else {
         // A failed run leaves an old catalogue alone, except where the export-file check itself empties it.
         EXPECT_TRUE(!fs::exists(catalogue) || ReadAll(catalogue) == "an old catalogue\r\n");

@@ -111,6 +111,57 @@ TEST(PictureNames, LastThreeCharactersBecomeJpg) {
     EXPECT_EQ(dovo::skidbook::JpegName("x.Pa4"), "x.jpg");
 }
 
+// Each entry's picture name: its own, apart from every other ignoring case, within 255 bytes, and written in the
+// catalogue exactly as in the folder.
+TEST(PictureNames, EveryEntryGetsAPictureOfItsOwn) {
+    const std::string x250(250, 'x');
+    const struct {
+        const char* what;
+        std::vector<std::string> pa4_names;  // the list, as the folder gives the names
+        std::string catalogue;               // the catalogue's own file name
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"plain", {"EURO.PA4", "gma.pa4"}, "c.xml", {"EURO.jpg", "gma.jpg"}},
+        {"case apart, in list order",
+         {"EURO.pa4", "euro.PA4", "Euro.pa4", "EURO_2.pa4"},
+         "c.xml",
+         {"EURO.jpg", "euro_2.jpg", "Euro_3.jpg", "EURO_2_2.jpg"}},
+        {"the catalogue's own name is taken", {"cat.pa4"}, "CAT.jpg", {"cat_2.jpg"}},
+        {"UTF-8 kept, Windows-1252 converted",
+         {"D\xC3\xBCsseldorf.pa4", "M\xFCnchen.pa4", "\xE6\x9D\xB1.pa4"},
+         "c.xml",
+         {"D\xC3\xBCsseldorf.jpg", "M\xC3\xBCnchen.jpg", "\xE6\x9D\xB1.jpg"}},
+        {"characters XML cannot hold",
+         {"a\x01"
+          "b.pa4"},
+         "c.xml",
+         {"a\xEF\xBF\xBD"
+          "b.jpg"}},
+        {"cut within 255 bytes",
+         {"L" + x250 + ".pa4", "l" + x250 + ".pa4"},
+         "c.xml",
+         {"L" + x250 + ".jpg", "l" + std::string(248, 'x') + "_2.jpg"}},
+        // A name that grows past 255 bytes as UTF-8 is cut, and never inside a character.
+        {"cut at a character", {std::string(251, '\xFC') + ".pa4"}, "c.xml", {[] {
+             std::string name;
+             for (int i = 0; i < 125; ++i) name += "\xC3\xBC";
+             return name + ".jpg";
+         }()}},
+    };
+    for (const auto& c : cases) {
+        dovo::pallet::ResetModuleState();
+        auto& module = dovo::pallet::Module();
+        for (const std::string& name : c.pa4_names) {
+            dovo::pallet::PalletEntry entry;
+            entry.Name = name;
+            module.PalletList.push_back(entry);
+        }
+        module.PalletCount = static_cast<int16_t>(c.pa4_names.size());
+        EXPECT_EQ(dovo::skidbook::PictureNames(c.catalogue), c.expected) << c.what;
+    }
+    dovo::pallet::ResetModuleState();
+}
+
 TEST(FourDecimals, SingleDigitsThenFourDecimalsWithTheRegionalSign) {
     struct Comma : dovo::win::LocaleProvider {
         dovo::win::NumberSigns Signs() const override { return {',', '.'}; }

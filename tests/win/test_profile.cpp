@@ -275,6 +275,35 @@ TEST(ProfileWriteTest, ChangesOnlyWhatItWrites) {
     }
 }
 
+// A batch gives the bytes the same writes give one after the other, in one write of the file.
+TEST(ProfileWriteTest, ABatchIsTheWritesOneAfterTheOther) {
+    const std::vector<ProfileWrite> writes = {
+        {"FIRST", "ALPHA", "  new "}, {"first", "Delta", "4"},           {"Third", "Zeta", "6"},
+        {"third", "Eta", "7"},        {"Second", "gamma", std::nullopt}, {"Second", "absent", std::nullopt},
+        {"first", "delta", "5"},
+    };
+    ScratchFolder dir;
+    const std::string one_by_one = dir / "one.ini";
+    const std::string batch = dir / "batch.ini";
+    WriteAll(one_by_one, kWriteFixture);
+    WriteAll(batch, kWriteFixture);
+    for (const auto& w : writes) {
+        ASSERT_TRUE(WriteProfileString(w.section, w.key, w.value, one_by_one));
+    }
+    ASSERT_TRUE(WriteProfileStrings(writes, batch));
+    EXPECT_EQ(ReadAll(batch), ReadAll(one_by_one));
+    EXPECT_EQ(ReadAll(batch), "preamble line\r\n[First]\r\n; comment in First\r\nalpha=  new \r\nBeta=2\r\nDelta=5\r\n"
+                              "\r\n[Second]\r\n[Third]\r\nZeta=6\r\nEta=7\r\n");
+
+    // Nothing to change: the file is not touched; a file that cannot be written takes none of the writes.
+    const std::string untouched = dir / "untouched.ini";
+    WriteAll(untouched, kWriteFixture);
+    EXPECT_TRUE(WriteProfileStrings({{"First", "absent", std::nullopt}}, untouched));
+    EXPECT_EQ(ReadAll(untouched), kWriteFixture);
+    EXPECT_FALSE(WriteProfileStrings(writes, dir / "no/such/folder/a.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
+}
+
 TEST(ProfileWriteTest, FirstOfTwoEqualKeysIsTheOneChanged) {
     ScratchFolder dir;
     const std::string path = dir / "dup.ini";

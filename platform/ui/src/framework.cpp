@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -252,7 +253,10 @@ void View::resizeEvent(QResizeEvent* event) {
 // --- Child frames ----------------------------------------------------------------------------------------------------
 ChildFrame::ChildFrame(MainFrame& main_frame, View* view) : main_(main_frame), view_(view) {
     setWidget(view);
-    setWindowIcon(QIcon());
+    // No icon of the toolkit's own in the caption.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    setWindowIcon(QIcon(blank));
 }
 
 ChildFrame::~ChildFrame() { main_.ChildFrameGone(this); }
@@ -725,8 +729,7 @@ Application::Application(std::string command_text)
 Application::~Application() {
     SetHelpMode(false);
     delete main_window_.data();  // its views go before the documents they show
-    documents_.clear();
-    closed_documents_.clear();
+    DestroyDocuments();
     if (g_application == this) {
         g_application = nullptr;
     }
@@ -800,6 +803,11 @@ void Application::CloseDocument(Document& document) {
             break;
         }
     }
+}
+
+void Application::DestroyDocuments() {
+    documents_.clear();
+    closed_documents_.clear();
 }
 
 std::vector<Document*> Application::Documents() const {

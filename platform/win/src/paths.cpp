@@ -13,6 +13,7 @@
 
 #include "dovo/win/error.hpp"
 #include "dovo/win/strings.hpp"
+#include "open_regular.hpp"
 
 namespace dovo::win {
 namespace fs = std::filesystem;
@@ -207,6 +208,10 @@ fs::path ResolveForWrite(const std::string& path) {
     if (auto found = ResolvePath(path)) {
         return *found;
     }
+    return ResolveFolderKeepName(path);
+}
+
+fs::path ResolveFolderKeepName(const std::string& path) {
     const std::string native = ToNativeSeparators(path);
     const std::string folder = FolderPart(native);
     const std::string name = FileNamePart(native);
@@ -304,78 +309,61 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     return names;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec) {
+int OpenRegularFileForRead(const std::string& path, struct stat& st, std::error_code& ec) {
     ec.clear();
     const auto found = ResolvePath(path);
     if (!found) {
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
-        return std::nullopt;
+        return -1;
     }
-    if (fs::is_directory(*found, ec)) {
-        ec = std::make_error_code(std::errc::is_a_directory);
-        return std::nullopt;
+    // Not blocking: opening a FIFO for reading would otherwise wait for a writer that may never come.
+    const int fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        ec = std::error_code(errno, std::generic_category());
+        return -1;
     }
-    errno = 0;
-    std::ifstream in(*found, std::ios::binary);
-    if (!in) {
-        ec = std::error_code(errno ? errno : EIO, std::generic_category());
-        return std::nullopt;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                 : std::make_error_code(std::errc::operation_not_supported);
+        ::close(fd);
+        return -1;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        ec = std::make_error_code(std::errc::io_error);
-        return std::nullopt;
+    return fd;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec) {
+    struct stat st {};
+    const int fd = OpenRegularFileForRead(path, st, ec);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            bytes.resize(bytes.size() + 4096);  // the file may have grown since fstat
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ec = std::error_code(errno, std::generic_category());
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
     }
+    ::close(fd);
+    bytes.resize(done);
     return bytes;
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
     std::error_code ec;
     return ReadFileBytes(path, ec);
-}
-
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    const fs::path target = ResolveForWrite(path);
-    const std::string name = target.filename().string();
-    if (name.empty()) {
-        return false;
-    }
-    fs::path folder = target.parent_path();
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) {
-        return false;
-    }
-    std::string temp = ((folder.empty() ? fs::path(".") : folder) / ("." + name + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
-    }
-    // Keep the old file's permission bits; a new file gets the usual ones.
-    struct stat old_stat {};
-    if (stat(target.c_str(), &old_stat) == 0) {
-        fchmod(fd, old_stat.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            ok = errno == EINTR;
-            continue;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-    }
-    return ok;
 }
 
 std::string ProgramFolder() {

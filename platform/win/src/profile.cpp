@@ -393,6 +393,34 @@ bool WriteProfileSection(const std::string& section, const std::vector<std::stri
     return Save(*lines, path);
 }
 
+namespace {
+
+// One write on the lines in memory, as WriteProfileString makes it; false when it changes nothing (deleting a key
+// that is not there).
+bool ApplyWrite(std::vector<Line>& lines, const std::string& section, const std::string& key,
+                const std::optional<std::string>& value) {
+    const auto range = FindSection(lines, section);
+    const auto at = range ? FindKey(lines, *range, key) : std::nullopt;
+    if (!value) {
+        if (!at) {
+            return false;
+        }
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+    } else if (!range) {
+        lines.push_back(ParseLine("[" + section + "]"));
+        lines.push_back(ParseLine(key + "=" + *value));
+    } else if (at) {
+        // The key keeps the spelling it has in the file.
+        lines[*at] = ParseLine(lines[*at].name + "=" + *value);
+    } else {
+        const std::size_t at_end = EndOfContent(lines, *range);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at_end), ParseLine(key + "=" + *value));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool WriteProfileString(const std::string& section, const std::string& key, const std::optional<std::string>& value,
                         const std::string& path) {
     if (!value) {
@@ -402,18 +430,20 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
     if (!lines) {
         return false;
     }
-    const auto range = FindSection(*lines, section);
-    if (!range) {
-        lines->push_back(ParseLine("[" + section + "]"));
-        lines->push_back(ParseLine(key + "=" + *value));
-    } else if (const auto at = FindKey(*lines, *range, key)) {
-        // The key keeps the spelling it has in the file.
-        (*lines)[*at] = ParseLine((*lines)[*at].name + "=" + *value);
-    } else {
-        const std::size_t at_end = EndOfContent(*lines, *range);
-        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(at_end), ParseLine(key + "=" + *value));
-    }
+    ApplyWrite(*lines, section, key, value);
     return Save(*lines, path);
+}
+
+bool WriteProfileStrings(const std::vector<ProfileWrite>& writes, const std::string& path) {
+    auto lines = ReadLinesForWrite(path);
+    if (!lines) {
+        return false;
+    }
+    bool changed = false;
+    for (const ProfileWrite& write : writes) {
+        changed = ApplyWrite(*lines, write.section, write.key, write.value) || changed;
+    }
+    return changed ? Save(*lines, path) : true;
 }
 
 bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -35,6 +36,8 @@ public:
 
     int16_t CurrentIndex = 0;
     std::string ExportFolder;
+    // The picture file of each entry (PictureNames), set by the load handler.
+    std::vector<std::string> PictureFiles;
 
     // The bitmap that is drawn and saved.
     PictureBitmap LeadExport;

@@ -48,6 +48,15 @@ bool WriteProfileSection(const std::string& section, const std::vector<std::stri
 bool WriteProfileString(const std::string& section, const std::string& key, const std::optional<std::string>& value,
                         const std::string& path);
 
+// Several writes into one file, one after the other as WriteProfileString makes them, with one read and one write
+// of the file: all of them land or, when the file cannot be written, none. A std::nullopt value deletes its key.
+struct ProfileWrite {
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
+bool WriteProfileStrings(const std::vector<ProfileWrite>& writes, const std::string& path);
+
 // Delete a key / a whole section. Return false when the file cannot be written; deleting what is absent is true.
 bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path);
 bool DeleteProfileSection(const std::string& section, const std::string& path);

@@ -341,6 +341,9 @@ public:
     void SetHelpMode(bool on);
 
 protected:
+    // Destroys every document (a derived application's destructor does, while what they use still exists).
+    void DestroyDocuments();
+
     // The standard handlers a program may put into its command table.
     void OnFileOpen();
     void OnFilePrintSetup();
