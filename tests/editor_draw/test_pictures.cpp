@@ -324,8 +324,16 @@ TEST(SampleLoads, EveryInnerKindAsPngFiles) {
     m.header.outer_kind = 2;
     SetSpace(m, 330000, 60000, 60000);
     m.switches.detailed_drawing = true;
-    const char* kinds[] = {"000", "001", "002", "1000302020200503", "1010302010200503", "1020302010200503",
-                           "200", "3000000030200001", "3000000010200002", "3000000020200004"};
+    const char* kinds[] = {"000",
+                           "001",
+                           "002",
+                           "1000302020200503",
+                           "1010302010200503",
+                           "1020302010200503",
+                           "200",
+                           "3000000030200001",
+                           "3000000010200002",
+                           "3000000020200004"};
     int32_t x = 0;
     for (const char* kind : kinds) {
         CInnerType* t = AddKindType(m, kind, 300, 300, 400, int32_t(Rgb(40, 120, 220)));

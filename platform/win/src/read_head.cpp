@@ -20,16 +20,8 @@ constexpr std::size_t kBlock = 4096;
 }  // namespace
 
 std::optional<std::string> ReadFileHead(const std::string& path, std::size_t lines, std::error_code& ec) {
-    ec.clear();
-    const auto found = ResolvePath(path);
-    if (!found) {
-        ec = std::make_error_code(std::errc::no_such_file_or_directory);
-        return std::nullopt;
-    }
-    // Not blocking: a FIFO in place of the file must not wait for a writer.
-    const int fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenForReading(path, ec);
     if (fd < 0) {
-        ec = std::error_code(errno, std::generic_category());
         return std::nullopt;
     }
     struct stat st {};
