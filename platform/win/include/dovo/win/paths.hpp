@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dovo::win {
@@ -86,6 +87,33 @@ int OpenForReading(const std::string& path, std::error_code& ec);
 // removes the temporary files of ours there that no process holds any more: those a killed run left behind.
 // WriteFileAtomic finds an existing target ignoring case (ResolveForWrite); WriteFileAtomicAt takes the path as it is.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+
+// A batch of files written together (the pictures of an export and their catalogue) shares one sync. While a
+// ScopedSyncBatch lives, the atomic writer still writes each file to a temporary file and renames it into place, so
+// a reader (or a run killed at any moment) sees each file old or new and never half of one; but it does not wait
+// for the disk once per file. WriteFileAtomicSyncingBatch, the batch's last file, is written, then everything of
+// the batch is synced at once (one sync of each file system written to), and only then does that file take its
+// name. A batch that ends with files not yet synced syncs them then. Process-wide while it lives; batches nest, the
+// inner one serving until it ends.
+class ScopedSyncBatch {
+public:
+    ScopedSyncBatch();
+    ~ScopedSyncBatch();
+    ScopedSyncBatch(const ScopedSyncBatch&) = delete;
+    ScopedSyncBatch& operator=(const ScopedSyncBatch&) = delete;
+    // Every file written in the batch so far to disk. False when a sync failed.
+    bool Sync();
+    // Notes a file written in the batch and not yet synced, in the folder open as `folder_fd` (taken over).
+    void Note(int folder_fd, unsigned long device);
+
+private:
+    ScopedSyncBatch* previous_;
+    std::vector<std::pair<unsigned long, int>> folders_;  // one open folder per file system written to
+    bool pending_ = false;
+};
+// As WriteFileAtomic; within a sync batch the file is the batch's last: it and every file written in the batch are
+// synced (once) before it takes its name. Without a batch, exactly WriteFileAtomic.
+bool WriteFileAtomicSyncingBatch(const std::string& path, const std::string& bytes);
 bool WriteFileAtomicAt(const std::filesystem::path& path, const std::string& bytes);
 
 // The path a write through `path` lands on: every symbolic link followed (a relative target taken from the link's
