@@ -41,8 +41,8 @@ std::vector<std::string> Args(const Installation& in) {
 void PutPallets(const Installation& in, int generation) {
     for (int i = 0; i < kPallets; ++i) {
         in.AddFile("P" + std::to_string(1000 + i) + ".pa4",
-                   PalletFileBytes(2, "Pallet " + std::to_string(i), 0, 1000 + 5 * i + 100 * generation,
-                                   800 + 3 * i, 144, 25));
+                   PalletFileBytes(2, "Pallet " + std::to_string(i), 0, 1000 + 5 * i + 100 * generation, 800 + 3 * i,
+                                   144, 25));
     }
 }
 
@@ -57,11 +57,14 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
 
 // Starts the program with the installation's environment; the caller ends it.
 pid_t Start(const Installation& in) {
-    std::vector<std::string> env_text = {
-        "DOVO_HOME=" + in.Home().string(),       "DOVO_WINDIR=" + in.WinDir().string(),
-        "DOVO_REGISTRY=" + in.Registry().string(), "HOME=" + in.UserHome().string(),
-        "XDG_CONFIG_HOME=" + in.UserConfig().string(), "QT_QPA_PLATFORM=offscreen",
-        "XDG_RUNTIME_DIR=" + (in.Root() / "runtime").string(), "LC_ALL=C"};
+    std::vector<std::string> env_text = {"DOVO_HOME=" + in.Home().string(),
+                                         "DOVO_WINDIR=" + in.WinDir().string(),
+                                         "DOVO_REGISTRY=" + in.Registry().string(),
+                                         "HOME=" + in.UserHome().string(),
+                                         "XDG_CONFIG_HOME=" + in.UserConfig().string(),
+                                         "QT_QPA_PLATFORM=offscreen",
+                                         "XDG_RUNTIME_DIR=" + (in.Root() / "runtime").string(),
+                                         "LC_ALL=C"};
     for (const char* pass : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         if (const char* value = std::getenv(pass)) {
             env_text.push_back(std::string(pass) + "=" + value);
