@@ -128,7 +128,8 @@ TEST(InterruptedRun, AKilledPictureRunLeavesEveryFileWhole) {
         waitpid(pid, &status, 0);
 
         int complete_new = 0;
-        for (const auto& [name, bytes] : Files(in.Out())) {
+        const std::map<std::string, std::string> left = Files(in.Out());
+        for (const auto& [name, bytes] : left) {
             if (dovo::win::IsTemporaryFileName(name)) {
                 continue;  // ours, swept by the next run
             }
@@ -143,8 +144,8 @@ TEST(InterruptedRun, AKilledPictureRunLeavesEveryFileWhole) {
             complete_new += is_new && !is_old;
         }
         // The catalogue is there only when whole: old or new. Every picture it names is there, and new.
-        const auto catalogue = Files(in.Out()).find("catalogue.xml");
-        if (catalogue != Files(in.Out()).end() && catalogue->second == fresh.at("catalogue.xml")) {
+        const auto catalogue = left.find("catalogue.xml");
+        if (catalogue != left.end() && catalogue->second == fresh.at("catalogue.xml")) {
             EXPECT_EQ(complete_new, kPallets + 1) << k;
         }
 
