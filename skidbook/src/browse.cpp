@@ -173,8 +173,8 @@ bool WriteCatalogue(const Exporter& exporter, const std::string& export_file, bo
     // The writers have their own handler: any failure ends the build with false and no message.
     try {
         const std::string xml = CatalogueXml(exporter, with_pictures);
-        // With pictures, the catalogue is the last file of the run's batch: it takes its name only once it and
-        // every picture it names are on disk.
+        // The catalogue is the last file of the run's sync batch: it takes its name only once it and every picture
+        // it names are on disk.
         return dovo::win::WriteFileAtomicSyncingBatch(export_file, xml);
     } catch (const std::exception&) {
         return false;
@@ -222,8 +222,6 @@ int Main(const std::string& command_text, const BrowserFormLoader& load_browser_
                     if (!load_browser_form) {
                         throw SuiteError(dovo::win::kInvalidArgument, "The browser form is not available");
                     }
-                    // The pictures and the catalogue share one sync instead of waiting for the disk once a file.
-                    const dovo::win::ScopedSyncBatch one_sync;
                     load_browser_form(exporter);
                     written = !kit.ErrorFlag && ExportPalletsXMLWithJPEG(exporter, kit.ExportFile);
                 } else {
