@@ -1,13 +1,12 @@
 // The load file read and written byte for byte, damaged files, nested loads and the editor's pallet-file reader.
 //
-// With the steps that exist so far, a read keeps every box of the file as a one-box block in file order, and a save
-// recomputes the load first: it rewrites the statistics of the header (74 to 77, 104 to 159), the axle loads and
-// inch values of the axle record (18 to 33, 70 to 101) and the zone loads and inch values of the zone record (22 to
-// 53). The round trips therefore compare every other byte with the original, check the values in these ranges, and
-// check that saving again gives the same bytes. Steps still to come change the written bytes further: the
-// inner-type check rewrites the flags at 94 and 96; column building, layer splitting and merging regroup the boxes
-// into blocks, which the writer emits block by block, so the order of the box records (and their running numbers and
-// layer fields) follows the regrouped blocks.
+// A read merges the boxes of the file into blocks, and a save recomputes the load first: it rewrites the statistics
+// of the header (74 to 77, 104 to 159), the axle loads and inch values of the axle record (18 to 33, 70 to 101) and
+// the zone loads and inch values of the zone record (22 to 53), and writes the boxes block by block (each block's
+// boxes x outermost, then y, then z) in the painter's order of the blocks. The round-trip fixtures list their boxes
+// in that order, so the round trips compare every other byte with the original, check the values in these ranges,
+// and check that saving again gives the same bytes. Steps still to come change the written bytes further: the
+// inner-type check rewrites the flags at 94 and 96, and layer splitting regroups a layered load into layers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,12 +104,12 @@ void ExpectUnitsAgree(const SavedStatistics& s, const std::string& what) {
     for (std::size_t i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(s.zone_end_inch[i], inch(s.zone_end_mm[i])) << what << i;
 }
 
-// Boxes of one type in a grid, in the order that is stable under the painter's sort: x and y falling, z rising.
+// Boxes of one type in a grid, in the order a save writes the block they merge into: x, then y, then z rising.
 std::vector<BoxSpec> Grid(int type, int nx, int ny, int nz, int32_t fx, int32_t fy, int32_t fz, int32_t x0 = 0,
                           int32_t y0 = 0) {
     std::vector<BoxSpec> boxes;
-    for (int i = nx - 1; i >= 0; --i)
-        for (int j = ny - 1; j >= 0; --j)
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
             for (int k = 0; k < nz; ++k) boxes.push_back({type, 1, x0 + i * fx, y0 + j * fy, k * fz});
     return boxes;
 }
@@ -312,10 +311,16 @@ TEST_F(LoadFileTest, ReadBuildsTheModel) {
     for (const auto& b : m->layers[1]->blocks) min_x = std::min(min_x, b->x);
     EXPECT_EQ(min_x, 2000);
     EXPECT_EQ(m->space.usable_x_from, 2000);
-    // Step 14: the merged copy of layer 1 with its merged block types.
-    EXPECT_EQ(m->layers[1]->block_pointers.size(), 8u);
-    EXPECT_EQ(m->layers[1]->merged_copy.size(), 8u);
-    EXPECT_EQ(m->merged_block_types.size(), 8u);
+    // The eight boxes merge into one 2 x 2 x 2 block; step 14: the merged copy of layer 1 with its merged block type.
+    ASSERT_EQ(m->layers[1]->blocks.size(), 1u);
+    const CBoxBlock& b = *m->layers[1]->blocks[0];
+    EXPECT_EQ((std::array<int32_t, 3>{b.nx, b.ny, b.nz}), (std::array<int32_t, 3>{2, 2, 2}));
+    EXPECT_EQ((std::array<int32_t, 3>{b.x, b.y, b.z}), (std::array<int32_t, 3>{2000, 0, 0}));
+    EXPECT_EQ(m->layers[1]->block_pointers.size(), 1u);
+    EXPECT_EQ(m->layers[1]->merged_copy.size(), 1u);
+    ASSERT_EQ(m->merged_block_types.size(), 1u);
+    EXPECT_EQ(m->merged_block_types[0]->length, 80000);
+    EXPECT_EQ(m->merged_block_types[0]->nz, 2);
 }
 
 TEST_F(LoadFileTest, UnitsFollowTheHeaderThenTheCommandLine) {
@@ -791,9 +796,7 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
 }
 
 // The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
-// the bytes they were made with.
-// The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
-// the bytes they were made with, with their statistics filled in.
+// their own bytes (make_sample_loads saved them through the same code), statistics included.
 TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
     ScratchFolder dir;
     const std::string samples = DOVO_SAMPLES_DIR;
@@ -809,12 +812,13 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         std::array<float, 3> zone_kg;
     };
     // CASES: 150 cases of 3.2 kg and 150 of 4.5 kg. TRUCK: 33 pallets of 520 kg in 11 columns of 3 (1,560 kg a
-    // column). Its axles lie at x = 6,100 and 12,300 mm: the 6 columns whose centres lie beyond 6,100 load axle 1,
-    // the other 5 lie behind axle 2 and load it. Zone 3 ends at 4,600 mm: 3 columns and 5/6 of the fourth; zone 2
-    // ends at 9,100 mm: 1/6 of the fourth, 3 columns and 7/12 of the eighth; zone 1 has 5/12 of it and 3 columns.
+    // column), read as one block of 11 x 3 pallets. Its axles lie at x = 6,100 and 12,300 mm: the block's centre
+    // (6,600 mm) lies beyond 6,100, so the whole block loads axle 1. Zones share a block over its length: zone 3
+    // ends at 4,600 mm: 3 columns and 5/6 of the fourth; zone 2 ends at 9,100 mm: 1/6 of the fourth, 3 columns and
+    // 7/12 of the eighth; zone 1 has 5/12 of it and 3 columns.
     const Case cases[] = {
         {"CASES.L01", 300, 3, 1155, {}, {}},
-        {"TRUCK.L02", 33, 0, 17160, {4200 + 6 * 1560, 3800 + 5 * 1560, 0, 0}, {5330, 5850, 5980}},
+        {"TRUCK.L02", 33, 0, 17160, {4200 + 17160, 3800, 0, 0}, {5330, 5850, 5980}},
     };
     for (const Case& c : cases) {
         const std::string original = FileBytes(samples + "/Loads/" + c.name);
@@ -826,18 +830,7 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         EXPECT_GE(m->layers[0]->blocks.size(), c.outer_parts_min) << c.name;
         ASSERT_TRUE(SaveLoadFile(*m, path));
         const std::string saved = FileBytes(path);
-        ASSERT_EQ(saved.size(), original.size()) << c.name;
-        std::string compared = WithoutStatistics(saved);
-        std::string expected = original;
-        if (c.boxes == 300) {
-            // The pads lie under load layers 1 and 6; until layer splitting exists the read load has one layer, so
-            // only that pad survives. Compare the rest.
-            const std::size_t pads = expected.size() - 230 + 7;
-            EXPECT_EQ(uint8_t(saved[pads]), 0x04);  // counter 2: load layer 1
-            compared.replace(pads, 31, 31, '\0');
-            expected.replace(pads, 31, 31, '\0');
-        }
-        EXPECT_TRUE(compared == expected) << c.name;
+        EXPECT_TRUE(saved == original) << c.name;
         const SavedStatistics s = DecodeStatistics(saved);
         EXPECT_FLOAT_EQ(s.weight_kg, c.weight) << c.name;
         for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(s.axle_kg[i], c.axle_kg[i], 0.01) << c.name << i;

@@ -1,7 +1,7 @@
-// The default steps of the load model: recomputation and the view terms, outer size and derived sizes, and
-// stand-ins for the operations that are not built yet (they keep a read load as the file gives it):
+// The default steps of the load model: recomputation and the view terms, outer size and derived sizes, the block
+// merges, and stand-ins for the operations that are not built yet (they keep a read load as the file gives it):
 // - CheckInnerTypes: reports nothing and leaves the header flags as read.
-// - BuildColumns, SplitIntoLayers, MergeBlocks, MergeStackedBlocks, MergeAlongWidth: leave the blocks as they are.
+// - BuildColumns, SplitIntoLayers: leave the blocks as they are.
 #include <algorithm>
 #include <cmath>
 
@@ -68,9 +68,9 @@ public:
     int CheckInnerTypes(CLoadModel&) override { return 0; }
     void BuildColumns(CLoadModel&, BlockList&) override {}
     void SplitIntoLayers(CLoadModel&) override {}
-    void MergeBlocks(CLoadModel&, BlockList&, CBoxBlock*) override {}
-    void MergeStackedBlocks(CLoadModel&, BlockList&) override {}
-    void MergeAlongWidth(CLoadModel&, BlockList&) override {}
+    void MergeBlocks(CLoadModel&, BlockList& list, CBoxBlock* excluded) override { MergeListBlocks(list, excluded); }
+    void MergeStackedBlocks(CLoadModel&, BlockList& list) override { MergeListStacked(list); }
+    void MergeAlongWidth(CLoadModel&, BlockList& list) override { MergeListAlongWidth(list); }
 };
 
 LoadSteps* g_steps = nullptr;

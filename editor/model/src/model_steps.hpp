@@ -9,5 +9,9 @@ namespace dovo::editor {
 void RecomputeModel(CLoadModel& model, int picture, int force);
 // The view terms for the current corner and view kind (no scale fit).
 void RefreshModelViewTerms(CLoadModel& model);
+// The three merges of block lists (block_merge.cpp).
+void MergeListBlocks(BlockList& list, const CBoxBlock* excluded);
+void MergeListStacked(BlockList& list);
+void MergeListAlongWidth(BlockList& list);
 
 }  // namespace dovo::editor
