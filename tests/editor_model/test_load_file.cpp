@@ -841,3 +841,72 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
     }
     EXPECT_TRUE(host.MessageTexts().empty());
 }
+
+// Three boxes stacked in one column are three records at z = 0, h and 2h; a read of load type 1, 3 or 4 merges
+// them into one block, and a save writes the three records again.
+TEST_F(LoadFileTest, StackedBoxesReadAsOneBlock) {
+    struct Case {
+        const char* code;
+        char digit;
+    };
+    const Case cases[] = {{"DPC", '1'}, {"LSU", '3'}, {"LSC", '4'}};
+    for (const Case& c : cases) {
+        const std::string path = dir_ / "loads/STACK.L01";
+        LoadFileBuilder b = PalletLoad(path);
+        b.type_code = c.code;
+        b.type_digit = c.digit;
+        b.boxes = {{1, 1, 0, 0, 0}, {1, 1, 0, 0, 20000}, {1, 1, 0, 0, 40000}};
+        const std::string original = b.Bytes();
+        dir_.Write("loads/STACK.L01", original);
+        auto m = Read(path);
+        ASSERT_TRUE(m) << c.code;
+        ASSERT_EQ(m->layers[1]->blocks.size(), 1u) << c.code;
+        const CBoxBlock& blk = *m->layers[1]->blocks[0];
+        EXPECT_EQ((std::array<int32_t, 3>{blk.nx, blk.ny, blk.nz}), (std::array<int32_t, 3>{1, 1, 3})) << c.code;
+        EXPECT_EQ(blk.z1 - blk.z0, 60000) << c.code;
+        ASSERT_TRUE(SaveLoadFile(*m, path));
+        EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == original) << c.code;
+    }
+}
+
+// A nested load of load type 4 joins its stacks, then its stacks side by side along the width; a nested load of
+// another type keeps its boxes as the file lists them.
+TEST_F(LoadFileTest, NestedVehicleLoadsMergeStacksThenAlongWidth) {
+    struct Case {
+        const char* code;
+        char digit;
+        std::vector<std::string> blocks;  // x0, y0, z0 in mm and counts
+    };
+    const Case cases[] = {
+        {"LSC", '4', {"0,0,0 1x2x2", "400,0,0 1x1x1"}},
+        {"DPC", '1', {"0,0,0 1x1x1", "0,0,200 1x1x1", "0,300,0 1x1x1", "0,300,200 1x1x1", "400,0,0 1x1x1"}},
+    };
+    for (const Case& c : cases) {
+        LoadFileBuilder inner = PalletLoad(dir_ / "loads/INNER.L01");
+        inner.type_code = c.code;
+        inner.type_digit = c.digit;
+        inner.outer_kind = 2;
+        inner.overhang_length = 0;
+        inner.boxes = {
+            {1, 1, 0, 0, 0}, {1, 1, 0, 0, 20000}, {1, 1, 0, 30000, 0}, {1, 1, 0, 30000, 20000}, {1, 1, 40000, 0, 0}};
+        dir_.Write("loads/INNER.L01", inner.Bytes());
+        const std::string outer_path = dir_ / "loads/OUTER.L02";
+        LoadFileBuilder outer = PalletLoad(outer_path);
+        TypeSpec nested;
+        nested.number = 2;
+        nested.kind = "400";
+        nested.nested_file = "INNER.L01";
+        outer.types.push_back(nested);
+        dir_.Write("loads/OUTER.L02", outer.Bytes());
+        auto m = Read(outer_path);
+        ASSERT_TRUE(m) << c.code;
+        ASSERT_TRUE(m->inner_types[1]->nested_model) << c.code;
+        std::vector<std::string> blocks;
+        for (const auto& blk : m->inner_types[1]->nested_model->layers[1]->blocks)
+            blocks.push_back(std::to_string(blk->x0 / 100) + "," + std::to_string(blk->y0 / 100) + "," +
+                             std::to_string(blk->z0 / 100) + " " + std::to_string(blk->nx) + "x" +
+                             std::to_string(blk->ny) + "x" + std::to_string(blk->nz));
+        std::sort(blocks.begin(), blocks.end());
+        EXPECT_EQ(blocks, c.blocks) << c.code;
+    }
+}

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "dovo/editor_model/load_model.hpp"
@@ -21,41 +20,70 @@ namespace {
 
 using Key = std::array<int64_t, 8>;
 
-struct KeyHash {
-    std::size_t operator()(const Key& key) const {
-        uint64_t h = 1469598103934665603ull;
-        for (int64_t v : key) {
-            h ^= uint64_t(v);
-            h *= 1099511628211ull;
-            h ^= h >> 31;
-        }
-        return std::size_t(h);
+uint64_t HashKey(const Key& key) {
+    uint64_t h = 1469598103934665603ull;
+    for (int64_t v : key) {
+        h ^= uint64_t(v);
+        h *= 1099511628211ull;
+        h ^= h >> 31;
     }
-};
+    return h;
+}
 
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
-// List positions per key, ascending.
+// List positions per key, ascending: an open-addressing table of keys, each holding a chain of its positions in
+// the order they were added (ascending). Built once per walk with one allocation per array; a merged block is not
+// taken out of its chains, the walk skips positions whose block has left the list.
 class PositionIndex {
 public:
-    void Add(const Key& key, uint32_t position) { map_[key].push_back(position); }
-    void Remove(const Key& key, uint32_t position) {
-        auto it = map_.find(key);
-        if (it == map_.end()) return;
-        auto& v = it->second;
-        auto at = std::lower_bound(v.begin(), v.end(), position);
-        if (at != v.end() && *at == position) v.erase(at);
+    explicit PositionIndex(std::size_t entries) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * entries) capacity *= 2;
+        slots_.resize(capacity);
+        mask_ = capacity - 1;
+        chain_.reserve(entries);
     }
-    // The first position after `after` under the key, or kNone.
-    uint32_t FirstAfter(const Key& key, uint32_t after) const {
-        auto it = map_.find(key);
-        if (it == map_.end()) return kNone;
-        auto at = std::upper_bound(it->second.begin(), it->second.end(), after);
-        return at == it->second.end() ? kNone : *at;
+    void Add(const Key& key, uint32_t position) {
+        Slot& slot = Find(key);
+        const uint32_t entry = uint32_t(chain_.size());
+        chain_.push_back({position, kNone});
+        if (!slot.used) {
+            slot.used = true;
+            slot.key = key;
+            slot.head = entry;
+        } else {
+            chain_[slot.tail].next = entry;
+        }
+        slot.tail = entry;
+    }
+    // The first position after `after` under the key whose block is still in the list, or kNone.
+    uint32_t FirstAfter(const Key& key, uint32_t after, const BlockList& list) const {
+        const Slot& slot = const_cast<PositionIndex*>(this)->Find(key);
+        if (!slot.used) return kNone;
+        for (uint32_t e = slot.head; e != kNone; e = chain_[e].next) {
+            const uint32_t pos = chain_[e].position;
+            if (pos > after && list[pos] != nullptr) return pos;
+        }
+        return kNone;
     }
 
 private:
-    std::unordered_map<Key, std::vector<uint32_t>, KeyHash> map_;
+    struct Slot {
+        Key key{};
+        uint32_t head = kNone, tail = kNone;
+        bool used = false;
+    };
+    struct Entry {
+        uint32_t position, next;
+    };
+    Slot& Find(const Key& key) {
+        for (std::size_t i = HashKey(key) & mask_;; i = (i + 1) & mask_)
+            if (!slots_[i].used || slots_[i].key == key) return slots_[i];
+    }
+    std::vector<Slot> slots_;
+    std::vector<Entry> chain_;
+    std::size_t mask_ = 0;
 };
 
 int64_t TypeId(const CBoxBlock& b) { return int64_t(reinterpret_cast<uintptr_t>(b.inner_type)); }
@@ -75,7 +103,7 @@ struct MergeRule {
 // place until a scan takes in nothing. Taken blocks leave the list and are deleted. Returns whether any merged.
 bool MergeWalk(BlockList& list, const CBoxBlock* excluded, const MergeRule& rule, bool repeat_per_block) {
     const uint32_t n = uint32_t(list.size());
-    PositionIndex index;
+    PositionIndex index(std::size_t(n) * std::size_t(rule.key_count));
     std::array<Key, 6> keys;
     for (uint32_t pos = 0; pos < n; ++pos) {
         if (list[pos].get() == excluded) continue;
@@ -92,7 +120,7 @@ bool MergeWalk(BlockList& list, const CBoxBlock* excluded, const MergeRule& rule
             rule.lookup_keys(*p, keys.data());
             uint32_t next = kNone;
             for (int k = 0; k < rule.key_count; ++k)
-                next = std::min(next, index.FirstAfter(keys[std::size_t(k)], cursor));
+                next = std::min(next, index.FirstAfter(keys[std::size_t(k)], cursor, list));
             if (next == kNone) {
                 if (repeat_per_block && merged_in_scan) {
                     cursor = i;
@@ -103,8 +131,6 @@ bool MergeWalk(BlockList& list, const CBoxBlock* excluded, const MergeRule& rule
             }
             const CBoxBlock& q = *list[next];
             if (rule.merge(*p, q)) {
-                rule.partner_keys(q, keys.data());
-                for (int k = 0; k < rule.key_count; ++k) index.Remove(keys[std::size_t(k)], next);
                 list[next].reset();
                 merged_in_scan = any = true;
             }
@@ -225,8 +251,7 @@ constexpr MergeRule kWidthRule{2, WidthPartnerKeys, WidthLookupKeys, MergeWidth}
 }  // namespace
 
 void MergeListBlocks(BlockList& list, const CBoxBlock* excluded) {
-    while (MergeWalk(list, excluded, kAnyRule, false)) {
-    }
+    while (MergeWalk(list, excluded, kAnyRule, false)) {}
 }
 
 void MergeListStacked(BlockList& list) { MergeWalk(list, nullptr, kStackedRule, true); }

@@ -150,9 +150,10 @@ void ProbeSlab(const Candidates& near, Probe& p, int64_t w, int64_t d, int64_t z
     }
 }
 
-// Whether the block rests at its place: on the floor, or on the top of a block under its footprint; and it
-// overlaps no other block.
-bool RestsSoundly(const Candidates& near, const CBoxBlock& b, int64_t tolerance) {
+// Whether the block rests soundly at its place: inside the usable area, on the floor or on the top of a block under
+// its footprint, overlapping no other block.
+bool RestsSoundly(const LoadSpace& s, const Candidates& near, const CBoxBlock& b, int64_t tolerance) {
+    if (b.x0 < s.usable_x_from || b.y0 < s.usable_y_from || b.x1 > s.usable_x_to || b.y1 > s.usable_y_to) return false;
     bool supported = b.z0 == 0;
     for (const CBoxBlock* q : near) {
         if (!CBoxBlock::FootprintOverlaps(b, *q)) continue;
@@ -171,9 +172,10 @@ bool RestsSoundly(const Candidates& near, const CBoxBlock& b, int64_t tolerance)
 // each way (half a millimetre apart, x in the outer loop). It comes to rest where every probe finds a contact (or an
 // x-slide ends the probing after contacts only), on the highest top it touched, at the last probed place. A level
 // where no nearby block reaches gives no contact at any probe, so the fall skips to the next level that one reaches.
-// A resting place that would overlap another block or hang in the air (the probes reach 5 mm beyond the footprint,
-// so a taller neighbour beside the block stops the probing) is not taken: the block then keeps its place, moved only
-// by the slides, and sinks onto the highest top under it, else onto the floor.
+// A resting place that would overlap another block, hang in the air (the probes reach 5 mm beyond the footprint, so
+// a taller neighbour beside the block stops the probing) or leave the usable area is not taken: the block then keeps
+// its place, moved only by the slides (beside the block it slid off), and sinks onto the highest top under it, else
+// onto the floor.
 bool CLoadModel::DropToRest(BlockList& list, CBoxBlock& b) const {
     if (b.z0 <= 0) return true;
     const int64_t scale = std::max<int64_t>(header.iscale, 1);
@@ -183,11 +185,11 @@ bool CLoadModel::DropToRest(BlockList& list, CBoxBlock& b) const {
     const int64_t start_x = b.x0, start_y = b.y0, start_z = b.z0;
     // Slides move the slab by less than the tolerance beyond the probed area.
     const int64_t margin = reach + tolerance;
-    const Candidates near = NearBlocks(list, b, start_x - margin, start_x + w + margin, start_y - margin,
-                                       start_y + d + margin);
+    const Candidates near =
+        NearBlocks(list, b, start_x - margin, start_x + w + margin, start_y - margin, start_y + d + margin);
 
     bool rests = false;
-    int64_t rest_x = start_x, rest_y = start_y, rest_z = 0, slide_x = 0, slide_y = 0;
+    int64_t rest_x = start_x, rest_y = start_y, rest_z = 0, slid_x = start_x, slid_y = start_y;
     for (int64_t z = start_z; z >= 0 && !rests;) {
         // Skip to the next level that a nearby block reaches.
         bool reached = false;
@@ -203,15 +205,15 @@ bool CLoadModel::DropToRest(BlockList& list, CBoxBlock& b) const {
         }
         bool fell = false, ended = false, any_contact = false;
         int64_t top = std::numeric_limits<int64_t>::min(), last_x = start_x, last_y = start_y;
-        int64_t level_slide_x = 0, level_slide_y = 0;
+        int64_t level_slid_x = start_x, level_slid_y = start_y;
         for (int64_t ox = -reach; ox <= reach && !fell && !ended; ox += half) {
             for (int64_t oy = -reach; oy <= reach; oy += half) {
                 Probe p{start_x + ox, start_y + oy};
                 ProbeSlab(near, p, w, d, z, tolerance);
                 last_x = p.x0;
                 last_y = p.y0;
-                if (p.x_slide) level_slide_x = p.x0 - (start_x + ox);
-                if (p.y_slide) level_slide_y = p.y0 - (start_y + oy);
+                if (p.x_slide) level_slid_x = p.x0;
+                if (p.y_slide) level_slid_y = p.y0;
                 if (p.contact) {
                     any_contact = true;
                     top = std::max(top, p.top);
@@ -231,8 +233,8 @@ bool CLoadModel::DropToRest(BlockList& list, CBoxBlock& b) const {
             rest_x = last_x;
             rest_y = last_y;
             rest_z = top;
-            slide_x = level_slide_x;
-            slide_y = level_slide_y;
+            slid_x = level_slid_x;
+            slid_y = level_slid_y;
         } else {
             z -= step;
         }
@@ -249,8 +251,8 @@ bool CLoadModel::DropToRest(BlockList& list, CBoxBlock& b) const {
         place(rest_x, rest_y, rest_z);
     else
         place(start_x, start_y, 0);
-    if (!RestsSoundly(near, b, tolerance)) {
-        place(start_x + slide_x, start_y + slide_y, 0);
+    if (!RestsSoundly(space, near, b, tolerance)) {
+        place(slid_x, slid_y, 0);
         int64_t z0 = 0;
         for (const CBoxBlock* q : near)
             if (q->z1 <= start_z && CBoxBlock::FootprintOverlaps(b, *q)) z0 = std::max<int64_t>(z0, q->z1);
