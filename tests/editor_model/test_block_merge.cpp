@@ -33,7 +33,10 @@ TEST_F(BlockMerge, MergeBlocksCases) {
         {"listed the other way round", {{'A', 400, 0, 0}, {'A', 0, 0, 0}}, -1, {"A 0,0,0 2x1x1"}},
         {"along y", {{'A', 0, 300, 0}, {'A', 0, 0, 0}}, -1, {"A 0,0,0 1x2x1"}},
         {"stacked", {{'A', 0, 0, 200}, {'A', 0, 0, 0}}, -1, {"A 0,0,0 1x1x2"}},
-        {"other orientation", {{'A', 0, 0, 0}, {'A', 400, 0, 0, 1, 1, 1, 3}}, -1, {"A 0,0,0 1x1x1", "A@3 400,0,0 1x1x1"}},
+        {"other orientation",
+         {{'A', 0, 0, 0}, {'A', 400, 0, 0, 1, 1, 1, 3}},
+         -1,
+         {"A 0,0,0 1x1x1", "A@3 400,0,0 1x1x1"}},
         {"other type", {{'A', 0, 0, 0}, {'B', 400, 0, 0}}, -1, {"A 0,0,0 1x1x1", "B 400,0,0 1x1x1"}},
         {"a gap", {{'A', 0, 0, 0}, {'A', 401, 0, 0}}, -1, {"A 0,0,0 1x1x1", "A 401,0,0 1x1x1"}},
         {"other counts across", {{'A', 0, 0, 0, 1, 2}, {'A', 400, 0, 0}}, -1, {"A 0,0,0 1x2x1", "A 400,0,0 1x1x1"}},
@@ -41,13 +44,22 @@ TEST_F(BlockMerge, MergeBlocksCases) {
          {{'A', 0, 0, 0}, {'A', 400, 0, 0}, {'A', 800, 0, 0}},
          1,
          {"A 0,0,0 1x1x1", "A 400,0,0 1x1x1", "A 800,0,0 1x1x1"}},
-        {"excluded at the start", {{'A', 0, 0, 0}, {'A', 400, 0, 0}, {'A', 800, 0, 0}}, 0, {"A 0,0,0 1x1x1", "A 400,0,0 2x1x1"}},
+        {"excluded at the start",
+         {{'A', 0, 0, 0}, {'A', 400, 0, 0}, {'A', 800, 0, 0}},
+         0,
+         {"A 0,0,0 1x1x1", "A 400,0,0 2x1x1"}},
         // 0 and 800 do not touch; 400 joins the first, and the second sweep joins 800 to it.
         {"a chain of three", {{'A', 0, 0, 0}, {'A', 800, 0, 0}, {'A', 400, 0, 0}}, -1, {"A 0,0,0 3x1x1"}},
         // Columns first (on top), then rows of columns along y, then along x: one 2 x 2 x 2 block.
         {"a cube of eight",
-         {{'A', 400, 300, 0}, {'A', 400, 300, 200}, {'A', 400, 0, 0}, {'A', 400, 0, 200}, {'A', 0, 300, 0},
-          {'A', 0, 300, 200}, {'A', 0, 0, 0}, {'A', 0, 0, 200}},
+         {{'A', 400, 300, 0},
+          {'A', 400, 300, 200},
+          {'A', 400, 0, 0},
+          {'A', 400, 0, 200},
+          {'A', 0, 300, 0},
+          {'A', 0, 300, 200},
+          {'A', 0, 0, 0},
+          {'A', 0, 0, 200}},
          -1,
          {"A 0,0,0 2x2x2"}},
     };
@@ -57,7 +69,8 @@ TEST_F(BlockMerge, MergeBlocksCases) {
         CBoxBlock* excluded = c.excluded >= 0 ? List()[std::size_t(c.excluded)].get() : nullptr;
         m.MergeBlocks(List(), excluded);
         EXPECT_EQ(Blocks(), c.after) << c.what;
-        if (excluded) EXPECT_TRUE(std::any_of(List().begin(), List().end(), [&](auto& p) { return p.get() == excluded; }));
+        if (excluded)
+            EXPECT_TRUE(std::any_of(List().begin(), List().end(), [&](auto& p) { return p.get() == excluded; }));
     }
 }
 
@@ -71,13 +84,22 @@ TEST_F(BlockMerge, StackedAndAlongWidthCompareNoOtherCounts) {
     const auto stacked = [](CLoadModel& model, BlockList& list) { model.MergeStackedBlocks(list); };
     const auto width = [](CLoadModel& model, BlockList& list) { model.MergeAlongWidth(list); };
     const Case cases[] = {
-        {"stack of three, listed top down", stacked, {{'A', 0, 0, 400}, {'A', 0, 0, 200}, {'A', 0, 0, 0}}, {"A 0,0,0 1x1x3"}},
+        {"stack of three, listed top down",
+         stacked,
+         {{'A', 0, 0, 400}, {'A', 0, 0, 200}, {'A', 0, 0, 0}},
+         {"A 0,0,0 1x1x3"}},
         // The block on top is two boxes long: its counts are not compared (the merged block keeps the first's).
         {"other nx on top", stacked, {{'A', 0, 0, 0}, {'A', 0, 0, 200, 2}}, {"A 0,0,0 1x1x2"}},
-        {"stacked, not side by side", stacked, {{'A', 0, 0, 0}, {'A', 400, 0, 0}}, {"A 0,0,0 1x1x1", "A 400,0,0 1x1x1"}},
+        {"stacked, not side by side",
+         stacked,
+         {{'A', 0, 0, 0}, {'A', 400, 0, 0}},
+         {"A 0,0,0 1x1x1", "A 400,0,0 1x1x1"}},
         {"columns side by side", width, {{'A', 0, 300, 0, 1, 1, 2}, {'A', 0, 0, 0, 1, 1, 2}}, {"A 0,0,0 1x2x2"}},
         {"other nx along width", width, {{'A', 0, 0, 0, 2}, {'A', 0, 300, 0}}, {"A 0,0,0 2x2x1"}},
-        {"other nz along width", width, {{'A', 0, 0, 0, 1, 1, 2}, {'A', 0, 300, 0}}, {"A 0,0,0 1x1x2", "A 0,300,0 1x1x1"}},
+        {"other nz along width",
+         width,
+         {{'A', 0, 0, 0, 1, 1, 2}, {'A', 0, 300, 0}},
+         {"A 0,0,0 1x1x2", "A 0,300,0 1x1x1"}},
         {"along x is not along width", width, {{'A', 0, 0, 0}, {'A', 400, 0, 0}}, {"A 0,0,0 1x1x1", "A 400,0,0 1x1x1"}},
     };
     for (const Case& c : cases) {
@@ -91,7 +113,9 @@ TEST_F(BlockMerge, StackedAndAlongWidthCompareNoOtherCounts) {
 // --- Random layers against a plain scan ------------------------------------------------------------------------------
 namespace {
 
-bool Same(const CBoxBlock& p, const CBoxBlock& q) { return p.inner_type == q.inner_type && p.orientation == q.orientation; }
+bool Same(const CBoxBlock& p, const CBoxBlock& q) {
+    return p.inner_type == q.inner_type && p.orientation == q.orientation;
+}
 
 // The merges as plain scans in list order: every p against every later q.
 bool ReferenceAny(CBoxBlock& p, const CBoxBlock& q) {
@@ -182,8 +206,7 @@ TEST_F(BlockMerge, RandomLayersMergeAsAPlainScan) {
                 CBoxBlock* ex = excluded_at >= 0 ? mine[std::size_t(excluded_at)].get() : nullptr;
                 CBoxBlock* ex_ref = excluded_at >= 0 ? reference[std::size_t(excluded_at)].get() : nullptr;
                 m.MergeBlocks(mine, ex);
-                while (ReferenceScan(reference, ex_ref, ReferenceAny, false)) {
-                }
+                while (ReferenceScan(reference, ex_ref, ReferenceAny, false)) {}
             } else if (kind == 1) {
                 m.MergeStackedBlocks(mine);
                 ReferenceScan(reference, nullptr, ReferenceStacked, true);

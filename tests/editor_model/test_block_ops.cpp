@@ -76,8 +76,11 @@ TEST_F(BlockOps, FootprintsOutsideAndSpans) {
         int32_t x0, x1, y0, y1;
         bool outside;
     };
-    const Outside outside[] = {{0, 120000, 0, 80000, false},  {-1, 100, 0, 100, true}, {0, 120001, 0, 100, true},
-                               {0, 100, -1, 100, true},        {0, 100, 0, 80001, true}};
+    const Outside outside[] = {{0, 120000, 0, 80000, false},
+                               {-1, 100, 0, 100, true},
+                               {0, 120001, 0, 100, true},
+                               {0, 100, -1, 100, true},
+                               {0, 100, 0, 80001, true}};
     for (const Outside& c : outside) {
         BlockList list;
         list.push_back(Span(10, 20, 10, 20, 0, 10));
@@ -96,9 +99,9 @@ TEST_F(BlockOps, FootprintsOutsideAndSpans) {
     };
     const SpanCase spans[] = {
         {0, 100, 200, 50, false, true},  // within the x span, across y = 50 (ends count)
-        {0, 100, 200, 80, false, true}, {0, 100, 200, 81, true, true},  {0, 101, 200, 60, true, true},
+        {0, 100, 200, 80, false, true}, {0, 100, 200, 81, true, true}, {0, 101, 200, 60, true, true},
         {0, 0, 300, 65, false, true},   {10, 0, 300, 65, true, true},  // another level
-        {0, 50, 80, 150, true, false},                                  // y span 50..80 across x = 150
+        {0, 50, 80, 150, true, false},                                 // y span 50..80 across x = 150
     };
     for (const SpanCase& s : spans) {
         EXPECT_EQ(CLoadModel::IsSpanFreeX(list, s.level, s.a, s.b, s.c), s.free_x) << s.a << " " << s.b << " " << s.c;
@@ -207,8 +210,8 @@ TEST_F(BlockOps, ExplodeAllBlocksGivesTheBoxesInReverse) {
     Put(a, 0, 0, 0, 2);
     Put(b, 0, 300, 0, 1, 1, 2);
     CLoadModel::ExplodeAllBlocks(List());
-    EXPECT_EQ(Blocks(), (std::vector<std::string>{"B 0,300,200 1x1x1", "B 0,300,0 1x1x1", "A 400,0,0 1x1x1",
-                                                  "A 0,0,0 1x1x1"}));
+    EXPECT_EQ(Blocks(),
+              (std::vector<std::string>{"B 0,300,200 1x1x1", "B 0,300,0 1x1x1", "A 400,0,0 1x1x1", "A 0,0,0 1x1x1"}));
 }
 
 // --- Gathering -----------------------------------------------------------------------------------------------------
@@ -227,26 +230,76 @@ TEST_F(BlockOps, DropBlockGathersTheBoxesInTheBand) {
         const char* gathered;  // the block returned, or null
     };
     const Case cases[] = {
-        {"a row inside the band", {{'A', 0, 0, 0, 3, 2}}, 0, 200, 150, 1000, 150,
-         {"A 0,300,0 3x1x1", "A 0,0,0 3x1x1"}, "A 0,0,0 3x1x1"},
+        {"a row inside the band",
+         {{'A', 0, 0, 0, 3, 2}},
+         0,
+         200,
+         150,
+         1000,
+         150,
+         {"A 0,300,0 3x1x1", "A 0,0,0 3x1x1"},
+         "A 0,0,0 3x1x1"},
         // The anchor is the lowest box under the first corner; the boxes above it form a block of their own.
-        {"two of three columns", {{'A', 0, 0, 0, 3, 1, 2}}, 0, 200, 150, 600, 150,
-         {"A 800,0,0 1x1x2", "A 0,0,200 2x1x1", "A 0,0,0 2x1x1"}, "A 0,0,0 2x1x1"},
-        {"another type untouched", {{'A', 0, 0, 0, 2}, {'B', 0, 300, 0}}, 0, 200, 150, 600, 450,
-         {"B 0,300,0 1x1x1", "A 0,0,0 2x1x1"}, "A 0,0,0 2x1x1"},
-        {"a band from the far corner", {{'A', 0, 0, 0, 2, 2}}, 0, 600, 450, 200, 150, {"A 0,0,0 2x2x1"}, "A 0,0,0 2x2x1"},
+        {"two of three columns",
+         {{'A', 0, 0, 0, 3, 1, 2}},
+         0,
+         200,
+         150,
+         600,
+         150,
+         {"A 800,0,0 1x1x2", "A 0,0,200 2x1x1", "A 0,0,0 2x1x1"},
+         "A 0,0,0 2x1x1"},
+        {"another type untouched",
+         {{'A', 0, 0, 0, 2}, {'B', 0, 300, 0}},
+         0,
+         200,
+         150,
+         600,
+         450,
+         {"B 0,300,0 1x1x1", "A 0,0,0 2x1x1"},
+         "A 0,0,0 2x1x1"},
+        {"a band from the far corner",
+         {{'A', 0, 0, 0, 2, 2}},
+         0,
+         600,
+         450,
+         200,
+         150,
+         {"A 0,0,0 2x2x1"},
+         "A 0,0,0 2x2x1"},
         {"no box under the first corner", {{'A', 0, 0, 0, 2}}, 0, 1000, 700, 200, 150, {"A 0,0,0 2x1x1"}, nullptr},
         // Taken first, the box on top gathers the two below it: one of them goes into the column (the anchor enters
         // the list before the boxes it leaves), the other stays.
-        {"a column gathered downwards", {{'A', 0, 0, 200}, {'A', 0, 0, 0, 2}}, 0, 200, 150, 600, 150,
-         {"A 0,0,0 1x1x2", "A 400,0,0 1x1x1"}, "A 0,0,0 1x1x2"},
+        {"a column gathered downwards",
+         {{'A', 0, 0, 200}, {'A', 0, 0, 0, 2}},
+         0,
+         200,
+         150,
+         600,
+         150,
+         {"A 0,0,0 1x1x2", "A 400,0,0 1x1x1"},
+         "A 0,0,0 1x1x2"},
         // Three boxes in the row give a block of three, but four boxes lie under it (one half a box up): the level
         // stays as it was and the anchor is one box again.
-        {"an overflowing level of the anchor", {{'A', 0, 0, 0, 3}, {'A', 400, 0, 100}}, 0, 200, 150, 1000, 150,
-         {"A 0,0,0 1x1x1", "A 400,0,0 2x1x1", "A 400,0,100 1x1x1"}, "A 0,0,0 1x1x1"},
+        {"an overflowing level of the anchor",
+         {{'A', 0, 0, 0, 3}, {'A', 400, 0, 100}},
+         0,
+         200,
+         150,
+         1000,
+         150,
+         {"A 0,0,0 1x1x1", "A 400,0,0 2x1x1", "A 400,0,100 1x1x1"},
+         "A 0,0,0 1x1x1"},
         // The anchor grows down over two overlapping boxes: it has one place there, so it gives that level up.
-        {"an overflowing level below the anchor", {{'A', 0, 0, 200}, {'A', 0, 0, 0}, {'A', 100, 0, 0}}, 0, 50, 150,
-         450, 150, {"A 0,0,200 1x1x1", "A 0,0,0 1x1x1", "A 100,0,0 1x1x1"}, "A 0,0,200 1x1x1"},
+        {"an overflowing level below the anchor",
+         {{'A', 0, 0, 200}, {'A', 0, 0, 0}, {'A', 100, 0, 0}},
+         0,
+         50,
+         150,
+         450,
+         150,
+         {"A 0,0,200 1x1x1", "A 0,0,0 1x1x1", "A 100,0,0 1x1x1"},
+         "A 0,0,200 1x1x1"},
     };
     for (const Case& c : cases) {
         List().clear();
@@ -300,8 +353,8 @@ TEST_F(BlockOps, RotateBlockCodesAndAnchors) {
     struct Code {
         int code, direction, turned;
     };
-    const Code codes[] = {{1, 1, 2},   {2, 1, 3},   {4, 1, 1},   {1, 0, 4},   {3, 0, 2},  {5, 1, 6},
-                          {8, 1, 5},   {13, 1, 14}, {21, 0, 24}, {24, 1, 21}, {0, 1, 0}, {25, 1, 25}};
+    const Code codes[] = {{1, 1, 2}, {2, 1, 3},   {4, 1, 1},   {1, 0, 4},   {3, 0, 2}, {5, 1, 6},
+                          {8, 1, 5}, {13, 1, 14}, {21, 0, 24}, {24, 1, 21}, {0, 1, 0}, {25, 1, 25}};
     for (const Code& c : codes) {
         CBoxBlock blk;
         blk.orientation = c.code;
@@ -314,11 +367,11 @@ TEST_F(BlockOps, RotateBlockCodesAndAnchors) {
         const char* extents;
     };
     const Anchor anchors[] = {
-        {0, "650..950 50..850 0..200"},    // about the centre (800, 450)
-        {1, "400..700 300..1100 0..200"},  // (x0, y0) kept
-        {2, "400..700 -200..600 0..200"},  // (x0, y1)
-        {3, "900..1200 300..1100 0..200"}, // (x1, y0)
-        {4, "900..1200 -200..600 0..200"}, // (x1, y1)
+        {0, "650..950 50..850 0..200"},     // about the centre (800, 450)
+        {1, "400..700 300..1100 0..200"},   // (x0, y0) kept
+        {2, "400..700 -200..600 0..200"},   // (x0, y1)
+        {3, "900..1200 300..1100 0..200"},  // (x1, y0)
+        {4, "900..1200 -200..600 0..200"},  // (x1, y1)
     };
     for (const Anchor& c : anchors) {
         List().clear();
@@ -360,7 +413,10 @@ TEST_F(BlockOps, DropToRestSettlesTheBlock) {
         {"next to a taller neighbour", {{'B', 0, 0, 0, 1, 1, 5}}, {'A', 400, 0, 500}, false, "A 400,0,0 1x1x1"},
         // The probes meet the side of the neighbour standing on the block 2 mm away and slide beside it, at y -5 mm,
         // outside the usable area: the block keeps its place, moved only by the slide, and rests on the block.
-        {"the last probe lies outside", {{'B', 0, 0, 0, 2, 2}, {'B', 402, 0, 200}}, {'A', 0, 0, 1000}, false,
+        {"the last probe lies outside",
+         {{'B', 0, 0, 0, 2, 2}, {'B', 402, 0, 200}},
+         {'A', 0, 0, 1000},
+         false,
          "A 2,0,200 1x1x1"},
     };
     for (const Case& c : cases) {
@@ -443,7 +499,8 @@ TEST_F(BlockOps, ClampMoveStopsAtBlocksAndTheArea) {
         m.ClampMove(List(), *blk, dx, dy, c.forced);
         EXPECT_EQ(Extents(*blk), c.extents) << c.what;
         EXPECT_EQ(std::pair(dx, dy), std::pair(c.left_x, c.left_y)) << c.what;
-        EXPECT_EQ((std::array<int32_t, 3>{blk->x, blk->y, blk->z}), (std::array<int32_t, 3>{blk->x0, blk->y0, blk->z0}));
+        EXPECT_EQ((std::array<int32_t, 3>{blk->x, blk->y, blk->z}),
+                  (std::array<int32_t, 3>{blk->x0, blk->y0, blk->z0}));
     }
 }
 
@@ -470,9 +527,9 @@ TEST_F(BlockOps, ClampResizePerHandle) {
         const char* extents;
     };
     const Case cases[] = {
-        {1, 10000, 10000, "400..800 300..700 0..200"},  {2, 10000, -10000, "400..800 200..600 0..200"},
-        {3, -10000, 10000, "300..800 300..600 0..200"}, {4, 10000, 10000, "400..900 300..600 0..200"},
-        {5, -10000, 10000, "300..800 300..700 0..200"}, {6, 10000, 10000, "400..900 300..700 0..200"},
+        {1, 10000, 10000, "400..800 300..700 0..200"},   {2, 10000, -10000, "400..800 200..600 0..200"},
+        {3, -10000, 10000, "300..800 300..600 0..200"},  {4, 10000, 10000, "400..900 300..600 0..200"},
+        {5, -10000, 10000, "300..800 300..700 0..200"},  {6, 10000, 10000, "400..900 300..700 0..200"},
         {7, -10000, -10000, "300..800 200..600 0..200"}, {8, 10000, -10000, "400..900 200..600 0..200"},
         {4, -10000, 0, "400..800 300..600 0..200"},  // a shrink below one box keeps one box
         {0, 10000, 10000, "400..800 300..600 0..200"},

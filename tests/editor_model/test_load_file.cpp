@@ -1,12 +1,12 @@
 // The load file read and written byte for byte, damaged files, nested loads and the editor's pallet-file reader.
 //
-// A read merges the boxes of the file into blocks, and a save recomputes the load first: it rewrites the statistics
-// of the header (74 to 77, 104 to 159), the axle loads and inch values of the axle record (18 to 33, 70 to 101) and
-// the zone loads and inch values of the zone record (22 to 53), and writes the boxes block by block (each block's
-// boxes x outermost, then y, then z) in the painter's order of the blocks. The round-trip fixtures list their boxes
-// in that order, so the round trips compare every other byte with the original, check the values in these ranges,
-// and check that saving again gives the same bytes. Steps still to come change the written bytes further: the
-// inner-type check rewrites the flags at 94 and 96, and layer splitting regroups a layered load into layers.
+// A read builds columns or layers and merges the boxes of the file into blocks, and a save recomputes the load
+// first: it rewrites the statistics of the header (74 to 77, 104 to 159), the axle loads and inch values of the axle
+// record (18 to 33, 70 to 101) and the zone loads and inch values of the zone record (22 to 53), the inner-type flags
+// at 94 and 96, and writes the boxes layer by layer and block by block (each block's boxes x outermost, then y, then
+// z) in the painter's order of the blocks. The round-trip fixtures list their boxes in that order and ask for no
+// boxes they lack, so the round trips compare every other byte with the original, check the values in these ranges,
+// and check that saving again gives the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -475,7 +475,7 @@ TEST_F(LoadFileTest, NestedLoadsAreReadAndKeepTheirRecords) {
     nested.kind = "400";
     nested.nested_file = "inner.l01";  // other case than on disk
     outer.types.push_back(nested);
-    outer.boxes.push_back(BoxSpec{2, 1, 0, 0, 200000});
+    outer.boxes.push_back(BoxSpec{2, 1, 0, 0, 40000});  // on top of the column at the origin
     const std::string original = outer.Bytes();
     dir_.Write("loads/OUTER.L02", original);
     auto m = Read(outer_path);
@@ -828,6 +828,15 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         ASSERT_TRUE(m) << c.name;
         EXPECT_EQ(m->CountLoadBoxes(), c.boxes) << c.name;
         EXPECT_GE(m->layers[0]->blocks.size(), c.outer_parts_min) << c.name;
+        if (c.boxes == 300) {
+            // Ten layers of 6 x 5 cases, with the pads under load layers 1 and 6; the last layer is current.
+            ASSERT_EQ(m->layers.size(), 11u);
+            for (std::size_t i = 1; i < 11; ++i) {
+                EXPECT_EQ(m->layers[i]->pad, (i == 1 || i == 6) ? 1 : 0) << i;
+                EXPECT_EQ(CLoadModel::CountLayerBoxes(m->layers[i]->blocks), 30) << i;
+            }
+            EXPECT_EQ(m->current_layer, 10);
+        }
         ASSERT_TRUE(SaveLoadFile(*m, path));
         const std::string saved = FileBytes(path);
         EXPECT_TRUE(saved == original) << c.name;
@@ -843,7 +852,7 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
 }
 
 // Three boxes stacked in one column are three records at z = 0, h and 2h; a read of load type 1, 3 or 4 merges
-// them into one block, and a save writes the three records again.
+// them into one block, one of load type 2 makes three layers, and a save writes the three records again.
 TEST_F(LoadFileTest, StackedBoxesReadAsOneBlock) {
     struct Case {
         const char* code;
@@ -867,6 +876,24 @@ TEST_F(LoadFileTest, StackedBoxesReadAsOneBlock) {
         ASSERT_TRUE(SaveLoadFile(*m, path));
         EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == original) << c.code;
     }
+    // Load type 2 reads three layers of one box each (the last one current) and writes them back as layers 1 to 3.
+    const std::string path = dir_ / "loads/STACK.L01";
+    LoadFileBuilder b = PalletLoad(path);
+    b.type_code = "DPL";
+    b.type_digit = '2';
+    b.boxes = {{1, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 20000, 2}, {1, 1, 0, 0, 40000, 3}};
+    const std::string original = b.Bytes();
+    dir_.Write("loads/STACK.L01", original);
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->layers.size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        ASSERT_EQ(m->layers[i]->blocks.size(), 1u) << i;
+        EXPECT_EQ(m->layers[i]->blocks[0]->z0, 0) << i;
+    }
+    EXPECT_EQ(m->current_layer, 3);
+    ASSERT_TRUE(SaveLoadFile(*m, path));
+    EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == original);
 }
 
 // A nested load of load type 4 joins its stacks, then its stacks side by side along the width; a nested load of

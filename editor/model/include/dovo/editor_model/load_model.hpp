@@ -420,7 +420,10 @@ public:
     void RefreshViewTerms();
     void ComputeOuterSize();
     void ComputeDerivedSizes();
-    int CheckInnerTypes();
+    // Inner-type counts against the two counts of each type's record: sets the header flags at 94 and 96 and, with a
+    // line sink, adds a "W" line per type that falls short or goes over; 1 when any type did. Without a sink it runs
+    // through the installed steps (a save calls it so).
+    int CheckInnerTypes(std::vector<std::string>* lines = nullptr);
     void BuildColumns(BlockList& list);
     void SplitIntoLayers();
     // Merging (through the installed steps). MergeBlocks: sweeps over the list until none merges anything; a block
@@ -441,6 +444,73 @@ public:
     bool IsOutsideOuter(const BlockList& list) const;
     static bool IsSpanFreeX(const BlockList& list, int32_t level, int32_t a, int32_t b, int32_t c);
     static bool IsSpanFreeY(const BlockList& list, int32_t level, int32_t a, int32_t b, int32_t c);
+
+    // Layer operations. Most start with a forced recompute of the layer picture, so that the extents are the
+    // model's own, and move blocks by their origins (the extents follow at the next recompute). L and W are the view
+    // length and width of the layer picture. Refusals beep (and tell why in the status bar or a message box) and
+    // change nothing.
+    struct LayerExtents {
+        int32_t x_min = 0, x_max = 0, y_min = 0, y_max = 0, z_min = 0, z_max = 0;
+    };
+    static LayerExtents GetLayerExtents(const BlockList& list);
+    void CenterLayer(CLoadLayer& layer);
+    void CenterLayerLength(CLoadLayer& layer);
+    void CenterLayerWidth(CLoadLayer& layer);
+    void CenterAllLayers();
+    void CenterAllLayersLength();
+    void CenterAllLayersWidth();
+    void AlignLayerLengthStart(CLoadLayer& layer);
+    void AlignLayerLengthEnd(CLoadLayer& layer);
+    void AlignLayerWidthStart(CLoadLayer& layer);
+    void AlignLayerWidthEnd(CLoadLayer& layer);
+    // A quarter turn of the layer, then centred; a beep when the turned layer would not fit.
+    void TurnLayer(CLoadLayer& layer);
+    // Mirror images along the length and along the width; the orientation codes follow the orientation class.
+    void FlipLayerLength(CLoadLayer& layer);
+    void FlipLayerWidth(CLoadLayer& layer);
+    // A copy of the layer inserted after it (it becomes current); false when empty or too high.
+    bool CopyLayer(CLoadLayer& layer);
+    bool CopyLayerBlocks(CLoadLayer& target, const CLoadLayer& source);
+    // The current layer exchanged with its neighbour; the current index follows it.
+    void MoveLayerDown();
+    void MoveLayerUp();
+    // An empty layer on top (current); false when the list is full or the load reaches the height limit.
+    bool NewLayer();
+    // The current layer goes, unless it is the only load layer.
+    void DeleteLayer();
+    // Load type 1 columns: every column grown to the height limit, or cut to its lowest box.
+    void ColumnsToMax();
+    void ColumnsToMin();
+    // The overhang in inches (English units) or millimetres; SetOverhang checks and stores a new one.
+    struct Overhang {
+        double length = 0, width = 0;
+    };
+    Overhang GetOverhang() const;
+    bool SetOverhang(double length, double width);
+    // Every layer's blocks moved so that the layer's smallest x0 and y0 are 0.
+    void NormalizeLayerOrigins();
+
+    // Restriction checks, on the current view extents, bases and statistics (a recompute of the layer picture comes
+    // first). CheckRestrictions runs them in their order, adds one line per finding to the sink when there is one
+    // ("V" violation, "W" warning, "I" information, then the text) and sets stats.violation.
+    void CheckRestrictions(std::vector<std::string>* lines);
+    // "I" and the dictionary text; nothing without a sink.
+    static void AddRestrictionLine(std::vector<std::string>* lines, int text_id);
+    // Every load layer supported: blocks above a layer's floor by the blocks of the layer whose tops lie within 3
+    // units under them, blocks on the floor by the layer below; two thirds of the footprint count as supported.
+    bool CheckSupport() const;
+    bool CheckLayerSupport(const BlockList& list) const;
+    bool CheckLayerOnLayer(const BlockList& list, const BlockList& below) const;
+    // The load (with the pad under a top frame) higher than its maximum height and half a millimetre.
+    bool CheckHeight() const;
+    // False when a column of a load of load type 1 mixes inner types.
+    bool CheckColumns(const BlockList& list) const;
+    // The centre of gravity within its tolerance radius of the middle and below its maximum height.
+    bool CheckCenterOfGravity() const;
+    // Another block of the list reaches above the block's z0 over its footprint.
+    static bool IsMoveOverlapping(const BlockList& list, const CBoxBlock& block);
+    // A block off the layer's floor or more than one box high, or tops that differ by more than 3 units.
+    static bool IsLayerUneven(const BlockList& list);
 
     // Block changes. Points and the band are in view client pixels of the layer picture.
     // SplitBlockAt: the single box under the point becomes a block of its own, appended last and returned; the
