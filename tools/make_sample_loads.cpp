@@ -12,11 +12,11 @@
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 
-using dovo::test::BoxSpec;
-using dovo::test::LoadFileBuilder;
-using dovo::test::TypeSpec;
+using dovo::test_support::BoxSpec;
+using dovo::test_support::LoadFileBuilder;
+using dovo::test_support::TypeSpec;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 #include "model_fixture.hpp"
 
 using namespace dovo::editor;
@@ -126,7 +126,7 @@ void BM_MergeTruckBoxes(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("dovo_bench_blocks_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "TRUCK.L01").string();
-    dovo::win::WriteFileAtomic(path, dovo::test::TruckBenchLoad().Bytes());
+    dovo::win::WriteFileAtomic(path, dovo::test_support::TruckBenchLoad().Bytes());
     std::unique_ptr<CLoadModel> model;
     {
         NoMergeSteps steps;

@@ -12,7 +12,7 @@
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 
 using namespace dovo::editor;
 
@@ -25,7 +25,7 @@ struct TruckFile {
         folder = std::filesystem::temp_directory_path() / ("dovo_bench_load_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         path = (folder / "TRUCK.L01").string();
-        dovo::test::LoadFileBuilder b = dovo::test::TruckBenchLoad();
+        dovo::test_support::LoadFileBuilder b = dovo::test_support::TruckBenchLoad();
         b.stamp_path = path;
         boxes = int64_t(b.boxes.size());
         bytes = b.Bytes();

@@ -10,7 +10,8 @@
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
+#include "samples.hpp"
 
 using namespace dovo::editor;
 
@@ -36,11 +37,11 @@ std::unique_ptr<CLoadModel> ReadLoad(bool truck) {
         std::filesystem::temp_directory_path() / ("dovo_bench_checks_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string ini = (folder / "setup.ini").string();
-    dovo::win::WriteFileAtomic(ini, std::string("[Pallet]\r\nPath=") + DOVO_SAMPLES_DIR + "/Tutor/\r\n");
-    std::string path = std::string(DOVO_SAMPLES_DIR) + "/Loads/CASES.L01";
+    dovo::win::WriteFileAtomic(ini, "[Pallet]\r\nPath=" + dovo::test_support::SampleTutor().string() + "/\r\n");
+    std::string path = (dovo::test_support::SampleInstall() / "Loads/CASES.L01").string();
     if (truck) {
         path = (folder / "TRUCK.L01").string();
-        dovo::win::WriteFileAtomic(path, dovo::test::TruckBenchLoad().Bytes());
+        dovo::win::WriteFileAtomic(path, dovo::test_support::TruckBenchLoad().Bytes());
     }
     std::unique_ptr<CLoadModel> model;
     {

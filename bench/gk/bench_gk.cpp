@@ -1,6 +1,7 @@
 // Pallet outers per second from a 60-board pallet file, and pictures per second of that pallet at 640 x 480.
 #include "dovo/gk/gk.hpp"
 #include "dovo/pallet_file/codec.hpp"
+#include "pallet_files.hpp"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -31,13 +32,8 @@ std::string SixtyBoardFile() {
     for (int i = 0; i < 20; ++i) t.boards.push_back({7, i * 60, 0});
     t.sizes = {{1200, 50, 22}, {100, 100, 145}, {1200, 50, 22}};
     t.closing = {1200, 1200, 800};
-    pf::PalletHeader h;
-    h.kind = 2;
-    h.description = "bench pallet";
-    h.length = 1200;
-    h.width = 1200;
-    h.height = 144;
-    const pf::EncodeResult r = pf::EncodePalletFile(h, t);
+    const pf::EncodeResult r =
+        pf::EncodePalletFile(dovo::test_support::PalletHeaderOf(2, "bench pallet", 1200, 1200, 144), t);
     path = (std::filesystem::temp_directory_path() / "gk_bench_60.pa4").string();
     std::ofstream(path, std::ios::binary) << r.bytes;
     return path;

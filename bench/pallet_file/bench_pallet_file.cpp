@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dovo/pallet_file/pallet_file.hpp"
+#include "pallet_files.hpp"
 
 namespace fs = std::filesystem;
 using namespace dovo::pallet_file;
@@ -31,13 +32,8 @@ std::string MakeFile(int i) {
     b.Row(kRowFlat, 22);
     const int deck = 5 + i % 5;
     for (int k = 0; k < deck; ++k) b.Board({length, 100, 22}, false, 0, k * (width - 100) / (deck - 1));
-    PalletHeader h;
-    h.kind = i % 10 == 0 ? -kKindBase : kKindBase;
-    h.description = "Generated pallet " + std::to_string(i);
-    h.length = length;
-    h.width = width;
-    h.height = 144;
-    h.weight = 20 + i % 15;
+    PalletHeader h = dovo::test_support::PalletHeaderOf(
+        i % 10 == 0 ? -kKindBase : kKindBase, "Generated pallet " + std::to_string(i), length, width, 144, 20 + i % 15);
     h.colour = 8894686;
     return EncodePalletFile(h, b.Build(length, width)).bytes;
 }

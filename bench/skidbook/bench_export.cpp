@@ -28,7 +28,7 @@ public:
         fs::create_directories(root_ / "Tutor");
         for (int i = 0; i < kFiles; ++i) {
             const bool inch = i % 3 == 0;
-            const std::string bytes = dovo::test::PalletFileBytes(
+            const std::string bytes = dovo::test_support::PalletFileBytes(
                 static_cast<int16_t>(i % 5 == 0 ? 5 : 2), "Generated pallet " + std::to_string(i), inch ? 1 : 0,
                 inch ? 40 + i % 9 : 1000 + i % 300, inch ? 48 : 800 + i % 200, inch ? 5.5 : 144, 20 + i % 10);
             std::FILE* f = std::fopen((root_ / "Tutor" / ("P" + std::to_string(10000 + i) + ".pa4")).c_str(), "wb");

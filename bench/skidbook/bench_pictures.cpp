@@ -17,6 +17,7 @@
 #include "dovo/skidbook/browse.hpp"
 #include "dovo/skidbook/browser_form.hpp"
 #include "dovo/skidbook/pictures.hpp"
+#include "samples.hpp"
 
 namespace {
 
@@ -51,7 +52,7 @@ void BM_SamplePictures(benchmark::State& state) {
     kit.ExportFile = (scratch.root / "catalogue.xml").string();
     exporter.ExchangeFile = (scratch.root / "dvext.ini").string();  // none: the default size
     auto& m = dovo::pallet::Module();
-    m.PalletFolder = std::string(DOVO_SAMPLE_TUTOR) + "/";
+    m.PalletFolder = dovo::test_support::SampleTutor().string() + "/";
     m.ModuleScale = 1.0;
     m.KernelFile = dovo::gk::GkNewFile();
     m.KernelLoad = dovo::gk::GkFileNewLoad(m.KernelFile);

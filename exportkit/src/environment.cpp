@@ -45,4 +45,6 @@ std::string ExchangeFilePath() {
 
 std::string FileNameToText(const std::string& name) { return IsValidUtf8(name) ? dovo::win::Utf8ToCp1252(name) : name; }
 
+std::string FileNameToUtf8(const std::string& name) { return IsValidUtf8(name) ? name : dovo::win::Cp1252ToUtf8(name); }
+
 }  // namespace dovo::exportkit

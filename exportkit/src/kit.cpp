@@ -1,6 +1,9 @@
 #include "dovo/exportkit/kit.hpp"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "dovo/exportkit/environment.hpp"
@@ -14,15 +17,34 @@ namespace {
 
 using dovo::win::Trim;
 
-// Opens the file for output (created or emptied), writes one line, closes it. False when any of that fails.
+// Opens the file for output (created or emptied), writes one line, closes it, then deletes it, ignoring a failure
+// of the deletion. False when the opening, writing or closing fails. The file is the final target of any symbolic
+// links at the path, as the catalogue will be written there: the links stay. Only a regular file, or a path where
+// nothing is yet, is opened, and never in a way that waits: a FIFO or a device there cannot be written.
 bool WriteTestLine(const std::string& path) {
-    const std::filesystem::path target = dovo::win::ResolveForWrite(path);
-    std::FILE* file = std::fopen(target.c_str(), "wb");
-    if (!file) {
+    const auto target = dovo::win::FinalLinkTarget(dovo::win::ResolveForWrite(path));
+    if (!target) {
         return false;
     }
-    const bool written = std::fputs("test\r\n", file) >= 0;
-    const bool closed = std::fclose(file) == 0;
+    struct stat st {};
+    if (::stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    const int fd = ::open(target->c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    // Checked again on what was opened: the path may have changed since.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    static constexpr char kLine[] = "test\r\n";
+    const bool written = ::ftruncate(fd, 0) == 0 && ::write(fd, kLine, sizeof kLine - 1) == sizeof kLine - 1;
+    const bool closed = ::close(fd) == 0;
+    if (written && closed) {
+        ::unlink(target->c_str());
+    }
     return written && closed;
 }
 
@@ -72,9 +94,7 @@ void ExportKit::CheckExportFile() {
         RecordError("The file: '\r\n" + ExportFile +
                     "'  could not be written please check you have write privileges/permissions to the folder "
                     "specified.");
-        return;
     }
-    dovo::win::DeleteFileNoCase(ExportFile);
 }
 
 }  // namespace dovo::exportkit

@@ -36,6 +36,30 @@ bool IsXmlName(const std::string& utf8) {
     return true;
 }
 
+constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The Char production of XML 1.0.
+bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::string ValueText(const std::string& value, TextCoding coding) {
+    return XmlSafeText(coding == TextCoding::Cp1252 ? dovo::win::Cp1252ToUtf8(value) : value);
+}
+
+// A comment may not hold "--" nor end in "-": a blank goes between.
+std::string CommentText(const std::string& value, TextCoding coding) {
+    std::string text = ValueText(value, coding);
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) {
+        text.insert(at + 1, 1, ' ');
+    }
+    if (!text.empty() && text.back() == '-') {
+        text.push_back(' ');
+    }
+    return text;
+}
+
 std::string CheckedName(const std::string& cp1252) {
     std::string utf8 = dovo::win::Cp1252ToUtf8(cp1252);
     if (!IsXmlName(utf8)) {
@@ -86,25 +110,25 @@ public:
     }
 
     // Indentation, then an element with the value as its text, then CR LF.
-    void Leaf(int index, int indent, const std::string& name, const std::string& value) {
+    void Leaf(int index, int indent, const std::string& name, const std::string& value, TextCoding coding) {
         pugi::xml_node target = Slot(index);
         AppendText(target, std::string(indent, ' '));
         pugi::xml_node element = target.append_child(CheckedName(name).c_str());
         if (!value.empty()) {
-            AppendText(element, dovo::win::Cp1252ToUtf8(value));
+            AppendText(element, ValueText(value, coding));
         }
         AppendText(target, kCrLf);
     }
 
     // createAttribute + setAttributeNode: a second attribute of the same name replaces the first's value.
-    void Attribute(int index, const std::string& name, const std::string& value) {
+    void Attribute(int index, const std::string& name, const std::string& value, TextCoding coding) {
         pugi::xml_node element = Slot(index);
         const std::string utf8_name = CheckedName(name);
         pugi::xml_attribute attribute = element.attribute(utf8_name.c_str());
         if (!attribute) {
             attribute = element.append_attribute(utf8_name.c_str());
         }
-        attribute.set_value(dovo::win::Cp1252ToUtf8(value).c_str());
+        attribute.set_value(ValueText(value, coding).c_str());
     }
 
     // Closing a level: the fragment's indentation before the closing tag, the fragment into its element, then the
@@ -151,9 +175,26 @@ std::string LowerCp1252(std::string text) {
     return text;
 }
 
+std::string XmlSafeText(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        char32_t c = 0;
+        if (dovo::win::NextUtf8(utf8, i, c) && IsXmlChar(c)) {
+            out.append(utf8, start, i - start);
+        } else {
+            out += kReplacement;
+        }
+    }
+    return out;
+}
+
 XmlOutline::XmlOutline() { holder_ = document_.append_child("holder"); }
 
-int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const std::string& value) {
+int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const std::string& value,
+                     TextCoding coding) {
     name = LowerCp1252(name);
     Builder b(outline.document_, outline.holder_, outline.slot_);
     switch (step) {
@@ -164,29 +205,29 @@ int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const
         break;
     }
     case kStepComment:
-        outline.document_.append_child(pugi::node_comment).set_value(dovo::win::Cp1252ToUtf8(value).c_str());
+        outline.document_.append_child(pugi::node_comment).set_value(CommentText(value, coding).c_str());
         break;
     case kStepRoot: b.NewElement(1, name); break;
-    case kStepLeaf4: b.Leaf(2, 4, name, value); break;
-    case kStepLeaf2: b.Leaf(1, 2, name, value); break;
+    case kStepLeaf4: b.Leaf(2, 4, name, value, coding); break;
+    case kStepLeaf2: b.Leaf(1, 2, name, value, coding); break;
     case kStepFragment2: b.NewFragment(2); break;
     case kStepClose2: b.Close(2, 3, 1, 2); break;
-    case kStepRootAttribute: b.Attribute(1, name, value); break;
+    case kStepRootAttribute: b.Attribute(1, name, value, coding); break;
     case kStepAttachRoot:
         outline.document_.append_move(b.Slot(1));
         b.AppendText(outline.slot_[1], kCrLf);
         break;
     case kStepOpen2: b.Open(3, name); break;
-    case kStepAttribute2: b.Attribute(3, name, value); break;
+    case kStepAttribute2: b.Attribute(3, name, value, coding); break;
     case kStepFragment3: b.NewFragment(4); break;
     case kStepClose3: b.Close(4, 5, 2, 4); break;
-    case kStepLeaf6: b.Leaf(4, 6, name, value); break;
+    case kStepLeaf6: b.Leaf(4, 6, name, value, coding); break;
     case kStepOpen3: b.Open(5, name); break;
-    case kStepAttribute3: b.Attribute(5, name, value); break;
+    case kStepAttribute3: b.Attribute(5, name, value, coding); break;
     case kStepOpen4: b.Open(7, name); break;
-    case kStepAttribute4: b.Attribute(7, name, value); break;
+    case kStepAttribute4: b.Attribute(7, name, value, coding); break;
     case kStepFragment4: b.NewFragment(6); break;
-    case kStepLeaf8: b.Leaf(6, 8, name, value); break;
+    case kStepLeaf8: b.Leaf(6, 8, name, value, coding); break;
     case kStepClose4: b.Close(6, 7, 4, 6); break;
     default:  // 5 to 17 and every other code: nothing
         break;

@@ -410,19 +410,31 @@ bool IsPalletFileName(std::string_view name) {
     return win::EqualsNoCase(std::string(name.substr(name.size() - 4)), ".pa4");
 }
 
+namespace {
+
+int BoundedUseListCount(const win::ProfileSectionReader& section, const UseList& list) {
+    return std::clamp(section.GetInt(list.count_key, 0), 0, kMaxUseListCount);
+}
+
+}  // namespace
+
 int UseListCount(const UseList& list) {
     const std::string& ini = Module().UserIniFile;
     if (ini.empty()) return 0;
-    return win::GetProfileInt(list.section, list.count_key, 0, ini);
+    return std::clamp(win::GetProfileInt(list.section, list.count_key, 0, ini), 0, kMaxUseListCount);
 }
 
 std::vector<std::string> UseListNames(const UseList& list) {
     const std::string& ini = Module().UserIniFile;
     std::vector<std::string> names;
-    const int n = UseListCount(list);
+    if (ini.empty()) return names;
+    // One read of the settings file for the whole list, however long the count says it is.
+    const win::ProfileSectionReader section(list.section, ini);
+    const int n = BoundedUseListCount(section, list);
+    names.reserve(static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) {
         // Read whole, so a longer name is skipped instead of being cut into another file's name.
-        std::string name = win::GetProfileString(list.section, std::to_string(i), "", ini);
+        std::string name = section.GetString(std::to_string(i), "");
         if (name.size() > kMaxUseListName) name.clear();
         names.push_back(std::move(name));
     }
@@ -451,7 +463,11 @@ void AppendUseListName(const UseList& list, const std::string& name) {
     const std::string trimmed = win::Trim(name);
     const std::string& ini = Module().UserIniFile;
     if (ini.empty()) return;
-    const int n = UseListCount(list) + 1;
+    const int count = UseListCount(list);
+    if (count >= kMaxUseListCount)
+        throw SuiteError(win::kOverflow, std::string("Overflow: [") + list.section + "] already holds " +
+                                             std::to_string(kMaxUseListCount) + " names, all a list can take");
+    const int n = count + 1;
     if (!win::WriteProfileString(list.section, list.count_key, std::to_string(n), ini) ||
         !win::WriteProfileString(list.section, std::to_string(n), trimmed, ini))
         throw SuiteError(win::kPathFileAccess, "Path/File access error: " + ini);

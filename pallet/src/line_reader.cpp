@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dovo/pallet_file/format.hpp"
+#include "dovo/pallet_file/share.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/strings.hpp"
@@ -15,7 +16,10 @@ std::vector<std::string> ReadFirstLines(const std::string& path, int count) {
     const auto resolved = dovo::win::ResolvePath(path);
     if (!resolved || !std::filesystem::is_regular_file(*resolved))
         throw SuiteError(dovo::win::kFileNotFound, "File not found: " + path);
-    const auto bytes = dovo::win::ReadFileBytes(resolved->string());
+    // Only as far as the lines asked for (or the bytes a build shares); a CR alone also ends a line, so the head up to
+    // the count-th LF holds at least `count` lines.
+    std::error_code ec;
+    const auto bytes = dovo::pallet_file::ReadPalletFileHead(resolved->string(), static_cast<std::size_t>(count), ec);
     if (!bytes) throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
     std::vector<std::string> lines;
     std::size_t pos = 0;

@@ -9,6 +9,7 @@
 #include "dovo/pallet_file/codec.hpp"
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/pallet_file/format.hpp"
+#include "dovo/pallet_file/share.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/strings.hpp"
@@ -85,6 +86,8 @@ void dvPA4::CalcScaleFactor() {
 
 int32_t dvPA4::CreatePallet() {
     ModuleState& m = Module();
+    // The kernel's table read and the colour and offset reads of line 3 take one read of the file between them.
+    const dovo::pallet_file::ScopedPalletFileShare one_read;
     sOuterName = PalletBaseName();
     const auto& list = bIsTruck ? m.TruckList : m.PalletList;
     if (iPalletIndex < 0 || static_cast<std::size_t>(iPalletIndex) >= list.size())

@@ -70,8 +70,10 @@ int16_t ThicknessCount(const std::string& key, const std::string& file) {
     return dovo::win::CInt(dovo::win::Val(text));
 }
 
-std::vector<CaliperEntry> ReadCaliperTable(const std::string& section, const std::string& file) {
-    const int16_t count = To16(dovo::win::GetProfileInt(section, "Quantity", 0, file));
+std::vector<CaliperEntry> ReadCaliperTable(const std::string& section_name, const std::string& file) {
+    // One read of the settings file for the whole table, however many entries its quantity names.
+    const dovo::win::ProfileSectionReader section(section_name, file);
+    const int16_t count = To16(section.GetInt("Quantity", 0));
     if (count < 0) {
         // The table is dimensioned 0 to count.
         throw SuiteError(dovo::win::kSubscriptOutOfRange, dovo::win::ErrorDescription(dovo::win::kSubscriptOutOfRange));
@@ -79,7 +81,7 @@ std::vector<CaliperEntry> ReadCaliperTable(const std::string& section, const std
     std::vector<CaliperEntry> table;
     table.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
-        std::string line = dovo::win::GetProfileString(section, "Pack" + std::to_string(i), "", file, 200);
+        std::string line = section.GetString("Pack" + std::to_string(i), "", 200);
         line.resize(200, ' ');
         CaliperEntry entry;
         entry.description = line.substr(0, 20);

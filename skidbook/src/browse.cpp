@@ -1,6 +1,7 @@
 #include "dovo/skidbook/browse.hpp"
 
 #include <string>
+#include <vector>
 
 #include "dovo/exportkit/environment.hpp"
 #include "dovo/exportkit/exporter_run.hpp"
@@ -31,8 +32,9 @@ const char* const kSwitchThumbnails = "/ENABLETHUMBNAIL";
 // One writer's sequence of outline steps. The names go by value into a variable, as the outline lower-cases them.
 class CatalogueBuilder {
 public:
-    void Step(int16_t step, std::string name = {}, const std::string& value = {}) {
-        BuildXmlNode(outline_, step, name, value);
+    void Step(int16_t step, std::string name = {}, const std::string& value = {},
+              dovo::exportkit::TextCoding coding = dovo::exportkit::TextCoding::Cp1252) {
+        BuildXmlNode(outline_, step, name, value, coding);
     }
     const XmlOutline& Outline() const { return outline_; }
 
@@ -49,7 +51,7 @@ std::string MeasureText(float value) {
 }
 
 void ParseCommandLine(Exporter& exporter) {
-    const dovo::exportkit::CommandTokens token(exporter.CommandText);
+    const dovo::exportkit::CommandTokens token(exporter.command_text);
     if (token[1].empty() && token[2].empty()) {
         exporter.kit.RecordError("Invalid Command Line specified.");
         return;
@@ -93,7 +95,8 @@ void ScanPalletFiles(Exporter& exporter) {
     pal::Module().PalletList.clear();
     pal::Module().PalletCount = 0;
     for (const std::string& disk_name : names) {
-        // Read under the name the folder gives; the list keeps the name as program text.
+        // The list keeps the name's bytes as the folder gives them, so the picture step opens this same file again;
+        // the name becomes text only where it is written out.
         const std::string path = pal::Module().PalletFolder + disk_name;
         dovo::pallet_file::PalletEntry read;
         read.Name = dovo::win::FileNamePart(path);
@@ -105,7 +108,7 @@ void ScanPalletFiles(Exporter& exporter) {
             throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
         }
         dovo::pallet_file::PalletEntry taken;
-        taken.Name = dovo::exportkit::FileNameToText(disk_name);
+        taken.Name = disk_name;
         taken.Description = read.Description;
         taken.Units = read.Units;
         taken.Length = read.Length;
@@ -141,12 +144,14 @@ std::string CatalogueXml(const Exporter& exporter, bool with_pictures) {
         b.Step(kStepLeaf4, "height", Decimal(exporter.JpegHeight));
         b.Step(kStepLeaf4, "jpeg_units", Decimal(exporter.JpegUnits));
     }
+    const std::vector<std::string> pictures =
+        with_pictures ? PictureNames(dovo::win::FileNamePart(exporter.kit.ExportFile)) : std::vector<std::string>();
     for (int i = 0; i < pal::Module().PalletCount; ++i) {
         const dovo::pallet_file::PalletEntry& entry = pal::Module().PalletList.at(static_cast<std::size_t>(i));
         b.Step(kStepOpen3, "pallet");
         b.Step(kStepAttribute3, "id", Decimal(i + 1));
         b.Step(kStepFragment3);
-        b.Step(kStepLeaf6, "pa4name", entry.Name);
+        b.Step(kStepLeaf6, "pa4name", FileNameToText(entry.Name));
         b.Step(kStepLeaf6, "units", entry.Units);
         b.Step(kStepLeaf6, "description", entry.Description);
         b.Step(kStepLeaf6, "length", MeasureText(entry.Length));
@@ -154,7 +159,7 @@ std::string CatalogueXml(const Exporter& exporter, bool with_pictures) {
         b.Step(kStepLeaf6, "height", MeasureText(entry.Height));
         b.Step(kStepLeaf6, "weight", MeasureText(entry.Weight));
         if (with_pictures) {
-            b.Step(kStepLeaf6, "jpeg", JpegName(entry.Name));
+            b.Step(kStepLeaf6, "jpeg", pictures.at(static_cast<std::size_t>(i)), TextCoding::Utf8);
         }
         b.Step(kStepClose3);
     }
@@ -189,7 +194,7 @@ int Main(const std::string& command_text, const BrowserFormLoader& load_browser_
     return dovo::exportkit::RunExporter(
         names, [&](dovo::exportkit::ExportKit& kit, const dovo::exportkit::ExporterStart& start) {
             Exporter exporter(kit);
-            exporter.CommandText = command_text;
+            exporter.command_text = command_text;
             exporter.ExchangeFile = start.ExchangeFile;
             exporter.AppFolder = start.AppFolder;
             if (!kit.ErrorFlag) {

@@ -129,10 +129,22 @@ frmPalletBrowse::frmPalletBrowse(Exporter& exporter, QWidget* parent) : QWidget(
     layout->addWidget(picPallet, 1);
     layout->addLayout(side);
 
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdPrev_Click(); });
-    connect(CmdPallets, &QPushButton::clicked, this, [this] { CmdPallets_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    const std::pair<QWidget*, const char*> named[] = {
+        {picPallet, "picPallet"},   {cmdNext, "cmdNext"},       {cmdPrev, "cmdPrev"},
+        {CmdPallets, "CmdPallets"}, {cmdClose, "cmdClose"},     {panUnits, "panUnits"},
+        {panName, "panName"},       {panProduct, "panProduct"}, {panLength, "panLength"},
+        {panWidth, "panWidth"},     {panHeight, "panHeight"},   {panWeight, "panWeight"},
+        {lblUnits, "lblUnits"},     {lblName, "lblName"},       {lblProductName, "lblProductName"},
+        {lblLength, "lblLength"},   {lblWidth, "lblWidth"},     {lblHeight, "lblHeight"},
+        {lblWeight, "lblWeight"},   {panSolid, "panSolid"},     {lblXofY, "lblXofY"}};
+    for (const auto& [control, name] : named) {
+        control->setObjectName(name);
+    }
+
+    connect(cmdNext, &QPushButton::clicked, this, &frmPalletBrowse::cmdNext_Click);
+    connect(cmdPrev, &QPushButton::clicked, this, &frmPalletBrowse::cmdPrev_Click);
+    connect(CmdPallets, &QPushButton::clicked, this, &frmPalletBrowse::CmdPallets_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmPalletBrowse::cmdClose_Click);
 }
 
 void frmPalletBrowse::Form_Load() {
@@ -142,6 +154,7 @@ void frmPalletBrowse::Form_Load() {
     exporter_.JpegUnits = size.units;
     exporter_.JpegWidth = size.width;
     exporter_.JpegHeight = size.height;
+    PictureFiles = PictureNames(dovo::win::FileNamePart(exporter_.kit.ExportFile));
     for (int16_t i = 0; i < pal::Module().PalletCount; ++i) {
         CurrentIndex = i;
         DrawPallet();
@@ -172,8 +185,10 @@ void frmPalletBrowse::DrawPallet() {
     LeadExport.Fill(kWhite);
     module.LastKernelResult = static_cast<int16_t>(LeadExport.DrawLoad(module.KernelLoad, context));
 
-    const auto& entry = module.PalletList.at(static_cast<std::size_t>(CurrentIndex));
-    SaveJPEG(ExportFolder + dovo::win::Cp1252ToUtf8(JpegName(entry.Name)));
+    if (PictureFiles.size() != static_cast<std::size_t>(std::max<int>(0, module.PalletCount))) {
+        PictureFiles = PictureNames(dovo::win::FileNamePart(exporter_.kit.ExportFile));
+    }
+    SaveJPEG(ExportFolder + PictureFiles.at(static_cast<std::size_t>(CurrentIndex)));
 
     module.LastKernelResult = static_cast<int16_t>(dovo::gk::GkLoadDeleteContext(context));
     SetHourglass(false);
@@ -188,7 +203,7 @@ void frmPalletBrowse::ShowPallet(int16_t iPallet) {
     lblUnits->setText(metric ? "mm/kg" : "in/lb");
     const QString length_suffix = metric ? " (mm)" : " (in)";
     const QString weight_suffix = metric ? " (kg)" : " (lb)";
-    lblName->setText(Text(entry.Name));
+    lblName->setText(QString::fromStdString(dovo::exportkit::FileNameToUtf8(entry.Name)));
     lblProductName->setText(Text(entry.Description));
     panLength->setText("Length" + length_suffix);
     lblLength->setText(QString::fromStdString(FourDecimals(entry.Length)));
@@ -225,9 +240,9 @@ std::string PalletCsv() {
         CsvLine({"Units", ".pa4 Name", "Product Name", "Length", "Width", "Height", "Weight", "Solid Deck"});
     for (int i = 0; i < module.PalletCount; ++i) {
         const auto& e = module.PalletList.at(static_cast<std::size_t>(i));
-        csv +=
-            CsvLine({e.Units == "M" ? "0" : "1", e.Name, e.Description, FourDecimals(e.Length), FourDecimals(e.Width),
-                     FourDecimals(e.Height), FourDecimals(e.Weight), std::to_string(e.SolidDeck)});
+        csv += CsvLine({e.Units == "M" ? "0" : "1", dovo::exportkit::FileNameToText(e.Name), e.Description,
+                        FourDecimals(e.Length), FourDecimals(e.Width), FourDecimals(e.Height), FourDecimals(e.Weight),
+                        std::to_string(e.SolidDeck)});
     }
     return csv;
 }

@@ -15,9 +15,18 @@ int main(int argc, char* argv[]) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    int qt_argc = 1;
-    char* qt_argv[] = {argv[0], nullptr};
-    QApplication app(qt_argc, qt_argv);
-    dovo::skidbook::BrowserForms forms;  // destroyed before the application object
-    return dovo::skidbook::Main(command_text, [&forms](dovo::skidbook::Exporter& exporter) { forms.Load(exporter); });
+    // The application object is never ended: ending Qt's GUI layer first loads the whole font configuration (the
+    // platform's font database asks for it on its way out), which the exporter, drawing no text, never used. The
+    // process ends right after; everything of ours (the browser form, the files) is closed before main returns.
+    static int qt_argc = 1;
+    static char* qt_argv[] = {argv[0], nullptr};
+    static QApplication* const app = new QApplication(qt_argc, qt_argv);
+    (void)app;
+    int code = 0;
+    {
+        dovo::skidbook::BrowserForms forms;
+        code =
+            dovo::skidbook::Main(command_text, [&forms](dovo::skidbook::Exporter& exporter) { forms.Load(exporter); });
+    }
+    return code;
 }

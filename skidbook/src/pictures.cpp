@@ -1,13 +1,18 @@
 #include "dovo/skidbook/pictures.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 
+#include "dovo/exportkit/environment.hpp"
+#include "dovo/exportkit/xml_outline.hpp"
 #include "dovo/gk/gk.hpp"
 #include "dovo/pallet/module_state.hpp"
 #include "dovo/pallet/pa4.hpp"
@@ -29,6 +34,20 @@ constexpr int kMillimetreDefault = 100;
 constexpr double kPixelsPerMillimetre = 3.937;
 // The JPEG quality the pictures are saved with: high, as the catalogue's pictures are looked at closely.
 constexpr int kJpegQuality = 90;
+
+constexpr std::size_t kMaxNameBytes = 255;  // the longest file name the folders take
+
+// The text cut to at most max bytes, never inside a UTF-8 sequence.
+std::string CutUtf8(const std::string& text, std::size_t max) {
+    if (text.size() <= max) {
+        return text;
+    }
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return text.substr(0, cut);
+}
 
 [[noreturn]] void ThrowOverflow() {
     throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
@@ -123,12 +142,25 @@ void PictureBitmap::Create(int width, int height, int bits) {
     if (image_.isNull()) {
         throw SuiteError(dovo::win::kOutOfMemory, dovo::win::ErrorDescription(dovo::win::kOutOfMemory));
     }
-    image_.fill(Qt::black);
+    // A new bitmap is black; the fill waits, as the picture step fills it white at once.
+    black_pending_ = true;
 }
 
-void PictureBitmap::Fill(uint32_t colour) { image_.fill(ColourOf(colour)); }
+void PictureBitmap::Fill(uint32_t colour) {
+    image_.fill(ColourOf(colour));
+    black_pending_ = false;
+}
+
+const QImage& PictureBitmap::Image() const {
+    if (black_pending_) {
+        image_.fill(Qt::black);
+        black_pending_ = false;
+    }
+    return image_;
+}
 
 int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context) {
+    Image();
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int32_t status = dovo::gk::GkLoadDraw(load, context, &painter, 0);
@@ -137,8 +169,8 @@ int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context) {
 }
 
 QByteArray JpegBytes(const QImage& image, int bits) {
-    const QImage source =
-        bits == 8 ? image.convertToFormat(QImage::Format_Grayscale8) : image.convertToFormat(QImage::Format_RGB888);
+    // The JPEG writer takes 32-bit pictures row by row as they are: only a grey picture needs a converted copy.
+    const QImage source = bits == 8 ? image.convertToFormat(QImage::Format_Grayscale8) : image;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -152,14 +184,54 @@ QByteArray JpegBytes(const QImage& image, int bits) {
 }
 
 void PictureBitmap::SaveJpeg(const std::string& path, int bits) const {
-    const QByteArray bytes = JpegBytes(image_, bits);
-    if (!dovo::win::WriteFileAtomic(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    const QByteArray bytes = JpegBytes(Image(), bits);
+    // The catalogue names the picture by this very name: a file of an earlier run whose name differs only in case is
+    // not taken for it.
+    if (!dovo::win::WriteFileAtomicAt(dovo::win::ResolveFolderKeepName(path),
+                                      std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
     }
 }
 
 std::string JpegName(const std::string& pa4_name) {
     return pa4_name.substr(0, pa4_name.size() >= 3 ? pa4_name.size() - 3 : 0) + "jpg";
+}
+
+std::vector<std::string> PictureNames(const std::string& other_name) {
+    const auto& module = dovo::pallet::Module();
+    const std::size_t count =
+        std::min(module.PalletList.size(), static_cast<std::size_t>(std::max<int>(0, module.PalletCount)));
+    std::vector<std::string> names;
+    names.reserve(count);
+    std::unordered_set<std::string> taken;             // lower case
+    std::unordered_map<std::string, int> next_number;  // lower-case stem: the next suffix number to try
+    if (!other_name.empty()) {
+        taken.insert(dovo::win::ToLowerAscii(other_name));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string natural =
+            dovo::exportkit::XmlSafeText(dovo::exportkit::FileNameToUtf8(JpegName(module.PalletList[i].Name)));
+        const std::size_t tail_at = natural.size() >= 4 && natural.compare(natural.size() - 4, 4, ".jpg") == 0
+                                        ? natural.size() - 4
+                                        : natural.size() - std::min<std::size_t>(3, natural.size());
+        const std::string stem = natural.substr(0, tail_at);
+        const std::string tail = natural.substr(tail_at);
+        std::string name = CutUtf8(stem, kMaxNameBytes - tail.size()) + tail;
+        if (!taken.insert(dovo::win::ToLowerAscii(name)).second) {
+            int& n = next_number[dovo::win::ToLowerAscii(stem)];
+            n = std::max(n, 2);
+            for (;; ++n) {
+                const std::string suffix = "_" + std::to_string(n) + tail;
+                name = CutUtf8(stem, kMaxNameBytes - suffix.size()) + suffix;
+                if (taken.insert(dovo::win::ToLowerAscii(name)).second) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 std::string FourDecimals(float value) {

@@ -59,7 +59,7 @@ struct dvPA4TestAccess {
 
 namespace test {
 
-using dovo::test::ReadAll;
+using dovo::test_support::ReadAll;
 
 inline PalletEntry Entry(int16_t kind, std::string name, std::string units = "M", float length = 0, float width = 0,
                          float height = 0, float weight = 0, float max_height = 0, std::string description = "") {
@@ -206,7 +206,7 @@ protected:
     int32_t Load() const { return Module().KernelLoad; }
 
     ScopedModuleState module_state_;  // fresh for each test, the old state back after it
-    dovo::test::ScratchFolder scratch_;
+    dovo::test_support::ScratchFolder scratch_;
     const std::filesystem::path& root_ = scratch_.path();
     const std::string folder_ = (root_ / "Tutor").string() + "/";
 };
@@ -229,7 +229,8 @@ protected:
     std::optional<dovo::gk::ScopedTrace> trace_;
 };
 
-// The catalogue and writer tests: a per-user settings file beside the pallet folder, and a fresh catalogue host.
+// The catalogue and writer tests: a per-user settings file beside the pallet folder (tests install catalogue hooks
+// through ScopedCatalogueHooks).
 class CatalogueTest : public PalletFolderTest {
 protected:
     CatalogueTest() : PalletFolderTest("dovo_catalogue_") {}
@@ -239,7 +240,7 @@ protected:
     }
 
     void Put(const std::string& name, const std::string& bytes) const { WriteFile(name, bytes); }
-    void Ini(const std::string& text) const { dovo::test::WriteAll(ini_, text); }
+    void Ini(const std::string& text) const { dovo::test_support::WriteAll(ini_, text); }
     std::string IniText() const { return ReadAll(ini_); }
 
     static PalletEntry Named(const std::string& name) {

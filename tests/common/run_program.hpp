@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,13 +13,17 @@
 
 extern char** environ;
 
-namespace dovo::test {
+namespace dovo::test_support {
 
 // Runs `program` with the arguments and returns its exit code: 127 when it could not be started (126 when the
 // folder could not be entered), -1 when no child could be made or it did not end normally.
 // With `env` the child gets exactly those variables, else this process's environment; with `cwd` it starts there.
+// A child still running after `timeout` (zero: no limit) is killed and the result is kTimedOut, so a program that
+// hangs fails its test instead of stopping the whole suite.
+constexpr int kTimedOut = -2;
 inline int RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>* env = nullptr, const std::filesystem::path& cwd = {}) {
+                      const std::map<std::string, std::string>* env = nullptr, const std::filesystem::path& cwd = {},
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds::zero()) {
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -48,10 +55,28 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
         _exit(127);
     }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, timeout.count() > 0 ? WNOHANG : 0);
+        if (done == pid) {
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            return -1;
+        }
+        if (done == 0 && std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return kTimedOut;
+        }
+        if (done == 0) {
+            usleep(5000);
+        }
+    }
+    if (!WIFEXITED(status)) {
         return -1;
     }
     return WEXITSTATUS(status);
 }
 
-}  // namespace dovo::test
+}  // namespace dovo::test_support

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace dovo::test {
+namespace dovo::test_support {
 
 // A fresh folder under the temp folder, named after the running test, removed with everything in it at the end.
 class ScratchFolder {
@@ -125,4 +125,4 @@ inline std::string SafeLabel(const std::string& text) {
     return out.empty() ? std::string("empty") : out;
 }
 
-}  // namespace dovo::test
+}  // namespace dovo::test_support

@@ -12,7 +12,7 @@
 
 #include "scratch.hpp"
 
-namespace dovo::test {
+namespace dovo::test_support {
 
 class InstallFolders {
 public:
@@ -62,4 +62,4 @@ private:
     EnvGuard env_;
 };
 
-}  // namespace dovo::test
+}  // namespace dovo::test_support

@@ -17,15 +17,16 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_builder.hpp"
+#include "load_files.hpp"
 #include "pallet_files.hpp"
+#include "samples.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;
-using dovo::test::BoxSpec;
-using dovo::test::LoadFileBuilder;
-using dovo::test::ScratchFolder;
-using dovo::test::TypeSpec;
+using dovo::test_support::BoxSpec;
+using dovo::test_support::LoadFileBuilder;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::TypeSpec;
 using dovo::ui::RecordingHost;
 using dovo::ui::ScopedHost;
 
@@ -130,13 +131,7 @@ LoadFileBuilder TruckLoad(const std::string& path) {
     b.stamp_path = path;
     b.type_code = "LSC";
     b.type_digit = '4';
-    b.outer_kind = 2;
-    b.outer_length = 12000;
-    b.outer_width = 2400;
-    b.outer_height = 0;
-    b.reference_length = 12000;
-    b.reference_width = 2400;
-    b.reference_height = 2600;
+    b.Outer(2, 12000, 2400, 0, 2600);
     TypeSpec pallet;
     pallet.name = "PALLET";
     pallet.length = 1200;
@@ -689,7 +684,7 @@ TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {
         colors.ReadProfile();
     }
     ScopedColorTable installed(&colors);
-    dir_.Write("pallets/EUR.PA4", dovo::test::SamplePalletText("     2", 2));
+    dir_.Write("pallets/EUR.PA4", dovo::test_support::SamplePalletText("     2", 2));
     const std::string path = dir_ / "loads/PAL.L01";
     LoadFileBuilder b = PalletLoad(path);
     b.outer_kind = 3;
@@ -762,19 +757,19 @@ TEST_P(ReadPalletCases, ReadsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadPalletCases,
-    ::testing::Values(PalletCase{"Kind2Scrambled", dovo::test::SamplePalletText("     2", 2), 1},
-                      PalletCase{"KindMinus2Plain", dovo::test::SamplePalletText("    -2", -2), 1},
-                      PalletCase{"BlankLine1IsKind0Scrambled", dovo::test::SamplePalletText("", 0), 1},
+    ::testing::Values(PalletCase{"Kind2Scrambled", dovo::test_support::SamplePalletText("     2", 2), 1},
+                      PalletCase{"KindMinus2Plain", dovo::test_support::SamplePalletText("    -2", -2), 1},
+                      PalletCase{"BlankLine1IsKind0Scrambled", dovo::test_support::SamplePalletText("", 0), 1},
                       PalletCase{"MissingFile", "", 0},
                       PalletCase{"EndsBeforeLine12",
-                                 dovo::test::SamplePalletText("     2", 2)
-                                     .substr(0, dovo::test::SamplePalletText("     2", 2).find(" \\", 60)),
+                                 dovo::test_support::SamplePalletText("     2", 2)
+                                     .substr(0, dovo::test_support::SamplePalletText("     2", 2).find(" \\", 60)),
                                  0},
-                      PalletCase{"MissingTableLine", dovo::test::SamplePalletText("     2", 2, 1), 0},
+                      PalletCase{"MissingTableLine", dovo::test_support::SamplePalletText("     2", 2, 1), 0},
                       PalletCase{"TooManyRows",
-                                 dovo::test::PalletFileText("    -2", -2,
-                                                            std::vector<dovo::test::PalletRowSpec>(11, {3, {}, {}}),
-                                                            std::vector<int>(12, 0), {}),
+                                 dovo::test_support::PalletFileText(
+                                     "    -2", -2, std::vector<dovo::test_support::PalletRowSpec>(11, {3, {}, {}}),
+                                     std::vector<int>(12, 0), {}),
                                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -789,7 +784,9 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
     InnerTypeList types;
     BlockList blocks;
     // Size 1 is used by the top-kind row only; size 3 by it and, later, by the on-edge row.
-    ASSERT_EQ(ReadPalletFile(model, dir.Write("p.pa4", dovo::test::SamplePalletText("    -2", -2)), types, blocks), 1);
+    ASSERT_EQ(
+        ReadPalletFile(model, dir.Write("p.pa4", dovo::test_support::SamplePalletText("    -2", -2)), types, blocks),
+        1);
     EXPECT_EQ(types[0]->color_index, 4);
     EXPECT_EQ(types[1]->color_index, 5);
     EXPECT_EQ(types[2]->color_index, 5);
@@ -799,7 +796,7 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
 // their own bytes (make_sample_loads saved them through the same code), statistics included.
 TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
     ScratchFolder dir;
-    const std::string samples = DOVO_SAMPLES_DIR;
+    const std::string samples = dovo::test_support::SampleInstall().string();
     ScopedProfileFile profile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples + "/Tutor/\r\n"));
     RecordingHost host;
     ScopedHost scope(host);

@@ -8,7 +8,7 @@
 #include "scratch.hpp"
 
 using namespace dovo::editor;
-using dovo::test::ScratchFolder;
+using dovo::test_support::ScratchFolder;
 using dovo::ui::MsgAnswer;
 using dovo::ui::MsgButtons;
 using dovo::ui::RecordingHost;

@@ -20,7 +20,7 @@ struct SplitCase {
     std::string file;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.path); }
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.path); }
 
 class SplitPathCases : public ::testing::TestWithParam<SplitCase> {};
 
@@ -49,7 +49,7 @@ struct BackslashCase {
     std::string out;
 };
 
-void PrintTo(const BackslashCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.in); }
+void PrintTo(const BackslashCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.in); }
 
 class AddBackslashCases : public ::testing::TestWithParam<BackslashCase> {};
 
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AddBackslashCases,
                                            BackslashCase{"C:\\out\\", "C:\\out/"}, BackslashCase{"/tmp", "/tmp/"}));
 
 TEST(GetShortPath, ExistingFolderInItsOwnSpellingMissingGivesEmpty) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "Shapes" / "Bag");
     const std::string root = install.Root().string();
     EXPECT_EQ(GetShortPath(root + "/shapes/BAG"), root + "/Shapes/Bag/");
@@ -71,10 +71,10 @@ TEST(GetShortPath, ExistingFolderInItsOwnSpellingMissingGivesEmpty) {
 }
 
 TEST(ReadRegistryValue, ValueKeyBlankAndMissing) {
-    dovo::test::TempInstall install;
-    dovo::test::WriteAll(install.WinDir() / "registry.ini",
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\nProgram=C:\\dovo\\\r\n"
-                         "Blank=   \r\nNumber=42\r\n");
+    dovo::test_support::TempInstall install;
+    dovo::test_support::WriteAll(install.WinDir() / "registry.ini",
+                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo pack\\paths]\r\nProgram=C:\\dovo\\\r\n"
+                                 "Blank=   \r\nNumber=42\r\n");
     std::string result = "untouched";
     EXPECT_TRUE(ReadRegistryValue(RegistryRoot::LocalMachine, "SOFTWARE\\Dovo pack\\paths", "program", result));
     EXPECT_EQ(result, "C:\\dovo\\");
@@ -92,7 +92,7 @@ TEST(ReadRegistryValue, ValueKeyBlankAndMissing) {
 }
 
 TEST(GetUserSuiteFolder, CreatedUnderAppData) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const fs::path expected = install.UserConfig() / "dovo pack";
     EXPECT_FALSE(fs::exists(expected));
     EXPECT_EQ(GetUserSuiteFolder(), expected.string() + "/");
@@ -100,15 +100,16 @@ TEST(GetUserSuiteFolder, CreatedUnderAppData) {
 }
 
 TEST(GetUserSuiteFolder, AppDataFromTheRegistryFileWins) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "Roaming");
-    dovo::test::WriteAll(install.WinDir() / "registry.ini", "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" +
-                                                                (install.Root() / "Roaming").string() + "\r\n");
+    dovo::test_support::WriteAll(
+        install.WinDir() / "registry.ini",
+        "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" + (install.Root() / "Roaming").string() + "\r\n");
     EXPECT_EQ(GetUserSuiteFolder(), (install.Root() / "Roaming" / "dovo pack").string() + "/");
 }
 
 TEST(GetUserSuiteFolder, WithoutAppDataRelativeToTheCurrentFolder) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     install.Env().Set("HOME", std::nullopt);
     install.Env().Set("XDG_CONFIG_HOME", std::nullopt);
     const fs::path before = fs::current_path();
@@ -121,22 +122,23 @@ TEST(GetUserSuiteFolder, WithoutAppDataRelativeToTheCurrentFolder) {
 }
 
 TEST(GetUserSuiteFolder, UncreatableGivesEmpty) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     // AppData names a file, so no folder can be made below it.
-    dovo::test::WriteAll(install.Root() / "plainfile", "x");
-    dovo::test::WriteAll(install.WinDir() / "registry.ini", "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" +
-                                                                (install.Root() / "plainfile").string() + "\r\n");
+    dovo::test_support::WriteAll(install.Root() / "plainfile", "x");
+    dovo::test_support::WriteAll(
+        install.WinDir() / "registry.ini",
+        "[HKEY_CURRENT_USER\\Volatile Environment]\r\nAppData=" + (install.Root() / "plainfile").string() + "\r\n");
     EXPECT_EQ(GetUserSuiteFolder(), "");
 }
 
 TEST(ExchangeFilePath, WindowsFolderWhenItHoldsTheFileInAnyCase) {
-    dovo::test::TempInstall install;
-    dovo::test::WriteAll(install.WinDir() / "DVEXT.INI", "");
+    dovo::test_support::TempInstall install;
+    dovo::test_support::WriteAll(install.WinDir() / "DVEXT.INI", "");
     EXPECT_EQ(ExchangeFilePath(), install.WinDir().string() + "/dvext.ini");
 }
 
 TEST(ExchangeFilePath, OtherwiseTheUserSuiteFolder) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     EXPECT_EQ(ExchangeFilePath(), (install.UserConfig() / "dovo pack").string() + "/dvext.ini");
 }
 

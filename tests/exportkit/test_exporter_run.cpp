@@ -14,8 +14,8 @@
 namespace {
 
 using namespace dovo::exportkit;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 struct TokenCase {
@@ -23,7 +23,7 @@ struct TokenCase {
     std::vector<std::string> tokens;  // tokens 1..n; the rest must be empty
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.text); }
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.text); }
 
 class CommandTokenCases : public ::testing::TestWithParam<TokenCase> {};
 
@@ -70,7 +70,7 @@ protected:
     std::string Log() const { return ReadAll(install.Home() / "Sample.log"); }
     bool LogExists() const { return fs::exists(install.Home() / "Sample.log"); }
 
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     dovo::gk::ScopedLog kernel_log_;  // the run points the kernel's logger at its log; undone after each test
 };
 

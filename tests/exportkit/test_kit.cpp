@@ -1,4 +1,6 @@
 // The kit's run state: recording failures, the log, and the export-file check.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -11,8 +13,8 @@
 namespace {
 
 using dovo::exportkit::ExportKit;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag) {
@@ -26,7 +28,7 @@ TEST(ExportKit, RecordErrorAppendsAndSetsTheFlag) {
 }
 
 TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     WriteAll(install.Home() / "refgrid.LOG", "old run\r\n");  // found ignoring case
     ExportKit kit("RefGrid.log");
     kit.ResetLogFile();
@@ -35,7 +37,7 @@ TEST(ExportKit, ResetLogFileNamesTheLogInTheProgramFolderAndDeletesIt) {
 }
 
 TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const dovo::gk::ScopedLog kernel_log;
     WriteAll(install.Home() / "skidbook.log", "left from an earlier run\r\n");
     ExportKit kit("skidbook.log");
@@ -48,7 +50,7 @@ TEST(ExportKit, WriteErrorsToLogHoldsExactlyTheNonBlankEntries) {
 }
 
 TEST(ExportKit, WriteErrorsToLogWithEntryZeroFilled) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const dovo::gk::ScopedLog kernel_log;
     ExportKit kit("skidbook.log");
     kit.ErrorList[0] = "link missing";
@@ -63,13 +65,15 @@ struct CheckCase {
     std::string message;      // "" = passes
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class CheckExportFileCases : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckExportFileCases, FirstFailingCheckIsRecorded) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "Out" / "adir");
+    ASSERT_EQ(mkfifo((install.Root() / "Out" / "pipe").c_str(), 0644), 0);
+    fs::create_symlink("pipe", install.Root() / "Out" / "pipelink");
     std::string path = GetParam().export_file;
     if (path.rfind("@", 0) == 0) {
         path = install.Root().string() + path.substr(1);
@@ -108,10 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "privileges/permissions to the folder specified."},
                       CheckCase{"a folder in the file's place", "@/Out/adir",
                                 "The file: '\r\n@/Out/adir'  could not be written please check you have write "
+                                "privileges/permissions to the folder specified."},
+                      // Not opened at all, so nothing waits for a reader.
+                      CheckCase{"a FIFO in the file's place", "@/Out/pipe",
+                                "The file: '\r\n@/Out/pipe'  could not be written please check you have write "
+                                "privileges/permissions to the folder specified."},
+                      CheckCase{"a link to a FIFO", "@/Out/pipelink",
+                                "The file: '\r\n@/Out/pipelink'  could not be written please check you have write "
                                 "privileges/permissions to the folder specified."}));
 
 TEST(CheckExportFile, WriteTestLeavesNoFileBehind) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "Out");
     ExportKit kit("RefGrid.log");
     kit.ExportFile = (install.Root() / "Out" / "grid.xml").string();
@@ -121,7 +132,7 @@ TEST(CheckExportFile, WriteTestLeavesNoFileBehind) {
 }
 
 TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const fs::path target = install.Root() / "grid.xml";
     WriteAll(target, "<old/>\r\n");
     ExportKit kit("RefGrid.log");
@@ -129,6 +140,21 @@ TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted) {
     kit.CheckExportFile();
     EXPECT_FALSE(kit.ErrorFlag);
     EXPECT_FALSE(fs::exists(target));
+}
+
+// Through a symbolic link the test empties and deletes the link's target, where the catalogue will be written; the
+// link stays.
+TEST(CheckExportFile, ALinkStaysAndItsTargetIsEmptiedAndDeleted) {
+    dovo::test_support::TempInstall install;
+    fs::create_directories(install.Root() / "real");
+    WriteAll(install.Root() / "real" / "grid.xml", "<old/>\r\n");
+    fs::create_symlink("real/grid.xml", install.Root() / "grid.xml");
+    ExportKit kit("RefGrid.log");
+    kit.ExportFile = (install.Root() / "grid.xml").string();
+    kit.CheckExportFile();
+    EXPECT_FALSE(kit.ErrorFlag);
+    EXPECT_TRUE(fs::is_symlink(install.Root() / "grid.xml"));
+    EXPECT_FALSE(fs::exists(install.Root() / "real" / "grid.xml"));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "dovo/exportkit/xml_outline.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/text.hpp"
 #include "temp_install.hpp"
+#include "xml_check.hpp"
 
 namespace {
 
@@ -105,7 +107,9 @@ struct NameCase {
     std::string lowered;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << "step" << c.step << "_" << dovo::test::SafeLabel(c.name); }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << "step" << c.step << "_" << dovo::test_support::SafeLabel(c.name);
+}
 
 class XmlOutlineNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -141,13 +145,76 @@ TEST(XmlOutline, UnlistedStepsChangeNothing) {
     EXPECT_EQ(outline.Serialize(), before);
 }
 
+// Only characters XML 1.0 allows reach the document; every other one becomes U+FFFD (written here as "#").
+struct TextCase {
+    const char* what;
+    std::string value;
+    TextCoding coding;
+    std::string expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
+
+class XmlOutlineTexts : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(XmlOutlineTexts, OnlyCharactersXmlAllowsAreWritten) {
+    const TextCase& c = GetParam();
+    const std::string expected = dovo::test_support::ReplaceAll(c.expected, "#", "\xEF\xBF\xBD");
+    XmlOutline outline;
+    for (Step s : std::vector<Step>{{3, "", ""}, {18, "r", ""}, {24, "", ""}, {25, "l", ""}, {21, "", ""}}) {
+        BuildXmlNode(outline, s.code, s.name, s.value);
+    }
+    std::string names[] = {"", "r", "leaf", "l"};
+    BuildXmlNode(outline, kStepComment, names[0], c.value, c.coding);
+    BuildXmlNode(outline, kStepRootAttribute, names[1], c.value, c.coding);
+    BuildXmlNode(outline, kStepLeaf4, names[2], c.value, c.coding);
+    BuildXmlNode(outline, kStepClose2, names[3], "");
+    const std::string xml = outline.Serialize();
+
+    pugi::xml_document document;
+    ASSERT_TRUE(dovo::test_support::ParseStrictXml(xml, document)) << xml;
+    EXPECT_EQ(document.child("r").attribute("r").value(), expected);
+    EXPECT_EQ(document.child("r").child("l").child_value("leaf"), expected);
+    EXPECT_EQ(XmlSafeText(c.coding == TextCoding::Utf8 ? c.value : dovo::win::Cp1252ToUtf8(c.value)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XmlOutlineTexts,
+    ::testing::Values(TextCase{"plain Windows-1252", "Caf\xE9 \x80", TextCoding::Cp1252, "Caf\xC3\xA9 \xE2\x82\xAC"},
+                      TextCase{"control bytes",
+                               "a\x01"
+                               "b\x1F"
+                               "c\x7F",
+                               TextCoding::Cp1252, "a#b#c\x7F"},
+                      TextCase{"NUL", std::string("a\0b", 3), TextCoding::Cp1252, "a#b"},
+                      TextCase{"tab kept", "a\tb", TextCoding::Cp1252, "a\tb"},
+                      TextCase{"byte Windows-1252 leaves undefined", "a\x81", TextCoding::Cp1252, "a#"},
+                      TextCase{"UTF-8 kept whole", "\xE6\x9D\xB1 \xF0\x9F\x93\xA6", TextCoding::Utf8,
+                               "\xE6\x9D\xB1 \xF0\x9F\x93\xA6"},
+                      TextCase{"UTF-8 control byte", "a\x02", TextCoding::Utf8, "a#"},
+                      TextCase{"malformed UTF-8",
+                               "a\xFC"
+                               "b\xC3",
+                               TextCoding::Utf8, "a#b#"},
+                      TextCase{"surrogate in UTF-8", "a\xED\xA0\x80", TextCoding::Utf8, "a###"},
+                      TextCase{"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", TextCoding::Utf8, "##"}));
+
+TEST(XmlOutline, CommentsNeverHoldADoubleHyphen) {
+    XmlOutline outline;
+    Build(outline, {{4, "", "a--b---c-"}, {4, "", "-"}, {18, "r", ""}, {24, "", ""}});
+    const std::string xml = outline.Serialize();
+    pugi::xml_document document;
+    EXPECT_TRUE(dovo::test_support::ParseStrictXml(xml, document)) << xml;
+    EXPECT_EQ(xml, "<!--a- -b- - -c- -->\r\n<!--- -->\r\n<r>\r\n</r>\r\n");
+}
+
 struct FailCase {
     const char* what;
     std::vector<Step> steps;
     int number;
 };
 
-void PrintTo(const FailCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const FailCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class XmlOutlineFailures : public ::testing::TestWithParam<FailCase> {};
 
@@ -178,13 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"name starting with a digit", {{18, "1r", ""}}, 5}));
 
 TEST(XmlOutlineSave, ReplacesAnExistingFileWhole) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const auto path = install.Root() / "out.xml";
-    dovo::test::WriteAll(path, std::string(10000, 'x'));
+    dovo::test_support::WriteAll(path, std::string(10000, 'x'));
     XmlOutline outline;
     const std::string text = Build(outline, kAllLevels);
     SaveXmlOutline(outline, path.string());
-    EXPECT_EQ(dovo::test::ReadAll(path), text);
+    EXPECT_EQ(dovo::test_support::ReadAll(path), text);
     // Nothing but the target is left in the folder (no temporary file).
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(install.Root())) {
@@ -194,7 +261,7 @@ TEST(XmlOutlineSave, ReplacesAnExistingFileWhole) {
 }
 
 TEST(XmlOutlineSave, MissingFolderThrowsAndCreatesNothing) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     XmlOutline outline;
     Build(outline, kAllLevels);
     const auto path = install.Root() / "missing" / "out.xml";

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace gktest {
+namespace dovo::gk::test {
 
 inline std::string Fixture(const std::string& name) { return std::string(DOVO_TEST_DATA_DIR) + "/gk/" + name; }
 
@@ -22,7 +22,7 @@ struct Scratch {
 
 // Draws outer into a white image of the size through a context aimed at it, as the pallet catalogue does.
 // DOVO_GK_PICTURES names a folder to keep the pictures in for a look.
-inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::string& keepAs = "") {
+inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::string& keep_as = "") {
     using namespace dovo::gk;
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -40,9 +40,9 @@ inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::strin
         GkLoadDraw(load, ctx, &p, 0);
     }
     GkLoadDeleteContext(ctx);
-    if (const char* dir = std::getenv("DOVO_GK_PICTURES"); dir != nullptr && !keepAs.empty())
-        img.save(QString::fromStdString(std::string(dir) + "/" + keepAs + ".png"));
+    if (const char* dir = std::getenv("DOVO_GK_PICTURES"); dir != nullptr && !keep_as.empty())
+        img.save(QString::fromStdString(std::string(dir) + "/" + keep_as + ".png"));
     return img;
 }
 
-}  // namespace gktest
+}  // namespace dovo::gk::test

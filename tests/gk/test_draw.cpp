@@ -4,6 +4,7 @@
 #include "gk_test_util.hpp"
 
 #include "dovo/pallet_file/codec.hpp"
+#include "pallet_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 #include <functional>
 
 using namespace dovo::gk;
-using gktest::Render;
-using gktest::Scratch;
+using dovo::gk::test::Render;
+using dovo::gk::test::Scratch;
 
 namespace {
 
@@ -47,7 +48,7 @@ uint32_t Rgb(int r, int g, int b) { return uint32_t(r) + 256u * uint32_t(g) + 65
 
 TEST(GkDraw, PalletFillsTheViewCentredOnAnUntouchedBackground) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     ASSERT_NE(p, 0);
     const QImage img = Render(s.load, p, 640, 480, "eur_block");
     ASSERT_EQ(img.size(), QSize(640, 480));
@@ -67,13 +68,13 @@ TEST(GkDraw, PalletFillsTheViewCentredOnAnUntouchedBackground) {
 
 TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     // Colour the parts as the pallet library does (2400 on each inner's outer): bottom boards blue, blocks green,
     // deck boards red.
     const uint32_t colours[] = {Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(255, 0, 0)};
-    const int firstOfPart[] = {0, 3, 12};
+    const int first_of_part[] = {0, 3, 12};
     for (int k = 0; k < 3; ++k)
-        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(p, firstOfPart[k])), 2400, colours[k]);
+        GkSetDWord(GkInnerGetOuter(GkOuterGetInnerBySequence(p, first_of_part[k])), 2400, colours[k]);
     const QImage img = Render(s.load, p, 400, 300, "eur_block_parts");
     int red = 0, green = 0, blue = 0;
     MeanRowOf(img, qRgb(255, 0, 0), &red);
@@ -84,10 +85,10 @@ TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
     EXPECT_GT(red, 0);
     EXPECT_GT(blue, 0);
     const int32_t deck = GkOuterGetInnerBySequence(p, 12), bottom = GkOuterGetInnerBySequence(p, 0);
-    int32_t x, y, zDeck, zBottom;
-    GkInnerGetPos(deck, x, y, zDeck);
-    GkInnerGetPos(bottom, x, y, zBottom);
-    ASSERT_GT(zDeck, zBottom);
+    int32_t x, y, z_deck, z_bottom;
+    GkInnerGetPos(deck, x, y, z_deck);
+    GkInnerGetPos(bottom, x, y, z_bottom);
+    ASSERT_GT(z_deck, z_bottom);
     // Down each picture column the first coloured pixel from the top is a deck board, never a bottom board.
     for (int col = 40; col < 360; col += 40) {
         for (int row = 0; row < 300; ++row) {
@@ -101,7 +102,7 @@ TEST(GkDraw, DeckBoardsOnTopBottomBoardsBelow) {
 
 TEST(GkDraw, ViewRectangleBoundsThePicture) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("stringer.pa4"), 1000);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("stringer.pa4"), 1000);
     QImage img(640, 480, QImage::Format_RGB32);
     img.fill(Qt::white);
     const int32_t ctx = GkLoadNewContext(s.load);
@@ -178,7 +179,7 @@ TEST(GkDraw, NestedAndTurnedInnersAndShapedOuters) {
     // A container holding a pallet (inner 0) and a cut-away box on it (inner 1), as the bin and tray bases are
     // built; the picture must show both, fitted.
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     const int32_t tray = GkLoadNewCutAwyOuter(s.load);
     GkSetDouble(tray, prop::kLength, 1200);
     GkSetDouble(tray, prop::kWidth, 800);
@@ -193,17 +194,17 @@ TEST(GkDraw, NestedAndTurnedInnersAndShapedOuters) {
     const QRect ink = InkBox(img);
     EXPECT_NEAR(ink.center().x(), 160, 4);
     // The tray's olive shades (red and green equal, little blue) cover a good part of the picture, above the wood.
-    int trayPixels = 0, lowestTrayRow = 0;
+    int tray_pixels = 0, lowest_tray_row = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QColor c = img.pixelColor(x, y);
             if (c.red() == c.green() && c.red() > 2 * c.blue() && c.red() > 60) {
-                ++trayPixels;
-                lowestTrayRow = std::max(lowestTrayRow, y);
+                ++tray_pixels;
+                lowest_tray_row = std::max(lowest_tray_row, y);
             }
         }
-    EXPECT_GT(trayPixels, 20000);
-    EXPECT_LT(lowestTrayRow, ink.bottom() - 10);  // the pallet shows below it
+    EXPECT_GT(tray_pixels, 20000);
+    EXPECT_LT(lowest_tray_row, ink.bottom() - 10);  // the pallet shows below it
 }
 
 // ---- Trucks and containers: a floor plate under an open load space ----------------------------------------------
@@ -215,13 +216,8 @@ namespace pf = dovo::pallet_file;
 // A 12 m container given by its header alone (kind 4): line 3 holds the nominal height 1, the load space is 2400.
 // A 13.6 m truck (kind 6): its fixed table gives a 25 mm floor and the load space on it.
 std::string WriteTruckFile(int16_t kind, const std::string& name) {
-    pf::PalletHeader h;
-    h.kind = kind;
-    h.description = kind == 4 ? "container" : "semitrailer";
-    h.length = kind == 4 ? 12000 : 13600;
-    h.width = kind == 4 ? 2350 : 2480;
-    h.height = 1;
-    h.weight = 24000;
+    pf::PalletHeader h = dovo::test_support::PalletHeaderOf(
+        kind, kind == 4 ? "container" : "semitrailer", kind == 4 ? 12000 : 13600, kind == 4 ? 2350 : 2480, 1, 24000);
     h.load_space_height = kind == 4 ? 2400 : 2700;
     const pf::EncodeResult r =
         pf::EncodePalletFile(h, kind == 4 ? pf::BoardTable{} : pf::TruckTable(13600, 2480, 2700));
@@ -273,14 +269,14 @@ TEST_P(GkDrawTruck, TallOpenLoadSpaceOnAFloorPlate) {
 
     // Drawn at its load-space height: the picture is as tall as that of a plain box of the size, far taller than
     // the 1 mm plate of the header's nominal height.
-    auto boxInk = [&](double h) {
+    auto box_ink = [&](double h) {
         const int32_t box = GkLoadNewBoxOuter(s.load);
         GkSetDouble(box, prop::kLength, c.length);
         GkSetDouble(box, prop::kWidth, c.width);
         GkSetDouble(box, prop::kHeight, h);
         return InkBox(Render(s.load, box, 400, 400));
     };
-    const QRect ink = InkBox(img), tall = boxInk(c.height), plate = boxInk(1);
+    const QRect ink = InkBox(img), tall = box_ink(c.height), plate = box_ink(1);
     EXPECT_NEAR(ink.height(), tall.height(), 3);
     EXPECT_NEAR(ink.width(), tall.width(), 3);
     EXPECT_GT(ink.height(), plate.height() * 13 / 10);
@@ -289,13 +285,13 @@ TEST_P(GkDrawTruck, TallOpenLoadSpaceOnAFloorPlate) {
     // Open: the floor's top (red at full strength) is seen through the near long wall and the roof over a good
     // share of the picture; the front colour of a closed box shows at most on the floor plate's edge, and the roof is
     // not filled.
-    int floor = 0, frontWall = 0, roof = 0;
+    int floor = 0, front_wall = 0, roof = 0;
     MeanRowOf(img, qRgb(255, 0, 0), &floor);
-    MeanRowOf(img, qRgb(0, 0, 204), &frontWall);  // a closed box's front (+y) face: blue at 0.8
+    MeanRowOf(img, qRgb(0, 0, 204), &front_wall);  // a closed box's front (+y) face: blue at 0.8
     MeanRowOf(img, qRgb(0, 0, 255), &roof);
-    const int inkArea = ink.width() * ink.height();
-    EXPECT_GT(floor, inkArea / 8) << floor << " of " << inkArea;
-    EXPECT_LT(frontWall, inkArea / 40);
+    const int ink_area = ink.width() * ink.height();
+    EXPECT_GT(floor, ink_area / 8) << floor << " of " << ink_area;
+    EXPECT_LT(front_wall, ink_area / 40);
     EXPECT_EQ(roof, 0);
     // The far walls are drawn (shaded blue seen from inside) and so is the closed door end.
     int blueish = 0;
@@ -304,7 +300,7 @@ TEST_P(GkDrawTruck, TallOpenLoadSpaceOnAFloorPlate) {
             const QColor p = img.pixelColor(x, y);
             if (p.blue() > 100 && p.red() < 40 && p.green() < 40) ++blueish;
         }
-    EXPECT_GT(blueish, inkArea / 8);
+    EXPECT_GT(blueish, ink_area / 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -352,14 +348,8 @@ TEST(GkDrawTruck, LoadOnTheFloorShowsThroughTheOpenSide) {
 // between the runners, where a look in at the end passes under the deck and out to the background.
 TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
     Scratch s;
-    pf::PalletHeader h;
-    h.kind = 7;
-    h.description = "Plastic bin pallet";
+    pf::PalletHeader h = dovo::test_support::PalletHeaderOf(7, "Plastic bin pallet", 1200, 800, 22, 18);
     h.tail = "BIN1208";
-    h.length = 1200;
-    h.width = 800;
-    h.height = 22;
-    h.weight = 18;
     h.runners = pf::RunnerLine{0, 100, 100};  // flush with the sides: the bin's outline is that of the block
     const pf::EncodeResult r = pf::EncodePalletFile(h, {});
     ASSERT_TRUE(r.ok) << r.message;
@@ -375,20 +365,20 @@ TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
     GkSetWord(bin, prop::kPalletStyle, 0);
     const QImage img = Render(s.load, bin, 400, 400, "bin_kind7");
 
-    auto boxImage = [&](double height) {
+    auto box_image = [&](double height) {
         const int32_t box = GkLoadNewBoxOuter(s.load);
         GkSetDouble(box, prop::kLength, 1200);
         GkSetDouble(box, prop::kWidth, 800);
         GkSetDouble(box, prop::kHeight, height);
         return Render(s.load, box, 400, 400);
     };
-    const QImage block = boxImage(122), slab = boxImage(22);
+    const QImage block = box_image(122), slab = box_image(22);
     // Every picture is fitted to the view, so compare shapes: the bin's is the block's, taller than the slab's.
-    const QRect ink = InkBox(img), blockInk = InkBox(block), slabInk = InkBox(slab);
-    EXPECT_NEAR(ink.height(), blockInk.height(), 3);
-    EXPECT_NEAR(ink.width(), blockInk.width(), 3);
+    const QRect ink = InkBox(img), block_ink = InkBox(block), slab_ink = InkBox(slab);
+    EXPECT_NEAR(ink.height(), block_ink.height(), 3);
+    EXPECT_NEAR(ink.width(), block_ink.width(), 3);
     auto tallness = [](QRect r) { return double(r.height()) / r.width(); };
-    EXPECT_GT(tallness(ink), tallness(slabInk) * 1.06) << tallness(ink) << " " << tallness(slabInk);
+    EXPECT_GT(tallness(ink), tallness(slab_ink) * 1.06) << tallness(ink) << " " << tallness(slab_ink);
 
     // The deck in yellow, the runners in orange.
     auto yellow = [](QColor c) { return c.red() > 120 && std::abs(c.red() - c.green()) < 12 && c.blue() < 40; };
@@ -401,14 +391,14 @@ TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
             deck += yellow(img.pixelColor(x, y));
             runners += orange(img.pixelColor(x, y));
         }
-    const int inkArea = ink.width() * ink.height();
-    EXPECT_GT(deck, inkArea / 4);
-    EXPECT_GT(runners, inkArea / 40);
+    const int ink_area = ink.width() * ink.height();
+    EXPECT_GT(deck, ink_area / 4);
+    EXPECT_GT(runners, ink_area / 40);
 
     // The gap: background where the block is solid, under the deck (the first solid pixel above it is the deck's)
     // and at the runners' height (the bottom part of the picture).
     const QRgb white = qRgb(255, 255, 255);
-    int gap = 0, underDeck = 0, low = 0;
+    int gap = 0, under_deck = 0, low = 0;
     for (int x = 0; x < img.width(); ++x)
         for (int y = 0; y < img.height(); ++y) {
             if (img.pixel(x, y) != white || block.pixel(x, y) == white) continue;
@@ -418,9 +408,9 @@ TEST(GkDrawBin, DeckOnRunnersWithTheGapBetweenThemOpen) {
             while (above > 0 && img.pixel(x, above) == white) --above;
             // Past the edge line to the face itself.
             for (int k = 0; k < 3 && above > 0 && !yellow(img.pixelColor(x, above)); ++k) --above;
-            underDeck += yellow(img.pixelColor(x, above));
+            under_deck += yellow(img.pixelColor(x, above));
         }
-    EXPECT_GT(gap, inkArea / 100) << gap << " of " << inkArea;
-    EXPECT_GT(underDeck, gap * 9 / 10);
+    EXPECT_GT(gap, ink_area / 100) << gap << " of " << ink_area;
+    EXPECT_GT(under_deck, gap * 9 / 10);
     EXPECT_GT(low, gap * 9 / 10);
 }

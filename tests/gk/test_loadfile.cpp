@@ -10,17 +10,17 @@
 
 using namespace dovo::gk;
 namespace fs = std::filesystem;
-using gktest::Scratch;
+using dovo::gk::test::Scratch;
 
 namespace {
 
-using dovo::test::ReadAll;
+using dovo::test_support::ReadAll;
 
 class GkLoadFile : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return scratch_ / name; }
     std::string WriteText(const std::string& name, const std::string& text) const { return scratch_.Write(name, text); }
-    dovo::test::ScratchFolder scratch_{"gk_dlf_"};
+    dovo::test_support::ScratchFolder scratch_{"gk_dlf_"};
     const fs::path& dir_ = scratch_.path();
 };
 
@@ -29,7 +29,7 @@ protected:
 TEST_F(GkLoadFile, RoundTripKeepsEverythingAndSavesTheSameBytes) {
     Scratch s;
     GkSetWord(s.load, prop::kLoadUnits, 1);
-    const int32_t pallet = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 1000);
+    const int32_t pallet = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 1000);
     const int32_t tray = GkLoadNewVTrayOuter(s.load);
     GkVTrayOuterSetFaceHeight(tray, 2, 1, 2, 3, 4, 5, 6.5);
     GkVTrayOuterSetFaceWidth(tray, 2, 10, 20, 30, 40, 50);

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 using namespace dovo::gk;
@@ -14,12 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using dovo::test::ReadAll;
+using dovo::test_support::ReadAll;
 
 class GkLog : public ::testing::Test {
 protected:
     ScopedLog log_;  // no path, logging on; whatever a test sets is undone after it
-    dovo::test::ScratchFolder scratch_{"gk_log_"};
+    dovo::test_support::ScratchFolder scratch_{"gk_log_"};
     const fs::path& dir_ = scratch_.path();
 };
 
@@ -84,4 +90,21 @@ TEST_F(GkLog, AScopedLogPutsThePathAndFlagsInForceBeforeBack) {
     EXPECT_EQ(GkLogError("outer"), kGkOk);
     EXPECT_EQ(ReadAll(inner), "inner\r\n");
     EXPECT_EQ(ReadAll(outer), "outer\r\n");
+}
+
+// Only a regular file is a log: a FIFO at the path fails at once instead of holding the program until someone reads.
+// (Should the call wait, the test opens the other end itself after a while, so it fails instead of hanging.)
+TEST_F(GkLog, AFifoAtThePathFailsWithoutWaiting) {
+    const fs::path log = dir_ / "skidbook.log";
+    ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+    GkLogSetPath(log.string());
+    auto call = std::async(std::launch::async, [] { return GkLogError("nowhere"); });
+    if (call.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        const int fd = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+        ADD_FAILURE() << "the logger waited for a reader";
+        call.wait();
+        close(fd);
+    }
+    EXPECT_NE(call.get(), kGkOk);
+    EXPECT_TRUE(fs::is_fifo(log));
 }

@@ -9,7 +9,7 @@
 #include <functional>
 
 using namespace dovo::gk;
-using gktest::Scratch;
+using dovo::gk::test::Scratch;
 
 namespace {
 
@@ -27,7 +27,7 @@ int32_t Box(int32_t load, const std::string& name5005 = "", int level = -1) {
 struct HandleCall {
     const char* name;
     std::function<int32_t(int32_t)> call;  // the handle under test goes into the call's first handle argument
-    bool givesHandle;                      // a find or a builder: 0 expected; else a non-zero status
+    bool gives_handle;                     // a find or a builder: 0 expected; else a non-zero status
 };
 
 class GkBadHandle : public ::testing::TestWithParam<HandleCall> {};
@@ -44,7 +44,7 @@ TEST_P(GkBadHandle, ZeroAndStaleHandlesFailQuietly) {
     GkDeleteFile(f);
     for (int32_t h : {0, f, l, o, in, ctx, 987654321}) {
         const int32_t r = c.call(h);
-        if (c.givesHandle) {
+        if (c.gives_handle) {
             EXPECT_EQ(r, 0) << c.name << " with " << h;
         } else {
             EXPECT_NE(r, 0) << c.name << " with " << h;
@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandleCall{"GkFileLoad", [](int32_t h) { return GkFileLoad(h, "/nonexistent.dlf"); }, false},
         HandleCall{"GkFileSave", [](int32_t h) { return GkFileSave(h, "/tmp/never-written.dlf"); }, false},
         HandleCall{"GkLoadNewPalletOuter",
-                   [](int32_t h) { return GkLoadNewPalletOuter(h, gktest::Fixture("eur_block.pa4"), 0); }, true},
+                   [](int32_t h) { return GkLoadNewPalletOuter(h, dovo::gk::test::Fixture("eur_block.pa4"), 0); },
+                   true},
         HandleCall{"GkLoadNewBoxOuter", [](int32_t h) { return GkLoadNewBoxOuter(h); }, true},
         HandleCall{"GkLoadNewVTrayOuter", [](int32_t h) { return GkLoadNewVTrayOuter(h); }, true},
         HandleCall{"GkLoadNewCutAwyOuter", [](int32_t h) { return GkLoadNewCutAwyOuter(h); }, true},
@@ -142,9 +143,9 @@ TEST(GkBadHandleOut, GettersLeaveZeroOrEmptyOnFailure) {
 struct IntCase {
     const char* name;
     std::function<void(int32_t)> set;
-    int32_t asLong;
-    uint32_t asDWord;
-    uint16_t asWord;
+    int32_t as_long;
+    uint32_t as_dword;
+    uint16_t as_word;
 };
 
 class GkIntegerStore : public ::testing::TestWithParam<IntCase> {};
@@ -159,9 +160,9 @@ TEST_P(GkIntegerStore, EveryGetterReadsWhatAnySetterWrote) {
     EXPECT_EQ(GkGetLong(o, prop::kLevel, lv), kGkOk);
     EXPECT_EQ(GkGetDWord(o, prop::kLevel, uv), kGkOk);
     EXPECT_EQ(GkGetWord(o, prop::kLevel, wv), kGkOk);
-    EXPECT_EQ(lv, GetParam().asLong);
-    EXPECT_EQ(uv, GetParam().asDWord);
-    EXPECT_EQ(wv, GetParam().asWord);
+    EXPECT_EQ(lv, GetParam().as_long);
+    EXPECT_EQ(uv, GetParam().as_dword);
+    EXPECT_EQ(wv, GetParam().as_word);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "gk_test_util.hpp"
 
 #include "dovo/pallet_file/codec.hpp"
+#include "pallet_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 using namespace dovo::gk;
 namespace pf = dovo::pallet_file;
 namespace fs = std::filesystem;
-using gktest::Scratch;
+using dovo::gk::test::Scratch;
 
 namespace {
 
@@ -85,14 +86,7 @@ private:
 };
 
 pf::PalletHeader Header(int16_t kind, double l, double w, double h) {
-    pf::PalletHeader hd;
-    hd.kind = kind;
-    hd.description = "test pallet";
-    hd.length = l;
-    hd.width = w;
-    hd.height = h;
-    hd.weight = 20;
-    return hd;
+    return dovo::test_support::PalletHeaderOf(kind, "test pallet", l, w, h, 20);
 }
 
 // The block pallet of eur_block.pa4, as a table the codec can write scrambled.
@@ -115,7 +109,7 @@ const std::vector<int16_t> kBlockOrientations = Repeat({{0, 3}, {16, 9}, {1, 5}}
 
 TEST(GkPalletOuter, BlockPalletFixtureFlatStandingAndTurnedBoards) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
     ASSERT_NE(p, 0);
     EXPECT_EQ(Orientations(p), kBlockOrientations);
     const auto b = Boards(p);
@@ -152,7 +146,7 @@ TEST(GkPalletOuter, BlockPalletFixtureFlatStandingAndTurnedBoards) {
 
 TEST(GkPalletOuter, StringerFixtureOnEdgeUnderTurnedDeck) {
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, gktest::Fixture("stringer.pa4"), 0);
+    const int32_t p = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("stringer.pa4"), 0);
     ASSERT_NE(p, 0);
     // Row kinds 5 (on edge) and 6 (flat, raised as the top row); the deck boards' codes are odd (turned).
     EXPECT_EQ(Orientations(p), Repeat({{8, 3}, {1, 7}}));
@@ -161,8 +155,8 @@ TEST(GkPalletOuter, StringerFixtureOnEdgeUnderTurnedDeck) {
 
 TEST(GkPalletOuter, ScaleWordMultipliesTheMillimetres) {
     Scratch s;
-    const int32_t p0 = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 0);
-    const int32_t p1 = GkLoadNewPalletOuter(s.load, gktest::Fixture("eur_block.pa4"), 1000);
+    const int32_t p0 = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 0);
+    const int32_t p1 = GkLoadNewPalletOuter(s.load, dovo::gk::test::Fixture("eur_block.pa4"), 1000);
     const auto a = Boards(p0), b = Boards(p1);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
@@ -291,9 +285,9 @@ struct RecordCase {
     const char* name;
     int16_t kind;
     bool inch;
-    int32_t scaleWord;
-    double recordHeight;     // 1006, in the file's units
-    double loadSpaceHeight;  // kernel units; 0 = not set
+    int32_t scale_word;
+    double record_height;      // 1006, in the file's units
+    double load_space_height;  // kernel units; 0 = not set
 };
 
 class GkPalletRecord : public ::testing::TestWithParam<RecordCase> {};
@@ -308,13 +302,13 @@ TEST_P(GkPalletRecord, KeepsTheFileKindAndLoadSpaceHeight) {
     const pf::BoardTable t = std::abs(c.kind) == 6   ? pf::TruckTable(1000, 500, 100)
                              : std::abs(c.kind) == 4 ? pf::BoardTable{}
                                                      : BlockTable();
-    const int32_t p = GkLoadNewPalletOuter(s.load, files.Write("rec.pa4", h, t), c.scaleWord);
+    const int32_t p = GkLoadNewPalletOuter(s.load, files.Write("rec.pa4", h, t), c.scale_word);
     ASSERT_NE(p, 0);
     int32_t kind = 0;
     GkGetLong(p, prop::kFileKind, kind);
     EXPECT_EQ(static_cast<int16_t>(kind), c.kind);
-    EXPECT_EQ(D(p, prop::kRecordHeight), c.recordHeight);
-    EXPECT_DOUBLE_EQ(D(p, prop::kLoadSpaceHeight), c.loadSpaceHeight);
+    EXPECT_EQ(D(p, prop::kRecordHeight), c.record_height);
+    EXPECT_DOUBLE_EQ(D(p, prop::kLoadSpaceHeight), c.load_space_height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GkPalletRecord,
@@ -329,12 +323,12 @@ INSTANTIATE_TEST_SUITE_P(Table, GkPalletRecord,
 struct BinCase {
     const char* name;
     std::string bytes;  // the whole file
-    int32_t scaleWord;
-    std::array<int32_t, 3> runnerY;      // y of runner 1, runner 2; z of the deck
-    std::array<double, 3> runner, deck;  // sizes of the placed outers, kernel units
-    std::array<double, 3> size;          // 1001-1003 of the bin
-    std::array<double, 3> record;        // 1004-1006, the file's units
-    uint32_t deckColour, runnerColour;   // 2400 (and 2401) of the parts
+    int32_t scale_word;
+    std::array<int32_t, 3> runner_y;      // y of runner 1, runner 2; z of the deck
+    std::array<double, 3> runner, deck;   // sizes of the placed outers, kernel units
+    std::array<double, 3> size;           // 1001-1003 of the bin
+    std::array<double, 3> record;         // 1004-1006, the file's units
+    uint32_t deck_colour, runner_colour;  // 2400 (and 2401) of the parts
 };
 
 std::string BinFile(const char* units, const char* l, const char* w, const char* h, const char* a, const char* b,
@@ -355,14 +349,14 @@ TEST_P(GkPalletBin, DeckOnTwoRunnersAlongTheLength) {
     const BinCase& c = GetParam();
     PalletFiles files;
     Scratch s;
-    const int32_t p = GkLoadNewPalletOuter(s.load, files.WriteBytes("BIN1208.pa4", c.bytes), c.scaleWord);
+    const int32_t p = GkLoadNewPalletOuter(s.load, files.WriteBytes("BIN1208.pa4", c.bytes), c.scale_word);
     ASSERT_NE(p, 0);
     // Runner, runner, deck, numbered 0 to 2; both runners place the same part.
     const auto in = Boards(p);
     ASSERT_EQ(in.size(), 3u);
-    EXPECT_EQ((std::array{in[0].x, in[0].y, in[0].z}), (std::array{0, c.runnerY[0], 0}));
-    EXPECT_EQ((std::array{in[1].x, in[1].y, in[1].z}), (std::array{0, c.runnerY[1], 0}));
-    EXPECT_EQ((std::array{in[2].x, in[2].y, in[2].z}), (std::array{0, 0, c.runnerY[2]}));
+    EXPECT_EQ((std::array{in[0].x, in[0].y, in[0].z}), (std::array{0, c.runner_y[0], 0}));
+    EXPECT_EQ((std::array{in[1].x, in[1].y, in[1].z}), (std::array{0, c.runner_y[1], 0}));
+    EXPECT_EQ((std::array{in[2].x, in[2].y, in[2].z}), (std::array{0, 0, c.runner_y[2]}));
     for (const Board& b : in) EXPECT_EQ(b.orientation, 0);
     for (int i = 0; i < 2; ++i) ExpectSize({in[i].l, in[i].w, in[i].h}, c.runner, "runner");
     ExpectSize({in[2].l, in[2].w, in[2].h}, c.deck, "deck");
@@ -370,7 +364,7 @@ TEST_P(GkPalletBin, DeckOnTwoRunnersAlongTheLength) {
     const int32_t deck = GkInnerGetOuter(GkOuterGetInnerBySequence(p, 2));
     EXPECT_EQ(GkInnerGetOuter(GkOuterGetInnerBySequence(p, 1)), runner);
     EXPECT_NE(deck, runner);
-    for (auto [part, colour] : {std::pair{deck, c.deckColour}, std::pair{runner, c.runnerColour}}) {
+    for (auto [part, colour] : {std::pair{deck, c.deck_colour}, std::pair{runner, c.runner_colour}}) {
         uint32_t first = 0, second = 0;
         GkGetDWord(part, prop::kPalletColour, first);
         GkGetDWord(part, prop::kPalletColour2, second);
@@ -467,16 +461,16 @@ TEST(GkPalletOuterFailure, MissingOrDamagedFilesBuildNothing) {
     EXPECT_EQ(GkLoadNewPalletOuter(s.load, damaged, 0), 0);
     EXPECT_EQ(GkLoadNewPalletOuter(s.load, "/no/such/folder/eur.pa4", 0), 0);
     // A pallet bin whose file ends before its runner line.
-    const std::string noRunners = files.WriteBytes("bin3.pa4", "     7\r\n bin\r\n     0 1200.0000  800.0000   22.0000"
-                                                               "   18.0000\r\n");
-    EXPECT_EQ(GkLoadNewPalletOuter(s.load, noRunners, 0), 0);
+    const std::string no_runners = files.WriteBytes("bin3.pa4", "     7\r\n bin\r\n     0 1200.0000  800.0000   22.0000"
+                                                                "   18.0000\r\n");
+    EXPECT_EQ(GkLoadNewPalletOuter(s.load, no_runners, 0), 0);
     // Nothing was created in between: the next handle follows directly.
     EXPECT_EQ(GkLoadNewBoxOuter(s.load), before + 1);
 }
 
 TEST(GkPalletOuterPath, BackslashesAndCaseOfTheSuitesPathsResolve) {
     Scratch s;
-    std::string path = gktest::Fixture("EUR_BLOCK.PA4");
+    std::string path = dovo::gk::test::Fixture("EUR_BLOCK.PA4");
     for (char& c : path)
         if (c == '/') c = '\\';
     path[0] = '/';  // keep it absolute

@@ -18,14 +18,14 @@ class Compiler : public ::testing::Test {
 protected:
     // Compiles source text; returns the tool's exit status.
     int Compile(const std::string& source, const std::string& out_name = "out.lan") {
-        dovo::test::WriteAll(dir_ / "source.txt", source);
+        dovo::test_support::WriteAll(dir_ / "source.txt", source);
         const std::string command = std::string("\"") + DOVO_LANGC + "\" \"" + (dir_ / "source.txt").string() +
                                     "\" \"" + (dir_ / out_name).string() + "\" 2>/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Out(const std::string& name = "out.lan") const { return (dir_ / name).string(); }
-    dovo::test::ScratchFolder scratch_{"dovo_langc_"};
+    dovo::test_support::ScratchFolder scratch_{"dovo_langc_"};
     const fs::path& dir_ = scratch_.path();
 };
 

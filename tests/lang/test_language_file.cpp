@@ -20,7 +20,7 @@ namespace {
 class LangDir : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::string& bytes) { return scratch_.Write(name, bytes); }
-    dovo::test::ScratchFolder scratch_{"dovo_lang_"};
+    dovo::test_support::ScratchFolder scratch_{"dovo_lang_"};
     const fs::path& dir_ = scratch_.path();
 };
 
@@ -146,4 +146,26 @@ TEST_F(LangDir, DictionaryLibraryCallsGiveTextsAndTheirLengths) {
     EXPECT_EQ(dovo::lang::GetMessageString(2070, small, 5), 4);
     EXPECT_STREQ(small, "Load");
     EXPECT_EQ(dovo::lang::GetMessageString(2070, nullptr, 5), 0);
+}
+
+// 8269 to 8271 lie beyond every index: they come from the built-in table, with a file open or not; the ids next
+// to them stay missing.
+TEST_F(LangDir, IdsBeyondTheIndexComeFromTheBuiltInTable) {
+    const std::map<int, std::string> with_8269_shadow = {{7999, "last"}};
+    for (const bool open : {false, true}) {
+        if (open) {
+            ASSERT_NE(dovo::lang::SetLangFile(Write("built.lan", BuildLanguageFile(with_8269_shadow))), 0);
+        } else {
+            EXPECT_EQ(dovo::lang::SetLangFile((dir_ / "none.lan").string()), 0);
+        }
+        EXPECT_EQ(dovo::lang::MessageString(8270), "Pallet Restrictions") << open;
+        EXPECT_EQ(dovo::lang::MessageString(8271), "Do not ask again") << open;
+        char buffer[512];
+        const std::string question = dovo::lang::MessageString(8269);
+        EXPECT_EQ(dovo::lang::GetMessageString(8269, buffer, 512), int32_t(question.size())) << open;
+        EXPECT_EQ(buffer, question);
+        EXPECT_NE(question.find("restrictions"), std::string::npos);
+        EXPECT_EQ(dovo::lang::MessageString(8268), "***") << open;
+        EXPECT_EQ(dovo::lang::MessageString(8272), "***") << open;
+    }
 }

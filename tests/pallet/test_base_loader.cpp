@@ -7,6 +7,7 @@
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
+#include "samples.hpp"
 
 namespace dovo::pallet {
 namespace {
@@ -855,7 +856,7 @@ TEST_F(Loader, CreatePalletStylesAndHeightsOfTheLoadedKinds) {
 }
 
 TEST_F(Loader, CreatePalletBuildsEverySampleInstallationPallet) {
-    const std::string samples = std::string(DOVO_TEST_DATA_DIR) + "/../../samples/install/Tutor/";
+    const std::string samples = dovo::test_support::SampleTutor().string() + "/";
     Module().PalletFolder = samples;
     auto& list = Module().PalletList;
     for (const std::string& name : dovo::win::ListFiles(samples, "pa4")) {

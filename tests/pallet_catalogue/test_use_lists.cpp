@@ -55,6 +55,64 @@ TEST_F(UseLists, TheReaderSkipsBlankMissingLongAndForeignNamesAndKeepsTheLeading
     EXPECT_TRUE(std::filesystem::exists(root_ / "Outside.pa4"));
 }
 
+TEST_F(UseLists, ACountIsTakenWithinWhatAListHolds) {
+    // The count of the file, the count read, and whether a switched-on list counts as active.
+    struct Case {
+        const char* count;
+        int read;
+        bool active;
+    } cases[] = {
+        {"3", 3, true},
+        {"-5", 0, false},                 // nothing to list
+        {"4294967295", 0, false},         // wraps to -1, as the Windows read does
+        {"32767", 32767, true},           // the most a list holds
+        {"2000000000", 32767, true},      // read as far as a list goes, not two billion times
+        {"99999999999999", 32767, true},  // the low 32 bits of this are 276447231
+    };
+    dvPA4 pa4;
+    for (const Case& c : cases) {
+        Ini(std::string("[UseList]\r\nUsePalletList=1\r\n[PalletsUsed]\r\nActivePallets=") + c.count +
+            "\r\n1=A.pa4\r\n3=B.pa4\r\n");
+        EXPECT_EQ(UseListCount(kPalletsUsed), c.read) << c.count;
+        EXPECT_EQ(pa4.UsePalletList(), c.active) << c.count;
+        const std::vector<std::string> names = UseListNames(kPalletsUsed);
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(c.read)) << c.count;
+        if (c.read >= 3) {
+            EXPECT_EQ((std::vector<std::string>{names[0], names[1], names[2]}),
+                      (std::vector<std::string>{"A.pa4", "", "B.pa4"}));
+        }
+    }
+}
+
+TEST_F(UseLists, AFullListOfThirtyTwoThousandNamesIsReadInOnePass) {
+    // Every key present: one read of the 400 KB file serves all of them (reading the file again for each key, as
+    // before, takes minutes here).
+    std::string ini = "[UseList]\r\nUsePalletList=1\r\n[PalletsUsed]\r\nActivePallets=32767\r\n";
+    for (int i = 1; i <= kMaxUseListCount; ++i) ini += std::to_string(i) + (i % 2 ? "=A.pa4\r\n" : "=B.pa4\r\n");
+    Ini(ini);
+    const std::vector<std::string> names = UseListNames(kPalletsUsed);
+    ASSERT_EQ(names.size(), 32767u);
+    EXPECT_EQ(names.front(), "A.pa4");
+    EXPECT_EQ(names.back(), "A.pa4");
+    dvPA4 pa4;
+    EXPECT_TRUE(pa4.IsPA4PalletList("b.pa4"));
+    // A full list takes no further name, and the file stays as it was.
+    try {
+        dvPA4TestAccess::AddToPalletsUsed(pa4, "C.pa4");
+        ADD_FAILURE() << "a name went into a full list";
+    } catch (const SuiteError& e) {
+        EXPECT_EQ(e.number, dovo::win::kOverflow) << e.what();
+    }
+    EXPECT_EQ(IniText(), ini);
+}
+
+TEST_F(UseLists, ANameAppendedToAListWithANegativeCountBecomesItsFirst) {
+    Ini("[PalletsUsed]\r\nActivePallets=-3\r\n");
+    AppendUseListName(kPalletsUsed, "A.pa4");
+    EXPECT_EQ(IniText(), "[PalletsUsed]\r\nActivePallets=1\r\n1=A.pa4\r\n");
+    EXPECT_TRUE(UseListHolds(kPalletsUsed, "a.PA4"));
+}
+
 TEST_F(UseLists, TheDirectTruckReaderReplacesEntryZero) {
     Ini("[TrucksUsed]\r\nActiveTrucks=2\r\n1=T.pa4\r\n2=A.pa4\r\n");
     Module().TruckList = {Named("123"), Named("old"), Named("")};

@@ -208,14 +208,8 @@ TEST_F(Writers, AFileReadByTheKernelAndWrittenBackGivesTheSameBoardTable) {
     b.Row(pf::kRowOnEdge, 100).Board({1200, 100, 22}, true, 0, 0);
     b.Row(pf::kRowFlat, 22).Board({100, 800, 22}, true, 0, 0).Board({100, 800, 22}, true, 1100, 0);
     const pf::BoardTable table = b.Build(1200, 800);
-    pf::PalletHeader h;
-    h.kind = 2;
-    h.description = "source";
-    h.length = 1200;
-    h.width = 800;
-    h.height = 222;
-    h.weight = 21;
-    const pf::EncodeResult enc = pf::EncodePalletFile(h, table);
+    const pf::EncodeResult enc =
+        pf::EncodePalletFile(dovo::test_support::PalletHeaderOf(2, "source", 1200, 800, 222, 21), table);
     ASSERT_TRUE(enc.ok) << enc.message;
     Put("Source.pa4", enc.bytes);
 
@@ -280,7 +274,7 @@ const Refusal kRefusals[] = {
      }},
     {"SizeOutside16Bits", 6,
      [](Writers&, dvPA4& p, int32_t b) {
-         GkSetDouble(GkInnerGetOuter(GkOuterGetInnerBySequence(b, 0)), 1001, 40000);
+         GkSetDouble(GkInnerGetOuter(GkOuterGetInnerBySequence(b, 0)), prop::kLength, 40000);
          p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
     {"ScrambledNumberOutside16Bits", 6,
@@ -300,6 +294,16 @@ const Refusal kRefusals[] = {
      [](Writers&, dvPA4& p, int32_t b) {
          GkSetDouble(b, prop::kRecordLength, 40000);
          p.ReWriteTruck(b, "Keep.pa4");
+     }},
+    {"WeightBeyondWhatTheFileHolds", 6,
+     [](Writers&, dvPA4& p, int32_t b) {
+         GkSetDouble(b, prop::kWeight, 1e300);  // beyond single precision, which the caption box would take
+         p.ReWritePalletBase(b, "Keep.pa4", 2);
+     }},
+    {"OffsetBeyondWhatTheFileHolds", 6,
+     [](Writers&, dvPA4& p, int32_t b) {
+         GkSetDouble(b, prop::kOffsetX, 1e20);  // the length written becomes the record length less twice this
+         p.ReWritePalletBase(b, "Keep.pa4", 2);
      }},
     {"KindNotWrittenByThePalletWriter", 5,
      [](Writers&, dvPA4& p, int32_t b) { p.ReWritePalletBase(b, "Keep.pa4", 6); }},

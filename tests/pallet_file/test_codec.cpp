@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "dovo/pallet_file/codec.hpp"
+#include "pallet_files.hpp"
 
 using namespace dovo::pallet_file;
+using dovo::test_support::PalletHeaderOf;
 
 namespace {
 
@@ -40,16 +44,12 @@ BoardTable ThreeRowBase() {
     return b.Build(1200, 800);
 }
 
-PalletHeader BaseHeader(int16_t kind) {
-    PalletHeader h;
-    h.kind = kind;
-    h.description = "Test base";
-    h.length = 1200;
-    h.width = 800;
-    h.height = 122;
-    h.weight = 20;
-    return h;
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(DOVO_TEST_DATA_DIR) + "/pallet_file/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+PalletHeader BaseHeader(int16_t kind) { return PalletHeaderOf(kind, "Test base", 1200, 800, 122, 20); }
 
 TEST(TableLength, CountsAndPadding) {
     EXPECT_EQ(TableLength({3, 3, 1}), 28);
@@ -334,14 +334,8 @@ TEST(EncodePalletFile, EveryKindRoundTrips) {
 }
 
 TEST(EncodePalletFile, TruckLayout) {
-    PalletHeader h;
-    h.kind = kKindTruck;
-    h.description = "recreated TRUCK1 Truck";
+    PalletHeader h = PalletHeaderOf(kKindTruck, "recreated TRUCK1 Truck", 13600, 2480, 1, 24000);
     h.tail = "TRUCK1  ";
-    h.length = 13600;
-    h.width = 2480;
-    h.height = 1;
-    h.weight = 24000;
     h.load_space_height = 2700;
     h.caption_name = "TRUCK1.PA4";
     std::string bytes = EncodePalletFile(h, TruckTable(13600, 2480, 2700)).bytes;
@@ -524,6 +518,64 @@ TEST(DecodePalletFile, HeaderNumbersOutOfRange) {
     EXPECT_EQ(h.length, 0);
     EXPECT_EQ(h.width, -9e99);
     EXPECT_EQ(h.colour, 0u);
+}
+
+TEST(EncodePalletFile, RefusesAMeasureThatIsNotANumberOrBeyondTheFile) {
+    // Each case spoils one measure of a header that is otherwise fine; the encoder says which one.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        int16_t kind;
+        void (*spoil)(PalletHeader&, double);
+        double value;
+        const char* named;
+    };
+    const Case cases[] = {
+        {kKindBase, [](PalletHeader& h, double v) { h.length = v; }, 1e20, "the length (1E+20) is beyond"},
+        {kKindBase, [](PalletHeader& h, double v) { h.width = v; }, -kMaxMeasure, "the width (-1E+15) is beyond"},
+        {kKindBase, [](PalletHeader& h, double v) { h.weight = v; }, 1e300, "the weight (1E+300)"},
+        {kKindBase, [](PalletHeader& h, double v) { h.height = v; }, nan, "the height is not a number"},
+        {kKindBase, [](PalletHeader& h, double v) { h.offset_x = v; }, inf, "the offset along x (infinite)"},
+        {kKindBaseWithBin, [](PalletHeader& h, double v) { h.bin_height = v; }, -inf, "the bin height (infinite)"},
+        {kKindTruck, [](PalletHeader& h, double v) { h.load_space_height = v; }, 1e16, "the load-space height"},
+        {kKindBin,
+         [](PalletHeader& h, double v) {
+             h.runners = RunnerLine{v, 1, 1};
+         },
+         2e15, "the runner offset"},
+        {kKindBase,
+         [](PalletHeader& h, double v) {
+             h.captions = Captions{v, 1, 1, 1};
+         },
+         1e19, "the caption length"},
+    };
+    for (const Case& c : cases) {
+        PalletHeader h = BaseHeader(c.kind);
+        c.spoil(h, c.value);
+        const EncodeResult r =
+            EncodePalletFile(h, c.kind == kKindTruck ? TruckTable(13600, 2480, 2700) : ThreeRowBase());
+        EXPECT_FALSE(r.ok) << c.named;
+        EXPECT_NE(r.message.find(c.named), std::string::npos) << r.message;
+        EXPECT_TRUE(r.bytes.empty()) << c.named;
+    }
+    // Just below the limit every field still has its text.
+    PalletHeader h = BaseHeader(kKindBase);
+    h.length = h.weight = 999999999999999.0;
+    const EncodeResult r = EncodePalletFile(h, ThreeRowBase());
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(Lines(r.bytes)[2].substr(6, 10), "    999999");
+}
+
+TEST(EncodePalletFile, AHugeLengthReadFromAFileIsRefusedWhenWrittenBack) {
+    // huge_length.pa4: a sample base whose line 3 length reads 1E+20. The reader takes it; the writer, whose caption
+    // boxes show the length's whole-number part, refuses it instead of writing a text it cannot make.
+    const std::string bytes = ReadFixture("huge_length.pa4");
+    const DecodeResult read = DecodePalletFile(bytes);
+    ASSERT_TRUE(read.ok()) << read.message;
+    EXPECT_EQ(read.file.header.length, 1e20);
+    const EncodeResult written = EncodePalletFile(read.file.header, read.file.table, read.file.sections);
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.message, "the length (1E+20) is beyond what a pallet file holds");
 }
 
 TEST(LoadPalletFile, MissingFileIsAFileError) {

@@ -10,17 +10,19 @@
 
 #include "dovo/pallet_file/pallet_file.hpp"
 #include "dovo/win/error.hpp"
+#include "pallet_files.hpp"
+#include "samples.hpp"
 #include "scratch.hpp"
 
 namespace fs = std::filesystem;
 using namespace dovo::pallet_file;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 
 namespace {
 
 const std::string kData = std::string(DOVO_TEST_DATA_DIR) + "/pallet_file/";
-const std::string kSamples = std::string(DOVO_TEST_DATA_DIR) + "/../../samples/install/Tutor/";
+const std::string kSamples = dovo::test_support::SampleTutor().string() + "/";
 
 std::string ToLf(const std::string& bytes) {
     std::string out;
@@ -185,15 +187,9 @@ TEST(ReadPA4Header, SameAsFixedOffsetsForEveryWrittenFile) {
         if (entry.path().extension() == ".pa4") files[entry.path().filename().string()] = ReadAll(entry.path());
     ASSERT_GE(files.size(), 10u);
     for (int16_t kind : {2, -2, 4, 5, 6, -6, 7, 8, 9, 10}) {
-        PalletHeader h;
-        h.kind = kind;
-        h.description = kind == 5 ? "" : "Kind " + std::to_string(kind);
+        PalletHeader h = dovo::test_support::PalletHeaderOf(kind, kind == 5 ? "" : "Kind " + std::to_string(kind),
+                                                            1219.2, 1016, 4.75, 1234567, kind == 5 ? 1 : 0);
         h.tail = kind == 7 ? "BIN" : kind == 6 ? "TRUCK   " : "";
-        h.units_digit = kind == 5 ? 1 : 0;
-        h.length = 1219.2;
-        h.width = 1016;
-        h.height = 4.75;
-        h.weight = 1234567;
         h.load_space_height = 2700;
         BoardTable t = std::abs(kind) == 6 ? TruckTable(1219, 1016, 2700) : BoardTable{};
         if (std::abs(kind) != 6) {
@@ -220,7 +216,7 @@ protected:
         std::error_code ec;
         fs::permissions(root_ / "Tutor" / "corrupt", fs::perms::owner_all, ec);
     }
-    dovo::test::ScratchFolder scratch_{"pallet_file_test_"};
+    dovo::test_support::ScratchFolder scratch_{"pallet_file_test_"};
     const fs::path& root_ = scratch_.path();
     const std::string folder_ = (root_ / "Tutor").string() + "/";
 };

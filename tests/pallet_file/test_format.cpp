@@ -105,6 +105,19 @@ TEST(GeneralNumber, GeneralForm) {
     EXPECT_EQ(GeneralNumber(12345678, 7), "1.234568E+07");
 }
 
+TEST(GeneralNumber, NoMoreDigitsThanADoubleHolds) {
+    // 17 digits show every double exactly; a larger count (up to any 8-bit count, far beyond the digit buffer) gives
+    // the same text, and a count below 1 counts as 1.
+    EXPECT_EQ(GeneralNumber(0.1, 17), "0.10000000000000001");
+    EXPECT_EQ(GeneralNumber(1.0 / 3, 17), "0.33333333333333331");
+    for (double v : {0.1, 1.0 / 3, -2.5e-300, 1e20, 1.7976931348623157e308, 123456789.125}) {
+        for (int digits : {18, 58, 59, 60, 255, 100000}) EXPECT_EQ(GeneralNumber(v, digits), GeneralNumber(v, 17)) << v;
+        EXPECT_EQ(GeneralNumber(v, 0), GeneralNumber(v, 1)) << v;
+    }
+    EXPECT_EQ(GeneralNumber(1e20, 255), "1E+20");
+    EXPECT_EQ(GeneralNumber(-2.5e-300, 60), "-2.5E-300");
+}
+
 TEST(PlainAndTwoDecimal, CutToTheirColumns) {
     EXPECT_EQ(FormatPlain(30, 5), "30   ");
     EXPECT_EQ(FormatPlain(123456.5, 5), "12345");

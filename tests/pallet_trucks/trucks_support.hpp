@@ -8,6 +8,7 @@
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/win/numbers.hpp"
 #include "pallet_test_support.hpp"
+#include "samples.hpp"
 
 namespace dovo::pallet::test {
 
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         PalletTest::SetUp();
         for (const auto& name : SampleNames())
-            std::filesystem::copy_file(std::filesystem::path(DOVO_SAMPLE_TUTOR_DIR) / name, folder_ + name);
+            std::filesystem::copy_file(dovo::test_support::SampleTutor() / name, folder_ + name);
     }
 
     // The list entry of a file of the pallet folder, as the list builders read it.

@@ -11,7 +11,7 @@
 
 namespace {
 
-using dovo::test::WriteAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 struct CommandCase {
@@ -21,7 +21,7 @@ struct CommandCase {
     std::string message;      // expected failure, "" for none
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 std::string Expand(std::string text, const std::string& root, const std::string& home) {
     for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + root.size())) {
@@ -44,7 +44,7 @@ protected:
         WriteAll(tutor / "dvoa\\b.INI", "");
     }
 
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     fs::path tutor;
 };
 
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"five characters are enough", "abc\"/EXPORTFILE=@/out/a.xml", "@/out/a.xml", ""}));
 
 TEST(CommandLine, BareNameInAProgramFolderWithADotKeepsTheName) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     const fs::path home = install.Root() / "dovo.pack";
     install.Env().Set("DOVO_HOME", home.string());
     WriteAll(home / "Tutor" / "dvoabc.INI", "");

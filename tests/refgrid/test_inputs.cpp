@@ -12,7 +12,7 @@
 namespace {
 
 using namespace dovo::refgrid;
-using dovo::test::WriteAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 class InputsTest : public ::testing::Test {
@@ -31,7 +31,7 @@ protected:
         return names;
     }
 
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     RefGridModule module;
 };
 
@@ -136,6 +136,21 @@ TEST_F(InputsTest, NoUserSectionsGiveEmptyTables) {
     EXPECT_TRUE(module.EnglishCalipers.empty());
 }
 
+TEST_F(InputsTest, TheLargestCaliperTableIsReadInOnePass) {
+    // 32767 entries, the most a 16-bit quantity names: the settings file is read once for the table (reading it
+    // again for each entry, as before, takes minutes for a file of this size).
+    std::string ini = "[Calipers-Metric]\r\nQuantity=32767\r\n";
+    for (int i = 1; i <= 32767; ++i) ini += "Pack" + std::to_string(i) + "=Board " + std::to_string(i) + "\r\n";
+    ini += "[Calipers-English]\r\nQuantity=32767\r\nPack32767=Last                0.25\r\n";
+    WriteAll(module.UserIniFile, ini);
+    ReadCalipers(module);
+    ASSERT_EQ(module.MetricCalipers.size(), 32767u);
+    EXPECT_EQ(module.MetricCalipers[32766].description, "Board 32767         ");
+    ASSERT_EQ(module.EnglishCalipers.size(), 32767u);
+    EXPECT_EQ(module.EnglishCalipers[0].description, std::string(20, ' '));
+    EXPECT_FLOAT_EQ(module.EnglishCalipers[32766].caliper, 0.25f);
+}
+
 TEST_F(InputsTest, NegativeQuantityIsSubscriptOutOfRange) {
     WriteAll(module.UserIniFile, "[Calipers-English]\r\nQuantity=-1\r\n");
     try {
@@ -151,7 +166,7 @@ TEST_F(InputsTest, NegativeQuantityIsSubscriptOutOfRange) {
 namespace {
 
 TEST(ExportRefGridXML, UnsavableFileGivesFalseAndLeavesNothing) {
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
     RefGridModule module;
     const fs::path target = install.Root() / "missing" / "grid.xml";
     EXPECT_FALSE(ExportRefGridXML(module, target.string()));

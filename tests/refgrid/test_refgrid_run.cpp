@@ -6,19 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "refgrid_support.hpp"
+#include "xml_check.hpp"
 
 namespace {
 
-using dovo::test::Expected;
-using dovo::test::ReadAll;
-using dovo::test::RunProgram;
-using dovo::test::WriteAll;
+using dovo::refgrid::test::Expected;
+using dovo::test_support::ReadAll;
+using dovo::test_support::RunProgram;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 class RefGridRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dovo::test::CopySampleInstall(install);
+        dovo::refgrid::test::CopySampleInstall(install);
         fs::create_directories(Out());
         install.Env().Set("LC_ALL", "C");
     }
@@ -26,6 +27,13 @@ protected:
     std::string Home() const { return install.Home().string(); }
     std::string Grid() const { return (Out() / "grid.xml").string(); }
     int Run(const std::string& command) { return RunProgram(REFGRID_EXE, {command}); }
+    // A file the run wrote, which must be well-formed XML.
+    static std::string Written(const fs::path& path) {
+        const std::string bytes = ReadAll(path);
+        pugi::xml_document document;
+        EXPECT_TRUE(dovo::test_support::ParseStrictXml(bytes, document)) << path;
+        return bytes;
+    }
     std::string Exchange() const { return ReadAll(install.WinDir() / "dvExt.ini"); }
     std::string Log() const { return ReadAll(install.Home() / "RefGrid.log"); }
     bool LogExists() const { return fs::exists(install.Home() / "RefGrid.log"); }
@@ -35,38 +43,38 @@ protected:
                (success ? "success=1\r\n" : "") + "[SkidbookUtility]\r\nActiveCon=0\r\n";
     }
 
-    dovo::test::TempInstall install;
+    dovo::test_support::TempInstall install;
 };
 
 TEST_F(RefGridRun, SampleInstallationExports) {
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid() + "\""), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("sample/ref_grid.xml"));
     EXPECT_EQ(Exchange(), ExchangeAfter(true));
     EXPECT_FALSE(LogExists());
 }
 
 TEST_F(RefGridRun, ShellFormOfTwoArgumentsGivesTheSameRun) {
     ASSERT_EQ(RunProgram(REFGRID_EXE, {"smp", "/EXPORTFILE=" + Grid()}), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("sample/ref_grid.xml"));
 }
 
 TEST_F(RefGridRun, ExistingExportFileAndOldLogAreReplaced) {
     WriteAll(Grid(), std::string(50000, 'x'));
     WriteAll(install.Home() / "RefGrid.log", "an earlier failure\r\n");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("sample/ref_grid.xml"));
     EXPECT_FALSE(LogExists());
 }
 
 TEST_F(RefGridRun, WithoutTheSwitchTheFileGoesToTheProgramFolder) {
     ASSERT_EQ(Run("smp\"grid.xml"), 0);
-    EXPECT_EQ(ReadAll(install.Home() / "DVRefGrid.xml"), Expected("sample/ref_grid.xml"));
+    EXPECT_EQ(Written(install.Home() / "DVRefGrid.xml"), Expected("sample/ref_grid.xml"));
 }
 
 TEST_F(RefGridRun, RegionalDecimalSign) {
     install.Env().Set("LC_ALL", "de_DE.UTF-8");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("sample/ref_grid_comma.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("sample/ref_grid_comma.xml"));
 }
 
 TEST_F(RefGridRun, NumbersReadAndRoundedTheClassicWay) {
@@ -95,7 +103,7 @@ TEST_F(RefGridRun, NumbersReadAndRoundedTheClassicWay) {
                  "Pack1=" +
                  line("Tiny", "1E-5", "&H10") + "\r\n");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("numbers/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("numbers/ref_grid.xml"));
 }
 
 TEST_F(RefGridRun, MissingShapeFoldersAndCalipersGiveEmptyLists) {
@@ -106,7 +114,7 @@ TEST_F(RefGridRun, MissingShapeFoldersAndCalipersGiveEmptyLists) {
     }
     WriteAll(install.Home() / "Tutor" / "dvosmp.INI", "");
     ASSERT_EQ(Run("smp\"/EXPORTFILE=" + Grid()), 0);
-    EXPECT_EQ(ReadAll(Grid()), Expected("empty/ref_grid.xml"));
+    EXPECT_EQ(Written(Grid()), Expected("empty/ref_grid.xml"));
 }
 
 struct FailureCase {
@@ -115,7 +123,7 @@ struct FailureCase {
     std::string log;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class RefGridFailures : public RefGridRun, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -185,7 +193,7 @@ struct HandlerCase {
     std::string log;
 };
 
-void PrintTo(const HandlerCase& c, std::ostream* os) { *os << dovo::test::SafeLabel(c.what); }
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << dovo::test_support::SafeLabel(c.what); }
 
 class RefGridFailureHandler : public RefGridRun, public ::testing::WithParamInterface<HandlerCase> {};
 

@@ -58,7 +58,7 @@ TEST_P(ParseCommandLine, TakesSwitchesAndExportFile) {
     const ParseCase& c = GetParam();
     dovo::exportkit::ExportKit kit("skidbook.log");
     Exporter exporter(kit);
-    exporter.CommandText = c.text;
+    exporter.command_text = c.text;
     dovo::skidbook::ParseCommandLine(exporter);
     if (c.error) {
         ASSERT_TRUE(kit.ErrorFlag);
@@ -79,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Skidbook, ParseCommandLine, ::testing::ValuesIn(kParseC
 TEST(ParseCommandLineTokens, TenTokensAreTakenAnEleventhThrows) {
     dovo::exportkit::ExportKit kit("skidbook.log");
     Exporter exporter(kit);
-    exporter.CommandText = "/EXPORTSTDPALLET\"/EXPORTFILE=/tmp/o.xml\"3\"4\"5\"6\"7\"8\"9\"10";
+    exporter.command_text = "/EXPORTSTDPALLET\"/EXPORTFILE=/tmp/o.xml\"3\"4\"5\"6\"7\"8\"9\"10";
     dovo::skidbook::ParseCommandLine(exporter);
     EXPECT_FALSE(kit.ErrorFlag);
     EXPECT_EQ(kit.ExportFile, "/tmp/o.xml");
 
-    exporter.CommandText += "\"11";
+    exporter.command_text += "\"11";
     try {
         dovo::skidbook::ParseCommandLine(exporter);
         FAIL() << "an eleventh token must throw";
@@ -101,7 +101,7 @@ TEST(CommandTextFromArgs, SeveralArgumentsGiveTheSuiteForm) {
 
     dovo::exportkit::ExportKit kit("skidbook.log");
     Exporter exporter(kit);
-    exporter.CommandText = dovo::win::CommandTextFromArgs(4, shell);
+    exporter.command_text = dovo::win::CommandTextFromArgs(4, shell);
     dovo::skidbook::ParseCommandLine(exporter);
     EXPECT_TRUE(exporter.StandardOnly);
     EXPECT_EQ(kit.ExportFile, "out.xml");

@@ -16,13 +16,14 @@
 
 #include "qt_app.hpp"
 #include "skidbook_install.hpp"
+#include "xml_check.hpp"
 
 namespace {
 
-using dovo::skidbook_test::Installation;
-using dovo::test::PalletFileBytes;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::skidbook::test::Installation;
+using dovo::test_support::PalletFileBytes;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(DOVO_TEST_DATA_DIR) / "skidbook" / "runs";
@@ -280,12 +281,14 @@ TEST_P(ExportRun, MatchesExpectedFiles) {
     const fs::path catalogue = in.Out() / c.export_name;
     if (c.exit_code == 0) {
         CompareOrUpdate(in, expected / "catalogue.xml", catalogue);
+        pugi::xml_document document;
+        EXPECT_TRUE(dovo::test_support::ParseStrictXml(ReadAll(catalogue), document));
     } else {
         // A failed run leaves an old catalogue alone, except where the export-file check itself empties it.
         EXPECT_TRUE(!fs::exists(catalogue) || ReadAll(catalogue) == "an old catalogue\r\n");
     }
     // The pictures, of the expected size; nothing else is left beside the catalogue (no temporary files).
-    dovo::skidbook_test::App();
+    dovo::skidbook::test::App();
     for (const std::string& picture : c.pictures) {
         QImageReader reader(QString::fromStdString((in.Out() / picture).string()));
         EXPECT_EQ(reader.size(), c.picture_size) << picture;

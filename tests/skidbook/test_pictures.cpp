@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <QApplication>
@@ -33,11 +34,26 @@ namespace {
 
 namespace fs = std::filesystem;
 using dovo::skidbook::frmPalletBrowse;
-using dovo::test::PalletFileBytes;
-using dovo::test::ReadAll;
-using dovo::test::WriteAll;
+using dovo::test_support::PalletFileBytes;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
 
-using dovo::skidbook_test::App;
+using dovo::skidbook::test::App;
+
+// The text of a label of the form, found by its control name.
+QString Text(const frmPalletBrowse& form, const char* name) {
+    const auto* label = form.findChild<QLabel*>(name);
+    return label ? label->text() : QString("no label ") + name;
+}
+
+// A button of the form by its control name (never null: a missing one fails the test here).
+QPushButton* Button(const frmPalletBrowse& form, const char* name) {
+    auto* button = form.findChild<QPushButton*>(name);
+    if (button == nullptr) {
+        throw std::runtime_error(std::string("no button ") + name);
+    }
+    return button;
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Picture size from [SkidbookUtility].
@@ -68,7 +84,7 @@ class PictureSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(PictureSize, FromTheExchangeFile) {
     const SizeCase& c = GetParam();
-    dovo::skidbook_test::Installation in;
+    dovo::skidbook::test::Installation in;
     const fs::path exchange = in.WinDir() / "dvext.ini";
     WriteAll(exchange, "[SkidbookUtility]\r\n" + c.settings + "ActiveCon=1\r\n");
     if (c.overflow) {
@@ -93,6 +109,57 @@ TEST(PictureNames, LastThreeCharactersBecomeJpg) {
     EXPECT_EQ(dovo::skidbook::JpegName("EURO.PA4"), "EURO.jpg");
     EXPECT_EQ(dovo::skidbook::JpegName("abc.pa4"), "abc.jpg");
     EXPECT_EQ(dovo::skidbook::JpegName("x.Pa4"), "x.jpg");
+}
+
+// Each entry's picture name: its own, apart from every other ignoring case, within 255 bytes, and written in the
+// catalogue exactly as in the folder.
+TEST(PictureNames, EveryEntryGetsAPictureOfItsOwn) {
+    const std::string x250(250, 'x');
+    const struct {
+        const char* what;
+        std::vector<std::string> pa4_names;  // the list, as the folder gives the names
+        std::string catalogue;               // the catalogue's own file name
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"plain", {"EURO.PA4", "gma.pa4"}, "c.xml", {"EURO.jpg", "gma.jpg"}},
+        {"case apart, in list order",
+         {"EURO.pa4", "euro.PA4", "Euro.pa4", "EURO_2.pa4"},
+         "c.xml",
+         {"EURO.jpg", "euro_2.jpg", "Euro_3.jpg", "EURO_2_2.jpg"}},
+        {"the catalogue's own name is taken", {"cat.pa4"}, "CAT.jpg", {"cat_2.jpg"}},
+        {"UTF-8 kept, Windows-1252 converted",
+         {"D\xC3\xBCsseldorf.pa4", "M\xFCnchen.pa4", "\xE6\x9D\xB1.pa4"},
+         "c.xml",
+         {"D\xC3\xBCsseldorf.jpg", "M\xC3\xBCnchen.jpg", "\xE6\x9D\xB1.jpg"}},
+        {"characters XML cannot hold",
+         {"a\x01"
+          "b.pa4"},
+         "c.xml",
+         {"a\xEF\xBF\xBD"
+          "b.jpg"}},
+        {"cut within 255 bytes",
+         {"L" + x250 + ".pa4", "l" + x250 + ".pa4"},
+         "c.xml",
+         {"L" + x250 + ".jpg", "l" + std::string(248, 'x') + "_2.jpg"}},
+        // A name that grows past 255 bytes as UTF-8 is cut, and never inside a character.
+        {"cut at a character", {std::string(251, '\xFC') + ".pa4"}, "c.xml", {[] {
+             std::string name;
+             for (int i = 0; i < 125; ++i) name += "\xC3\xBC";
+             return name + ".jpg";
+         }()}},
+    };
+    for (const auto& c : cases) {
+        dovo::pallet::ResetModuleState();
+        auto& module = dovo::pallet::Module();
+        for (const std::string& name : c.pa4_names) {
+            dovo::pallet::PalletEntry entry;
+            entry.Name = name;
+            module.PalletList.push_back(entry);
+        }
+        module.PalletCount = static_cast<int16_t>(c.pa4_names.size());
+        EXPECT_EQ(dovo::skidbook::PictureNames(c.catalogue), c.expected) << c.what;
+    }
+    dovo::pallet::ResetModuleState();
 }
 
 TEST(FourDecimals, SingleDigitsThenFourDecimalsWithTheRegionalSign) {
@@ -138,10 +205,10 @@ protected:
     }
 
     dovo::pallet::ScopedModuleState module_state_;
-    dovo::skidbook_test::Installation in_;
+    dovo::skidbook::test::Installation in_;
     dovo::exportkit::ExportKit kit_{"skidbook.log"};
     dovo::skidbook::Exporter exporter_{kit_};
-    dovo::test::EnvGuard env_;
+    dovo::test_support::EnvGuard env_;
 };
 
 struct Extent {
@@ -296,39 +363,39 @@ TEST_F(BrowserForm, ShowPalletAndPaging) {
     Scan();
     frmPalletBrowse form(exporter_);
     EXPECT_EQ(form.windowTitle(), "Pallet base Style Browser");
-    EXPECT_EQ(form.lblXofY->text(), "1 of 100");
+    EXPECT_EQ(Text(form, "lblXofY"), "1 of 100");
 
     form.ShowPallet(1);
-    EXPECT_EQ(form.lblUnits->text(), "mm/kg");
-    EXPECT_EQ(form.lblName->text(), "EURO.PA4");
-    EXPECT_EQ(form.lblProductName->text(), "Euro pallet");
-    EXPECT_EQ(form.panLength->text(), "Length (mm)");
-    EXPECT_EQ(form.lblLength->text(), "1200.0000");
-    EXPECT_EQ(form.panHeight->text(), "Height (mm)");
-    EXPECT_EQ(form.lblHeight->text(), "144.0000");
-    EXPECT_EQ(form.panWeight->text(), "Weight (kg)");
-    EXPECT_EQ(form.lblWeight->text(), "25.0000");
-    EXPECT_EQ(form.panSolid->text(), "Non Solid Deck");
-    EXPECT_EQ(form.lblXofY->text(), "1 of 2");
+    EXPECT_EQ(Text(form, "lblUnits"), "mm/kg");
+    EXPECT_EQ(Text(form, "lblName"), "EURO.PA4");
+    EXPECT_EQ(Text(form, "lblProductName"), "Euro pallet");
+    EXPECT_EQ(Text(form, "panLength"), "Length (mm)");
+    EXPECT_EQ(Text(form, "lblLength"), "1200.0000");
+    EXPECT_EQ(Text(form, "panHeight"), "Height (mm)");
+    EXPECT_EQ(Text(form, "lblHeight"), "144.0000");
+    EXPECT_EQ(Text(form, "panWeight"), "Weight (kg)");
+    EXPECT_EQ(Text(form, "lblWeight"), "25.0000");
+    EXPECT_EQ(Text(form, "panSolid"), "Non Solid Deck");
+    EXPECT_EQ(Text(form, "lblXofY"), "1 of 2");
     EXPECT_EQ(form.CurrentIndex, 1);
 
-    form.cmdNext_Click();
-    EXPECT_EQ(form.lblUnits->text(), "in/lb");
-    EXPECT_EQ(form.panWidth->text(), "Width (in)");
-    EXPECT_EQ(form.lblWidth->text(), "40.0000");
-    EXPECT_EQ(form.panWeight->text(), "Weight (lb)");
-    EXPECT_EQ(form.lblWeight->text(), "45.5000");
-    EXPECT_EQ(form.lblXofY->text(), "2 of 2");
-    EXPECT_FALSE(form.cmdNext->isEnabled());
-    EXPECT_TRUE(form.cmdPrev->isEnabled());
+    Button(form, "cmdNext")->click();  // the button runs its handler
+    EXPECT_EQ(Text(form, "lblUnits"), "in/lb");
+    EXPECT_EQ(Text(form, "panWidth"), "Width (in)");
+    EXPECT_EQ(Text(form, "lblWidth"), "40.0000");
+    EXPECT_EQ(Text(form, "panWeight"), "Weight (lb)");
+    EXPECT_EQ(Text(form, "lblWeight"), "45.5000");
+    EXPECT_EQ(Text(form, "lblXofY"), "2 of 2");
+    EXPECT_FALSE(Button(form, "cmdNext")->isEnabled());
+    EXPECT_TRUE(Button(form, "cmdPrev")->isEnabled());
 
     form.cmdNext_Click();  // at the end: nothing moves
     EXPECT_EQ(form.CurrentIndex, 2);
 
-    form.cmdPrev_Click();
-    EXPECT_EQ(form.lblXofY->text(), "1 of 2");
-    EXPECT_FALSE(form.cmdPrev->isEnabled());
-    EXPECT_TRUE(form.cmdNext->isEnabled());
+    Button(form, "cmdPrev")->click();
+    EXPECT_EQ(Text(form, "lblXofY"), "1 of 2");
+    EXPECT_FALSE(Button(form, "cmdPrev")->isEnabled());
+    EXPECT_TRUE(Button(form, "cmdNext")->isEnabled());
 }
 
 // pallet.csv: every field quoted, four decimals, a quote inside a field doubled so a description with a comma and a

@@ -147,3 +147,94 @@ TEST(HostDefaultsTest, NewHooksDoNothingAndTheClockIsTheSystemClock) {
     EXPECT_TRUE(now.month >= 1 && now.month <= 12 && now.day >= 1 && now.day <= 31);
     EXPECT_TRUE(now.hour >= 0 && now.hour <= 23 && now.minute <= 59 && now.second <= 59 && now.millisecond <= 999);
 }
+
+namespace {
+
+// A dialog that records whether anyone showed it.
+struct ProbeDialog : ModalDialog {
+    std::string DialogName() const override { return "Probe"; }
+    int Exec() override {
+        ++shown;
+        return 42;
+    }
+    int shown = 0;
+    std::string seen_by_handler;
+};
+
+}  // namespace
+
+TEST(RecordingHostTest, ModalDialogsGoToTheScriptedHandlerAndAreNeverShown) {
+    RecordingHost host;
+    ScopedHost scope(host);
+    host.AnswerModal([](ModalDialog& dialog) {
+        static_cast<ProbeDialog&>(dialog).seen_by_handler = dialog.DialogName();
+        return kDialogOk;
+    });
+    ProbeDialog dialog;
+    EXPECT_EQ(RunModal(dialog), kDialogOk);
+    EXPECT_EQ(dialog.seen_by_handler, "Probe");
+    EXPECT_EQ(RunModal(dialog), kDialogCancel);  // script used up: cancelled
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(host.ModalNames(), (std::vector<std::string>{"Probe", "Probe"}));
+}
+
+TEST(RecordingHostTest, FileAndPrintDialogsTakeTheScriptedAnswersThenCancel) {
+    RecordingHost host;
+    ScopedHost scope(host);
+    host.AnswerFile("/loads/CASES.L01");
+    host.AnswerFile(std::nullopt);
+    PrintSettings chosen;
+    chosen.output_file = "/tmp/out.pdf";
+    chosen.from_page = 2;
+    chosen.to_page = 3;
+    host.AnswerPrint(chosen);
+
+    FileDialogRequest request;
+    request.title = "Open";
+    request.filters = {{"Load files", "*.L01"}};
+    EXPECT_EQ(ChooseFile(request), std::optional<std::string>("/loads/CASES.L01"));
+    EXPECT_EQ(ChooseFile(request), std::nullopt);
+    EXPECT_EQ(ChooseFile(request), std::nullopt);
+
+    PrintSettings settings;
+    settings.max_page = 3;
+    EXPECT_TRUE(ChoosePrinter(PrintDialogKind::Print, settings));
+    EXPECT_EQ(settings.output_file, "/tmp/out.pdf");
+    EXPECT_EQ(settings.from_page, 2);
+    PrintSettings untouched;
+    EXPECT_FALSE(ChoosePrinter(PrintDialogKind::Setup, untouched));
+    EXPECT_TRUE(untouched.output_file.empty());
+
+    ASSERT_EQ(host.Calls().size(), 5u);
+    EXPECT_EQ(host.Calls()[0].kind, RecordingHost::Call::FileDialog);
+    EXPECT_EQ(host.Calls()[0].file.title, "Open");
+    EXPECT_EQ(host.Calls()[3].kind, RecordingHost::Call::PrintDialog);
+    EXPECT_EQ(host.Calls()[3].print.max_page, 3);  // what the dialog was offered
+    EXPECT_EQ(host.Calls()[4].print_kind, PrintDialogKind::Setup);
+}
+
+TEST(RecordingHostTest, DesktopOpensAreRecordedAndSucceedUnlessTold) {
+    RecordingHost host;
+    ScopedHost scope(host);
+    EXPECT_TRUE(OpenWithDesktop("/opt/dovo/stackpad.chm"));
+    host.SetDesktopOpenResult(false);
+    EXPECT_FALSE(OpenWithDesktop("/x.chm"));
+    EXPECT_EQ(host.DesktopOpens(), (std::vector<std::string>{"/opt/dovo/stackpad.chm", "/x.chm"}));
+}
+
+// A host written before the dialog hooks still builds; nobody answers its dialogs.
+TEST(HostDefaultsTest, DialogHooksCancelAndNothingIsOpened) {
+    struct OldHost : Host {
+        MsgAnswer MessageBox(const MessageBoxRequest&) override { return MsgAnswer::Ok; }
+        void Beep() override {}
+        [[noreturn]] void EndProgram(int code) override { throw EndProgramRequested(code); }
+    } old;
+    ScopedHost scope(old);
+    ProbeDialog dialog;
+    EXPECT_EQ(RunModal(dialog), kDialogCancel);
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(ChooseFile(FileDialogRequest{}), std::nullopt);
+    PrintSettings settings;
+    EXPECT_FALSE(ChoosePrinter(PrintDialogKind::Print, settings));
+    EXPECT_FALSE(OpenWithDesktop("/x"));
+}

@@ -5,7 +5,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -181,4 +185,90 @@ TEST_F(QtHostTest, PendingMessagesRunAndTheClockIsLocalTime) {
     const QDateTime seen(QDate(now.year, now.month, now.day), QTime(now.hour, now.minute, now.second, now.millisecond));
     EXPECT_LE(before.msecsTo(seen), 5000);
     EXPECT_GE(before.msecsTo(seen), 0);
+}
+
+namespace {
+
+// Waits for the next modal dialog and closes it with the result.
+void CloseNextDialog(int result, QString* title = nullptr) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, result, title] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr && ++*tries <= 500) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (dialog != nullptr) {
+            if (title != nullptr) {
+                *title = dialog->windowTitle();
+            }
+            dialog->done(result);
+        }
+    });
+    timer->start(10);
+}
+
+struct ExecDialog : ModalDialog {
+    std::string DialogName() const override { return "Exec"; }
+    int Exec() override {
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("shown"));
+        return dialog.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
+    }
+};
+
+}  // namespace
+
+TEST_F(QtHostTest, ModalDialogsRunWithTheirOwnLoop) {
+    QString title;
+    CloseNextDialog(QDialog::Accepted, &title);
+    ExecDialog dialog;
+    EXPECT_EQ(host_.RunModal(dialog), kDialogOk);
+    EXPECT_EQ(title, QStringLiteral("shown"));
+}
+
+TEST_F(QtHostTest, PrintSettingsGoOntoThePrinterAndBack) {
+    PrintSettings settings;
+    settings.output_file = "/tmp/dovo_settings.pdf";
+    settings.landscape = true;
+    settings.copies = 2;
+    settings.from_page = 2;
+    settings.to_page = 3;
+    settings.max_page = 4;
+    QPrinter printer;
+    ApplyPrintSettings(settings, printer);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+    const PrintSettings back = ReadPrintSettings(printer, settings);
+    EXPECT_EQ(back.output_file, settings.output_file);
+    EXPECT_TRUE(back.landscape);
+    EXPECT_EQ(back.copies, 2);
+    EXPECT_EQ(back.from_page, 2);
+    EXPECT_EQ(back.to_page, 3);
+    EXPECT_EQ(back.max_page, 4);  // what was offered stays
+
+    settings.from_page = settings.to_page = 0;  // all pages again
+    ApplyPrintSettings(settings, printer);
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    EXPECT_EQ(ReadPrintSettings(printer, settings).from_page, 0);
+}
+
+TEST_F(QtHostTest, PrintDialogOkKeepsTheChoiceAndCancelChangesNothing) {
+    PrintSettings settings;
+    settings.output_file = "/tmp/dovo_dialog.pdf";
+    CloseNextDialog(QDialog::Rejected);
+    EXPECT_FALSE(host_.ChoosePrinter(PrintDialogKind::Print, settings));
+    EXPECT_EQ(settings.output_file, "/tmp/dovo_dialog.pdf");
+    CloseNextDialog(QDialog::Accepted);
+    EXPECT_TRUE(host_.ChoosePrinter(PrintDialogKind::Setup, settings));
+    EXPECT_EQ(settings.output_file, "/tmp/dovo_dialog.pdf");
+}
+
+TEST(FileDialogFilterTest, DescriptionsInUnicodeWithTheirPatterns) {
+    FileDialogRequest request;
+    request.filters = {{"Load files \xE9", "*.L01 *.L02"}, {"All files", "*"}};
+    EXPECT_EQ(FileDialogFilter(request), "Load files \xC3\xA9 (*.L01 *.L02);;All files (*)");
 }

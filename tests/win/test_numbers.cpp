@@ -247,7 +247,7 @@ protected:
         }
     }
 
-    dovo::test::EnvGuard env_;
+    dovo::test_support::EnvGuard env_;
 };
 
 TEST_F(LocaleEnvTest, DefaultProviderReadsTheEnvironmentInOrder) {

@@ -7,10 +7,10 @@
 #include "scratch.hpp"
 
 using namespace dovo::win;
-using dovo::test::EnvGuard;
-using dovo::test::ReadAll;
-using dovo::test::ScratchFolder;
-using dovo::test::WriteAll;
+using dovo::test_support::EnvGuard;
+using dovo::test_support::ReadAll;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,9 +9,9 @@
 #include "scratch.hpp"
 
 using namespace dovo::win;
-using dovo::test::ReadAll;
-using dovo::test::ScratchFolder;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::WriteAll;
 
 namespace {
 
@@ -149,6 +149,23 @@ TEST_P(ProfileReadTest, SizeLimitCutsValueAndDefault) {
     EXPECT_EQ(GetProfileString("Colors", "Missing", "abcdef", path_, 3), "ab");
 }
 
+TEST_P(ProfileReadTest, SectionReaderAnswersAsTheSingleReads) {
+    for (const auto& c : kStringCases) {
+        const ProfileSectionReader section(c.section, path_);
+        EXPECT_EQ(section.GetString(c.key, c.default_value), c.expected) << "[" << c.section << "] " << c.key;
+        EXPECT_EQ(section.Find(c.key), FindProfileString(c.section, c.key, path_)) << c.key;
+    }
+    const ProfileSectionReader colors("colors", path_);
+    for (const auto& c : kIntCases) {
+        EXPECT_EQ(colors.GetInt(c.key, c.default_value), c.expected) << c.key;
+    }
+    EXPECT_EQ(colors.GetString("Color2", "", 4), "0 2");
+    EXPECT_EQ(colors.GetString("Missing", "abcdef", 3), "ab");
+    const ProfileSectionReader missing_file("Colors", dir_ / "missing.ini");
+    EXPECT_EQ(missing_file.Find("NumColors"), std::nullopt);
+    EXPECT_EQ(missing_file.GetInt("NumColors", 5), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(LineEnds, ProfileReadTest, ::testing::Values("\r\n", "\n"),
                          [](const auto& info) { return std::string(info.param) == "\n" ? "LF" : "CRLF"; });
 
@@ -256,6 +273,35 @@ TEST(ProfileWriteTest, ChangesOnlyWhatItWrites) {
         EXPECT_TRUE(c.write(path)) << c.what;
         EXPECT_EQ(ReadAll(path), c.expected) << c.what;
     }
+}
+
+// A batch gives the bytes the same writes give one after the other, in one write of the file.
+TEST(ProfileWriteTest, ABatchIsTheWritesOneAfterTheOther) {
+    const std::vector<ProfileWrite> writes = {
+        {"FIRST", "ALPHA", "  new "}, {"first", "Delta", "4"},           {"Third", "Zeta", "6"},
+        {"third", "Eta", "7"},        {"Second", "gamma", std::nullopt}, {"Second", "absent", std::nullopt},
+        {"first", "delta", "5"},
+    };
+    ScratchFolder dir;
+    const std::string one_by_one = dir / "one.ini";
+    const std::string batch = dir / "batch.ini";
+    WriteAll(one_by_one, kWriteFixture);
+    WriteAll(batch, kWriteFixture);
+    for (const auto& w : writes) {
+        ASSERT_TRUE(WriteProfileString(w.section, w.key, w.value, one_by_one));
+    }
+    ASSERT_TRUE(WriteProfileStrings(writes, batch));
+    EXPECT_EQ(ReadAll(batch), ReadAll(one_by_one));
+    EXPECT_EQ(ReadAll(batch), "preamble line\r\n[First]\r\n; comment in First\r\nalpha=  new \r\nBeta=2\r\nDelta=5\r\n"
+                              "\r\n[Second]\r\n[Third]\r\nZeta=6\r\nEta=7\r\n");
+
+    // Nothing to change: the file is not touched; a file that cannot be written takes none of the writes.
+    const std::string untouched = dir / "untouched.ini";
+    WriteAll(untouched, kWriteFixture);
+    EXPECT_TRUE(WriteProfileStrings({{"First", "absent", std::nullopt}}, untouched));
+    EXPECT_EQ(ReadAll(untouched), kWriteFixture);
+    EXPECT_FALSE(WriteProfileStrings(writes, dir / "no/such/folder/a.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
 }
 
 TEST(ProfileWriteTest, FirstOfTwoEqualKeysIsTheOneChanged) {

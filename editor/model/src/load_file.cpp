@@ -42,6 +42,7 @@ CArchive::CArchive(Mode mode, std::string bytes) : mode_(mode), bytes_(std::move
 void CArchive::Read(void* destination, std::size_t n) {
     if (mode_ != kLoad) throw CArchiveException(kArchiveWriteOnly);
     if (bytes_.size() - position_ < n) throw CArchiveException(kArchiveEndOfFile);
+    if (n == 0) return;  // an empty list may have no storage to copy into
     std::memcpy(destination, bytes_.data() + position_, n);
     position_ += n;
 }
@@ -191,6 +192,50 @@ int CLoadModel::LoadNestedLoad(const std::string& path) {
     return 1;
 }
 
+// --- Stored ranges -------------------------------------------------------------------------------------------------
+namespace {
+
+[[noreturn]] void RefuseAsDamaged() { throw CArchiveException(kArchiveBadSchema); }
+
+// Units as stored in a box record.
+void RequireUnits(int32_t units) {
+    if (units < -kMaxFileUnits || units > kMaxFileUnits) RefuseAsDamaged();
+}
+
+// A distance in millimetres that the reader turns into units at the model's scale (a NaN fails the test as well).
+void RequireUnitsOf(const CLoadModel& m, float mm) {
+    if (!(std::fabs(double(mm) * m.header.scale) <= kMaxFileUnits)) RefuseAsDamaged();
+}
+
+void RequireCount(int count, int most) {
+    if (count < 0 || count > most) RefuseAsDamaged();
+}
+
+// The header's measures in millimetres that become units: outer length, width, height; overhang length, width;
+// height limit; centre-of-gravity tolerance and height; reference length, width, height.
+constexpr int kHeaderUnitMeasures[] = {1613, 1617, 1621, 1629, 1633, 1649, 1657, 1661, 1669, 1673, 1677};
+
+void RequireHeaderRanges(const CLoadModel& m) {
+    for (int offset : kHeaderUnitMeasures) RequireUnitsOf(m, ReadFloat(m.image.header.data() + offset));
+}
+
+// An inner type's length, width and height.
+void RequireInnerTypeRanges(const CLoadModel& m, const CInnerType::Record& record) {
+    for (int offset : {137, 141, 145}) RequireUnitsOf(m, ReadFloat(record.data() + offset));
+}
+
+// The counts and the four axle positions and two zone ends, all of which the reader converts.
+void RequireAxleAndZoneRanges(const CLoadModel& m) {
+    const uint8_t* a = m.image.axle_record.data();
+    const uint8_t* z = m.image.zone_record.data();
+    RequireCount(ReadShort(a), kMaxAxles);
+    RequireCount(ReadShort(z), kMaxZones);
+    for (int i = 0; i < 4; ++i) RequireUnitsOf(m, ReadFloat(a + 2 + 4 * i));
+    for (int offset : {14, 18}) RequireUnitsOf(m, ReadFloat(z + offset));
+}
+
+}  // namespace
+
 // --- Serialize -----------------------------------------------------------------------------------------------------
 namespace {
 
@@ -211,10 +256,13 @@ namespace {
 void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
     const int count = ReadShort(m.image.header.data() + kHInnerTypeCount);
     if (count < 0) throw CArchiveException(kArchiveBadSchema);
+    // Every record first, so a count beyond the file is the end-of-file error and no nested load is read for a
+    // file that cannot be read whole; then their ranges, before the sizes become units.
+    std::vector<CInnerType::Record> records(static_cast<std::size_t>(count));
+    for (CInnerType::Record& record : records) ar.Read(record.data(), record.size());
+    for (const CInnerType::Record& record : records) RequireInnerTypeRanges(m, record);
     const std::string& ini = ProfileFile();
-    for (int i = 0; i < count; ++i) {
-        CInnerType::Record record;
-        ar.Read(record.data(), record.size());
+    for (const CInnerType::Record& record : records) {
         auto type = std::make_unique<CInnerType>(record, m);
         if (std::memcmp(record.data() + 20, "400", 3) == 0) {
             type->inner_kind = 400;
@@ -240,12 +288,18 @@ void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
 void ReadBoxes(CLoadModel& m, CArchive& ar) {
     const int count = ReadShort(m.image.header.data() + kHBoxCount);
     if (count < 0) throw CArchiveException(kArchiveBadSchema);
+    // Every record first (a count beyond the file is the end-of-file error), then their ranges.
+    std::vector<uint8_t> bytes(std::size_t(count) * kBoxRecordSize);
+    ar.Read(bytes.data(), bytes.size());
+    std::vector<BoxRecord> records(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i] = DecodeBoxRecord(bytes.data() + i * kBoxRecordSize);
+        for (int32_t v : {records[i].x, records[i].y, records[i].z}) RequireUnits(v);
+    }
     BlockList& layer1 = m.layers[1]->blocks;
-    layer1.reserve(std::size_t(count));
-    uint8_t bytes[kBoxRecordSize];
-    for (int i = 0; i < count; ++i) {
-        ar.Read(bytes, sizeof bytes);
-        auto block = std::make_unique<CBoxBlock>(DecodeBoxRecord(bytes));
+    layer1.reserve(records.size());
+    for (const BoxRecord& record : records) {
+        auto block = std::make_unique<CBoxBlock>(record);
         if (m.header.overhang_length < 0) block->x -= m.header.overhang_length;
         if (m.header.overhang_width < 0) block->y -= m.header.overhang_width;
         layer1.push_back(std::move(block));
@@ -316,6 +370,7 @@ void ReadFlagRecord(CLoadModel& m, CArchive& ar) {
 void ReadAxlesAndZones(CLoadModel& m, CArchive& ar) {
     ar.Read(m.image.axle_record.data(), m.image.axle_record.size());
     ar.Read(m.image.zone_record.data(), m.image.zone_record.size());
+    RequireAxleAndZoneRanges(m);
     const uint8_t* a = m.image.axle_record.data();
     m.vehicle.axle_count = ReadShort(a);
     for (int i = 0; i < 4; ++i)
@@ -354,6 +409,7 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     m.scene.post_tolerance = 5 * scale;
     m.scene.frame_height = 50 * scale;
     m.header.load_number = ReadShort(m.image.header.data() + kHLoadNumber);
+    RequireHeaderRanges(m);
     // 2.
     m.DecodeUnits();
     m.DecodeLoadType();

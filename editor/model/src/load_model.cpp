@@ -138,7 +138,17 @@ CLoadModel::CLoadModel() {
     for (auto& post : scene.posts) post = std::make_unique<CCornerPost>();
     layers.push_back(std::make_unique<CLoadLayer>());
     layers.push_back(std::make_unique<CLoadLayer>());
+    BuildCosSinTable();
     Recompute(kPicture3D, 1);
+}
+
+void CLoadModel::BuildCosSinTable() {
+    for (std::size_t i = 0; i < cos_sin.cos.size(); ++i) {
+        const double angle = double(i) * 11.25 * kPi / 180;
+        cos_sin.cos[i] = TruncToInt32(std::cos(angle) * 16384);
+        cos_sin.sin[i] = TruncToInt32(std::sin(angle) * 16384);
+    }
+    for (std::size_t k = 0; k < cos_sin.start.size(); ++k) cos_sin.start[k] = int32_t(4 * k);
 }
 
 CLoadModel::~CLoadModel() = default;
@@ -315,13 +325,141 @@ void CLoadModel::ToViewCorner(BlockList& list) const {
     }
 }
 
+namespace {
+
+// The block at an earlier place and a later one change places when the earlier one lies, in part, behind the later
+// one: it starts below its far x end and its far y end, and the later one starts below the earlier one's top.
+bool TakesPlace(const CBoxBlock& p, const CBoxBlock& q) { return p.x0 < q.x1 && p.y0 < q.y1 && q.z0 < p.z1; }
+
+// True when some block has a later block it would change places with. Divide and conquer over the places: pairs
+// within each half are looked at in the half; pairs across the halves by a sweep over x (earlier blocks by x0, later
+// ones by x1), with a Fenwick tree that gives the largest z1 among the earlier blocks whose y0 lies below a bound.
+// O(n log^2 n).
+class ExchangeFinder {
+public:
+    explicit ExchangeFinder(const BlockList& list) : list_(list) {}
+    bool Any() { return Any(0, list_.size()); }
+
+private:
+    bool Any(std::size_t lo, std::size_t hi) {
+        if (hi - lo < 2) return false;
+        const std::size_t mid = lo + (hi - lo) / 2;
+        return Any(lo, mid) || Any(mid, hi) || Across(lo, mid, hi);
+    }
+
+    bool Across(std::size_t lo, std::size_t mid, std::size_t hi) {
+        earlier_.clear();
+        later_.clear();
+        ys_.clear();
+        for (std::size_t i = lo; i < mid; ++i) {
+            earlier_.push_back(list_[i].get());
+            ys_.push_back(list_[i]->y0);
+        }
+        for (std::size_t i = mid; i < hi; ++i) later_.push_back(list_[i].get());
+        std::sort(earlier_.begin(), earlier_.end(),
+                  [](const CBoxBlock* a, const CBoxBlock* b) { return a->x0 < b->x0; });
+        std::sort(later_.begin(), later_.end(), [](const CBoxBlock* a, const CBoxBlock* b) { return a->x1 < b->x1; });
+        std::sort(ys_.begin(), ys_.end());
+        ys_.erase(std::unique(ys_.begin(), ys_.end()), ys_.end());
+        top_.assign(ys_.size() + 1, INT32_MIN);
+        std::size_t next = 0;
+        for (const CBoxBlock* q : later_) {
+            for (; next < earlier_.size() && earlier_[next]->x0 < q->x1; ++next) {
+                const CBoxBlock* p = earlier_[next];
+                const auto rank = std::size_t(std::lower_bound(ys_.begin(), ys_.end(), p->y0) - ys_.begin()) + 1;
+                for (std::size_t k = rank; k < top_.size(); k += k & (~k + 1)) top_[k] = std::max(top_[k], p->z1);
+            }
+            // The earlier blocks with y0 < q.y1: the first `below` ranks.
+            auto below = std::size_t(std::lower_bound(ys_.begin(), ys_.end(), q->y1) - ys_.begin());
+            int32_t highest = INT32_MIN;
+            for (; below > 0; below -= below & (~below + 1)) highest = std::max(highest, top_[below]);
+            if (highest > q->z0) return true;
+        }
+        return false;
+    }
+
+    const BlockList& list_;
+    std::vector<const CBoxBlock*> earlier_, later_;
+    std::vector<int32_t> ys_, top_;
+};
+
+// The later places of the list in a segment tree of the largest x1 and y1 and the smallest z0 under each node, so
+// the first place from a given one whose block an earlier block changes places with is found by walking down only
+// into nodes that may hold one.
+class PlaceTree {
+public:
+    explicit PlaceTree(const BlockList& list) {
+        while (width_ < list.size()) width_ *= 2;
+        x1_.assign(2 * width_, INT32_MIN);
+        y1_.assign(2 * width_, INT32_MIN);
+        z0_.assign(2 * width_, INT32_MAX);
+        for (std::size_t i = 0; i < list.size(); ++i) Put(i, *list[i]);
+        for (std::size_t n = width_ - 1; n >= 1; --n) Pull(n);
+    }
+    void Set(std::size_t place, const CBoxBlock& b) {
+        Put(place, b);
+        for (std::size_t n = (place + width_) / 2; n >= 1; n /= 2) Pull(n);
+    }
+    // The first place >= from whose block p changes places with; -1 when none. `visits` counts the nodes looked at.
+    long First(std::size_t from, const CBoxBlock& p, std::size_t& visits) const {
+        return First(1, 0, width_, from, p, visits);
+    }
+
+private:
+    void Put(std::size_t place, const CBoxBlock& b) {
+        x1_[place + width_] = b.x1;
+        y1_[place + width_] = b.y1;
+        z0_[place + width_] = b.z0;
+    }
+    void Pull(std::size_t n) {
+        x1_[n] = std::max(x1_[2 * n], x1_[2 * n + 1]);
+        y1_[n] = std::max(y1_[2 * n], y1_[2 * n + 1]);
+        z0_[n] = std::min(z0_[2 * n], z0_[2 * n + 1]);
+    }
+    long First(std::size_t n, std::size_t lo, std::size_t hi, std::size_t from, const CBoxBlock& p,
+               std::size_t& visits) const {
+        ++visits;
+        if (hi <= from || x1_[n] <= p.x0 || y1_[n] <= p.y0 || z0_[n] >= p.z1) return -1;
+        if (hi - lo == 1) return long(lo);
+        const std::size_t mid = (lo + hi) / 2;
+        const long left = First(2 * n, lo, mid, from, p, visits);
+        return left >= 0 ? left : First(2 * n + 1, mid, hi, from, p, visits);
+    }
+
+    std::size_t width_ = 1;
+    std::vector<int32_t> x1_, y1_, z0_;
+};
+
+}  // namespace
+
+// The pass compares each place with every later one, the block at the earlier place changing as it goes. A pass
+// that moves nothing is told apart first in O(n log^2 n) (a list already in painter's order, as every list is once
+// it has been sorted). Otherwise the exchanges are made one by one, each found through the place tree, so the work
+// follows the number of exchanges; should that work pass the cost of the plain comparisons, the pass goes on
+// comparing place by place from where it stands. Either way the order and the count are those of comparing every
+// pair in turn.
 int CLoadModel::SortPass(BlockList& list) {
+    if (!ExchangeFinder(list).Any()) return 0;
+    const std::size_t n = list.size();
+    const std::size_t budget = n * n / 2;  // what comparing every pair costs
+    std::size_t visits = 0;
     int exchanges = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        for (std::size_t j = i + 1; j < list.size(); ++j) {
-            const CBoxBlock& p = *list[i];
-            const CBoxBlock& q = *list[j];
-            if (p.x0 < q.x1 && p.y0 < q.y1 && q.z0 < p.z1) {
+    PlaceTree tree(list);
+    std::size_t i = 0;
+    std::size_t from = 1;
+    for (; i < n && visits < budget; ++i, from = i + 1) {
+        for (long j; visits < budget && (j = tree.First(from, *list[i], visits)) >= 0;) {
+            std::swap(list[i], list[std::size_t(j)]);
+            tree.Set(std::size_t(j), *list[std::size_t(j)]);
+            ++exchanges;
+            from = std::size_t(j) + 1;
+        }
+        if (visits >= budget) break;
+    }
+    // The rest place by place, from the place and the later place reached.
+    for (; i < n; ++i, from = i + 1) {
+        for (std::size_t j = from; j < n; ++j) {
+            if (TakesPlace(*list[i], *list[j])) {
                 std::swap(list[i], list[j]);
                 ++exchanges;
             }

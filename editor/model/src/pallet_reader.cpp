@@ -1,6 +1,8 @@
 // The editor's reader of pallet files: the board table of a ".pa4" file becomes the outer's parts. It reads with
 // CTextLineReader's rules (a field out of range or beyond a short line reads 0) and shares only the descrambling
 // with the pallet-file codec, not the codec's stricter checks.
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "dovo/editor_model/load_file.hpp"
@@ -54,6 +56,15 @@ int ReadPalletFile(CLoadModel& model, const std::string& path, InnerTypeList& ou
     }
     std::vector<std::array<int32_t, 3>> size_triples(static_cast<std::size_t>(sizes));
     for (auto& s : size_triples) s = {numbers[p], numbers[p + 1], numbers[p + 2]}, p += 3;
+
+    // The caller turns millimetres into units at the model's scale: a board beyond the units a load holds makes the
+    // pallet unreadable, like a damaged table.
+    const auto fits = [&model](int32_t mm) { return std::llabs(int64_t(mm) * model.header.iscale) <= kMaxFileUnits; };
+    if (!std::all_of(heights.begin(), heights.end(), fits)) return 0;
+    for (const auto& xy : positions)
+        if (!fits(xy.first) || !fits(xy.second)) return 0;
+    for (const auto& t : size_triples)
+        if (!std::all_of(t.begin(), t.end(), fits)) return 0;
 
     // The row of every board: the rows list their boards in table order. Boards that no row claims, and codes that
     // name no size, make the table unusable.

@@ -1,4 +1,5 @@
 #include "dovo/pallet_file/codec.hpp"
+#include "dovo/pallet_file/share.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -509,7 +510,7 @@ DecodeResult LoadPalletFile(const std::string& path) {
         return r;
     }
     std::error_code ec;
-    auto bytes = win::ReadFileBytes(resolved->string(), ec);
+    auto bytes = ReadPalletFileBytes(resolved->string(), ec);
     if (!bytes) {
         Fail(r, DecodeStatus::FileError, "cannot read pallet file " + native + ": " + ec.message());
         return r;
@@ -565,9 +566,58 @@ EncodeResult EncodeTable(const BoardTable& table, int16_t kind, std::vector<int3
     return r;
 }
 
+namespace {
+
+// Why the first measure of the header that the file cannot hold is refused; empty when all fit.
+std::string MeasureBeyondTheFile(const PalletHeader& h) {
+    struct Measure {
+        const char* name;
+        std::optional<double> value;
+    };
+    const std::optional<RunnerLine>& run = h.runners;
+    const std::optional<Captions>& cap = h.captions;
+    const Measure measures[] = {
+        {"length", h.length},
+        {"width", h.width},
+        {"height", h.height},
+        {"weight", h.weight},
+        {"load-space height", h.load_space_height},
+        {"offset along x", h.offset_x},
+        {"offset along y", h.offset_y},
+        {"slip-sheet length", h.slip_length},
+        {"slip-sheet width", h.slip_width},
+        {"overhang along x", h.overhang_x},
+        {"overhang along y", h.overhang_y},
+        {"bin length", h.bin_length},
+        {"bin width", h.bin_width},
+        {"bin height", h.bin_height},
+        {"tray measure", h.tray_measure},
+        {"runner offset", run ? std::optional(run->offset) : std::nullopt},
+        {"runner width", run ? std::optional(run->width) : std::nullopt},
+        {"runner height", run ? std::optional(run->height) : std::nullopt},
+        {"caption length", cap ? std::optional(cap->length) : std::nullopt},
+        {"caption width", cap ? std::optional(cap->width) : std::nullopt},
+        {"caption height", cap ? std::optional(cap->height) : std::nullopt},
+        {"caption weight", cap ? std::optional(cap->weight) : std::nullopt},
+    };
+    for (const Measure& m : measures) {
+        if (!m.value || std::fabs(*m.value) < kMaxMeasure) continue;
+        if (std::isnan(*m.value)) return std::string("the ") + m.name + " is not a number";
+        const std::string text = std::isinf(*m.value) ? "infinite" : GeneralNumber(*m.value);
+        return std::string("the ") + m.name + " (" + text + ") is beyond what a pallet file holds";
+    }
+    return {};
+}
+
+}  // namespace
+
 EncodeResult EncodePalletFile(const PalletHeader& h, const BoardTable& table,
                               const std::vector<ProfileSection>& sections) {
     EncodeResult r;
+    if (std::string bad = MeasureBeyondTheFile(h); !bad.empty()) {
+        r.message = std::move(bad);
+        return r;
+    }
     const int k = std::abs(h.kind);
     const bool inch = h.units_digit == kUnitsInch;
     std::vector<int32_t> stored;
@@ -690,7 +740,9 @@ BoardTable BoardTableBuilder::Build(int32_t length, int32_t width, int32_t closi
     for (const PendingRow& row : rows_) {
         t.rows.push_back({next_board, static_cast<int32_t>(row.boards.size()), row.kind});
         t.heights.push_back(t.heights.back() + row.thickness);
-        for (const auto& [size, placed] : row.boards) {
+        for (const auto& board : row.boards) {
+            const BoardSize& size = board.first;
+            const BoardCode& placed = board.second;
             auto same = [&](const BoardSize& s) {
                 return s.length == size.length && s.width == size.width && s.height == size.height;
             };

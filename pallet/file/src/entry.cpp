@@ -7,6 +7,7 @@
 
 #include "dovo/pallet_file/codec.hpp"
 #include "dovo/pallet_file/format.hpp"
+#include "dovo/pallet_file/share.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 
@@ -95,8 +96,9 @@ void ReadPA4Header(PalletEntry& entry, const std::string& pallet_folder) {
     if (!path)
         throw win::SuiteError(win::kInvalidArgument, "Invalid procedure call or argument: '" + entry.Name +
                                                          "' is not a file name of the pallet folder");
+    // Only the first three lines are used: the rest of the file (its board table) is never read.
     std::error_code ec;
-    auto bytes = win::ReadFileBytes(*path, ec);
+    auto bytes = ReadPalletFileHead(*path, 3, ec);
     if (!bytes) win::ThrowFrom(ec, *path);
     ReadPA4HeaderBytes(entry, *bytes);
 }

@@ -1,5 +1,6 @@
 #include "dovo/pallet_file/format.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -17,11 +18,21 @@ struct Digits {
     int exponent = 0;    // decimal exponent of digits[0]
 };
 
+// A double holds at most 17 significant decimal digits; more would only spell out its binary expansion.
+constexpr int kMaxSignificant = 17;
+
 Digits SignificantDigits(double magnitude, int significant) {
+    significant = std::clamp(significant, 1, kMaxSignificant);
+    // "d." + 16 digits + "e+308" fits with room to spare.
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
-    std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     Digits d;
+    if (res.ec != std::errc()) {
+        // Cannot happen with the digits clamped; an empty result must never read the buffer.
+        d.digits.assign(static_cast<std::size_t>(significant), '0');
+        return d;
+    }
+    std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
         if (c >= '0' && c <= '9') d.digits.push_back(c);
@@ -152,7 +163,7 @@ std::string FormatMeasure(double value) { return FormatField(FormatFixedNumber(v
 
 std::string GeneralNumber(double value, int significant) {
     if (!std::isfinite(value) || value == 0) return "0";
-    if (significant < 1) significant = 1;
+    significant = std::clamp(significant, 1, kMaxSignificant);
     bool negative = value < 0;
     Digits d = SignificantDigits(std::fabs(value), significant);
     std::string digits = d.digits;

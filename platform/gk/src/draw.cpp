@@ -167,8 +167,8 @@ std::vector<Vec3> FaceOutline(const Object& o, Vec3 s, int face) {
     default: break;
     }
     // Side faces run along x (faces 1, 3) or y (faces 2, 4).
-    const bool alongX = face == 1 || face == 3;
-    const double len = alongX ? s.x : s.y;
+    const bool along_x = face == 1 || face == 3;
+    const double len = along_x ? s.x : s.y;
     auto at = [&](double u, double z) -> Vec3 {
         switch (face) {
         case 1: return {u, s.y, z};
@@ -179,7 +179,7 @@ std::vector<Vec3> FaceOutline(const Object& o, Vec3 s, int face) {
     };
     std::vector<Vec3> pts{at(0, 0), at(len, 0)};
     const auto& shape = o.faces[static_cast<size_t>(face)];
-    const bool shaped = (o.outerKind == OuterKind::VTray || o.outerKind == OuterKind::CutAway) &&
+    const bool shaped = (o.outer_kind == OuterKind::VTray || o.outer_kind == OuterKind::CutAway) &&
                         std::any_of(shape.heights.begin(), shape.heights.end(), [](double h) { return h > 0; });
     if (!shaped) {
         pts.push_back(at(len, s.z));
@@ -228,9 +228,24 @@ struct Fit {
     QPointF Map(QPointF p) const { return p * scale + offset; }
 };
 
+// A face: its inside filled without antialiasing (the costly part of an antialiased polygon, and invisible inside
+// one colour), then its outline antialiased over the border, where smoothing shows.
+void DrawFace(QPainter& painter, const QPolygonF& poly, const QBrush& brush, const QPen& pen) {
+    if (brush.style() != Qt::NoBrush) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+        painter.drawPolygon(poly);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(poly);
+}
+
 void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid& s, bool wire) {
     const Object& o = *s.outer;
-    const bool open = o.outerKind == OuterKind::VTray || o.outerKind == OuterKind::CutAway;
+    const bool open = o.outer_kind == OuterKind::VTray || o.outer_kind == OuterKind::CutAway;
     struct Face {
         int local;
         Vec3 normal;
@@ -255,9 +270,7 @@ void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid&
         const QColor fill = Shaded(colour, f.facing > 0 ? f.normal : Vec3{-f.normal.x, -f.normal.y, -f.normal.z});
         QColor edge = fill.darker(f.facing > 0 ? 200 : 160);
         pen.setColor(wire ? Qt::black : edge);
-        painter.setPen(pen);
-        painter.setBrush(wire ? QBrush(Qt::NoBrush) : QBrush(f.facing > 0 ? fill : fill.darker(130)));
-        painter.drawPolygon(poly);
+        DrawFace(painter, poly, wire ? QBrush(Qt::NoBrush) : QBrush(f.facing > 0 ? fill : fill.darker(130)), pen);
     }
 }
 
@@ -299,7 +312,7 @@ void DrawRibs(QPainter& painter, const View& view, const Fit& fit, const Solid& 
 // behind the load, seen from inside (the bottom is left to the floor plate under it). The near pass comes after
 // every other solid: the near end closed by its doors, the near long wall and the roof only outlined, so the floor
 // and the load show through them.
-void DrawLoadSpace(QPainter& painter, const View& view, const Fit& fit, const Solid& s, bool nearPass) {
+void DrawLoadSpace(QPainter& painter, const View& view, const Fit& fit, const Solid& s, bool near_pass) {
     const Object& o = *s.outer;
     QPen pen;
     pen.setCosmetic(true);
@@ -307,26 +320,22 @@ void DrawLoadSpace(QPainter& painter, const View& view, const Fit& fit, const So
     for (int f = 0; f < 6; ++f) {
         const Vec3 n = Rotate(s.place, LocalNormal(f));
         const double facing = n.x * view.eye.x + n.y * view.eye.y + n.z * view.eye.z;
-        if ((facing > 1e-9) != nearPass) continue;
+        if ((facing > 1e-9) != near_pass) continue;
         QPolygonF poly;
         for (const Vec3& p : FaceOutline(o, s.size, f)) poly << OnScreen(view, fit, s, p);
         const uint32_t colour = LoadSpaceColour(o, f);
-        if (!nearPass) {
+        if (!near_pass) {
             if (f == 0) continue;
             const QColor fill = Shaded(colour, {-n.x, -n.y, -n.z}).darker(112);
             pen.setColor(fill.darker(170));
-            painter.setPen(pen);
-            painter.setBrush(fill);
-            painter.drawPolygon(poly);
+            DrawFace(painter, poly, QBrush(fill), pen);
             if (f == 1 || f == 3) DrawRibs(painter, view, fit, s, f, fill.darker(118));
             continue;
         }
         const bool end = f == 2 || f == 4;
         const QColor fill = Shaded(colour, n);
         pen.setColor(fill.darker(230));
-        painter.setPen(pen);
-        painter.setBrush(end ? QBrush(fill) : QBrush(Qt::NoBrush));
-        painter.drawPolygon(poly);
+        DrawFace(painter, poly, end ? QBrush(fill) : QBrush(Qt::NoBrush), pen);
         if (end) DrawDoors(painter, view, fit, s, f, fill.darker(160));
     }
 }
@@ -388,9 +397,9 @@ int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t fla
     Object* focus = st.Find(c->focus, ObjectKind::Outer);
     if (focus == nullptr) return kGkBadArgument;
 
-    auto shortProp = [&](int32_t id) { return static_cast<int16_t>(IntProp(*c, id)); };
-    QRectF rect(QPointF(shortProp(prop::kViewLeft), shortProp(prop::kViewTop)),
-                QPointF(shortProp(prop::kViewRight), shortProp(prop::kViewBottom)));
+    auto short_prop = [&](int32_t id) { return static_cast<int16_t>(IntProp(*c, id)); };
+    QRectF rect(QPointF(short_prop(prop::kViewLeft), short_prop(prop::kViewTop)),
+                QPointF(short_prop(prop::kViewRight), short_prop(prop::kViewBottom)));
     if (rect.width() <= 0 || rect.height() <= 0) {
         const QPaintDevice* dev = painter->device();
         rect = QRectF(0, 0, dev->width(), dev->height());
@@ -418,8 +427,8 @@ int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t fla
     }
     // Fit with a margin of 5% on each side, centred.
     Fit fit;
-    const double usableW = rect.width() * 0.9, usableH = rect.height() * 0.9;
-    fit.scale = std::min(usableW / std::max(bounds.width(), 1e-9), usableH / std::max(bounds.height(), 1e-9));
+    const double usable_w = rect.width() * 0.9, usable_h = rect.height() * 0.9;
+    fit.scale = std::min(usable_w / std::max(bounds.width(), 1e-9), usable_h / std::max(bounds.height(), 1e-9));
     fit.offset = rect.center() - bounds.center() * fit.scale;
     for (Solid& s : solids) s.screen = QRectF(fit.Map(s.screen.topLeft()), fit.Map(s.screen.bottomRight()));
 
@@ -428,13 +437,13 @@ int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t fla
     painter->setClipRect(rect);
     const bool wire = IntProp(*c, prop::kRenderMode) == 2;
     const std::vector<size_t> order = PaintOrder(solids);
-    auto isSpace = [&](size_t i) { return !wire && solids[i].look == Look::LoadSpace; };
+    auto is_space = [&](size_t i) { return !wire && solids[i].look == Look::LoadSpace; };
     for (size_t i : order)
-        if (isSpace(i)) DrawLoadSpace(*painter, view, fit, solids[i], false);
+        if (is_space(i)) DrawLoadSpace(*painter, view, fit, solids[i], false);
     for (size_t i : order)
-        if (!isSpace(i)) DrawSolid(*painter, view, fit, solids[i], wire);
+        if (!is_space(i)) DrawSolid(*painter, view, fit, solids[i], wire);
     for (size_t i : order)
-        if (isSpace(i)) DrawLoadSpace(*painter, view, fit, solids[i], true);
+        if (is_space(i)) DrawLoadSpace(*painter, view, fit, solids[i], true);
     painter->restore();
     return kGkOk;
 }

@@ -7,7 +7,7 @@ namespace dovo::gk::detail {
 Mat3 OrientationMatrix(int32_t orientation) {
     const int o = (orientation >= 0 && orientation <= 23) ? orientation : 0;
     const int group = o / 8;
-    const bool turn = (o & 1) != 0, upsideDown = (o & 2) != 0, halfRound = (o & 4) != 0;
+    const bool turn = (o & 1) != 0, upside_down = (o & 2) != 0, half_round = (o & 4) != 0;
     // Local axis that stands vertical, and the two that lie (in world x, world y order before a turn).
     static constexpr int kVertical[3] = {2, 1, 0};
     static constexpr int kLying[3][2] = {{0, 1}, {0, 2}, {1, 2}};
@@ -15,8 +15,8 @@ Mat3 OrientationMatrix(int32_t orientation) {
     if (turn) std::swap(ax, ay);
     const int az = kVertical[group];
     int sx = 1, sy = 1, sz = 1;
-    if (upsideDown) sz = -1;
-    if (halfRound) {
+    if (upside_down) sz = -1;
+    if (half_round) {
         sx = -sx;
         sy = -sy;
     }

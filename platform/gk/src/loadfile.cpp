@@ -3,9 +3,9 @@
 //
 // <dovoLoadFile version="1">                      file properties as <int>/<double>/<string> children
 //   <load>                                        load properties likewise
-//     <outer ref="1" kind="box|pallet|vtray|cutaway" nextSequence="3">
+//     <outer ref="1" kind="box|pallet|vtray|cutaway" next_sequence="3">
 //       <int id="450" value="50"/> <double id="1001" value="1200"/> <string id="0" value="EUR.pa4"/>
-//       <face n="1" heights="10 20" widths="5 5"/> <imageWrap name="logo" mode="2"/>
+//       <face n="1" heights="10 20" widths="5 5"/> <image_wrap name="logo" mode="2"/>
 //       <inner places="2" x="0" y="0" z="0" orientation="0" sequence="0"> properties </inner>
 //     </outer>
 //     <reports> ... </reports>                    kept as read and written back unchanged
@@ -81,7 +81,7 @@ std::optional<T> ParseWhole(const char* text) {
     return v;
 }
 
-std::optional<std::vector<double>> ParseList(const char* text, size_t maxCount) {
+std::optional<std::vector<double>> ParseList(const char* text, size_t max_count) {
     std::vector<double> out;
     std::istringstream in{std::string(text)};
     std::string word;
@@ -90,7 +90,7 @@ std::optional<std::vector<double>> ParseList(const char* text, size_t maxCount) 
         if (!v) return std::nullopt;
         out.push_back(*v);
     }
-    if (out.size() > maxCount) return std::nullopt;
+    if (out.size() > max_count) return std::nullopt;
     return out;
 }
 
@@ -133,17 +133,17 @@ struct InnerModel {
 struct OuterModel {
     int32_t ref = 0;
     OuterKind kind = OuterKind::Box;
-    int32_t nextSequence = 0;
+    int32_t next_sequence = 0;
     detail::Properties props;
     std::array<detail::FaceShape, 6> faces;
-    std::string imageWrap;
-    int32_t imageWrapMode = 0;
+    std::string image_wrap;
+    int32_t image_wrap_mode = 0;
     std::vector<InnerModel> inners;
 };
 struct LoadModel {
     detail::Properties props;
     std::vector<OuterModel> outers;
-    std::string reportsXml;
+    std::string reports_xml;
 };
 struct FileModel {
     detail::Properties props;
@@ -195,8 +195,8 @@ OuterModel ReadOuter(pugi::xml_node n) {
     auto kind = KindOf(n.attribute("kind").value());
     Check(kind.has_value());
     o.kind = *kind;
-    o.nextSequence = IntAttr(n, "nextSequence", 0);
-    Check(o.nextSequence >= 0);
+    o.next_sequence = IntAttr(n, "nextSequence", 0);
+    Check(o.next_sequence >= 0);
     for (pugi::xml_node e : n.children()) {
         if (e.type() != pugi::node_element) continue;
         if (ReadProp(e, o.props)) continue;
@@ -209,8 +209,8 @@ OuterModel ReadOuter(pugi::xml_node n) {
             Check(h && w);
             o.faces[static_cast<size_t>(f)] = {*h, *w};
         } else if (name == "imageWrap") {
-            o.imageWrap = dovo::win::Utf8ToCp1252(e.attribute("name").value());
-            o.imageWrapMode = IntAttr(e, "mode", 0);
+            o.image_wrap = dovo::win::Utf8ToCp1252(e.attribute("name").value());
+            o.image_wrap_mode = IntAttr(e, "mode", 0);
         } else if (name == "inner") {
             InnerModel in;
             in.places = IntAttr(e, "places");
@@ -242,10 +242,10 @@ LoadModel ReadLoad(pugi::xml_node n) {
             l.outers.push_back(ReadOuter(e));
             Check(refs.emplace(l.outers.back().ref, l.outers.size() - 1).second);
         } else if (name == "reports") {
-            Check(l.reportsXml.empty());
+            Check(l.reports_xml.empty());
             std::ostringstream s;
             e.print(s, "", pugi::format_raw);
-            l.reportsXml = s.str();
+            l.reports_xml = s.str();
         } else {
             Check(false);
         }
@@ -277,24 +277,24 @@ void Build(Object& file, FileModel& model) {
     for (LoadModel& lm : model.loads) {
         Object& load = detail::NewLoadIn(file);
         load.props = std::move(lm.props);
-        load.reportsXml = std::move(lm.reportsXml);
-        std::map<int32_t, int32_t> handleOf;
+        load.reports_xml = std::move(lm.reports_xml);
+        std::map<int32_t, int32_t> handle_of;
         for (OuterModel& om : lm.outers) {
             Object& o = detail::NewOuterIn(load, om.kind);
             o.props = std::move(om.props);
             o.faces = std::move(om.faces);
-            o.imageWrap = std::move(om.imageWrap);
-            o.imageWrapMode = om.imageWrapMode;
-            handleOf[om.ref] = o.handle;
+            o.image_wrap = std::move(om.image_wrap);
+            o.image_wrap_mode = om.image_wrap_mode;
+            handle_of[om.ref] = o.handle;
         }
         for (OuterModel& om : lm.outers) {
-            Object* o = st.Find(handleOf[om.ref], ObjectKind::Outer);
+            Object* o = st.Find(handle_of[om.ref], ObjectKind::Outer);
             for (InnerModel& im : om.inners) {
-                Object& in = detail::NewInnerIn(*o, im.x, im.y, im.z, im.orientation, handleOf[im.places]);
+                Object& in = detail::NewInnerIn(*o, im.x, im.y, im.z, im.orientation, handle_of[im.places]);
                 in.sequence = im.sequence;
                 in.props = std::move(im.props);
             }
-            o->nextSequence = std::max<int32_t>(om.nextSequence, static_cast<int32_t>(om.inners.size()));
+            o->next_sequence = std::max<int32_t>(om.next_sequence, static_cast<int32_t>(om.inners.size()));
         }
     }
 }
@@ -333,14 +333,14 @@ int32_t GkFileSave(int32_t file, const std::string& path) {
         if (load == nullptr) continue;
         pugi::xml_node ln = root.append_child("load");
         WriteProps(ln, load->props);
-        std::map<int32_t, int32_t> refOf;
-        for (int32_t oh : load->outers) refOf.emplace(oh, static_cast<int32_t>(refOf.size() + 1));
+        std::map<int32_t, int32_t> ref_of;
+        for (int32_t oh : load->outers) ref_of.emplace(oh, static_cast<int32_t>(ref_of.size() + 1));
         for (int32_t oh : load->outers) {
             Object* o = st.Find(oh, ObjectKind::Outer);
             pugi::xml_node on = ln.append_child("outer");
-            on.append_attribute("ref") = refOf[oh];
-            on.append_attribute("kind") = NameOf(o->outerKind);
-            on.append_attribute("nextSequence") = o->nextSequence;
+            on.append_attribute("ref") = ref_of[oh];
+            on.append_attribute("kind") = NameOf(o->outer_kind);
+            on.append_attribute("nextSequence") = o->next_sequence;
             WriteProps(on, o->props);
             for (int face = 0; face < 6; ++face) {
                 const auto& fs = o->faces[static_cast<size_t>(face)];
@@ -350,15 +350,15 @@ int32_t GkFileSave(int32_t file, const std::string& path) {
                 fn.append_attribute("heights") = ListText(fs.heights).c_str();
                 fn.append_attribute("widths") = ListText(fs.widths).c_str();
             }
-            if (!o->imageWrap.empty() || o->imageWrapMode != 0) {
+            if (!o->image_wrap.empty() || o->image_wrap_mode != 0) {
                 pugi::xml_node wn = on.append_child("imageWrap");
-                wn.append_attribute("name") = dovo::win::Cp1252ToUtf8(o->imageWrap).c_str();
-                wn.append_attribute("mode") = o->imageWrapMode;
+                wn.append_attribute("name") = dovo::win::Cp1252ToUtf8(o->image_wrap).c_str();
+                wn.append_attribute("mode") = o->image_wrap_mode;
             }
             for (int32_t ih : o->inners) {
                 Object* in = st.Find(ih, ObjectKind::Inner);
                 pugi::xml_node inn = on.append_child("inner");
-                inn.append_attribute("places") = refOf[in->placed];
+                inn.append_attribute("places") = ref_of[in->placed];
                 inn.append_attribute("x") = in->x;
                 inn.append_attribute("y") = in->y;
                 inn.append_attribute("z") = in->z;
@@ -367,9 +367,9 @@ int32_t GkFileSave(int32_t file, const std::string& path) {
                 WriteProps(inn, in->props);
             }
         }
-        if (!load->reportsXml.empty()) {
+        if (!load->reports_xml.empty()) {
             pugi::xml_document reports;
-            if (reports.load_string(load->reportsXml.c_str())) ln.append_copy(reports.document_element());
+            if (reports.load_string(load->reports_xml.c_str())) ln.append_copy(reports.document_element());
         }
     }
     std::ostringstream out;

@@ -7,7 +7,11 @@
 
 #include "dovo/win/paths.hpp"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
 #include <utility>
 
@@ -47,12 +51,25 @@ int32_t GkLogError(const std::string& text) {
     if ((Log().flags & kGkLogOn) == 0) return kGkOk;
     if (Log().path.empty()) return kGkNoLogPath;
     const std::filesystem::path target = dovo::win::ResolveForWrite(Log().path);
-    std::FILE* f = std::fopen(target.c_str(), "ab");
-    if (f == nullptr) return kGkFileError;
+    // Only a regular file is a log: opened without blocking, so a FIFO at the path (with no reader) fails at once
+    // instead of holding the program, and then refused, as is a device.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return kGkFileError;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kGkFileError;
+    }
     const std::string line = text + "\r\n";
-    const bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    const bool closed = std::fclose(f) == 0;
-    return ok && closed ? kGkOk : kGkFileError;
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool closed = ::close(fd) == 0;
+    return done == line.size() && closed ? kGkOk : kGkFileError;
 }
 
 ScopedLog::ScopedLog(const std::string& path, int32_t flags) {

@@ -33,7 +33,7 @@ namespace detail {
 Object& NewOuterIn(Object& load, OuterKind kind) {
     Object& o = Store::Get().Create(ObjectKind::Outer);
     o.load = load.handle;
-    o.outerKind = kind;
+    o.outer_kind = kind;
     load.outers.push_back(o.handle);
     return o;
 }
@@ -46,7 +46,7 @@ Object& NewInnerIn(Object& outer, int32_t x, int32_t y, int32_t z, int32_t orien
     in.y = y;
     in.z = z;
     in.orientation = orientation;
-    in.sequence = outer.nextSequence++;
+    in.sequence = outer.next_sequence++;
     outer.inners.push_back(in.handle);
     return in;
 }
@@ -135,19 +135,19 @@ int32_t GkLoadFindOuterByName(int32_t load, const std::string& name) {
     return FindOuter(load, [&](const Object& o) { return StringIs(o, 0, name); });
 }
 
-int32_t GkLoadFindOuterByString(int32_t load, const std::string& text, int32_t propertyId) {
-    Trace("GkLoadFindOuterByString", {Arg(load), Arg(text), Arg(propertyId)});
-    return FindOuter(load, [&](const Object& o) { return StringIs(o, propertyId, text); });
+int32_t GkLoadFindOuterByString(int32_t load, const std::string& text, int32_t property_id) {
+    Trace("GkLoadFindOuterByString", {Arg(load), Arg(text), Arg(property_id)});
+    return FindOuter(load, [&](const Object& o) { return StringIs(o, property_id, text); });
 }
 
-int32_t GkLoadFindOuterByStringLevel(int32_t load, const std::string& text, int32_t level, int32_t propertyId) {
-    Trace("GkLoadFindOuterByStringLevel", {Arg(load), Arg(text), Arg(level), Arg(propertyId)});
+int32_t GkLoadFindOuterByStringLevel(int32_t load, const std::string& text, int32_t level, int32_t property_id) {
+    Trace("GkLoadFindOuterByStringLevel", {Arg(load), Arg(text), Arg(level), Arg(property_id)});
     return FindOuter(load, [&](const Object& o) {
         auto it = o.props.ints.find(prop::kLevel);
         // The level is written as Short by some callers and as Word by others: compare the 16-bit patterns.
-        const bool levelOk =
+        const bool level_ok =
             it != o.props.ints.end() && static_cast<uint16_t>(it->second) == static_cast<uint16_t>(level);
-        return levelOk && StringIs(o, propertyId, text);
+        return level_ok && StringIs(o, property_id, text);
     });
 }
 
@@ -177,13 +177,13 @@ int32_t GkOuterGetNumInners(int32_t outer) {
     return o == nullptr ? 0 : static_cast<int32_t>(o->inners.size());
 }
 
-int32_t GkOuterGetInnerBySequence(int32_t outer, int32_t sequenceNo) {
-    Trace("GkOuterGetInnerBySequence", {Arg(outer), Arg(sequenceNo)});
+int32_t GkOuterGetInnerBySequence(int32_t outer, int32_t sequence_no) {
+    Trace("GkOuterGetInnerBySequence", {Arg(outer), Arg(sequence_no)});
     Object* o = S().Find(outer, ObjectKind::Outer);
     if (o == nullptr) return 0;
     for (int32_t h : o->inners) {
         Object* in = S().Find(h, ObjectKind::Inner);
-        if (in != nullptr && in->sequence == sequenceNo) return h;
+        if (in != nullptr && in->sequence == sequence_no) return h;
     }
     return 0;
 }
@@ -200,8 +200,8 @@ int32_t GkOuterSetImageWrap(int32_t outer, const std::string& image, int32_t mod
     Trace("GkOuterSetImageWrap", {Arg(outer), Arg(image), Arg(mode)});
     Object* o = S().Find(outer, ObjectKind::Outer);
     if (o == nullptr) return kGkBadHandle;
-    o->imageWrap = image;
-    o->imageWrapMode = mode;
+    o->image_wrap = image;
+    o->image_wrap_mode = mode;
     o->props.strings[prop::kImageWrap] = image;
     return kGkOk;
 }
@@ -232,12 +232,12 @@ int32_t GkInnerGetOrientation(int32_t inner, int16_t& orientation) {
     return in == nullptr ? kGkBadHandle : kGkOk;
 }
 
-int32_t GkInnerSetSequenceNo(int32_t inner, int32_t sequenceNo) {
-    Trace("GkInnerSetSequenceNo", {Arg(inner), Arg(sequenceNo)});
+int32_t GkInnerSetSequenceNo(int32_t inner, int32_t sequence_no) {
+    Trace("GkInnerSetSequenceNo", {Arg(inner), Arg(sequence_no)});
     Object* in = S().Find(inner, ObjectKind::Inner);
     if (in == nullptr) return kGkBadHandle;
-    if (sequenceNo < 0) return kGkBadArgument;
-    in->sequence = sequenceNo;
+    if (sequence_no < 0) return kGkBadArgument;
+    in->sequence = sequence_no;
     return kGkOk;
 }
 
@@ -250,7 +250,7 @@ int32_t SetFace(int32_t outer, int32_t face, std::vector<double> values, bool he
     if (o == nullptr) return kGkBadHandle;
     if (face < 0 || face > 5) return kGkBadArgument;
     // Either shaped kind takes either face call: a V-tray outer given cut-away values (or the reverse) keeps them.
-    if (o->outerKind != OuterKind::VTray && o->outerKind != OuterKind::CutAway) return kGkBadArgument;
+    if (o->outer_kind != OuterKind::VTray && o->outer_kind != OuterKind::CutAway) return kGkBadArgument;
     auto& f = o->faces[static_cast<size_t>(face)];
     (heights ? f.heights : f.widths) = std::move(values);
     return kGkOk;

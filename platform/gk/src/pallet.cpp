@@ -97,12 +97,12 @@ void BuildBin(Object& load, Object& outer, const pf::PalletHeader& h, double fac
 
 void BuildBoards(Object& load, Object& outer, const pf::PalletFile& file, double factor) {
     // Boards of one size share one box outer, as a pallet's many equal boards are one part.
-    std::map<int32_t, int32_t> outerOfSize;
+    std::map<int32_t, int32_t> outer_of_size;
     const uint32_t colour = file.header.colour;
-    int32_t maxX = 0, maxY = 0, maxZ = 0;
+    int32_t max_x = 0, max_y = 0, max_z = 0;
     for (const pf::PlacedBoard& b : file.placed) {
-        auto it = outerOfSize.find(b.size_number);
-        if (it == outerOfSize.end()) {
+        auto it = outer_of_size.find(b.size_number);
+        if (it == outer_of_size.end()) {
             Object& part = detail::NewOuterIn(load, OuterKind::Box);
             part.props.doubles[prop::kLength] = b.length * factor;
             part.props.doubles[prop::kWidth] = b.width * factor;
@@ -111,18 +111,18 @@ void BuildBoards(Object& load, Object& outer, const pf::PalletFile& file, double
                 part.props.ints[prop::kPalletColour] = colour;
                 part.props.ints[prop::kPalletColour2] = colour;
             }
-            it = outerOfSize.emplace(b.size_number, part.handle).first;
+            it = outer_of_size.emplace(b.size_number, part.handle).first;
         }
         detail::NewInnerIn(outer, Scaled(b.x, factor), Scaled(b.y, factor), Scaled(b.z, factor), b.orientation,
                            it->second);
-        maxX = std::max(maxX, b.x + b.extent_x);
-        maxY = std::max(maxY, b.y + b.extent_y);
-        maxZ = std::max(maxZ, b.z + b.extent_z);
+        max_x = std::max(max_x, b.x + b.extent_x);
+        max_y = std::max(max_y, b.y + b.extent_y);
+        max_z = std::max(max_z, b.z + b.extent_z);
     }
     const auto& t = file.table;
-    const int32_t length = t.closing[0] > 0 ? t.closing[0] : maxX;
-    const int32_t width = t.closing[1] > 0 ? t.closing[1] : maxY;
-    const int32_t height = !t.heights.empty() && t.heights.back() > 0 ? t.heights.back() : maxZ;
+    const int32_t length = t.closing[0] > 0 ? t.closing[0] : max_x;
+    const int32_t width = t.closing[1] > 0 ? t.closing[1] : max_y;
+    const int32_t height = !t.heights.empty() && t.heights.back() > 0 ? t.heights.back() : max_z;
     outer.props.doubles[prop::kLength] = length * factor;
     outer.props.doubles[prop::kWidth] = width * factor;
     outer.props.doubles[prop::kHeight] = height * factor;
@@ -130,21 +130,21 @@ void BuildBoards(Object& load, Object& outer, const pf::PalletFile& file, double
 
 }  // namespace
 
-int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scaleWord) {
-    detail::Trace("GkLoadNewPalletOuter", {detail::Arg(load), detail::Arg(path), detail::Arg(scaleWord)});
+int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scale_word) {
+    detail::Trace("GkLoadNewPalletOuter", {detail::Arg(load), detail::Arg(path), detail::Arg(scale_word)});
     Object* l = Store::Get().Find(load, ObjectKind::Load);
     if (l == nullptr) return 0;
     pf::DecodeResult r = pf::LoadPalletFile(path);
     if (!r.ok()) {
         // A kind this system does not know, whose file carries no readable table, is still a pallet of the
         // header's size; a damaged file of a known kind builds nothing.
-        const bool headerOnly = r.status != pf::DecodeStatus::FileError && r.status != pf::DecodeStatus::Empty &&
-                                !pf::IsKnownKind(r.file.header.kind) && !r.file.header.line3.empty();
-        if (!headerOnly) return 0;
+        const bool header_only = r.status != pf::DecodeStatus::FileError && r.status != pf::DecodeStatus::Empty &&
+                                 !pf::IsKnownKind(r.file.header.kind) && !r.file.header.line3.empty();
+        if (!header_only) return 0;
         r.file.has_table = false;
         r.file.placed.clear();
     }
-    const double factor = scaleWord > 0 ? scaleWord : 1;
+    const double factor = scale_word > 0 ? scale_word : 1;
     Object& outer = detail::NewOuterIn(*l, OuterKind::Pallet);
     SetHeaderProperties(outer, r.file.header, path);
     if (IsTruckKind(r.file.header.kind) && r.file.header.load_space_height)

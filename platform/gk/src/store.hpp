@@ -38,15 +38,15 @@ struct Object {
     int32_t file = 0;
     std::vector<int32_t> outers;  // in creation order
     std::vector<int32_t> contexts;
-    std::string reportsXml;  // report, page and annotation elements of a load file, kept as read
+    std::string reports_xml;  // report, page and annotation elements of a load file, kept as read
     // Outer
     int32_t load = 0;
-    OuterKind outerKind = OuterKind::Box;
+    OuterKind outer_kind = OuterKind::Box;
     std::vector<int32_t> inners;  // in creation order
-    int32_t nextSequence = 0;
+    int32_t next_sequence = 0;
     std::array<FaceShape, 6> faces;
-    std::string imageWrap;
-    int32_t imageWrapMode = 0;
+    std::string image_wrap;
+    int32_t image_wrap_mode = 0;
     // Inner
     int32_t owner = 0;   // the outer that holds the inner
     int32_t placed = 0;  // the outer the inner places

@@ -15,6 +15,18 @@ LanguageFile& Dictionary() {
 
 constexpr const char* kMissingText = "***";
 
+// Texts the suite asks for by ids beyond the language file's index (which ends at 7999): the pallet-restrictions
+// question. They are English whatever the language file.
+struct BuiltInText {
+    int32_t id;
+    const char* text;
+};
+constexpr BuiltInText kBuiltInTexts[] = {
+    {8269, "The pallet of this load has restrictions of its own. Do you want to apply them to the load?"},
+    {8270, "Pallet Restrictions"},
+    {8271, "Do not ask again"},
+};
+
 }  // namespace
 
 int16_t SetLangFile(const std::string& path) { return Dictionary().Open(path) ? 1 : 0; }
@@ -24,6 +36,11 @@ ScopedLangFile::ScopedLangFile() : previous_(std::make_unique<LanguageFile>(Dict
 ScopedLangFile::~ScopedLangFile() { Dictionary() = *previous_; }
 
 std::string MessageString(int32_t id) {
+    for (const BuiltInText& built_in : kBuiltInTexts) {
+        if (built_in.id == id) {
+            return built_in.text;
+        }
+    }
     LookupResult r = Dictionary().Find(id);
     return r.status == LookupStatus::Found ? r.text : std::string(kMissingText);
 }

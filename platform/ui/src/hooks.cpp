@@ -74,6 +74,16 @@ void RunPendingMessages() { CurrentHost().RunPendingMessages(); }
 
 LocalDateTime Now() { return CurrentHost().Now(); }
 
+int RunModal(ModalDialog& dialog) { return CurrentHost().RunModal(dialog); }
+
+std::optional<std::string> ChooseFile(const FileDialogRequest& request) { return CurrentHost().ChooseFile(request); }
+
+bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) {
+    return CurrentHost().ChoosePrinter(kind, settings);
+}
+
+bool OpenWithDesktop(const std::string& path) { return CurrentHost().OpenWithDesktop(path); }
+
 EndProgramRequested::EndProgramRequested(int code)
     : std::runtime_error("end program with code " + std::to_string(code)), exit_code(code) {}
 
@@ -117,7 +127,73 @@ std::vector<int16_t> RecordingHost::Pointers() const {
 
 void RecordingHost::Beep() { calls_.push_back(Call{Call::BeepCall, {}, 0}); }
 
-void RecordingHost::SetPointer(int16_t code) { calls_.push_back(Call{Call::Pointer, {}, 0, code}); }
+void RecordingHost::SetPointer(int16_t code) {
+    Call call{Call::Pointer};
+    call.pointer = code;
+    calls_.push_back(call);
+}
+
+std::vector<std::string> RecordingHost::NamesOf(Call::Kind kind) const {
+    std::vector<std::string> names;
+    for (const Call& call : calls_) {
+        if (call.kind == kind) {
+            names.push_back(call.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> RecordingHost::ModalNames() const { return NamesOf(Call::Modal); }
+
+std::vector<std::string> RecordingHost::DesktopOpens() const { return NamesOf(Call::DesktopOpen); }
+
+int RecordingHost::RunModal(ModalDialog& dialog) {
+    Call call{Call::Modal};
+    call.name = dialog.DialogName();
+    calls_.push_back(call);
+    if (modal_answers_.empty()) {
+        return kDialogCancel;
+    }
+    const ModalHandler handler = std::move(modal_answers_.front());
+    modal_answers_.pop_front();
+    return handler ? handler(dialog) : kDialogCancel;
+}
+
+std::optional<std::string> RecordingHost::ChooseFile(const FileDialogRequest& request) {
+    Call call{Call::FileDialog};
+    call.file = request;
+    calls_.push_back(call);
+    if (file_answers_.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = std::move(file_answers_.front());
+    file_answers_.pop_front();
+    return answer;
+}
+
+bool RecordingHost::ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) {
+    Call call{Call::PrintDialog};
+    call.print_kind = kind;
+    call.print = settings;
+    calls_.push_back(call);
+    if (print_answers_.empty()) {
+        return false;
+    }
+    const std::optional<PrintSettings> answer = std::move(print_answers_.front());
+    print_answers_.pop_front();
+    if (!answer) {
+        return false;
+    }
+    settings = *answer;
+    return true;
+}
+
+bool RecordingHost::OpenWithDesktop(const std::string& path) {
+    Call call{Call::DesktopOpen};
+    call.name = path;
+    calls_.push_back(call);
+    return desktop_result_;
+}
 
 void RecordingHost::EndProgram(int exit_code) {
     calls_.push_back(Call{Call::End, {}, exit_code});

@@ -5,9 +5,16 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QString>
+#include <QUrl>
 
 #include <cstdlib>
 #include <vector>
@@ -145,6 +152,111 @@ LocalDateTime QtHost::Now() {
     const QDate date = now.date();
     const QTime time = now.time();
     return LocalDateTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec()};
+}
+
+int QtHost::RunModal(ModalDialog& dialog) {
+    if (!HaveWidgets()) {
+        return kDialogCancel;
+    }
+    return dialog.Exec();
+}
+
+std::string FileDialogFilter(const FileDialogRequest& request) {
+    std::string filter;
+    for (const FileDialogRequest::Filter& f : request.filters) {
+        if (!filter.empty()) {
+            filter += ";;";
+        }
+        filter += win::Cp1252ToUtf8(f.description) + " (" + f.patterns + ")";
+    }
+    return filter;
+}
+
+std::optional<std::string> QtHost::ChooseFile(const FileDialogRequest& request) {
+    if (!HaveWidgets()) {
+        return std::nullopt;
+    }
+    const QString title = ToQt(request.title);
+    QString start = QFile::decodeName(request.folder.c_str());
+    if (!request.file_name.empty()) {
+        start = start.isEmpty() ? QFile::decodeName(request.file_name.c_str())
+                                : start + QLatin1Char('/') + QFile::decodeName(request.file_name.c_str());
+    }
+    const QString filter = QString::fromStdString(FileDialogFilter(request));
+    const QString chosen = request.mode == FileDialogRequest::Mode::Save
+                               ? QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start, filter)
+                               : QFileDialog::getOpenFileName(QApplication::activeWindow(), title, start, filter);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return QFile::encodeName(chosen).toStdString();
+}
+
+void ApplyPrintSettings(const PrintSettings& settings, QPrinter& printer) {
+    if (!settings.output_file.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QFile::decodeName(settings.output_file.c_str()));
+    } else {
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        if (!settings.printer_name.empty()) {
+            printer.setPrinterName(QString::fromStdString(settings.printer_name));
+        }
+    }
+    printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(settings.copies > 0 ? settings.copies : 1);
+    printer.setFromTo(0, 0);
+    printer.setPrintRange(QPrinter::AllPages);
+    if (settings.from_page > 0 && settings.to_page >= settings.from_page) {
+        printer.setFromTo(settings.from_page, settings.to_page);
+        printer.setPrintRange(QPrinter::PageRange);
+    }
+}
+
+PrintSettings ReadPrintSettings(const QPrinter& printer, const PrintSettings& offered) {
+    PrintSettings settings = offered;
+    settings.printer_name = printer.printerName().toStdString();
+    settings.output_file =
+        printer.outputFormat() == QPrinter::PdfFormat ? QFile::encodeName(printer.outputFileName()).toStdString() : "";
+    settings.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    settings.copies = printer.copyCount();
+    settings.from_page = 0;
+    settings.to_page = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        settings.from_page = printer.fromPage();
+        settings.to_page = printer.toPage();
+    }
+    return settings;
+}
+
+bool QtHost::ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) {
+    if (!HaveWidgets()) {
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPrintSettings(settings, printer);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(settings.min_page, settings.max_page);
+    if (kind == PrintDialogKind::Setup) {
+        // The set-up chooses the printer and the paper; which pages to print is asked when printing.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    } else {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, settings.max_page > settings.min_page);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    settings = ReadPrintSettings(printer, settings);
+    return true;
+}
+
+bool QtHost::OpenWithDesktop(const std::string& path) {
+    if (QCoreApplication::instance() == nullptr) {
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
 }
 
 void QtHost::EndProgram(int exit_code) {

@@ -27,16 +27,6 @@ bool HasDrivePrefix(const std::string& path) { return path.size() >= 2 && IsAsci
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Sort key for "ignoring case, then exact": repeatable whatever order the folder gives.
-bool LessNoCaseThenExact(const std::string& a, const std::string& b) {
-    const std::string la = ToLowerAscii(a);
-    const std::string lb = ToLowerAscii(b);
-    if (la != lb) {
-        return la < lb;
-    }
-    return a < b;
-}
-
 std::string EnvOrEmpty(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
@@ -217,6 +207,10 @@ fs::path ResolveForWrite(const std::string& path) {
     if (auto found = ResolvePath(path)) {
         return *found;
     }
+    return ResolveFolderKeepName(path);
+}
+
+fs::path ResolveFolderKeepName(const std::string& path) {
     const std::string native = ToNativeSeparators(path);
     const std::string folder = FolderPart(native);
     const std::string name = FileNamePart(native);
@@ -301,7 +295,16 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
         }
         names.push_back(name);
     }
-    std::sort(names.begin(), names.end(), LessNoCaseThenExact);
+    // Each name's lower-case key is made once, not in every comparison of the sort.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        keyed.emplace_back(ToLowerAscii(name), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        names[i] = std::move(keyed[i].second);
+    }
     return names;
 }
 
@@ -312,71 +315,48 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
         return std::nullopt;
     }
-    if (fs::is_directory(*found, ec)) {
-        ec = std::make_error_code(std::errc::is_a_directory);
+    // Not blocking: opening a FIFO for reading would otherwise wait for a writer that may never come.
+    const int fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        ec = std::error_code(errno, std::generic_category());
         return std::nullopt;
     }
-    errno = 0;
-    std::ifstream in(*found, std::ios::binary);
-    if (!in) {
-        ec = std::error_code(errno ? errno : EIO, std::generic_category());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                 : std::make_error_code(std::errc::operation_not_supported);
+        ::close(fd);
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        ec = std::make_error_code(std::errc::io_error);
-        return std::nullopt;
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            bytes.resize(bytes.size() + 4096);  // the file may have grown since fstat
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ec = std::error_code(errno, std::generic_category());
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
     }
+    ::close(fd);
+    bytes.resize(done);
     return bytes;
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
     std::error_code ec;
     return ReadFileBytes(path, ec);
-}
-
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    const fs::path target = ResolveForWrite(path);
-    const std::string name = target.filename().string();
-    if (name.empty()) {
-        return false;
-    }
-    fs::path folder = target.parent_path();
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) {
-        return false;
-    }
-    std::string temp = ((folder.empty() ? fs::path(".") : folder) / ("." + name + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
-    }
-    // Keep the old file's permission bits; a new file gets the usual ones.
-    struct stat old_stat {};
-    if (stat(target.c_str(), &old_stat) == 0) {
-        fchmod(fd, old_stat.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            ok = errno == EINTR;
-            continue;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-    }
-    return ok;
 }
 
 std::string ProgramFolder() {

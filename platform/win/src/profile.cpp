@@ -1,6 +1,11 @@
 #include "dovo/win/profile.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
 
 #include "dovo/win/paths.hpp"
 #include "dovo/win/strings.hpp"
@@ -112,25 +117,134 @@ std::string Unquote(const std::string& value) {
     return value;
 }
 
-std::vector<Line> ReadLines(const std::string& path) {
-    const auto bytes = ReadFileBytes(path);
-    return bytes ? ParseProfile(*bytes) : std::vector<Line>{};
+// ---- The parsed files, kept while they are unchanged ----
+// A file is parsed once and its lines kept while its identity (device, inode), size and times stay the same: any
+// write into it moves its modification time to the present, and a file put in its place has another identity or
+// change time. A time stamp ticks coarsely, though (up to two seconds on some file systems), so a file whose
+// modification time lies within that window of the present could change again without a visible difference: such a
+// file is read at every use and kept only once its time has settled.
+using LinesPtr = std::shared_ptr<const std::vector<Line>>;
+
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+constexpr time_t kSettleSeconds = 2;
+
+struct KeptFile {
+    FileStamp stamp;
+    LinesPtr lines;
+};
+
+std::map<std::string, KeptFile>& KeptFiles() {
+    static std::map<std::string, KeptFile> kept;
+    return kept;
 }
+
+// The path the file stands at (the exact spelling first, with one stat) and its stamp; std::nullopt when nothing
+// regular is there.
+std::optional<std::pair<std::string, FileStamp>> Locate(const std::string& path) {
+    std::string at = ToNativeSeparators(path);
+    struct stat st {};
+    if (at.empty() || ::stat(at.c_str(), &st) != 0) {
+        const auto found = ResolvePath(path);
+        if (!found) {
+            return std::nullopt;
+        }
+        at = found->string();
+        if (::stat(at.c_str(), &st) != 0) {
+            return std::nullopt;
+        }
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return std::make_pair(at, FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim});
+}
+
+bool Settled(const FileStamp& stamp) { return stamp.modified.tv_sec + kSettleSeconds < std::time(nullptr); }
+
+void Keep(const std::string& at, const FileStamp& stamp, LinesPtr lines) {
+    if (Settled(stamp)) {
+        KeptFiles()[at] = KeptFile{stamp, std::move(lines)};
+    } else {
+        KeptFiles().erase(at);
+    }
+}
+
+const LinesPtr& NoLines() {
+    static const LinesPtr none = std::make_shared<const std::vector<Line>>();
+    return none;
+}
+
+// The lines of the file (none for a missing file); std::nullopt when something stands there that cannot be read.
+std::optional<LinesPtr> ParsedLines(const std::string& path) {
+    const auto located = Locate(path);
+    if (!located) {
+        // Nothing regular: a missing file reads as empty; a folder or the like is read (and fails) as before.
+        if (!ResolvePath(path)) {
+            return NoLines();
+        }
+        const auto bytes = ReadFileBytes(path);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return std::make_shared<const std::vector<Line>>(ParseProfile(*bytes));
+    }
+    const auto& [at, stamp] = *located;
+    auto& kept = KeptFiles();
+    if (const auto it = kept.find(at); it != kept.end() && it->second.stamp == stamp) {
+        return it->second.lines;
+    }
+    const auto bytes = ReadFileBytes(at);
+    if (!bytes) {
+        kept.erase(at);
+        return std::nullopt;
+    }
+    LinesPtr lines = std::make_shared<const std::vector<Line>>(ParseProfile(*bytes));
+    // Kept only when the file did not change while it was read.
+    if (const auto after = Locate(at); after && after->second == stamp) {
+        Keep(at, stamp, lines);
+    } else {
+        kept.erase(at);
+    }
+    return lines;
+}
+
+LinesPtr ReadLines(const std::string& path) { return ParsedLines(path).value_or(NoLines()); }
 
 // The current lines of a file about to be changed. std::nullopt when something exists there that cannot be read
 // (a folder, a file without read access): writing then would destroy it.
 std::optional<std::vector<Line>> ReadLinesForWrite(const std::string& path) {
-    if (!ResolvePath(path)) {
-        return std::vector<Line>{};
-    }
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) {
+    const auto lines = ParsedLines(path);
+    if (!lines) {
         return std::nullopt;
     }
-    return ParseProfile(*bytes);
+    return **lines;
 }
 
-bool Save(const std::vector<Line>& lines, const std::string& path) { return WriteFileAtomic(path, Serialize(lines)); }
+// Our own write puts the written lines in place of the old ones (or drops them while the new file's times settle).
+bool Save(const std::vector<Line>& lines, const std::string& path) {
+    if (!WriteFileAtomic(path, Serialize(lines))) {
+        if (const auto located = Locate(path)) {
+            KeptFiles().erase(located->first);
+        }
+        return false;
+    }
+    if (const auto located = Locate(path)) {
+        Keep(located->first, located->second, std::make_shared<const std::vector<Line>>(lines));
+    }
+    return true;
+}
 
 std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& range) {
     std::size_t at = range.end;
@@ -144,7 +258,8 @@ std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& ran
 
 std::optional<std::string> FindProfileString(const std::string& section, const std::string& key,
                                              const std::string& path) {
-    const auto lines = ReadLines(path);
+    const LinesPtr kept = ReadLines(path);
+    const std::vector<Line>& lines = *kept;
     const auto range = FindSection(lines, section);
     if (!range) {
         return std::nullopt;
@@ -156,19 +271,31 @@ std::optional<std::string> FindProfileString(const std::string& section, const s
     return Unquote(lines[*at].value);
 }
 
-std::string GetProfileString(const std::string& section, const std::string& key, const std::string& default_value,
-                             const std::string& path, std::size_t size_limit) {
-    std::string value;
-    if (auto found = FindProfileString(section, key, path)) {
-        value = std::move(*found);
-    } else {
-        // The default loses its trailing blanks, as the Windows call does.
-        value = RTrim(default_value);
-    }
+namespace {
+
+// What a string read gives for what it found: the value, or the default without its trailing blanks (as the
+// Windows call gives it), cut to the caller's buffer.
+std::string StringRead(std::optional<std::string> found, const std::string& default_value, std::size_t size_limit) {
+    std::string value = found ? std::move(*found) : RTrim(default_value);
     if (size_limit > 0 && value.size() > size_limit - 1) {
         value.resize(size_limit - 1);
     }
     return value;
+}
+
+// What an integer read gives for what it found: a missing or blank value gives the default.
+int IntRead(const std::optional<std::string>& found, int default_value) {
+    if (!found || found->empty()) {
+        return default_value;
+    }
+    return ParseProfileInt(*found);
+}
+
+}  // namespace
+
+std::string GetProfileString(const std::string& section, const std::string& key, const std::string& default_value,
+                             const std::string& path, std::size_t size_limit) {
+    return StringRead(FindProfileString(section, key, path), default_value, size_limit);
 }
 
 int ParseProfileInt(const std::string& text) {
@@ -222,16 +349,13 @@ int ParseProfileInt(const std::string& text) {
 }
 
 int GetProfileInt(const std::string& section, const std::string& key, int default_value, const std::string& path) {
-    const auto value = FindProfileString(section, key, path);
-    if (!value || value->empty()) {
-        return default_value;
-    }
-    return ParseProfileInt(*value);
+    return IntRead(FindProfileString(section, key, path), default_value);
 }
 
 std::vector<std::string> GetProfileSection(const std::string& section, const std::string& path) {
     std::vector<std::string> out;
-    const auto lines = ReadLines(path);
+    const LinesPtr kept = ReadLines(path);
+    const std::vector<Line>& lines = *kept;
     const auto range = FindSection(lines, section);
     if (!range) {
         return out;
@@ -269,6 +393,34 @@ bool WriteProfileSection(const std::string& section, const std::vector<std::stri
     return Save(*lines, path);
 }
 
+namespace {
+
+// One write on the lines in memory, as WriteProfileString makes it; false when it changes nothing (deleting a key
+// that is not there).
+bool ApplyWrite(std::vector<Line>& lines, const std::string& section, const std::string& key,
+                const std::optional<std::string>& value) {
+    const auto range = FindSection(lines, section);
+    const auto at = range ? FindKey(lines, *range, key) : std::nullopt;
+    if (!value) {
+        if (!at) {
+            return false;
+        }
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+    } else if (!range) {
+        lines.push_back(ParseLine("[" + section + "]"));
+        lines.push_back(ParseLine(key + "=" + *value));
+    } else if (at) {
+        // The key keeps the spelling it has in the file.
+        lines[*at] = ParseLine(lines[*at].name + "=" + *value);
+    } else {
+        const std::size_t at_end = EndOfContent(lines, *range);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at_end), ParseLine(key + "=" + *value));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool WriteProfileString(const std::string& section, const std::string& key, const std::optional<std::string>& value,
                         const std::string& path) {
     if (!value) {
@@ -278,18 +430,20 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
     if (!lines) {
         return false;
     }
-    const auto range = FindSection(*lines, section);
-    if (!range) {
-        lines->push_back(ParseLine("[" + section + "]"));
-        lines->push_back(ParseLine(key + "=" + *value));
-    } else if (const auto at = FindKey(*lines, *range, key)) {
-        // The key keeps the spelling it has in the file.
-        (*lines)[*at] = ParseLine((*lines)[*at].name + "=" + *value);
-    } else {
-        const std::size_t at_end = EndOfContent(*lines, *range);
-        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(at_end), ParseLine(key + "=" + *value));
-    }
+    ApplyWrite(*lines, section, key, value);
     return Save(*lines, path);
+}
+
+bool WriteProfileStrings(const std::vector<ProfileWrite>& writes, const std::string& path) {
+    auto lines = ReadLinesForWrite(path);
+    if (!lines) {
+        return false;
+    }
+    bool changed = false;
+    for (const ProfileWrite& write : writes) {
+        changed = ApplyWrite(*lines, write.section, write.key, write.value) || changed;
+    }
+    return changed ? Save(*lines, path) : true;
 }
 
 bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path) {
@@ -323,12 +477,46 @@ bool DeleteProfileSection(const std::string& section, const std::string& path) {
 
 std::vector<std::string> GetProfileSectionNames(const std::string& path) {
     std::vector<std::string> names;
-    for (const auto& line : ReadLines(path)) {
+    const LinesPtr kept = ReadLines(path);
+    for (const auto& line : *kept) {
         if (line.kind == Line::Kind::Section) {
             names.push_back(line.name);
         }
     }
     return names;
+}
+
+ProfileSectionReader::ProfileSectionReader(const std::string& section, const std::string& path) {
+    const LinesPtr kept = ReadLines(path);  // held while the lines are read: the cache may drop its copy
+    const std::vector<Line>& lines = *kept;
+    const auto range = FindSection(lines, section);
+    if (!range) {
+        return;
+    }
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        const Line& line = lines[i];
+        if (line.kind == Line::Kind::Entry) {
+            // The first key of a name wins, as FindKey has it.
+            values_.emplace(ToLowerAscii(line.name), Unquote(line.value));
+        }
+    }
+}
+
+std::optional<std::string> ProfileSectionReader::Find(const std::string& key) const {
+    const auto it = values_.find(ToLowerAscii(key));
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::string ProfileSectionReader::GetString(const std::string& key, const std::string& default_value,
+                                            std::size_t size_limit) const {
+    return StringRead(Find(key), default_value, size_limit);
+}
+
+int ProfileSectionReader::GetInt(const std::string& key, int default_value) const {
+    return IntRead(Find(key), default_value);
 }
 
 }  // namespace dovo::win

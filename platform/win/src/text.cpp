@@ -65,58 +65,59 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
     return out;
 }
 
+bool NextUtf8(const std::string& utf8, std::size_t& i, char32_t& cp) {
+    const std::size_t n = utf8.size();
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+        cp = lead;
+        ++i;
+        return true;
+    }
+    // Sequence length and the allowed range of the second byte (this rules out overlong forms, surrogates and
+    // code points past U+10FFFF, as the UTF-8 standard requires).
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    if (length == 0) {  // stray continuation byte or invalid lead byte
+        ++i;
+        return false;
+    }
+    cp = lead & (0xFF >> (length + 1));
+    std::size_t used = 1;
+    for (; used < length; ++used) {
+        if (i + used >= n) {
+            break;
+        }
+        const auto b = static_cast<unsigned char>(utf8[i + used]);
+        const bool in_range = used == 1 ? (b >= low && b <= high) : IsContinuation(b);
+        if (!in_range) {
+            break;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    // A broken sequence ends at the byte that broke it, where reading resumes.
+    i += used;
+    return used == length;
+}
+
 std::string Utf8ToCp1252(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
-    const std::size_t n = utf8.size();
     std::size_t i = 0;
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        // Sequence length and the allowed range of the second byte (this rules out overlong forms, surrogates and
-        // code points past U+10FFFF, as the UTF-8 standard requires).
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        if (length == 0) {  // stray continuation byte or invalid lead byte
-            out += '?';
-            ++i;
-            continue;
-        }
-        char32_t cp = lead & (0xFF >> (length + 1));
-        std::size_t used = 1;
-        bool valid = true;
-        for (; used < length; ++used) {
-            if (i + used >= n) {
-                valid = false;
-                break;
-            }
-            const auto b = static_cast<unsigned char>(utf8[i + used]);
-            const bool in_range = used == 1 ? (b >= low && b <= high) : IsContinuation(b);
-            if (!in_range) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        // A broken sequence becomes one '?' and reading resumes at the byte that broke it.
-        out += valid ? ByteOf(cp) : '?';
-        i += used;
+    while (i < utf8.size()) {
+        char32_t cp = 0;
+        out += NextUtf8(utf8, i, cp) ? ByteOf(cp) : '?';
     }
     return out;
 }

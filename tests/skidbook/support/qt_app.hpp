@@ -2,7 +2,7 @@
 // One application object for the tests that need Qt's image plugins or widgets (offscreen platform).
 #include <QApplication>
 
-namespace dovo::skidbook_test {
+namespace dovo::skidbook::test {
 
 inline QApplication& App() {
     static int argc = 1;
@@ -12,4 +12,4 @@ inline QApplication& App() {
     return app;
 }
 
-}  // namespace dovo::skidbook_test
+}  // namespace dovo::skidbook::test

@@ -14,15 +14,15 @@
 #include "run_program.hpp"
 #include "temp_install.hpp"
 
-namespace dovo::skidbook_test {
+namespace dovo::skidbook::test {
 
 namespace fs = std::filesystem;
 
-using dovo::test::ReadAll;
-using dovo::test::ReplaceAll;
-using dovo::test::WriteAll;
+using dovo::test_support::ReadAll;
+using dovo::test_support::ReplaceAll;
+using dovo::test_support::WriteAll;
 
-class Installation : public dovo::test::InstallFolders {
+class Installation : public dovo::test_support::InstallFolders {
 public:
     Installation() : InstallFolders("skidbook-test-") {
         fs::create_directories(Tutor());
@@ -58,7 +58,8 @@ public:
 
     void AddFile(const std::string& name, const std::string& bytes) const { WriteAll(Tutor() / name, bytes); }
 
-    // Runs the program with these arguments; returns its exit code (-1 when it did not end normally).
+    // Runs the program with these arguments; returns its exit code (-1 when it did not end normally,
+    // dovo::test_support::kTimedOut when it was still running after a minute and had to be killed).
     int Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra_env = {}) const {
         std::map<std::string, std::string> env = {
             {"DOVO_HOME", Home().string()},
@@ -78,7 +79,7 @@ public:
         for (const auto& [name, value] : extra_env) {
             env[name] = value;
         }
-        return dovo::test::RunProgram(SKIDBOOK_EXE, args, &env, Root());
+        return dovo::test_support::RunProgram(SKIDBOOK_EXE, args, &env, Root(), std::chrono::minutes(1));
     }
 
     // A text with the installation's root in place of @ROOT@.
@@ -87,4 +88,4 @@ public:
     std::string Generalise(const std::string& text) const { return ReplaceAll(text, Root().string(), "@ROOT@"); }
 };
 
-}  // namespace dovo::skidbook_test
+}  // namespace dovo::skidbook::test

@@ -32,5 +32,8 @@ std::string ExchangeFilePath();
 // A file name from a folder listing as program text (Windows-1252): names on disk are normally UTF-8 and are
 // converted; a name that is not valid UTF-8 is taken as Windows-1252 bytes already.
 std::string FileNameToText(const std::string& name);
+// The same name as UTF-8 for the edges that show or write it whole (a label, a picture's name): a UTF-8 name as it
+// is, with every character; any other name read as Windows-1252.
+std::string FileNameToUtf8(const std::string& name);
 
 }  // namespace dovo::exportkit

@@ -32,7 +32,9 @@ public:
 
     // Checks that ExportFile can be written, stopping at the first failure, which is recorded: no name, no folder
     // part, a missing folder, or a failing write test. The write test creates (or empties) the file, writes "test",
-    // closes it and deletes it again.
+    // closes it and deletes it again. It works on the final target of symbolic links at the path (the links stay,
+    // and the catalogue is later written there), and only on a regular file or a path where nothing is yet: a FIFO
+    // or a device there fails the test at once.
     void CheckExportFile();
 
     const std::string& LogFileName() const { return log_file_name_; }

@@ -8,7 +8,12 @@
 //   a level-4 element: open (32), attributes (33), fragment (34), leaves (35), close (36).
 //
 // Names and values are Windows-1252 bytes, as the programs hold their texts; they are converted to UTF-8 here, the
-// one edge where text leaves for XML. Every name is lower-cased first, attribute names included.
+// one edge where text leaves for XML. A value may be given as UTF-8 instead (a file name as the folder holds it).
+// Every name is lower-cased first, attribute names included.
+//
+// Only characters XML 1.0 allows reach the file: every other one (control characters other than tab, line feed and
+// carriage return, U+FFFE and U+FFFF, and bytes that are not valid UTF-8 in a UTF-8 value) is written as U+FFFD, the
+// replacement character, so a reader sees where something was. A comment never holds "--" nor ends in "-".
 //
 // Saving writes each top-level node (declaration, comments, root) followed by CR LF, with no other whitespace than
 // the text nodes the steps put in; an element without text is written as <name/>. Both exporters save through
@@ -46,6 +51,12 @@ enum XmlStep : int16_t {
     kStepClose4 = 36,     // close the level-4 element into the level-3 fragment
 };
 
+// How a value's bytes are to be read.
+enum class TextCoding { Cp1252, Utf8 };
+
+// The UTF-8 text as XML 1.0 can hold it: malformed sequences and characters XML does not allow become U+FFFD.
+std::string XmlSafeText(const std::string& utf8);
+
 // The state of one XML build: the document and the seven working slots (1 root, 2/4/6 fragments collecting the
 // children of the open elements 3/5/7). Elements and fragments that are not attached yet live in a hidden holder
 // node of the same document, so attaching them is a move, never a copy; the holder is never saved.
@@ -59,7 +70,8 @@ public:
     std::string Serialize() const;
 
 private:
-    friend int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const std::string& value);
+    friend int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const std::string& value,
+                                TextCoding coding);
     pugi::xml_document document_;
     pugi::xml_node holder_;               // detached elements and fragments
     std::array<pugi::xml_node, 8> slot_;  // slot 0 unused: the document itself
@@ -68,7 +80,8 @@ private:
 // One step. The name is lower-cased first and written back into the caller's variable. Always returns 0.
 // Throws dovo::win::SuiteError when a step needs a slot that is empty (91, as an unset object reference) or when a
 // name is not a valid XML name (5); the outline is then unusable and the writer gives up.
-int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const std::string& value);
+int16_t BuildXmlNode(XmlOutline& outline, int16_t step, std::string& name, const std::string& value,
+                     TextCoding coding = TextCoding::Cp1252);
 
 // Saves the outline to the file: a temporary file in the same folder, then renamed over the target, so a reader
 // never sees half a document. Throws dovo::win::SuiteError (75) when the file cannot be written.

@@ -25,9 +25,9 @@ namespace dovo::pallet {
 // A hook left empty goes to the program's host hooks (dovo/ui/hooks.hpp), which do nothing until a program
 // installs its host (the library links no widgets).
 enum MousePointer : int16_t { kPointerDefault = 0, kPointerHourglass = 11 };
-struct CatalogueHooks {
-    std::function<void(int16_t)> set_pointer;
-    std::function<void()> run_pending_messages;
+struct CatalogueHooks {  // "{}" on each: a caller names only the hooks it installs ({.set_pointer = ...})
+    std::function<void(int16_t)> set_pointer{};
+    std::function<void()> run_pending_messages{};
 };
 // The hooks in force; assign to install, assign {} to go back to doing nothing.
 CatalogueHooks& CatalogueHost();
@@ -85,16 +85,21 @@ struct UseList {
 inline constexpr UseList kPalletsUsed{"PalletsUsed", "ActivePallets", "UsePalletList"};
 inline constexpr UseList kTrucksUsed{"TrucksUsed", "ActiveTrucks", "UseTruckList"};
 
-// The count key (default 0).
+// The most names a use-list holds: the lists it fills count their entries in 16 bits.
+inline constexpr int kMaxUseListCount = 32767;
+// The count key (default 0), taken within 0 to kMaxUseListCount: a negative count lists nothing (and leaves the
+// use-list inactive), a larger one lists the first kMaxUseListCount keys.
 int UseListCount(const UseList& list);
 // Keys 1 to the count as read (values trimmed); a key missing or longer than kMaxUseListName reads as empty text.
+// The settings file is read once for the whole list.
 std::vector<std::string> UseListNames(const UseList& list);
 // [UseList] use_key is 1 and the count is not 0.
 bool UseListActive(const UseList& list);
 // SuiteError 5 unless the name, trimmed, is a bare ".pa4" name of at most kMaxUseListName characters.
 void RequireUseListName(const std::string& name);
 // Writes count + 1 and key count + 1 = the name trimmed. A name that is not a bare ".pa4" name, or is longer than
-// kMaxUseListName, is refused with SuiteError 5 before anything is written; a settings file that cannot be written
+// kMaxUseListName, is refused with SuiteError 5 before anything is written, and so is any name (SuiteError 6) once the
+// list holds kMaxUseListCount names; a settings file that cannot be written
 // gives SuiteError 75.
 void AppendUseListName(const UseList& list, const std::string& name);
 // True when one of the names, trimmed, equals the name trimmed, ignoring case.

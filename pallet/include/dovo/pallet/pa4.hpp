@@ -42,7 +42,7 @@ public:
     bool isPA4OnSystem(int32_t lPallet);                                                        // 18
     void GetPalletsOnly();                                                                      // 19
     void GetPalletsOnlyDP();                                                                    // 20
-    void SetIsTruck(bool isTruck) { bIsTruck = isTruck; }                                       // 21
+    void SetIsTruck(bool is_truck) { bIsTruck = is_truck; }                                     // 21
     float GetMaxPalDim();                                                                       // 22
     bool CheckPA4Exists(const std::string& sFileName);                                          // 23
     void GetMaxPalDims(float& fMaxPalDimM, float& fMaxPalDimE);                                 // 24

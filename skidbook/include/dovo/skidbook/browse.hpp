@@ -17,7 +17,7 @@ struct Exporter {
     explicit Exporter(dovo::exportkit::ExportKit& kit_in) : kit(kit_in) {}
 
     dovo::exportkit::ExportKit& kit;  // ErrorList, ErrorFlag, ExportFile, LogPath
-    std::string CommandText;          // the raw command text the program was started with
+    std::string command_text;         // the raw command text the program was started with
     std::string ExchangeFile;         // full path of dvext.ini
     std::string AppFolder;            // program folder with a trailing separator; dvsetup.ini lies there
     bool StandardOnly = false;        // /EXPORTSTDPALLET

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -17,6 +18,8 @@ class QPushButton;
 namespace dovo::skidbook {
 
 class frmPalletBrowse : public QWidget {
+    Q_OBJECT
+
 public:
     explicit frmPalletBrowse(Exporter& exporter, QWidget* parent = nullptr);
 
@@ -31,19 +34,27 @@ public:
     // Shows entry iPallet (1-based) in the labels.
     void ShowPallet(int16_t iPallet);
 
+    int16_t CurrentIndex = 0;
+    std::string ExportFolder;
+    // The picture file of each entry (PictureNames), set by the load handler.
+    std::vector<std::string> PictureFiles;
+
+    // The bitmap that is drawn and saved.
+    PictureBitmap LeadExport;
+
+public slots:
+    // The buttons' click handlers.
     void cmdNext_Click();
     void cmdPrev_Click();
     // Writes pallet.csv into the program folder, asking before it replaces one.
     void CmdPallets_Click();
     void cmdClose_Click();
 
-    int16_t CurrentIndex = 0;
-    std::string ExportFolder;
+private:
+    Exporter& exporter_;
 
-    // The bitmap that is drawn and saved.
-    PictureBitmap LeadExport;
-
-    // Controls, named as the handlers use them.
+    // Controls, named as the handlers use them; each carries its name as its object name, which is how tests and
+    // tools find one (findChild<QLabel*>("lblXofY")).
     QWidget* picPallet = nullptr;
     QPushButton* cmdNext = nullptr;
     QPushButton* cmdPrev = nullptr;
@@ -65,9 +76,6 @@ public:
     QLabel* lblWeight = nullptr;
     QLabel* panSolid = nullptr;
     QLabel* lblXofY = nullptr;
-
-private:
-    Exporter& exporter_;
 };
 
 // The pallet.csv text (Windows-1252 bytes, CR LF lines) of the pallet list: a header and one row per entry, every

@@ -3,6 +3,7 @@
 // drawing it on a white bitmap, and the JPEG file. The browser form drives these; they need Qt Gui only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -43,13 +44,15 @@ public:
     void Fill(uint32_t colour);
     // Draw the kernel load's context into the bitmap; the kernel status is returned.
     int32_t DrawLoad(int32_t load, int32_t context);
-    // Save as JPEG: written beside the target and renamed into place. Throws SuiteError 75 when it cannot be written.
+    // Save as JPEG: written beside the target and renamed into place, under exactly the file name given (the folder
+    // found ignoring case). Throws SuiteError 75 when it cannot be written.
     void SaveJpeg(const std::string& path, int bits) const;
 
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const;
 
 private:
-    QImage image_;
+    mutable QImage image_;
+    mutable bool black_pending_ = false;  // Create's black fill, not made yet
 };
 
 // The JPEG bytes of an image at the given depth (8: grey levels, else colour).
@@ -57,6 +60,14 @@ QByteArray JpegBytes(const QImage& image, int bits);
 
 // The picture file of a pallet file: the name without its last three characters, then "jpg" (EURO.PA4: EURO.jpg).
 std::string JpegName(const std::string& pa4_name);
+
+// The picture of every entry 0 to PalletCount - 1 of the pallet list: one UTF-8 name each, the same in the export
+// folder and in the catalogue. The JpegName of the entry's name as the folder holds it (a name that is not UTF-8
+// read as Windows-1252), with the characters XML cannot hold written as the catalogue writes them. Names are kept
+// apart ignoring case, as the suite's folders may be: a name equal ignoring case to one given before it (or to
+// the catalogue's own, other_name) gets "_2" before its ".jpg", or "_3" and so on, the first that is still free.
+// A name is cut before its ".jpg" (and suffix) where it would pass 255 bytes.
+std::vector<std::string> PictureNames(const std::string& other_name);
 
 // A measure with four decimals and the regional decimal sign (pattern "0.0000"), from its single-precision value.
 std::string FourDecimals(float value);

@@ -84,6 +84,21 @@ inline constexpr int kMaxInnerTypes = 100;  // entries of the header's per-type 
 inline constexpr int kMaxLoadLayers = 246;  // layers whose pad bit the flag record holds
 inline constexpr int kMaxBoxes = 32767;     // the header's box count is a short
 
+// The ranges of what a file may hold. A read refuses a file outside them as damaged (the archive error
+// kArchiveBadSchema, as for a negative count) before it does any arithmetic with the value, so no sum or product the
+// editor makes of a load's sizes and positions can leave 32 bits:
+// - the scale: 1 to 32767 units per millimetre;
+// - every size, position and distance the reader turns into units (the header's outer, overhang, reference and
+//   limit measures, the inner types' sizes, the box records' coordinates, the axle positions and zone ends): a
+//   number whose units lie within +-kMaxFileUnits (six of them add up within 32 bits, and the longest sum the editor
+//   makes of them, a box's position seen from the far corner, adds no more);
+// - the counts: inner types and boxes 0 or more (they are shorts), axles 0 to 4, zones 0 to 3.
+// The pallet-file reader holds its boards to the same units; a pallet beyond them is not read (the outer then comes
+// from the header sizes).
+inline constexpr int32_t kMaxFileUnits = (1 << 28) - 1;  // 2.68 km at 100 units per millimetre
+inline constexpr int kMaxAxles = 4;
+inline constexpr int kMaxZones = 3;
+
 // A load that the record layout cannot hold; nothing is written.
 struct LoadLimitError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -17,6 +17,7 @@
 //   the read, CLoadLayer::block_pointers may therefore name deleted blocks: nothing reads them once the read is done.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +309,27 @@ struct LayerEditing {
     double pad_thickness = 0;  // mm
 };
 
+// Fixed-point cosines and sines of the cylinder drawing: 32 steps of 11.25 degrees, times 16384, and the index of
+// every eighth of a turn.
+struct CosSinTable {
+    std::array<int32_t, 32> cos{};
+    std::array<int32_t, 32> sin{};
+    std::array<int32_t, 8> start{};
+};
+
+// The two off-screen pictures (made by the drawing library, which derives its own kind of Sprite) and the counters
+// of the direct drawing.
+struct PictureState {
+    std::unique_ptr<Sprite> layer_picture;
+    std::unique_ptr<Sprite> picture_3d;
+    // The rectangles the last resizes asked for (the 3D picture's own rectangle is inset from it).
+    PixelRect requested_layer;
+    PixelRect requested_3d;
+    int32_t boxes_shown = 0;  // boxes the direct drawing counts its progress against
+    // Receives the percentage while the direct drawing runs; empty outside it.
+    std::function<void(int)> progress;
+};
+
 // --- The model -----------------------------------------------------------------------------------------------------
 class LoadSteps;
 
@@ -317,6 +339,9 @@ public:
     ~CLoadModel();
     CLoadModel(const CLoadModel&) = delete;
     CLoadModel& operator=(const CLoadModel&) = delete;
+
+    // The cosine and sine table of the cylinder drawing (built once, by the constructor).
+    void BuildCosSinTable();
 
     // Look-ups.
     CLoadLayer* GetLayer(int index);
@@ -561,6 +586,10 @@ public:
     Selection selection;
     // Pattern flags and pad thickness of the layer commands.
     LayerEditing layer_edit;
+    // Fixed-point cosines and sines for cylinders, cans and bottles.
+    CosSinTable cos_sin;
+    // The off-screen pictures and the direct drawing's counters.
+    PictureState pictures;
 
     // The document that embeds the model (none in a nested model); the path the load was read from (the stamp is
     // made from it).

@@ -279,8 +279,13 @@ DecodeResult LoadPalletFile(const std::string& path);
 // Header lines only (1-3, line 4 of kind 7, line 12 when present); never fails, missing fields stay empty.
 PalletHeader DecodeHeader(std::string_view bytes);
 
+// The largest measure a file takes: the number formats work on 15 significant digits and the caption boxes show a
+// measure's whole-number part, so a measure of 1e15 (a million kilometres) or more in size has no text there.
+inline constexpr double kMaxMeasure = 1e15;
+
 // The bytes of a pallet file: header lines by kind, the table (padded and scrambled unless the kind is negative),
-// the kind 6 closing line, then the sections. Line 12's counts are taken from the table.
+// the kind 6 closing line, then the sections. Line 12's counts are taken from the table. A measure of the header
+// (lines 3 and 4, the captions) that is not a number or not below kMaxMeasure in size is refused.
 struct EncodeResult {
     bool ok = false;
     std::string message;  // why not, when !ok

@@ -32,7 +32,8 @@ std::string FormatMeasure(double value);
 // plain: the general form (up to `significant` digits, no trailing zeros, no trailing "."), from the field's first
 // column, cut to the width, the remaining columns blank.
 std::string FormatPlain(double value, int width, int significant = 15);
-// The general form alone, uncut: 12.5 -> "12.5", 30 -> "30", 0.5 -> "0.5", -2 -> "-2".
+// The general form alone, uncut: 12.5 -> "12.5", 30 -> "30", 0.5 -> "0.5", -2 -> "-2". At most 17 significant
+// digits (all a double holds): a larger count gives the 17-digit form.
 std::string GeneralNumber(double value, int significant = 15);
 // two-decimal: the value with exactly two decimals ("25.00"), from the field's first column, cut to 5 columns.
 std::string FormatTwoDecimal(double value);

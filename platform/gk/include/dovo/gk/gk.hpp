@@ -31,29 +31,29 @@ int32_t IwSet3DIDir(const std::string& folder);             // folder of the ker
 
 // ---- Outers ----------------------------------------------------------------------------------------------------
 // A pallet outer from a pallet file (every kind; see platform/gk/README.md): one inner per board of the board
-// table, in table order. The table's millimetres are multiplied by scaleWord when it is above 0, else taken as they
-// are (scaleWord 0: kernel unit 1 mm; 1000: kernel unit 1/1000 mm). A pallet bin (kind 7) gets three inners from
+// table, in table order. The table's millimetres are multiplied by scale_word when it is above 0, else taken as they
+// are (scale_word 0: kernel unit 1 mm; 1000: kernel unit 1/1000 mm). A pallet bin (kind 7) gets three inners from
 // its header: runner, runner, deck. Returns 0 when the file cannot be read.
-int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scaleWord);
+int32_t GkLoadNewPalletOuter(int32_t load, const std::string& path, int32_t scale_word);
 int32_t GkLoadNewBoxOuter(int32_t load);
 int32_t GkLoadNewVTrayOuter(int32_t load);
 int32_t GkLoadNewCutAwyOuter(int32_t load);
 int32_t GkLoadFindOuterByName(int32_t load, const std::string& name);  // string property 0
-int32_t GkLoadFindOuterByString(int32_t load, const std::string& text, int32_t propertyId);
-int32_t GkLoadFindOuterByStringLevel(int32_t load, const std::string& text, int32_t level, int32_t propertyId);
+int32_t GkLoadFindOuterByString(int32_t load, const std::string& text, int32_t property_id);
+int32_t GkLoadFindOuterByStringLevel(int32_t load, const std::string& text, int32_t level, int32_t property_id);
 int32_t GkLoadDeleteOuter(int32_t outer);  // also removes every inner elsewhere that places this outer
 
 // ---- Inners ----------------------------------------------------------------------------------------------------
 // orientation 0-23 (see README); placed = the outer the inner places. Returns the inner handle or 0.
 int32_t GkOuterNewInner(int32_t outer, int32_t x, int32_t y, int32_t z, int32_t orientation, int32_t placed);
 int32_t GkOuterGetNumInners(int32_t outer);  // 0 for a bad handle
-int32_t GkOuterGetInnerBySequence(int32_t outer, int32_t sequenceNo);
+int32_t GkOuterGetInnerBySequence(int32_t outer, int32_t sequence_no);
 int32_t GkOuterDeleteInner(int32_t inner);
 int32_t GkOuterSetImageWrap(int32_t outer, const std::string& image, int32_t mode);
 int32_t GkInnerGetOuter(int32_t inner);  // the placed outer
 int32_t GkInnerGetPos(int32_t inner, int32_t& x, int32_t& y, int32_t& z);
 int32_t GkInnerGetOrientation(int32_t inner, int16_t& orientation);
-int32_t GkInnerSetSequenceNo(int32_t inner, int32_t sequenceNo);
+int32_t GkInnerSetSequenceNo(int32_t inner, int32_t sequence_no);
 
 // ---- Face shapes of V-tray and cut-away outers (face 0-5) ------------------------------------------------------
 int32_t GkCutAwyOuterSetFaceHeight(int32_t outer, int32_t face, double h0, double h1);

@@ -27,7 +27,8 @@ private:
 };
 
 // Places the text of id at the start of buffer (at most size - 1 bytes, then a NUL) and returns its length. An id
-// the file does not hold, a damaged record, or no open file gives the text "***".
+// the file does not hold, a damaged record, or no open file gives the text "***". Ids 8269 to 8271 lie beyond any
+// language file's index and come from a built-in English table, with or without an open file.
 int32_t GetMessageString(int32_t id, char* buffer, int32_t size);
 
 // Convenience for C++ callers: the same text as a string.

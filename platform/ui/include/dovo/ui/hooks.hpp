@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,7 +52,52 @@ struct LocalDateTime {
 // The system clock in local time (what the default host gives).
 LocalDateTime SystemNow();
 
-// New hooks get a default here, so a host written before them still builds.
+// --- Dialogs --------------------------------------------------------------------------------------------------------
+// Results of a modal dialog, as the classic dialogs return them; a dialog may return numbers of its own.
+inline constexpr int kDialogOk = 1;
+inline constexpr int kDialogCancel = 2;
+
+// A modal dialog that a host shows. The dialog is fully set up before the host sees it, so a recorder can look at
+// what a person would see and answer for them.
+class ModalDialog {
+public:
+    virtual ~ModalDialog() = default;
+    // A name for recorders and logs ("About", "Layer Editor", ...).
+    virtual std::string DialogName() const = 0;
+    // Shows the dialog and waits until it is closed; its result.
+    virtual int Exec() = 0;
+};
+
+// An open or save file dialog. Texts are Windows-1252 bytes; paths are the file system's bytes.
+struct FileDialogRequest {
+    enum class Mode { Open, Save };
+    struct Filter {
+        std::string description;  // "Load files"
+        std::string patterns;     // "*.L01 *.L02"; "*" for every file
+    };
+    Mode mode = Mode::Open;
+    std::string title;
+    std::string folder;     // where the dialog starts ("" = the current folder)
+    std::string file_name;  // proposed name
+    std::vector<Filter> filters;
+};
+
+// Print settings as a print dialog shows and returns them.
+struct PrintSettings {
+    std::string printer_name;  // "" = the default printer
+    std::string output_file;   // a PDF file in place of a printer ("" = print on the printer)
+    bool landscape = false;
+    int copies = 1;
+    int min_page = 1, max_page = 1;  // the pages the document offers
+    int from_page = 0, to_page = 0;  // the range chosen; 0 and 0 = all pages
+};
+enum class PrintDialogKind {
+    Print,  // choose a printer and the pages, then print
+    Setup,  // choose a printer and the paper for later prints
+};
+
+// New hooks get a default here, so a host written before them still builds. The defaults of the dialog hooks act as
+// if nobody were there to answer: the dialog is cancelled.
 class Host {
 public:
     virtual ~Host() = default;
@@ -65,6 +111,28 @@ public:
     virtual void RunPendingMessages() {}
     // The current local date and time. Default: the system clock.
     virtual LocalDateTime Now() { return SystemNow(); }
+    // Shows a modal dialog and gives its result. Default: not shown, kDialogCancel.
+    virtual int RunModal(ModalDialog& dialog) {
+        (void)dialog;
+        return kDialogCancel;
+    }
+    // The path chosen in a file dialog; std::nullopt when cancelled. Default: cancelled.
+    virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
+    // A print or print set-up dialog on the settings; true (and the settings changed) on OK. Default: cancelled.
+    virtual bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) {
+        (void)kind;
+        (void)settings;
+        return false;
+    }
+    // Opens a file with the program the desktop names for it (help files, documents); false when that failed.
+    // Default: false.
+    virtual bool OpenWithDesktop(const std::string& path) {
+        (void)path;
+        return false;
+    }
 };
 
 // The host in force; never null (the default host answers every box with its first button, beeps do nothing and
@@ -80,6 +148,10 @@ void Beep();
 void SetPointer(int16_t code);
 void RunPendingMessages();
 LocalDateTime Now();
+int RunModal(ModalDialog& dialog);
+std::optional<std::string> ChooseFile(const FileDialogRequest& request);
+bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings);
+bool OpenWithDesktop(const std::string& path);
 
 // Thrown by RecordingHost::EndProgram so a test sees where the program would have ended.
 struct EndProgramRequested : std::runtime_error {
@@ -89,23 +161,38 @@ struct EndProgramRequested : std::runtime_error {
 
 // Test host: records every call in order and answers message boxes from a script. An unscripted box answers
 // with the first button of its set (Ok, Abort, Yes, Retry). Pending-message runs are only counted (some routines
-// ask for a thousand). The clock stands still at the time set (by default 2024-03-05 14:30:15.000).
+// ask for a thousand). The clock stands still at the time set (by default 2024-03-05 14:30:15.000). Dialogs are never
+// shown: a modal dialog is handed to the next scripted handler (which may look at it and returns its result), a file
+// or print dialog takes the next scripted answer; unscripted, each is cancelled. Opening with the desktop's handler
+// succeeds unless told otherwise.
 class RecordingHost : public Host {
 public:
     struct Call {
-        enum Kind { Message, BeepCall, End, Pointer } kind;
-        MessageBoxRequest request;  // for Message
-        int exit_code = 0;          // for End
-        int16_t pointer = 0;        // for Pointer
+        enum Kind { Message, BeepCall, End, Pointer, Modal, FileDialog, PrintDialog, DesktopOpen } kind = Message;
+        MessageBoxRequest request{};  // for Message
+        int exit_code = 0;            // for End
+        int16_t pointer = 0;          // for Pointer
+        std::string name{};           // Modal: the dialog's name; DesktopOpen: the path
+        FileDialogRequest file{};     // for FileDialog
+        PrintDialogKind print_kind = PrintDialogKind::Print;
+        PrintSettings print{};  // for PrintDialog: the settings the dialog was given
     };
+    using ModalHandler = std::function<int(ModalDialog&)>;
 
     void Answer(MsgAnswer answer) { answers_.push_back(answer); }
+    void AnswerModal(ModalHandler handler) { modal_answers_.push_back(std::move(handler)); }
+    void AnswerFile(std::optional<std::string> path) { file_answers_.push_back(std::move(path)); }
+    void AnswerPrint(std::optional<PrintSettings> settings) { print_answers_.push_back(std::move(settings)); }
+    void SetDesktopOpenResult(bool result) { desktop_result_ = result; }
     void SetNow(const LocalDateTime& now) { now_ = now; }
     const std::vector<Call>& Calls() const { return calls_; }
     std::vector<std::string> MessageTexts() const;
     int BeepCount() const;
     std::vector<int16_t> Pointers() const;
     int PendingMessageRuns() const { return pending_runs_; }
+    // The names of the modal dialogs shown, in order; the paths opened with the desktop's handler.
+    std::vector<std::string> ModalNames() const;
+    std::vector<std::string> DesktopOpens() const;
 
     MsgAnswer MessageBox(const MessageBoxRequest& request) override;
     void Beep() override;
@@ -113,9 +200,19 @@ public:
     void SetPointer(int16_t code) override;
     void RunPendingMessages() override { ++pending_runs_; }
     LocalDateTime Now() override { return now_; }
+    int RunModal(ModalDialog& dialog) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+    bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) override;
+    bool OpenWithDesktop(const std::string& path) override;
 
 private:
+    std::vector<std::string> NamesOf(Call::Kind kind) const;
+
     std::deque<MsgAnswer> answers_;
+    std::deque<ModalHandler> modal_answers_;
+    std::deque<std::optional<std::string>> file_answers_;
+    std::deque<std::optional<PrintSettings>> print_answers_;
+    bool desktop_result_ = true;
     std::vector<Call> calls_;
     int pending_runs_ = 0;
     LocalDateTime now_{2024, 3, 5, 14, 30, 15, 0};

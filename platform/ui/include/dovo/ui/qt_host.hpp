@@ -1,7 +1,10 @@
 #pragma once
 // The production host for the windowed programs: QMessageBox, QApplication::beep, an orderly exit, one override
-// cursor for the whole program, QCoreApplication::processEvents and the local clock of QDateTime.
+// cursor for the whole program, QCoreApplication::processEvents, the local clock of QDateTime, modal dialogs run with
+// their own loop, QFileDialog, QPrintDialog, and QDesktopServices for opening files.
 #include "dovo/ui/hooks.hpp"
+
+class QPrinter;
 
 namespace dovo::ui {
 
@@ -13,9 +16,20 @@ public:
     void SetPointer(int16_t code) override;
     void RunPendingMessages() override;
     LocalDateTime Now() override;
+    int RunModal(ModalDialog& dialog) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+    bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) override;
+    bool OpenWithDesktop(const std::string& path) override;
 };
 
 // The Qt cursor shape shown for a pointer code (the arrow for codes without a shape of their own).
 int CursorShapeFor(int16_t code);
+
+// The settings onto a printer, and back: the one place where print settings meet QPrinter.
+void ApplyPrintSettings(const PrintSettings& settings, QPrinter& printer);
+PrintSettings ReadPrintSettings(const QPrinter& printer, const PrintSettings& offered);
+
+// The filter text of a file dialog: "Load files (*.L01 *.L02);;All files (*)".
+std::string FileDialogFilter(const FileDialogRequest& request);
 
 }  // namespace dovo::ui

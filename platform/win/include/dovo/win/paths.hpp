@@ -47,6 +47,10 @@ std::optional<std::filesystem::path> ResolvePath(const std::string& path);
 // The path to use for a file that may or may not exist: the resolved path when it exists; otherwise the folder part
 // resolved ignoring case and the file name as given (so a new file keeps the spelling the caller gave).
 std::filesystem::path ResolveForWrite(const std::string& path);
+// The folder part resolved ignoring case and the file name exactly as given, even where a file whose name differs
+// only in case exists: for files that must carry the very name the program gives them (pictures named in a
+// catalogue).
+std::filesystem::path ResolveFolderKeepName(const std::string& path);
 
 bool FileExists(const std::string& path);    // a regular file, matched ignoring case
 bool FolderExists(const std::string& path);  // a folder, matched ignoring case
@@ -63,14 +67,31 @@ std::string CreateFolderNoCase(const std::string& path);
 // as what it points to. An empty ext lists every regular file.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext);
 
-// Read a whole file as bytes; std::nullopt when it cannot be read.
+// Read a whole file as bytes; std::nullopt when it cannot be read. Only a regular file is read: anything else (a
+// folder, a FIFO, a device) is refused at once, without waiting for a writer at the other end.
 std::optional<std::string> ReadFileBytes(const std::string& path);
-// The same, with the cause of a failure (no such file, a folder, no access, ...).
+// The same, with the cause of a failure (no such file, a folder, not a regular file, no access, ...).
 std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec);
 
-// Write bytes atomically: a temporary file in the same folder, then renamed over the target. False on failure, and
-// the old file (if any) is left untouched.
+// Write bytes atomically: a temporary file in the folder of the target, then renamed over it, so a reader sees the
+// old file or the new one and never half of one. The target is the final target of any symbolic links at the path:
+// the links stay in place and point to the new file. Only a regular file (or a path where nothing is yet) is
+// replaced; anything else is refused. False on failure, and the old file (if any) is left untouched.
+//
+// The temporary file is named ".dovopack-XXXXXX.tmp" (six random letters or digits; the same short length whatever
+// the target's name) and holds an exclusive lock (flock) while it exists. The first write into a folder in a process
+// removes the temporary files of ours there that no process holds any more: those a killed run left behind.
+// WriteFileAtomic finds an existing target ignoring case (ResolveForWrite); WriteFileAtomicAt takes the path as it is.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+bool WriteFileAtomicAt(const std::filesystem::path& path, const std::string& bytes);
+
+// The path a write through `path` lands on: every symbolic link followed (a relative target taken from the link's
+// folder) up to a path that is not a link, whether it exists or not. std::nullopt when the links loop or a link
+// cannot be read.
+std::optional<std::filesystem::path> FinalLinkTarget(const std::filesystem::path& path);
+
+// True for a name of the atomic writer's temporary files: ".dovopack-", six letters or digits, ".tmp".
+bool IsTemporaryFileName(const std::string& name);
 
 // Program folder: DOVO_HOME if set, else the folder of the running executable. Ends with '/'.
 std::string ProgramFolder();

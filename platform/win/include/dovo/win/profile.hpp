@@ -15,6 +15,7 @@
 // Paths go through the case-insensitive resolver (paths.hpp). Everything is Windows-1252 bytes.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,11 +48,35 @@ bool WriteProfileSection(const std::string& section, const std::vector<std::stri
 bool WriteProfileString(const std::string& section, const std::string& key, const std::optional<std::string>& value,
                         const std::string& path);
 
+// Several writes into one file, one after the other as WriteProfileString makes them, with one read and one write
+// of the file: all of them land or, when the file cannot be written, none. A std::nullopt value deletes its key.
+struct ProfileWrite {
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
+bool WriteProfileStrings(const std::vector<ProfileWrite>& writes, const std::string& path);
+
 // Delete a key / a whole section. Return false when the file cannot be written; deleting what is absent is true.
 bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path);
 bool DeleteProfileSection(const std::string& section, const std::string& path);
 
 // The names of all sections, in file order.
 std::vector<std::string> GetProfileSectionNames(const std::string& path);
+
+// One section read once, for readers that take many keys of it (numbered lists such as "1", "2", ... or "Pack1",
+// "Pack2", ...): each look-up answers exactly as the single reads above, without reading the file again, so a list
+// costs one read of the file whatever its length.
+class ProfileSectionReader {
+public:
+    ProfileSectionReader(const std::string& section, const std::string& path);
+    // As FindProfileString, GetProfileString and GetProfileInt for a key of this section.
+    std::optional<std::string> Find(const std::string& key) const;
+    std::string GetString(const std::string& key, const std::string& default_value, std::size_t size_limit = 0) const;
+    int GetInt(const std::string& key, int default_value) const;
+
+private:
+    std::unordered_map<std::string, std::string> values_;  // key in lower case -> value; the first of a name
+};
 
 }  // namespace dovo::win

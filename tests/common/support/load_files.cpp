@@ -1,101 +1,8 @@
-#pragma once
-// Builds load files byte by byte for tests, the benchmark and the sample loads. Bytes that the editor does not
-// interpret are filled with a running pattern, so a round trip shows that they are carried.
-#include <cstdint>
-#include <cstring>
-#include <string>
-#include <vector>
+#include "load_files.hpp"
 
-namespace dovo::test {
+namespace dovo::test_support {
 
-struct TypeSpec {
-    int number = 1;
-    std::string name = "CASE";
-    std::string kind = "000";                       // kind code (20 characters, blank padded)
-    float length = 400, width = 300, height = 200;  // mm
-    float weight = 10;                              // kg per box
-    int orientation_class = 1;
-    std::string short4 = "C1";
-    std::string short2 = "C";
-    std::string nested_file;           // 12 characters at 40 (inner kind 400)
-    int16_t count_a = 0, count_b = 0;  // shorts at 169 and 171
-    int32_t color = 1;
-};
-
-struct BoxSpec {
-    int type = 1;
-    int orientation = 1;
-    int32_t x = 0, y = 0, z = 0;  // units, as stored
-    int layer = 1;
-};
-
-class LoadFileBuilder {
-public:
-    int version = 3;
-    std::string type_code = "DPC";
-    char type_digit = '1';
-    int16_t scale = 100;
-    int16_t load_number = 7;
-    std::string stamp_path;  // the stamp is made from this path's last three characters
-    bool english = false;
-    int16_t outer_kind = 1;
-    std::string pallet_name;  // 12 characters at 1512
-    float outer_length = 1200, outer_width = 800, outer_height = 144;
-    float overhang_length = 0, overhang_width = 0;
-    float max_height = 1500, max_weight = 1000;
-    float reference_length = 1200, reference_width = 800, reference_height = 1500;
-    bool fill_pattern = true;     // uninterpreted bytes get a pattern, else zeros
-    int box_count_override = -1;  // store this box count instead of the real one
-    int type_count_override = -1;
-    // Flag record.
-    int16_t top_frame = 0, corner_posts = 0;
-    uint8_t flag_byte6 = 0x5A;
-    std::vector<int> pad_counters;  // counters n (layer 0 is 1) whose pad bit is set
-    // Axle and zone records.
-    int16_t axle_count = 0;
-    std::vector<float> axle_positions, permitted_loads, unladen_loads;  // up to 4, mm and kg
-    int16_t zone_count = 0;
-    float zone_end1 = 0, zone_end2 = 0;
-    std::vector<TypeSpec> types;
-    std::vector<BoxSpec> boxes;
-
-    std::string Bytes() const;
-
-    static void PutShort(std::string& s, std::size_t at, int16_t v) {
-        s[at] = char(uint16_t(v) & 0xFF);
-        s[at + 1] = char(uint16_t(v) >> 8);
-    }
-    static void PutInt(std::string& s, std::size_t at, int32_t v) {
-        for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xFF);
-    }
-    static void PutFloat(std::string& s, std::size_t at, float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        PutInt(s, at, int32_t(bits));
-    }
-    static void PutText(std::string& s, std::size_t at, const std::string& text, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i) s[at + i] = i < text.size() ? text[i] : ' ';
-    }
-    static void Zero(std::string& s, std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) s[i] = 0;
-    }
-    static std::string Pattern(std::size_t n, int seed, bool fill) {
-        std::string s(n, '\0');
-        if (fill)
-            for (std::size_t i = 0; i < n; ++i) s[i] = char((i * 31 + std::size_t(seed) * 7 + 1) & 0xFF);
-        return s;
-    }
-    static std::string Stamp(const std::string& path, int load_number) {
-        const std::string last = path.size() > 3 ? path.substr(path.size() - 3) : path;
-        char number[16];
-        std::snprintf(number, sizeof number, "%02d", load_number);
-        std::string stamp = last.substr(0, 1) + number + "<<" + last;
-        stamp.resize(8, ' ');
-        return stamp;
-    }
-};
-
-inline std::string LoadFileBuilder::Bytes() const {
+std::string LoadFileBuilder::Bytes() const {
     std::string h = Pattern(1773, 1, fill_pattern);
     PutShort(h, 6, int16_t(version));
     PutShort(h, 34, load_number);
@@ -202,22 +109,16 @@ inline std::string LoadFileBuilder::Bytes() const {
 // of 400 x 300 x 250 mm, the two case types alternating from place to place: 2,720 boxes. Axles at 7,500 and 1,300
 // mm and zone ends at 4,500 and 9,000 mm from the reference end. The boxes are listed x and y falling, z rising:
 // the order the painter's sort keeps.
-inline LoadFileBuilder TruckBenchLoad() {
+LoadFileBuilder TruckBenchLoad() {
     LoadFileBuilder b;
     b.fill_pattern = false;
     b.load_number = 1;
     b.type_code = "LSC";
     b.type_digit = '4';
-    b.outer_kind = 3;
     b.pallet_name = "TRUCK136.pa4";
-    b.outer_length = 13600;
-    b.outer_width = 2450;
-    b.outer_height = 0;
+    b.Outer(3, 13600, 2450, 0, 2700);
     b.max_height = 2700;
     b.max_weight = 24000;
-    b.reference_length = 13600;
-    b.reference_width = 2450;
-    b.reference_height = 2700;
     TypeSpec a;
     a.number = 1;
     a.name = "CASE A";
@@ -246,4 +147,4 @@ inline LoadFileBuilder TruckBenchLoad() {
     return b;
 }
 
-}  // namespace dovo::test
+}  // namespace dovo::test_support

@@ -1,0 +1,146 @@
+#pragma once
+// The load editor's drawing: the boxes by inner kind, the decorations around and over them, the two off-screen
+// pictures and the direct drawing that printing and nested loads use. The model stays without Qt; this class draws a
+// CLoadModel with a QPainter through the model's projection.
+//
+// A "sprite rectangle" is the screen bounds of the box being drawn: points are made relative to its left and top
+// (CLoadModel::ProjectToSprite), unless the model is drawing outer parts or straight to a target.
+#include <QImage>
+#include <QPainter>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "dovo/editor_model/load_model.hpp"
+
+namespace dovo::editor {
+
+// A sprite or picture: an ARGB image. Sprites hold one box on a transparent ground, so drawing them over the picture
+// composites as a mask and a sprite would; pictures are opaque.
+class SpriteImage : public Sprite {
+public:
+    explicit SpriteImage(QImage made) : image(std::move(made)) {}
+    QImage image;
+};
+
+// Which faces of a box lie up, at x = x0 and at y = y0.
+struct FaceNumbers {
+    int up = 1, at_x0 = 6, at_y0 = 2;
+    friend bool operator==(const FaceNumbers&, const FaceNumbers&) = default;
+};
+// The face opposite face f (1-4, 2-5, 3-6).
+int OppositeFace(int f);
+
+class LoadDrawing {
+public:
+    LoadDrawing(CLoadModel& model, QPainter& painter);
+
+    // --- Boxes by inner kind -----------------------------------------------------------------------------------------
+    // The block's view extents are the one box to draw (z including its layer's base).
+    void DrawBlock(const CBoxBlock& block, const PixelRect& sprite, bool white, bool marked);
+    void DrawPlainBlock(const CBoxBlock& block, const PixelRect& sprite);
+    void DrawBrick(const PixelRect& sprite, uint32_t color, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0,
+                   int32_t z1, bool white, bool marked, int orientation, int marked_face);
+    void DrawKind1Block(const CBoxBlock& block, const PixelRect& sprite, bool white, bool marked);
+    void DrawKind2Block(const CBoxBlock& block, const PixelRect& sprite, bool white, bool marked);
+    void DrawKind100Block(const CBoxBlock& block, const PixelRect& sprite, bool white, bool marked);
+    void DrawKind101Block(const CBoxBlock& block, const PixelRect& sprite, bool white, bool marked);
+    void DrawKind102Block(const CBoxBlock& block, const PixelRect& sprite, bool white, bool marked);
+    void DrawCylinderBlock(const CBoxBlock& block, const PixelRect& sprite);
+    void DrawKind300Block(const CBoxBlock& block, const PixelRect& sprite, bool white, bool marked);
+    void DrawNestedLoadBlock(const CBoxBlock& block, const PixelRect& sprite);
+    void DrawTrayBack(const CBoxBlock& block, const PixelRect& sprite);
+    void DrawTrayFront(const CBoxBlock& block, const PixelRect& sprite, bool marked);
+
+    // Cylinder primitives: 32-gons and bands of facets (only the half the view kind shows).
+    void DrawDiscAtX(const PixelRect& sprite, int32_t radius, int32_t cy, int32_t cz, int32_t x);
+    void DrawDiscAtY(const PixelRect& sprite, int32_t radius, int32_t cx, int32_t cz, int32_t y);
+    void DrawDiscAtZ(const PixelRect& sprite, int32_t radius, int32_t cx, int32_t cy, int32_t z);
+    void DrawFacetsAlongX(const PixelRect& sprite, uint32_t color, int32_t radius, int32_t cy, int32_t cz, int32_t from,
+                          int32_t to);
+    void DrawFacetsAlongY(const PixelRect& sprite, uint32_t color, int32_t radius, int32_t cx, int32_t cz, int32_t from,
+                          int32_t to);
+    void DrawFacetsAlongZ(const PixelRect& sprite, uint32_t color, int32_t radius, int32_t cx, int32_t cy, int32_t from,
+                          int32_t to);
+    void DrawConeFacets(const PixelRect& sprite, uint32_t color, int32_t radius_bottom, int32_t radius_top, int32_t cx,
+                        int32_t cy, int32_t z_bottom, int32_t z_top);
+    // A colour component shaded by the running shade index.
+    int FacetShade(int index, int component) const;
+
+    // --- Faces
+    // ---------------------------------------------------------------------------------------------------------
+    void DrawFaceAtX(const PixelRect& sprite, int32_t x, int32_t y1, int32_t y2, int32_t z1, int32_t z2);
+    void DrawFaceAtY(const PixelRect& sprite, int32_t y, int32_t x1, int32_t x2, int32_t z1, int32_t z2);
+    void DrawFaceAtZ(const PixelRect& sprite, int32_t z, int32_t x1, int32_t x2, int32_t y1, int32_t y2);
+    void DrawPatternFace(const PixelRect& sprite, int32_t z, int32_t x1, int32_t x2, int32_t y1, int32_t y2);
+    void FillPatternPolygon(const QPolygon& polygon);
+
+    // --- Decorations
+    // ---------------------------------------------------------------------------------------------------
+    void DrawOuter();
+    void DrawOuterBox();
+    void DrawOuterFloor();
+    void DrawZones();
+    void DrawFloorGrid();
+    void DrawAxleMarks();
+    void DrawCornerPosts();
+    void DrawCornerPostsFront();
+    void DrawPostFace(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
+    void DrawTopFrameBack();
+    void DrawTopFrameFront();
+    void DrawLayerPad(const CLoadLayer& layer);
+    void DrawLayerPlane(int32_t base);
+    bool IsCogMarkerShown() const;
+    void DrawCenterOfGravity();
+    bool IsCogToleranceShown() const;
+    void DrawCogTolerance();
+    void DrawCaptions(const CBoxBlock& block, const PixelRect& sprite);
+    // Measures the text in the current font and centres it on (cx, cy), turned by the rotation (tenths of a degree).
+    QRect PlaceRotatedText(const QString& text, int cx, int cy, int rotation) const;
+    void DrawCaptionText(const QString& text, const QRect& rect, int rotation);
+    void DrawFaceMarker(const CBoxBlock& block, const PixelRect& sprite);
+    static FaceNumbers GetFaceNumbers(int orientation, int corner);
+    void DrawDimensionTexts();
+    int GetElevationNumber() const;
+    // One inner type in one orientation, fitted into the rectangle (the Select Box dialog); the model is left as it
+    // was.
+    void DrawInnerTypePreview(const PixelRect& rect, CInnerType& type, int orientation, bool white, bool marked);
+
+    // The centre-of-gravity test of the restriction check: the centre lies within the tolerance cylinder.
+    bool CogWithinTolerance() const;
+
+    // --- Pictures and direct drawing
+    // ----------------------------------------------------------------------------------- Redraws the off-screen
+    // picture on the background colour; nothing without a picture.
+    static void BuildLayerPicture(CLoadModel& model, const QColor& background);
+    static void Build3DPicture(CLoadModel& model, const QColor& background);
+    // A new picture rectangle (a view's client rectangle): a new picture, built, or none for an empty rectangle.
+    static void ResizeLayerPicture(CLoadModel& model, PixelRect rect, const QColor& background);
+    static void Resize3DPicture(CLoadModel& model, PixelRect rect, const QColor& background);
+    static void ReleaseLayerSprites(CLoadModel& model);
+    static void Release3DSprites(CLoadModel& model);
+    static void SetDisplayStep(CLoadModel& model, int32_t n);
+    // The pictures' images, or null.
+    static const QImage* LayerPicture(const CLoadModel& model);
+    static const QImage* Picture3D(const CLoadModel& model);
+    // The whole scene straight into the painter, in the model's picture rectangle; the progress (0 to 100) goes to
+    // the callback when one is given.
+    void DrawLoad(const std::function<void(int)>& progress);
+
+private:
+    XYPoint Project(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const;
+    QPoint Screen(int32_t x, int32_t y, int32_t z) const;
+    void Polyline3(const PixelRect& sprite, const std::array<std::array<int32_t, 3>, 3>& points);
+    void FacetBand(const PixelRect& sprite, int axis, uint32_t color, int32_t radius, int32_t c1, int32_t c2,
+                   int32_t from, int32_t to);
+    void StrapLine(const CBoxBlock& block, const PixelRect& sprite, int face, int axis_face);
+    void DrawUnits(const CBoxBlock& block, const PixelRect& sprite, bool bottles);
+    void DrawOuterBoxOfHeight(int32_t height);
+    int32_t DimensionFontHeight() const;
+
+    CLoadModel& m_;
+    QPainter& p_;
+    int32_t side_caption_size_ = 0;  // the caption size of the last side face drawn to a target
+};
+
+}  // namespace dovo::editor

@@ -1,0 +1,34 @@
+#pragma once
+// The one place for each rule of how the load editor paints: colours, hatches, the stipple, fonts, the device's
+// resolution and the painter's starting state. Every drawing of the editor goes through these.
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPolygon>
+#include <cstdint>
+#include <string>
+
+namespace dovo::editor {
+
+// An RGB value of the suite (red in the low byte, as ColorFromIndex gives it).
+QColor ToQColor(uint32_t rgb);
+// Hatch styles 0-5 of the suite (horizontal, vertical, forward diagonal, backward diagonal, cross, diagonal cross);
+// any other style is solid.
+Qt::BrushStyle HatchStyle(int style);
+// A hatch brush of a style in a colour.
+QBrush HatchBrush(int style, const QColor& color);
+// The starting state of every painter the editor draws with: no antialiasing, a black pen one pixel wide, no brush,
+// a white background in transparent mode.
+void PrepareEditorPainter(QPainter& painter);
+// Darkens every other pixel inside the polygon (winding fill): a black checkerboard brush clipped to it, which a
+// printer can draw as well as a screen.
+void StipplePolygon(QPainter& painter, const QPolygon& polygon);
+// A font by pixel height (at least 1); the family is a name fontconfig resolves.
+QFont EditorFont(const char* family, int pixel_height, int weight = QFont::Normal);
+// The device's vertical resolution in dots per inch (96 for a plain image).
+int LogPixelsY(const QPainter& painter);
+// A text of the suite (Windows-1252 bytes) for Qt.
+QString EditorText(const std::string& bytes);
+
+}  // namespace dovo::editor

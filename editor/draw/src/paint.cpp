@@ -1,0 +1,53 @@
+#include "dovo/editor_draw/paint.hpp"
+
+#include <QPaintDevice>
+#include <QRegion>
+#include <array>
+
+#include "dovo/win/text.hpp"
+
+namespace dovo::editor {
+
+QColor ToQColor(uint32_t rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
+
+Qt::BrushStyle HatchStyle(int style) {
+    static constexpr std::array<Qt::BrushStyle, 6> kStyles{Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                           Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    return style >= 0 && style < int(kStyles.size()) ? kStyles[std::size_t(style)] : Qt::SolidPattern;
+}
+
+QBrush HatchBrush(int style, const QColor& color) { return QBrush(color, HatchStyle(style)); }
+
+void PrepareEditorPainter(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackground(Qt::white);
+    painter.setBackgroundMode(Qt::TransparentMode);
+}
+
+void StipplePolygon(QPainter& painter, const QPolygon& polygon) {
+    if (polygon.size() < 3) return;
+    painter.save();
+    painter.setClipRegion(QRegion(polygon, Qt::WindingFill), Qt::IntersectClip);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.fillRect(polygon.boundingRect(), QBrush(Qt::black, Qt::Dense4Pattern));
+    painter.restore();
+}
+
+QFont EditorFont(const char* family, int pixel_height, int weight) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixel_height < 1 ? 1 : pixel_height);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+int LogPixelsY(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    return device != nullptr ? device->logicalDpiY() : 96;
+}
+
+QString EditorText(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
+
+}  // namespace dovo::editor

@@ -1,0 +1,78 @@
+#pragma once
+// The editor's one document: the load model read from the load file, the Auto Update switch, the modeless Select
+// Box dialog, and the commands that end the editor.
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+#include "dovo/editor_model/load_file.hpp"
+#include "dovo/editor_model/load_model.hpp"
+#include "dovo/ui/framework/framework.hpp"
+
+namespace dovo::editor {
+
+class CKvApp;
+class LoadPictures;
+
+// Update hints sent to the views.
+namespace hint {
+inline constexpr long kViewDirection = 1;
+inline constexpr long kWhiteDrawing = 2;
+inline constexpr long kCaptions = 3;
+inline constexpr long kMarkedFaces = 4;
+inline constexpr long kDetailedDrawing = 5;
+inline constexpr long kBlockEdited = 6;
+inline constexpr long kRedraw = 7;
+inline constexpr long kCurrentLayer = 8;
+inline constexpr long kLayerEdited = 9;
+inline constexpr long kColumns = 10;
+inline constexpr long kCornerPosts = 11;
+inline constexpr long kTopFrame = 12;
+inline constexpr long kBothViews = 13;
+inline constexpr long kAxlesAndZones = 14;
+inline constexpr long kNothing = 3000;
+}  // namespace hint
+
+class CKvDoc : public ui::Document, public LoadDocument {
+public:
+    explicit CKvDoc(CKvApp& app);
+    ~CKvDoc() override;
+
+    // The document the editor has open (the last one made and not yet destroyed), or null.
+    static CKvDoc* Current();
+
+    // Reads the load file into the document's model (which then belongs to this document); after a read the main
+    // frame's caption is set. On failure the model stays as it was.
+    LoadFileStatus OnOpenDocument(const std::string& path);
+    // The load through the archive: a write stores the model; a read makes a new model of the archive's load (a
+    // failed read throws and leaves the model as it was) and sets the caption.
+    void Serialize(CArchive& archive);
+    bool OnNewDocument() override;
+
+    CLoadModel& Model() { return *model_; }
+    const CLoadModel& Model() const { return *model_; }
+    CKvApp& App() const { return app_; }
+
+    // Exit: asks whether to close without saving; on OK deletes the load when both paths of the command line are
+    // the same file name, then closes the document and the main window.
+    void OnAppExit();
+    void OnWindowCascade();
+    // One above the other for a vehicle load, else side by side.
+    void OnWindowTile();
+
+    // Auto Update: the 3D view follows every block edit (on at start).
+    bool auto_update = true;
+    // The modeless Select Box dialog while it exists.
+    QPointer<QDialog> select_box_dialog;
+
+private:
+    void SetOwner();
+
+    CKvApp& app_;
+    LoadPictures& pictures_;  // forgets the model's pictures when it goes
+    std::unique_ptr<CLoadModel> model_;
+};
+
+}  // namespace dovo::editor

@@ -1,0 +1,82 @@
+#pragma once
+// The load editor's views: the layer view (the plan of the current layer) and the 3D view, each in its own child
+// window on the one document. The view of each role is made as such; the document's update hints decide what each
+// builds again.
+#include <string>
+
+#include "dovo/editor_model/load_model.hpp"
+#include "dovo/ui/framework/framework.hpp"
+
+namespace dovo::editor {
+
+class CKvDoc;
+class LoadPictures;
+
+enum class ViewRole { Layer, ThreeD };
+
+// What a view does for an update hint.
+enum class HintAction {
+    Nothing,         // only the caption
+    Invalidate,      // draw the view again from its picture
+    Rebuild,         // build the picture again, then draw
+    ReleaseRebuild,  // release the picture's sprites, build it again, draw
+    Deselect,        // drop the selection, reset the stack choice, rebuild
+    RebuildIfAuto,   // rebuild while Auto Update is on, else only the caption
+};
+// The action of a hint for a view (hint 3000 is handled before: it does nothing at all).
+HintAction ActionForHint(long hint, ViewRole role);
+
+// The 3D view's direction as its caption shows it: "0°" to "270°" for the isometric corners, "Top", the elevation
+// buttons' numbers "1" to "4"; "" for any other pair.
+std::string DirectionText(int view_kind, int corner);
+
+// A number as C's "%W.Pf" writes it, with "." whatever the locale.
+std::string FormatFixed(double value, int width, int precision);
+
+class CKvView : public ui::View {
+public:
+    CKvView(ViewRole role, LoadPictures& pictures);
+    ~CKvView() override;
+
+    ViewRole Role() const { return role_; }
+    bool IsLayerView() const { return role_ == ViewRole::Layer; }
+    // kPictureLayer or kPicture3D.
+    int PictureOf() const { return IsLayerView() ? kPictureLayer : kPicture3D; }
+    CKvDoc* GetDocument() const;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(ui::View* sender, long hint, void* object) override;
+    // The picture, then for the layer view the load area's outline and the load's dimensions.
+    void OnDraw(QPainter& painter) override;
+    // The picture's rectangle: (m, 5, cx - 5, cy - 5), m = 85 for a vehicle load (two columns of buttons), else 45.
+    void OnSize(int cx, int cy) override;
+    void OnSysCommand(int command) override;
+
+    // The frame's caption (load type and "Layer View", or "3D View" and the direction).
+    void SetFrameTitle();
+    std::string FrameTitle() const;
+    // A model point in the view's client pixels (the layer picture's projection).
+    QPoint ModelToClient(int32_t x, int32_t y, int32_t z) const;
+    void DrawOuterOutline(QPainter& painter) const;
+    void DrawLoadDimensions(QPainter& painter) const;
+    // The reference dimensions as the second line shows them: millimetres, or inches for an English load.
+    std::string DimensionsText() const;
+    // The picture's rectangle grown by 5 pixels, drawn again.
+    void InvalidateLayerPicture();
+    void Invalidate3DPicture();
+
+    // The left margin of the picture for a load type.
+    static int PictureMargin(int load_type);
+
+private:
+    void Rebuild();
+    void ReleaseSprites();
+    // Drops the selection and resets the stack choice.
+    void Deselect();
+
+    ViewRole role_;
+    LoadPictures& pictures_;
+    CBoxBlock* selected_block_ = nullptr;  // belongs to the current layer's block list
+};
+
+}  // namespace dovo::editor

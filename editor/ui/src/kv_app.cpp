@@ -1,0 +1,243 @@
+#include "dovo/editor_ui/kv_app.hpp"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "dovo/editor_ui/about_dlg.hpp"
+#include "dovo/editor_ui/ids.hpp"
+#include "dovo/editor_ui/kv_doc.hpp"
+#include "dovo/editor_ui/kv_view.hpp"
+#include "dovo/editor_ui/main_frame.hpp"
+#include "dovo/editor_ui/menus.hpp"
+#include "dovo/win/paths.hpp"
+#include "dovo/win/text.hpp"
+
+namespace dovo::editor {
+
+namespace {
+
+constexpr const char* kHelpFile = "stackpad.chm";
+
+// Why a load file cannot be opened, in words.
+std::string OpenFailureReason(const std::string& path) {
+    const std::optional<std::filesystem::path> resolved = win::ResolvePath(path);
+    if (!resolved) {
+        return "there is no such file";
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(*resolved, error)) {
+        return "it is a folder";
+    }
+    std::ifstream probe(*resolved, std::ios::binary);
+    if (!probe) {
+        return std::system_category().message(errno != 0 ? errno : EACCES);
+    }
+    return "it cannot be read";
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandFields(const std::string& text) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (const char c : text) {
+        if (c != '"') {
+            field += c;
+        } else if (!field.empty()) {
+            fields.push_back(std::move(field));
+            field.clear();
+        }
+    }
+    if (!field.empty()) {
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+CKvApp::CKvApp(std::string command_text, LoadPictures& pictures)
+    : ui::Application(std::move(command_text)), pictures_(pictures) {
+    Commands().Add(cmd::kAppAbout, [this] { OnAppAbout(); });
+    Commands().Add(cmd::kFileOpen, [this] { OnFileOpen(); });
+    Commands().Add(cmd::kFilePrintSetup, [this] { OnFilePrintSetup(); });
+    Commands().Add(cmd::kHelpIndex, [this] { OnHelp(); });
+    Commands().Add(cmd::kHelpUsing, [this] { OnHelp(); });
+    Commands().Add(cmd::kHelp, [this] { OnHelp(); });
+    Commands().Add(cmd::kDefaultHelp, [this] { OnHelp(); });
+    Commands().Add(cmd::kContextHelp, [this] { OnContextHelp(); });
+    // No recent-file list is kept, so its placeholder stays off.
+    Commands().AddUpdate(cmd::kFileMruFirst, [](ui::CommandState& s) { s.enabled = false; });
+}
+
+CKvApp::~CKvApp() {
+    // The windows and the document go while the editor's settings they use are still in force.
+    if (ui::MainFrame* frame = MainWindow()) {
+        delete frame;
+    }
+    DestroyDocuments();
+    ExitInstance();
+}
+
+CMainFrame* CKvApp::MainFrame() const { return dynamic_cast<CMainFrame*>(MainWindow()); }
+
+bool CKvApp::InitInstance() {
+    // 1. and 2. The command line: load, new load and settings file are required.
+    const std::vector<std::string> fields = SplitCommandFields(CommandLine());
+    if (CommandLine().empty() || fields.size() < 3 || fields[2].size() > kMaxSettingsPath) {
+        ShowErrorNumber(kErrorCommandLine);
+        startup_status_ = kExitBadCommandLine;
+        return false;
+    }
+    load_path_ = fields[0];
+    new_load_path_ = fields[1];
+    // 3. The settings file becomes the profile; field 4 may force the units.
+    settings_path_ = fields[2];
+    SetProfileName(settings_path_);
+    profile_.emplace(settings_path_);
+    const std::string units = fields.size() >= 4 ? fields[3] : "";
+    units_.emplace(units == "-E", units == "-M");
+    // 4. Grey dialogs with black text.
+    dialog_colors_.emplace(QColor(192, 192, 192), QColor(0, 0, 0));
+    // 5. A missing dictionary has said so; every text then reads "***".
+    LoadDictionary();
+    // 6.
+    colors_ = std::make_unique<CColorTable>();
+    colors_->ReadProfile();
+    color_table_.emplace(colors_.get());
+    // 7. and 8. The main frame with its own menu, the run-time menu for the load, and the accelerators.
+    auto* frame = new CMainFrame(*this);
+    SetMainWindow(frame);
+    if (!frame->LoadFrame()) {
+        startup_status_ = kExitNoMainWindow;
+        return false;
+    }
+    frame->SetDefaultMenu(MainFrameMenu());
+    frame->SetDocumentMenu(MenuFromTable(RunTimeMenuTable()));
+    frame->SetAccelerators(MainFrameAccelerators());
+    // 9.
+    if (OpenDocumentFile(load_path_) == nullptr) {
+        if (startup_status_ == kExitLoadDamaged) {
+            return false;  // the read error was shown; the editor ends before anything shows the load
+        }
+        startup_status_ = kExitLoadNotOpened;  // the window shows with its own menu
+    }
+    // 10. Maximised (sized to the screen first, for a desktop without a window manager).
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        frame->setGeometry(screen->availableGeometry());
+    }
+    frame->showMaximized();
+    if (QLayout* layout = frame->layout()) {
+        layout->activate();
+    }
+    // 11.
+    TileForLoadType();
+    return true;
+}
+
+bool CKvApp::OnIdle(long count) {
+    // The maximised size may arrive after the start; the first idle tiles for it.
+    if (count == 0 && !tiled_when_idle_ && MainWindow() != nullptr && !MainWindow()->IsDestroying()) {
+        tiled_when_idle_ = true;
+        TileForLoadType();
+    }
+    return ui::Application::OnIdle(count);
+}
+
+int CKvApp::ExitInstance() {
+    color_table_.reset();
+    colors_.reset();
+    return 0;
+}
+
+void CKvApp::TileForLoadType() {
+    if (ui::MainFrame* frame = MainWindow()) {
+        const CKvDoc* doc = CKvDoc::Current();
+        const bool vehicle = doc != nullptr && doc->Model().header.load_type == kLoadTypeVehicle;
+        frame->TileChildren(vehicle ? ui::Tile::Horizontal : ui::Tile::Vertical);
+    }
+}
+
+CKvDoc* CKvApp::OpenDocumentFile(const std::string& path) {
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    auto made = std::make_unique<CKvDoc>(*this);
+    ui::SetPointer(ui::kPointerHourglass);
+    const LoadFileStatus status = made->OnOpenDocument(path);
+    ui::SetPointer(ui::kPointerDefault);
+    if (status != LoadFileStatus::Ok) {
+        made.reset();
+        if (status == LoadFileStatus::Failed) {
+            // Its message has been shown. A damaged load ends the editor, also when opened from the menu.
+            startup_status_ = kExitLoadDamaged;
+            if (frame->isVisible()) {
+                frame->DestroyWindow();
+            }
+            return nullptr;
+        }
+        ShowAppMessage("Cannot open the load file " + win::Utf8ToCp1252(path) + ": " +
+                       win::Utf8ToCp1252(OpenFailureReason(path)) + ".");
+        ShowAppMessage("Can't open file.");
+        return nullptr;
+    }
+    auto& doc = static_cast<CKvDoc&>(AddDocument(std::move(made)));
+    // 1. The first window shows the layer view; 2. the load counts as changed; 3. the second window, the 3D view.
+    for (const ViewRole role : {ViewRole::Layer, ViewRole::ThreeD}) {
+        auto* view = new CKvView(role, pictures_);
+        view->SetDocument(&doc);
+        frame->AddChildFrame(new CKvViewFrame(*frame, view));
+        view->OnInitialUpdate();
+        if (role == ViewRole::Layer) {
+            doc.SetModifiedFlag(true);
+        }
+    }
+    return &doc;
+}
+
+void CKvApp::WinHelp() {
+    const std::string path = win::ProgramFolder() + kHelpFile;
+    const std::optional<std::filesystem::path> found = win::ResolvePath(path);
+    std::error_code error;
+    if (!found || !std::filesystem::is_regular_file(*found, error)) {
+        ShowAppMessage("The help file " + win::Utf8ToCp1252(path) + " is missing.");
+        return;
+    }
+    if (!ui::OpenWithDesktop(found->string())) {
+        ShowAppMessage("The help file " + win::Utf8ToCp1252(found->string()) + " cannot be opened.");
+    }
+}
+
+void CKvApp::BuildMenus() {
+    if (CMainFrame* frame = MainFrame()) {
+        frame->SetDocumentMenu(MenuFromTable(RunTimeMenuTable(text::kExitRebuilt)));
+        frame->update();
+    }
+}
+
+void CKvApp::OnAppAbout() {
+    CAboutDlg dialog(MainWindow());
+    dialog.DoModal();
+}
+
+int StackpadMain(const std::string& command_text, LoadPictures& pictures) {
+    CKvApp app(command_text, pictures);
+    return app.Main();
+}
+
+int CKvApp::Main() {
+    if (!InitInstance()) {
+        ExitInstance();
+        return startup_status_ != kExitOk ? startup_status_ : kExitNoMainWindow;
+    }
+    const int code = Run();
+    return startup_status_ != kExitOk ? startup_status_ : code;
+}
+
+}  // namespace dovo::editor

@@ -1,0 +1,272 @@
+#include "dovo/editor_ui/kv_view.hpp"
+
+#include <QPainter>
+
+#include <charconv>
+#include <cstdio>
+
+#include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/ids.hpp"
+#include "dovo/editor_ui/kv_doc.hpp"
+#include "dovo/editor_ui/load_pictures.hpp"
+#include "dovo/editor_ui/main_frame.hpp"
+#include "dovo/win/text.hpp"
+
+namespace dovo::editor {
+
+namespace {
+
+QString ToQt(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
+
+// The header's reference dimensions, millimetres (floats at 1669, 1673, 1677).
+constexpr int kHeaderReferenceLength = 1669;
+
+constexpr int kPictureGrowth = 5;   // what an invalidated picture takes of its surroundings
+constexpr int kDimensionBand = 15;  // the two text lines under the layer picture
+constexpr int kFrontTextIndent = 10;
+
+// Caption texts of the layer view by load type.
+int LoadTypeText(int load_type) {
+    switch (load_type) {
+    case kLoadTypeColumns: return text::kLoadTypeColumns;
+    case kLoadTypeLayers: return text::kLoadTypeLayers;
+    case kLoadTypeUnit: return text::kLoadTypeUnit;
+    case kLoadTypeVehicle: return text::kLoadTypeVehicle;
+    default: return text::kLoadTypeOther;
+    }
+}
+
+}  // namespace
+
+// --- Tables --------------------------------------------------------------------------------------------------------
+HintAction ActionForHint(long hint, ViewRole role) {
+    struct Row {
+        long first, last;
+        HintAction layer, three_d;
+    };
+    static constexpr Row kRows[] = {
+        {1, 1, HintAction::Nothing, HintAction::ReleaseRebuild},         // view direction
+        {7, 7, HintAction::Nothing, HintAction::ReleaseRebuild},         // redraw
+        {2, 5, HintAction::ReleaseRebuild, HintAction::ReleaseRebuild},  // display switches
+        {6, 6, HintAction::Rebuild, HintAction::RebuildIfAuto},          // block edited
+        {8, 10, HintAction::Deselect, HintAction::Rebuild},              // current layer, layer edited, columns
+        {11, 12, HintAction::Nothing, HintAction::Rebuild},              // corner posts, top frame
+        {13, 14, HintAction::Rebuild, HintAction::Rebuild},              // both views, axles and zones
+    };
+    for (const Row& row : kRows) {
+        if (hint >= row.first && hint <= row.last) {
+            return role == ViewRole::Layer ? row.layer : row.three_d;
+        }
+    }
+    return HintAction::Invalidate;
+}
+
+std::string DirectionText(int view_kind, int corner) {
+    static const char* const kIsometric[] = {"0\xB0", "90\xB0", "180\xB0", "270\xB0"};
+    constexpr int kIsometricView = 1, kFrontView = 2, kTopView = 3, kSideView = 4;
+    switch (view_kind) {
+    case kIsometricView: return corner >= 1 && corner <= 4 ? kIsometric[corner - 1] : "";
+    case kTopView: return "Top";
+    case kSideView: return corner == 1 ? "1" : corner == 3 ? "3" : "";
+    case kFrontView: return corner == 1 ? "2" : corner == 3 ? "4" : "";
+    default: return "";
+    }
+}
+
+std::string FormatFixed(double value, int width, int precision) {
+    char buffer[400];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    if (static_cast<int>(text.size()) < width) {
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    }
+    return text;
+}
+
+int CKvView::PictureMargin(int load_type) { return load_type == kLoadTypeVehicle ? 85 : 45; }
+
+// --- The view ------------------------------------------------------------------------------------------------------
+CKvView::CKvView(ViewRole role, LoadPictures& pictures) : role_(role), pictures_(pictures) {}
+
+CKvView::~CKvView() = default;
+
+CKvDoc* CKvView::GetDocument() const { return dynamic_cast<CKvDoc*>(ui::View::GetDocument()); }
+
+void CKvView::OnInitialUpdate() { ui::View::OnInitialUpdate(); }
+
+void CKvView::OnUpdate(ui::View*, long hint, void*) {
+    CKvDoc* doc = GetDocument();
+    if (hint == hint::kNothing || doc == nullptr) {
+        return;
+    }
+    SetFrameTitle();
+    switch (ActionForHint(hint, role_)) {
+    case HintAction::Nothing: break;
+    case HintAction::Invalidate: Invalidate(); break;
+    case HintAction::Rebuild: Rebuild(); break;
+    case HintAction::ReleaseRebuild:
+        ReleaseSprites();
+        Rebuild();
+        break;
+    case HintAction::Deselect:
+        Deselect();
+        Rebuild();
+        break;
+    case HintAction::RebuildIfAuto:
+        if (doc->auto_update) {
+            Rebuild();
+        }
+        break;
+    }
+    if (IsLayerView() && doc->select_box_dialog) {
+        doc->select_box_dialog->update();  // its counts follow the load
+    }
+}
+
+void CKvView::Rebuild() {
+    CKvDoc* doc = GetDocument();
+    pictures_.Build(doc->Model(), PictureOf());
+    if (IsLayerView()) {
+        InvalidateLayerPicture();
+    } else {
+        Invalidate3DPicture();
+    }
+}
+
+void CKvView::ReleaseSprites() { pictures_.ReleaseSprites(GetDocument()->Model(), PictureOf()); }
+
+void CKvView::Deselect() { selected_block_ = nullptr; }
+
+void CKvView::InvalidateLayerPicture() {
+    const PixelRect& r = PictureRect(GetDocument()->Model(), kPictureLayer);
+    InvalidateRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))
+                       .adjusted(-kPictureGrowth, -kPictureGrowth, kPictureGrowth, kPictureGrowth));
+}
+
+void CKvView::Invalidate3DPicture() {
+    const PixelRect& r = PictureRect(GetDocument()->Model(), kPicture3D);
+    InvalidateRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))
+                       .adjusted(-kPictureGrowth, -kPictureGrowth, kPictureGrowth, kPictureGrowth));
+}
+
+void CKvView::OnSize(int cx, int cy) {
+    CKvDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return;
+    }
+    CLoadModel& model = doc->Model();
+    const PixelRect rect{PictureMargin(model.header.load_type), 5, cx - 5, cy - 5};
+    pictures_.Resize(model, PictureOf(), rect);
+}
+
+void CKvView::OnSysCommand(int command) {
+    if ((command & 0xFFF0) == ui::sc::kClose) {
+        CloseRequested();
+        return;
+    }
+    ui::View::OnSysCommand(command);
+}
+
+std::string CKvView::FrameTitle() const {
+    const CKvDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return "";
+    }
+    const CLoadModel& model = doc->Model();
+    if (!IsLayerView()) {
+        return DictText(text::k3DView) + " (" + DirectionText(model.view.view_kind_3d, model.view.corner_3d) + ")";
+    }
+    std::string title = DictText(LoadTypeText(model.header.load_type)) + " " + DictText(text::kLayerView) + " ";
+    if (model.header.load_type == kLoadTypeLayers) {
+        title += " (" + std::to_string(model.current_layer) + ")";
+    }
+    return title;
+}
+
+void CKvView::SetFrameTitle() {
+    if (ui::ChildFrame* frame = ParentFrame()) {
+        frame->SetTitle(FrameTitle());
+    }
+}
+
+QPoint CKvView::ModelToClient(int32_t x, int32_t y, int32_t z) const {
+    const CLoadModel& model = GetDocument()->Model();
+    const XYPoint p = model.ModelToScreen(x, y, z);
+    return QPoint(p.x + model.view.picture_rect_layer.left, p.y + model.view.picture_rect_layer.top);
+}
+
+void CKvView::OnDraw(QPainter& painter) {
+    CKvDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return;
+    }
+    CLoadModel& model = doc->Model();
+    if (const QImage* picture = pictures_.Picture(model, PictureOf())) {
+        const PixelRect& r = PictureRect(model, PictureOf());
+        painter.drawImage(QPoint(r.left, r.top), *picture);
+        if (IsLayerView()) {
+            model.Recompute(kPictureLayer, 0);  // the other view may have set up its own picture since
+            DrawOuterOutline(painter);
+        }
+    }
+    if (IsLayerView()) {
+        DrawLoadDimensions(painter);
+    }
+}
+
+// Drawn inverted with a dotted pen, so the outline shows on any colour.
+void CKvView::DrawOuterOutline(QPainter& painter) const {
+    const LoadSpace& space = GetDocument()->Model().space;
+    const QPoint corners[] = {
+        ModelToClient(space.usable_x_from, space.usable_y_to, 0),
+        ModelToClient(space.usable_x_to, space.usable_y_to, 0),
+        ModelToClient(space.usable_x_to, space.usable_y_from, 0),
+        ModelToClient(space.usable_x_from, space.usable_y_from, 0),
+    };
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.drawPolygon(corners, 4);
+    painter.restore();
+}
+
+std::string CKvView::DimensionsText() const {
+    const CLoadModel& model = GetDocument()->Model();
+    const uint8_t* h = model.image.header.data();
+    std::string values;
+    for (int i = 0; i < 3; ++i) {
+        const double mm = ReadFloat(h + kHeaderReferenceLength + 4 * i);
+        if (i > 0) {
+            values += " x ";
+        }
+        values += model.header.english ? FormatFixed(mm * kInchPerMm, 2, 2) : FormatFixed(mm, 2, 0);
+    }
+    return values;
+}
+
+void CKvView::DrawLoadDimensions(QPainter& painter) const {
+    const CLoadModel& model = GetDocument()->Model();
+    const QRect client = rect();
+    const QRect title_band(client.left(), client.bottom() + 1 - 2 * kDimensionBand, client.width(), kDimensionBand);
+    const QRect value_band(client.left(), client.bottom() + 1 - kDimensionBand, client.width(), kDimensionBand);
+    const std::string values = DimensionsText();
+    painter.save();
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    // Black text on white cells, as a fresh device context writes it, also where the picture lies under it.
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(QBrush(ui::View::BackgroundColor()));
+    constexpr int kCentred = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
+    painter.drawText(title_band, kCentred, ToQt(DictText(text::kReferenceDimensions)));
+    if (model.header.load_type == kLoadTypeVehicle) {
+        painter.drawText(title_band.adjusted(kFrontTextIndent, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ToQt(DictText(text::kFront)));
+    }
+    painter.drawText(value_band, kCentred, QString::fromStdString(values));
+    painter.restore();
+}
+
+}  // namespace dovo::editor

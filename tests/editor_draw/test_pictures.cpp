@@ -1,0 +1,357 @@
+// The two off-screen pictures, their sprites and resizes, the direct drawing with its progress and painter's order,
+// and the preview of one inner type; both pictures of the sample loads are written as PNG files for a person to see.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "dovo/editor_model/load_file.hpp"
+#include "dovo/ui/hooks.hpp"
+#include "draw_fixture.hpp"
+#include "samples.hpp"
+#include "scratch.hpp"
+
+using namespace dovo::editor;
+using namespace dovo::editor::test;
+
+namespace {
+
+const QColor kBackground(240, 240, 240);
+constexpr uint32_t kRed = Rgb(220, 0, 0), kBlue = Rgb(0, 0, 220);
+
+// Two layers on a box outer of 1200 x 800 (load type 2): layer 1 holds a red 400 x 300 x 200 mm case at the origin,
+// layer 2 a blue one at (600, 400), the current layer. The pictures are 800 x 600.
+struct TwoLayers {
+    TwoLayers() {
+        m.header.load_type = kLoadTypeLayers;
+        m.header.outer_kind = 2;
+        SetSpace(m, 120000, 80000, 100000);
+        red = AddKindType(m, "000", 400, 300, 200, int32_t(kRed));
+        blue = AddKindType(m, "000", 400, 300, 200, int32_t(kBlue));
+        AddBlock(m, 1, red, 0, 0, 0);
+        AddBlock(m, 2, blue, 60000, 40000, 0);
+        m.current_layer = 2;
+    }
+    void Pictures() {
+        LoadDrawing::ResizeLayerPicture(m, {0, 0, 802, 602}, kBackground);
+        LoadDrawing::Resize3DPicture(m, {0, 0, 842, 602}, kBackground);
+    }
+    CLoadModel m;
+    CInnerType* red;
+    CInnerType* blue;
+};
+
+QColor Pixel(const QImage& image, XYPoint p) { return image.pixelColor(p.x, p.y); }
+
+// The centre of a box's top face in the picture the model last set up.
+XYPoint TopCentre(const CLoadModel& m, const CBoxBlock& b, int32_t base) {
+    return m.ModelToScreen((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, base + b.z1);
+}
+
+bool Stippled(const QImage& image, XYPoint p) {
+    bool black = false, other = false;
+    for (int dx = 0; dx < 2; ++dx) {
+        for (int dy = 0; dy < 2; ++dy) {
+            const QColor c = image.pixelColor(p.x + dx, p.y + dy);
+            (c == QColor(Qt::black) ? black : other) = true;
+        }
+    }
+    return black && other;
+}
+
+}  // namespace
+
+TEST(Pictures, LayerPictureShowsEachTopColourAndTheStippledPlane) {
+    GuiApp();
+    TwoLayers f;
+    f.Pictures();
+    const QImage* image = LoadDrawing::LayerPicture(f.m);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(804, 604));
+    f.m.Recompute(kPictureLayer, 1);
+    const CBoxBlock& red = *f.m.layers[1]->blocks[0];
+    const CBoxBlock& blue = *f.m.layers[2]->blocks[0];
+    // The current layer's box in its colour; the layer below seen through the plane's stipple.
+    EXPECT_EQ(Pixel(*image, TopCentre(f.m, blue, f.m.layers[2]->base)), QColor(0, 0, 220));
+    const XYPoint red_centre = TopCentre(f.m, red, f.m.layers[1]->base);
+    EXPECT_TRUE(Stippled(*image, red_centre));
+    bool red_seen = false;
+    for (int dx = 0; dx < 2; ++dx)
+        for (int dy = 0; dy < 2; ++dy)
+            red_seen |= image->pixelColor(red_centre.x + dx, red_centre.y + dy) == QColor(220, 0, 0);
+    EXPECT_TRUE(red_seen);
+    // Outside the outer: the background (the plan is wider than high, so it is centred with room above and below).
+    EXPECT_EQ(image->pixelColor(400, 2), kBackground);
+}
+
+TEST(Pictures, ThreeDPictureShowsEachTopColour) {
+    GuiApp();
+    TwoLayers f;
+    f.Pictures();
+    const QImage* image = LoadDrawing::Picture3D(f.m);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(842 - 2 - 40 + 2, 602 - 2 + 2));
+    f.m.Recompute(kPicture3D, 1);
+    const CBoxBlock& red = *f.m.layers[1]->blocks[0];
+    const CBoxBlock& blue = *f.m.layers[2]->blocks[0];
+    EXPECT_EQ(Pixel(*image, TopCentre(f.m, blue, f.m.layers[2]->base)), QColor(0, 0, 220));
+    EXPECT_TRUE(Stippled(*image, TopCentre(f.m, red, f.m.layers[1]->base)));
+    // The side faces at x0 and y0 a quarter and a half darker.
+    const XYPoint x_face = f.m.ModelToScreen(blue.x0, (blue.y0 + blue.y1) / 2, f.m.layers[2]->base + blue.z1 / 2);
+    EXPECT_EQ(Pixel(*image, x_face), QColor(0, 0, 165));
+    const XYPoint y_face = f.m.ModelToScreen((blue.x0 + blue.x1) / 2, blue.y0, f.m.layers[2]->base + blue.z1 / 2);
+    EXPECT_EQ(Pixel(*image, y_face), QColor(0, 0, 110));
+    EXPECT_EQ(image->pixelColor(3, 3), kBackground);
+}
+
+TEST(Pictures, NoBitmapNoDrawing) {
+    GuiApp();
+    TwoLayers f;
+    LoadDrawing::BuildLayerPicture(f.m, kBackground);
+    LoadDrawing::Build3DPicture(f.m, kBackground);
+    EXPECT_EQ(LoadDrawing::LayerPicture(f.m), nullptr);
+    EXPECT_EQ(f.red->sprites[0][0], nullptr);
+    EXPECT_EQ(f.red->sprites[2][0], nullptr);
+}
+
+// One sprite a picture, inner type and orientation, whatever the number of boxes and blocks.
+TEST(Pictures, OneSpritePerInnerTypeAndOrientation) {
+    GuiApp();
+    TwoLayers f;
+    AddBlock(f.m, 1, f.red, 50000, 0, 0, 2, 2, 1, 2);
+    AddBlock(f.m, 2, f.blue, 0, 40000, 0, 2, 1, 3);
+    f.Pictures();
+    const auto made = [](const CInnerType* t, std::size_t slot) {
+        std::vector<int> codes;
+        for (std::size_t i = 0; i < 24; ++i)
+            if (t->sprites[slot][i]) codes.push_back(int(i) + 1);
+        return codes;
+    };
+    EXPECT_EQ(made(f.red, 0), (std::vector<int>{1, 2}));
+    EXPECT_EQ(made(f.red, 2), (std::vector<int>{1, 2}));
+    EXPECT_EQ(made(f.blue, 0), (std::vector<int>{1}));
+    EXPECT_EQ(made(f.blue, 2), (std::vector<int>{1}));
+    EXPECT_EQ(made(f.red, 1), std::vector<int>{});  // the transparency of a sprite stands for its mask
+    LoadDrawing::Release3DSprites(f.m);
+    EXPECT_EQ(made(f.red, 2), std::vector<int>{});
+    EXPECT_EQ(made(f.red, 0), (std::vector<int>{1, 2}));
+    LoadDrawing::ReleaseLayerSprites(f.m);
+    EXPECT_EQ(made(f.red, 0), std::vector<int>{});
+}
+
+TEST(Pictures, ResizesKeepReleaseOrDrop) {
+    GuiApp();
+    TwoLayers f;
+    f.Pictures();
+    const Sprite* sprite = f.red->sprites[2][0].get();
+    ASSERT_NE(sprite, nullptr);
+    // The same rectangle again (before the 2-pixel shrink and the 20-pixel inset) keeps picture and sprites.
+    const QImage* before = LoadDrawing::Picture3D(f.m);
+    LoadDrawing::Resize3DPicture(f.m, {0, 0, 842, 602}, kBackground);
+    EXPECT_EQ(f.red->sprites[2][0].get(), sprite);
+    EXPECT_EQ(LoadDrawing::Picture3D(f.m), before);
+    EXPECT_EQ(f.m.view.picture_rect_3d, (PixelRect{20, 0, 820, 600}));
+    // Another rectangle makes new ones.
+    LoadDrawing::Resize3DPicture(f.m, {0, 0, 642, 402}, kBackground);
+    EXPECT_EQ(LoadDrawing::Picture3D(f.m)->size(), QSize(602, 402));
+    EXPECT_NE(f.red->sprites[2][0], nullptr);
+    // An empty one leaves no picture; the layer picture the same.
+    LoadDrawing::Resize3DPicture(f.m, {0, 0, 40, 300}, kBackground);
+    EXPECT_EQ(LoadDrawing::Picture3D(f.m), nullptr);
+    EXPECT_EQ(f.red->sprites[2][0], nullptr);
+    LoadDrawing::ResizeLayerPicture(f.m, {10, 10, 12, 300}, kBackground);
+    EXPECT_EQ(LoadDrawing::LayerPicture(f.m), nullptr);
+    EXPECT_EQ(f.m.view.picture_rect_layer, (PixelRect{10, 10, 10, 298}));
+}
+
+// Progress every tenth box, then 100; k counts the boxes visited, drawn or hidden.
+TEST(DirectDrawing, ProgressEveryTenthBox) {
+    GuiApp();
+    struct Case {
+        int nx, ny, nz;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {5, 5, 1, {0, 0, 40, 80, 100}},
+        {0, 0, 0, {0, 100}},
+    };
+    for (const Case& c : cases) {
+        CLoadModel m;
+        SetSpace(m);
+        CInnerType* t = AddKindType(m, "000", 100, 100, 100, int32_t(kRed));
+        if (c.nx > 0) AddBlock(m, 1, t, 0, 0, 0, c.nx, c.ny, c.nz);
+        m.Recompute(kPicture3D, 1);
+        LoadDrawing::SetDisplayStep(m, m.CountAllBoxes());
+        Recorder r;
+        std::vector<int> progress;
+        LoadDrawing(m, r.painter).DrawLoad([&](int percent) { progress.push_back(percent); });
+        EXPECT_EQ(progress, c.expected);
+        EXPECT_FALSE(m.view.drawing_to_target);
+        EXPECT_FALSE(m.pictures.progress);
+    }
+}
+
+// Far boxes before near ones, low before high; only the visible boxes of a block, by view kind.
+TEST(DirectDrawing, PaintersOrderAndVisibleBoxes) {
+    GuiApp();
+    struct Case {
+        int view_kind;
+        std::size_t boxes;
+    };
+    // A 3 x 3 x 2 block: isometric shows 9 on top and 5 + 5 - 1 below... top 9, lower level 5 (ix or iy 0).
+    const Case cases[] = {{1, 9 + 5}, {3, 9}, {2, 5 + 5}, {4, 5 + 5}};
+    for (const Case& c : cases) {
+        CLoadModel m;
+        SetSpace(m);
+        m.view.view_kind_3d = c.view_kind;
+        CInnerType* t = AddKindType(m, "000", 100, 100, 100, int32_t(kRed));
+        AddBlock(m, 1, t, 0, 0, 0, 3, 3, 2);
+        m.Recompute(kPicture3D, 1);
+        Recorder r;
+        LoadDrawing(m, r.painter).DrawLoad({});
+        // The faces of the boxes (a dotted tolerance circle has no brush).
+        std::vector<Painted> polygons;
+        for (const Painted& p : OfKind(r.Record(), Painted::Polygon))
+            if (p.brush_style != Qt::NoBrush) polygons.push_back(p);
+        ASSERT_EQ(polygons.size(), 3 * c.boxes) << "view " << c.view_kind;
+        if (c.view_kind != 1) continue;
+        // The first box drawn is the far visible one of the low level, at (200, 0, 0) mm (the one at (200, 200, 0)
+        // is hidden); its top face's first corner is (x1, y1, z1).
+        const XYPoint far_top = m.ModelToScreen(30000, 10000, 10000);
+        EXPECT_EQ(polygons[2].points[0], QPoint(far_top.x, far_top.y));
+        const XYPoint near_top = m.ModelToScreen(10000, 10000, 20000);
+        EXPECT_EQ(polygons.back().points[0], QPoint(near_top.x, near_top.y));
+    }
+}
+
+// The preview draws one box fitted into its rectangle and leaves the model as it was.
+TEST(Preview, LeavesTheModelAsItWas) {
+    GuiApp();
+    TwoLayers f;
+    f.Pictures();
+    f.m.Recompute(kPictureLayer, 1);
+    const ViewState view = f.m.view;
+    const LoadStatistics stats = f.m.stats;
+    const LoadSpace space = f.m.space;
+    Recorder r;
+    LoadDrawing(f.m, r.painter).DrawInnerTypePreview({10, 10, 210, 160}, *f.blue, 2, false, false);
+    const auto polygons = OfKind(r.Record(), Painted::Polygon);
+    ASSERT_EQ(polygons.size(), 3u);
+    for (const Painted& p : polygons) {
+        for (const QPoint& q : p.points) {
+            EXPECT_GE(q.x(), 10);
+            EXPECT_LE(q.x(), 210);
+            EXPECT_GE(q.y(), 10);
+            EXPECT_LE(q.y(), 160);
+        }
+    }
+    EXPECT_EQ(polygons[2].brush_color, QColor(0, 0, 220));
+    EXPECT_EQ(f.m.view.scale_numerator_x, view.scale_numerator_x);
+    EXPECT_EQ(f.m.view.scale_denominator, view.scale_denominator);
+    EXPECT_EQ(f.m.view.saved_denominator, view.saved_denominator);
+    EXPECT_EQ(f.m.view.picture_rect, view.picture_rect);
+    EXPECT_EQ(f.m.view.view_kind, view.view_kind);
+    EXPECT_EQ(f.m.view.corner, view.corner);
+    EXPECT_EQ(f.m.view.view_length, view.view_length);
+    EXPECT_EQ(f.m.view.projected_width, view.projected_width);
+    EXPECT_EQ(f.m.view.drawing_to_target, view.drawing_to_target);
+    EXPECT_EQ(f.m.stats.load_length, stats.load_length);
+    EXPECT_EQ(f.m.stats.load_x_max, stats.load_x_max);
+    EXPECT_EQ(f.m.space.space_length, space.space_length);
+    EXPECT_EQ(f.m.layers[2]->blocks.size(), 1u);
+}
+
+// Both pictures of each sample load, written where the test's artefacts go, for a person to look at.
+TEST(SampleLoads, BothPicturesAsPngFiles) {
+    GuiApp();
+    dovo::test_support::ScratchFolder dir;
+    const std::string samples = dovo::test_support::SampleInstall().string();
+    ScopedProfileFile profile(
+        dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples +
+                                   "/Tutor/\r\n[Colors]\r\nNumColors=6\r\nPalletDeckIndex=6\r\nPalletBoardIndex=6\r\n"
+                                   "Color1=255 0 0\r\nColor2=0 255 0\r\nColor3=0 0 255\r\nColor4=0 255 255\r\n"
+                                   "Color5=255 0 255\r\nColor6=255 255 0\r\n"));
+    CColorTable colors;
+    colors.ReadProfile();
+    ASSERT_EQ(LoadDictionaryIndex(DOVO_COMPILED_LANG_FILE), 1);
+    ScopedColorTable table(&colors);
+    dovo::ui::RecordingHost host;
+    dovo::ui::ScopedHost scope(host);
+    const std::filesystem::path out = std::filesystem::path(DOVO_TEST_ARTIFACT_DIR) / "editor_draw";
+    std::filesystem::create_directories(out);
+    for (const char* name : {"CASES.L01", "TRUCK.L02"}) {
+        LoadFileStatus status;
+        auto m = ReadLoadFile(samples + "/Loads/" + name, &status);
+        ASSERT_TRUE(m) << name;
+        m->switches.captions = true;
+        LoadDrawing::ResizeLayerPicture(*m, {0, 0, 902, 602}, kBackground);
+        LoadDrawing::Resize3DPicture(*m, {0, 0, 942, 702}, kBackground);
+        const QImage* layer = LoadDrawing::LayerPicture(*m);
+        const QImage* three_d = LoadDrawing::Picture3D(*m);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(three_d, nullptr);
+        EXPECT_TRUE(layer->save(QString::fromStdString((out / (std::string(name) + ".layer.png")).string())));
+        EXPECT_TRUE(three_d->save(QString::fromStdString((out / (std::string(name) + ".3d.png")).string())));
+        // The direct drawing of printing, on an A4 page at 150 dpi.
+        QImage page(1240, 1754, QImage::Format_RGB32);
+        page.setDotsPerMeterX(5906);
+        page.setDotsPerMeterY(5906);
+        page.fill(Qt::white);
+        m->view.picture_rect_3d = {60, 60, 1180, 1694};
+        m->Recompute(kPicture3D, 1);
+        LoadDrawing::SetDisplayStep(*m, m->CountAllBoxes());
+        {
+            QPainter painter(&page);
+            PrepareEditorPainter(painter);
+            LoadDrawing(*m, painter).DrawLoad({});
+        }
+        EXPECT_TRUE(page.save(QString::fromStdString((out / (std::string(name) + ".page.png")).string())));
+        // Something besides the background was drawn in each.
+        bool drawn = false;
+        for (int y = 0; y < three_d->height() && !drawn; y += 4)
+            for (int x = 0; x < three_d->width() && !drawn; x += 4) drawn = three_d->pixelColor(x, y) != kBackground;
+        EXPECT_TRUE(drawn) << name;
+    }
+    UnloadDictionary();
+}
+
+// One box of every inner kind with detailed drawing on, in the 3D picture and from above, written for a person to
+// look at; each box's top shows something besides the background.
+TEST(SampleLoads, EveryInnerKindAsPngFiles) {
+    GuiApp();
+    CLoadModel m;
+    m.header.load_type = kLoadTypeColumns;
+    m.header.outer_kind = 2;
+    SetSpace(m, 330000, 60000, 60000);
+    m.switches.detailed_drawing = true;
+    const char* kinds[] = {"000",
+                           "001",
+                           "002",
+                           "1000302020200503",
+                           "1010302010200503",
+                           "1020302010200503",
+                           "200",
+                           "3000000030200001",
+                           "3000000010200002",
+                           "3000000020200004"};
+    int32_t x = 0;
+    for (const char* kind : kinds) {
+        CInnerType* t = AddKindType(m, kind, 300, 300, 400, int32_t(Rgb(40, 120, 220)));
+        t->kind_9_11 = int32_t(Rgb(200, 160, 60));
+        AddBlock(m, 1, t, x, 10000, 0);
+        x += 33000;
+    }
+    const std::filesystem::path out = std::filesystem::path(DOVO_TEST_ARTIFACT_DIR) / "editor_draw";
+    std::filesystem::create_directories(out);
+    LoadDrawing::Resize3DPicture(m, {0, 0, 1242, 402}, kBackground);
+    LoadDrawing::ResizeLayerPicture(m, {0, 0, 1202, 302}, kBackground);
+    ASSERT_NE(LoadDrawing::Picture3D(m), nullptr);
+    ASSERT_NE(LoadDrawing::LayerPicture(m), nullptr);
+    EXPECT_TRUE(LoadDrawing::Picture3D(m)->save(QString::fromStdString((out / "kinds.3d.png").string())));
+    EXPECT_TRUE(LoadDrawing::LayerPicture(m)->save(QString::fromStdString((out / "kinds.layer.png").string())));
+    m.Recompute(kPicture3D, 1);
+    for (const auto& b : m.layers[1]->blocks) {
+        const XYPoint top = TopCentre(m, *b, m.layers[1]->base);
+        EXPECT_NE(LoadDrawing::Picture3D(m)->pixelColor(top.x, top.y), kBackground) << b->inner_type->inner_kind;
+    }
+}

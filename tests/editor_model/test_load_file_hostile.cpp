@@ -1,0 +1,204 @@
+// Hostile load files. The ranges: a value the reader would turn into units beyond what 32-bit arithmetic holds, a
+// float that is not a number, or a count beyond its table is refused as a damaged file before any arithmetic is done
+// with it; values at the edge of the ranges still read; the pallet-file reader holds its boards to the same units.
+// And the inputs that fuzzing found, kept in tests/data/editor_model/.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "dovo/editor_model/load_file.hpp"
+#include "dovo/editor_model/text_support.hpp"
+#include "dovo/ui/hooks.hpp"
+#include "load_files.hpp"
+#include "pallet_files.hpp"
+#include "scratch.hpp"
+
+using namespace dovo::editor;
+using dovo::test_support::LoadFileBuilder;
+using dovo::test_support::TypeSpec;
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// A version 3 pallet load: one case type, a 2 x 2 x 2 grid of cases, a 20 mm negative overhang, two axles and three
+// zones, so every record the ranges cover is present.
+LoadFileBuilder GoodLoad() {
+    LoadFileBuilder b;
+    b.overhang_length = -20;
+    b.types = {TypeSpec{}};
+    for (int i = 0; i < 8; ++i) b.boxes.push_back({1, 1, (i % 2) * 40000, (i / 2 % 2) * 30000, (i / 4) * 20000});
+    b.axle_count = 2;
+    b.axle_positions = {900, 200};
+    b.zone_count = 3;
+    b.zone_end1 = 400;
+    b.zone_end2 = 800;
+    return b;
+}
+
+// Offsets of the records of a file made by GoodLoad.
+constexpr std::size_t kFirstType = 1773;
+constexpr std::size_t kFirstBox = kFirstType + 248;
+
+std::size_t AxleRecord(const std::string& bytes) { return bytes.size() - 54 - 138; }
+std::size_t ZoneRecord(const std::string& bytes) { return bytes.size() - 54; }
+
+class LoadFileHostile : public ::testing::Test {
+protected:
+    // Reads the bytes as a load file; gives the model (null when refused) and what the person was told.
+    std::unique_ptr<CLoadModel> Read(const std::string& bytes, std::vector<std::string>* messages) {
+        const std::string path = dir_.Write("loads/RANGE.L01", bytes);
+        dovo::ui::RecordingHost host;
+        dovo::ui::ScopedHost scope(host);
+        LoadFileStatus status = LoadFileStatus::Ok;
+        auto model = ReadLoadFile(path, &status);
+        EXPECT_EQ(model != nullptr, status == LoadFileStatus::Ok);
+        *messages = host.MessageTexts();
+        return model;
+    }
+
+    std::unique_ptr<CLoadModel> ReadFinding(const std::string& name, std::vector<std::string>* messages) {
+        return Read(dovo::test_support::ReadAll(std::string(DOVO_TEST_DATA_DIR) + "/editor_model/" + name), messages);
+    }
+
+    dovo::test_support::ScratchFolder dir_;
+    ScopedProfileFile profile_{dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") + "\r\n")};
+};
+
+}  // namespace
+
+TEST_F(LoadFileHostile, AValueBeyondItsRangeIsRefusedAsDamaged) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> spoil;
+    };
+    const auto header_float = [](std::size_t at, float v) {
+        return [at, v](std::string& s) { LoadFileBuilder::PutFloat(s, at, v); };
+    };
+    const auto axle_float = [](std::size_t at, float v) {
+        return [at, v](std::string& s) { LoadFileBuilder::PutFloat(s, AxleRecord(s) + at, v); };
+    };
+    const auto zone_float = [](std::size_t at, float v) {
+        return [at, v](std::string& s) { LoadFileBuilder::PutFloat(s, ZoneRecord(s) + at, v); };
+    };
+    const auto box_int = [](std::size_t at, int32_t v) {
+        return [at, v](std::string& s) { LoadFileBuilder::PutInt(s, kFirstBox + 20 * 5 + at, v); };
+    };
+    const Case cases[] = {
+        {"an outer length of 3e7 mm at scale 100", header_float(1613, 3e7f)},
+        {"an outer width that is no number", header_float(1617, kNaN)},
+        {"an outer height of minus infinity", header_float(1621, -kInf)},
+        {"an overhang length that is no number", header_float(1629, kNaN)},
+        {"an overhang width of 1e20 mm", header_float(1633, 1e20f)},
+        {"a height limit of infinity", header_float(1649, kInf)},
+        {"a centre-of-gravity tolerance of 1e30 mm", header_float(1657, 1e30f)},
+        {"a centre-of-gravity height of -1e30 mm", header_float(1661, -1e30f)},
+        {"a reference length of 1e20 mm", header_float(1669, 1e20f)},
+        {"a reference width that is no number", header_float(1673, kNaN)},
+        {"a reference height of 2.7e6 mm at scale 100", header_float(1677, 2.7e6f)},
+        {"an inner-type length of 1e20 mm", header_float(kFirstType + 137, 1e20f)},
+        {"an inner-type width that is no number", header_float(kFirstType + 141, kNaN)},
+        {"an inner-type height of -3e7 mm", header_float(kFirstType + 145, -3e7f)},
+        {"a box x near the 32-bit limit", box_int(8, 2147483000)},
+        {"a box y just beyond the range", box_int(12, kMaxFileUnits + 1)},
+        {"a box z just below the range", box_int(16, -kMaxFileUnits - 1)},
+        {"a first axle position of 1e20 mm", axle_float(2, 1e20f)},
+        {"an unused axle position that is no number", axle_float(14, kNaN)},
+        {"a zone end of minus infinity", zone_float(14, -kInf)},
+        {"a second zone end of 1e10 mm", zone_float(18, 1e10f)},
+        {"five axles", [](std::string& s) { LoadFileBuilder::PutShort(s, AxleRecord(s), 5); }},
+        {"a negative axle count", [](std::string& s) { LoadFileBuilder::PutShort(s, AxleRecord(s), -1); }},
+        {"four zones", [](std::string& s) { LoadFileBuilder::PutShort(s, ZoneRecord(s), 4); }},
+        {"scale 32767 with an outer of 8193 mm",
+         [](std::string& s) {
+             LoadFileBuilder::PutShort(s, 464, 32767);
+             LoadFileBuilder::PutFloat(s, 1613, 8193);
+         }},
+    };
+    const std::string good = GoodLoad().Bytes();
+    std::vector<std::string> messages;
+    ASSERT_TRUE(Read(good, &messages));
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        c.spoil(bytes);
+        EXPECT_FALSE(Read(bytes, &messages)) << c.what;
+        EXPECT_EQ(messages, std::vector<std::string>{"Archive Error:: 7"}) << c.what;
+    }
+}
+
+TEST_F(LoadFileHostile, ValuesAtTheEdgesOfTheRangesRead) {
+    LoadFileBuilder b = GoodLoad();
+    // A layered load: column building would push the boxes, which are far larger than their places, apart.
+    b.type_code = "DPL";
+    b.type_digit = '2';
+    b.scale = 32767;
+    b.outer_length = 8192;  // 268,427,264 units
+    b.reference_length = 8192;
+    b.overhang_length = -8191;
+    b.types[0].length = 8192;
+    b.boxes[0].x = kMaxFileUnits;
+    b.boxes[1].z = -kMaxFileUnits;
+    b.axle_count = 4;
+    b.axle_positions = {8192, -8192, 0, 1};
+    std::string bytes = b.Bytes();
+    LoadFileBuilder::PutShort(bytes, ZoneRecord(bytes), 0);
+    std::vector<std::string> messages;
+    const auto m = Read(bytes, &messages);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(m->header.outer_length, 268427264);
+    EXPECT_EQ(m->vehicle.axle_count, 4);
+    // The negative overhang moves every box by its size: the stored edge value lands beyond it, still in 32 bits.
+    int32_t highest_x = 0;
+    for (std::size_t i = 1; i < m->layers.size(); ++i)
+        for (const auto& block : m->layers[i]->blocks) highest_x = std::max(highest_x, block->x);
+    EXPECT_EQ(highest_x, kMaxFileUnits + m->header.iscale * 8191);
+}
+
+TEST_F(LoadFileHostile, APalletBeyondTheUnitsAtTheLoadsScaleIsNotRead) {
+    // A board 9000 mm from the pallet's corner: 294,903,000 units at scale 32767, beyond the range. The pallet is
+    // left unread, as a damaged one, and the outer comes from the header sizes; at scale 100 the same file reads.
+    dir_.Write("pallets/FAR.PA4", dovo::test_support::PalletFileText("    -2", -2, {{3, {2, 2}, {{0, 0}, {9000, 0}}}},
+                                                                     {0, 22}, {{1200, 100, 22}}));
+    LoadFileBuilder b = GoodLoad();
+    b.outer_kind = 3;
+    b.pallet_name = "FAR.PA4";
+    b.outer_length = 8000;
+    b.reference_length = 8000;
+    for (int16_t scale : {int16_t(32767), int16_t(100)}) {
+        b.scale = scale;
+        b.overhang_length = 0;
+        std::vector<std::string> messages;
+        const auto m = Read(b.Bytes(), &messages);
+        ASSERT_TRUE(m) << scale;
+        const std::size_t boards = scale == 100 ? 2u : 1u;  // the box outer from the header is one block
+        EXPECT_EQ(m->layers[0]->blocks.size(), boards) << scale;
+        EXPECT_EQ(m->outer_types.size(), 1u) << scale;
+    }
+}
+
+TEST_F(LoadFileHostile, ALoadWhoseBoxesAreAllDroppedSavesAndReadsBackEmpty) {
+    // no_boxes.L02: every box names an inner type the file does not hold, so the read reports and drops them all.
+    // The save then holds no box record, and reading that back reads an empty list of records (it used to copy
+    // into the storage of an empty list, which does not exist).
+    std::vector<std::string> messages;
+    auto m = ReadFinding("no_boxes.L02", &messages);
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(messages.empty());
+    EXPECT_TRUE(m->layers[1]->blocks.empty());
+    const std::string saved = dir_ / "loads/SAVED.L02";
+    {
+        dovo::ui::RecordingHost host;
+        dovo::ui::ScopedHost scope(host);
+        ASSERT_TRUE(SaveLoadFile(*m, saved));
+    }
+    auto back = Read(dovo::test_support::ReadAll(saved), &messages);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(back->layers[1]->blocks.empty());
+}

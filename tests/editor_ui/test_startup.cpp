@@ -1,0 +1,242 @@
+// Start-up of the load editor: the command line, the settings file as profile, the dictionary and colour table,
+// the main window, the load opened in its two views, and every way the start can fail with the exit status the
+// program then returns.
+#include <gtest/gtest.h>
+
+#include <QMenuBar>
+#include <QTimer>
+
+#include "dovo/editor_ui/ids.hpp"
+#include "dovo/win/paths.hpp"
+#include "editor_ui_support.hpp"
+
+namespace dovo::editor::test {
+namespace {
+
+TEST(SplitCommandFieldsTest, RunsBetweenDoubleQuotes) {
+    const struct {
+        std::string text;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"", {}},
+        {"a\"b\"c", {"a", "b", "c"}},
+        {"\"a\"\"b\"\"c\"", {"a", "b", "c"}},              // each value in its own quotes, nothing between
+        {"\"\"a\"b", {"a", "b"}},                          // leading quotes skipped, runs of quotes are one separator
+        {"\"a\" \"b\" \"c\"", {"a", " ", "b", " ", "c"}},  // blanks between the quoted values are fields
+        {"a b\"c", {"a b", "c"}},                          // blanks inside a field stay
+        {"a\"b\"c\"-E\"x\"y", {"a", "b", "c", "-E", "x", "y"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitCommandFields(c.text), c.fields) << c.text;
+    }
+}
+
+TEST(SplitCommandFieldsTest, SeveralArgumentsJoinAsTheSuiteWouldPassThem) {
+    const char* argv[] = {"stackpad", "/l/A.L01", "/l/B.L01", "/l/dvsetup.ini", "-M"};
+    EXPECT_EQ(SplitCommandFields(win::CommandTextFromArgs(5, argv)),
+              (std::vector<std::string>{"/l/A.L01", "/l/B.L01", "/l/dvsetup.ini", "-M"}));
+    const char* one[] = {"stackpad", "\"/l/A.L01\"\"/l/B.L01\"\"/l/dvsetup.ini\""};
+    EXPECT_EQ(SplitCommandFields(win::CommandTextFromArgs(2, one)).size(), 3u);
+}
+
+class StartupTest : public EditorTest {};
+
+// A command line the editor refuses: error 2700, no window, exit status 2.
+TEST_F(StartupTest, TooFewFieldsOrALongSettingsPathAreRefusedWith2700) {
+    const std::string load = WriteLoad("A.L01", SmallLoad(1));
+    const std::string long_settings = "/" + std::string(255, 's');
+    const std::string cases[] = {
+        "",
+        load + "\"" + settings_,                    // two fields
+        "\"" + load + "\"\"\"" + settings_ + "\"",  // an empty value between quotes gives two fields
+        load + "\"" + load + "\"" + long_settings,  // field 3 of 256 characters
+    };
+    for (const std::string& text : cases) {
+        host_ = ui::RecordingHost{};
+        EXPECT_EQ(StackpadMain(text, pictures_), kExitBadCommandLine) << text;
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: 2700"})) << text;
+    }
+    EXPECT_EQ(CKvDoc::Current(), nullptr);
+    EXPECT_EQ(ui::Application::Current(), nullptr);
+}
+
+TEST_F(StartupTest, ThreeFieldsOpenTheLoadAndFurtherFieldsAfterTheFourthAreIgnored) {
+    const std::string load = WriteLoad("A.L01", SmallLoad(1));
+    ASSERT_TRUE(Start(load + "\"" + (scratch_ / "B.L01") + "\"" + settings_ + "\"-E\"x\"y"));
+    EXPECT_EQ(app_->LoadPath(), load);
+    EXPECT_EQ(app_->NewLoadPath(), scratch_ / "B.L01");
+    EXPECT_EQ(app_->SettingsPath(), settings_);
+    EXPECT_EQ(ProfileFile(), settings_);
+    EXPECT_EQ(app_->ProfileName(), settings_);
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NE(CKvDoc::Current(), nullptr);
+    EXPECT_TRUE(CKvDoc::Current()->Model().header.english);
+    EXPECT_TRUE(app_->MainWindow()->isVisible());
+    app_.reset();
+    EXPECT_EQ(CKvDoc::Current(), nullptr);
+    EXPECT_TRUE(ProfileFile().empty());  // the editor's settings end with it
+}
+
+TEST_F(StartupTest, TheFourthFieldForcesTheUnitsOnlyWhenItIsExactly) {
+    const struct {
+        bool english_file;
+        std::string units;
+        bool english;
+    } cases[] = {
+        {false, "", false},  {true, "", true},     {false, "-E", true},
+        {true, "-M", false}, {false, "-e", false}, {true, "-m", true},
+    };
+    for (const auto& c : cases) {
+        dovo::test_support::LoadFileBuilder b = SmallLoad(2);
+        b.english = c.english_file;
+        ASSERT_TRUE(Start(CommandText(WriteLoad("U.L01", b), c.units))) << c.units;
+        EXPECT_EQ(CKvDoc::Current()->Model().header.english, c.english) << c.units << c.english_file;
+        app_.reset();
+    }
+}
+
+TEST_F(StartupTest, AMissingSettingsFileGivesTheDefaultsStarredTextsAndAnOffColourTable) {
+    const std::string load = WriteLoad("A.L01", SmallLoad(1));
+    ASSERT_TRUE(Start(load + "\"" + (scratch_ / "B.L01") + "\"" + (scratch_ / "missing.ini")));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error opening dictionary.", "Error: 2800"}));
+    EXPECT_EQ(DictText(2049), "***");
+    EXPECT_EQ(app_->MainWindow()->Title(), "*** ");
+    EXPECT_EQ(ColorFromIndex(1), kPureRed);
+    EXPECT_FALSE(std::filesystem::exists(scratch_ / "missing.ini"));
+}
+
+TEST_F(StartupTest, ColourTableErrorsAreShownAndEveryIndexedColourIsPureRed) {
+    const struct {
+        std::string colours;
+        std::string message;
+    } cases[] = {
+        {"NumColors=0", "Error: 2800"},
+        {"NumColors=256", "Error: 2801"},
+        {"NumColors=3", "Error: 2802"},  // only two colours follow
+        {"NumColors=1\r\nColor1=1,2,3", "Error: 2803"},
+    };
+    const std::string load = WriteLoad("A.L01", SmallLoad(1));
+    for (const auto& c : cases) {
+        host_ = ui::RecordingHost{};
+        const std::string settings =
+            scratch_.Write("colours.ini", dovo::test_support::ReplaceAll(SettingsText(), "[Colors]\r\n",
+                                                                         "[Colors]\r\n" + c.colours + "\r\n"));
+        ASSERT_TRUE(Start(load + "\"" + (scratch_ / "B.L01") + "\"" + settings));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{c.message}));
+        EXPECT_EQ(ColorFromIndex(1), kPureRed) << c.message;
+        app_.reset();
+    }
+    EXPECT_EQ(CurrentColorTable(), nullptr);  // the table goes with the application
+}
+
+TEST_F(StartupTest, StartingWritesNoFile) {
+    const std::string load = WriteLoad("A.L01", SmallLoad(2));
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.path())) {
+        before[entry.path().string()] = dovo::test_support::ReadAll(entry.path());
+    }
+    ASSERT_TRUE(Start(CommandText(load)));
+    app_.reset();
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.path())) {
+        after[entry.path().string()] = dovo::test_support::ReadAll(entry.path());
+    }
+    EXPECT_EQ(after, before);
+}
+
+// Runs the program in process; the action runs once its window is up, as a person would act.
+int RunWith(const std::string& text, LoadPictures& pictures, std::function<void()> action) {
+    QTimer::singleShot(0, [action] { action(); });
+    return StackpadMain(text, pictures);
+}
+
+TEST_F(StartupTest, ALoadThatCannotBeOpenedShowsTheWindowWithItsOwnMenuAndEndsWithStatus4) {
+    const std::string missing = scratch_ / "NONE.L01";
+    std::string menu_title;
+    std::size_t children = 99;
+    const int status = RunWith(CommandText(missing), pictures_, [&] {
+        ui::MainFrame* frame = ui::Application::Current()->MainWindow();
+        menu_title = frame->menuBar()->actions()[0]->text().toStdString();
+        children = frame->ChildFrames().size();
+        frame->close();  // with no document the close request does nothing
+        frame->ExecuteCommand(cmd::kAppExit);
+    });
+    EXPECT_EQ(status, kExitLoadNotOpened);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot open the load file " + missing + ": there is no such file.",
+                                                    "Can't open file."}));
+    EXPECT_EQ(menu_title, "&File");
+    EXPECT_EQ(children, 0u);
+}
+
+TEST_F(StartupTest, ADamagedLoadShowsItsReadErrorAndEndsBeforeAnyWindowWithStatus5) {
+    std::string bytes = SmallLoad(2).Bytes();
+    bytes.resize(bytes.size() - 30);  // cut inside the trailing records
+    const std::string load = scratch_.Write("CUT.L01", bytes);
+    EXPECT_EQ(StackpadMain(CommandText(load), pictures_), kExitLoadDamaged);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Archive Error:", 0), 0u);
+    EXPECT_EQ(CKvDoc::Current(), nullptr);
+}
+
+TEST_F(StartupTest, ANormalRunEndsWithStatus0AfterTheExitQuestion) {
+    const std::string load = WriteLoad("A.L01", SmallLoad(2));
+    const int status = RunWith(CommandText(load), pictures_, [] {
+        ui::Application::Current()->MainWindow()->close();  // the Exit question, answered OK
+    });
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{DictText(2056)}));
+    EXPECT_TRUE(std::filesystem::exists(load));  // different paths: nothing deleted
+}
+
+TEST_F(StartupTest, TheLoadOpensInALayerViewThenA3DViewAndCountsAsChanged) {
+    CKvDoc& doc = StartOn(2);
+    ASSERT_EQ(doc.Views().size(), 2u);
+    EXPECT_EQ(dynamic_cast<CKvView&>(*doc.Views()[0]).Role(), ViewRole::Layer);
+    EXPECT_EQ(dynamic_cast<CKvView&>(*doc.Views()[1]).Role(), ViewRole::ThreeD);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.Model().owner_document, &doc);
+    EXPECT_EQ(app_->MainWindow()->Title(), DictText(2049) + " ");
+    EXPECT_EQ(&app_->MainWindow()->ShownMenu(), &app_->MainWindow()->DocumentMenu());
+}
+
+// Opened from the main window's own menu, a load still gets both views; it saves to the command line's files.
+TEST_F(StartupTest, ALoadOpenedFromTheMenuGetsBothViews) {
+    ASSERT_TRUE(Start(CommandText(scratch_ / "NONE.L01")));
+    const std::string other = WriteLoad("OTHER.L01", SmallLoad(1));
+    host_.AnswerFile(other);
+    EXPECT_TRUE(app_->MainWindow()->ExecuteCommand(cmd::kFileOpen));
+    ASSERT_NE(CKvDoc::Current(), nullptr);
+    ASSERT_EQ(CKvDoc::Current()->Views().size(), 2u);
+    EXPECT_TRUE(dynamic_cast<CKvView&>(*CKvDoc::Current()->Views()[0]).IsLayerView());
+    EXPECT_EQ(app_->LoadPath(), scratch_ / "NONE.L01");
+    EXPECT_EQ(app_->StartupStatus(), kExitLoadNotOpened);
+}
+
+}  // namespace
+}  // namespace dovo::editor::test
+
+namespace dovo::editor::test {
+namespace {
+
+TEST_F(StartupTest, TheDocumentStoresAndReadsItsLoadThroughTheArchive) {
+    CKvDoc& doc = StartOn(2);
+    CArchive store(CArchive::kStore);
+    doc.Serialize(store);
+    ASSERT_GT(store.Bytes().size(), std::size_t(kHeaderSize));
+    const CLoadModel* before = &doc.Model();
+    app_->MainWindow()->SetTitle("x");
+    CArchive load(CArchive::kLoad, store.Bytes());
+    doc.Serialize(load);
+    EXPECT_NE(&doc.Model(), before);
+    EXPECT_EQ(doc.Model().owner_document, &doc);
+    EXPECT_EQ(doc.Model().CountLoadBoxes(), 2);
+    EXPECT_EQ(app_->MainWindow()->Title(), DictText(2049) + " ");
+    // A failed read leaves the model shown.
+    CArchive cut(CArchive::kLoad, store.Bytes().substr(0, 100));
+    const CLoadModel* kept = &doc.Model();
+    EXPECT_THROW(doc.Serialize(cut), CArchiveException);
+    EXPECT_EQ(&doc.Model(), kept);
+}
+
+}  // namespace
+}  // namespace dovo::editor::test

@@ -1,0 +1,219 @@
+// The load editor's views: what each does for each update hint (Auto Update on and off), the captions per load type
+// and 3D direction, the picture areas, and the pixels of both views.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "dovo/editor_ui/ids.hpp"
+#include "dovo/win/text.hpp"
+#include "editor_ui_support.hpp"
+
+namespace dovo::editor::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class ViewsTest : public EditorTest {};
+
+TEST_F(ViewsTest, EachHintRebuildsWhatItsViewShows) {
+    const Calls none;
+    const Calls both = {"build layer", "build 3D"};
+    const Calls switches = {"release layer", "build layer", "release 3D", "build 3D"};
+    const Calls direction = {"release 3D", "build 3D"};
+    const struct {
+        long hint;
+        bool auto_update;
+        Calls calls;
+    } cases[] = {
+        {0, true, none},      {1, true, direction},     {2, true, switches},      {3, true, switches},
+        {4, true, switches},  {5, true, switches},      {6, true, both},          {6, false, {"build layer"}},
+        {7, true, direction}, {7, false, direction},    {8, true, both},          {9, true, both},
+        {10, true, both},     {11, true, {"build 3D"}}, {12, true, {"build 3D"}}, {13, true, both},
+        {14, true, both},     {15, true, none},         {-1, true, none},         {3000, true, none},
+    };
+    CKvDoc& doc = StartOn(2);
+    for (const auto& c : cases) {
+        doc.auto_update = c.auto_update;
+        pictures_.calls.clear();
+        doc.UpdateAllViews(nullptr, c.hint);
+        EXPECT_EQ(pictures_.calls, c.calls) << c.hint << (c.auto_update ? " auto" : "");
+    }
+}
+
+TEST_F(ViewsTest, EveryHintButNothingSetsTheCaptionFirst) {
+    CKvDoc& doc = StartOn(1);
+    ui::ChildFrame* layer = ViewOf(ViewRole::Layer).ParentFrame();
+    ui::ChildFrame* three_d = ViewOf(ViewRole::ThreeD).ParentFrame();
+    for (const long hint : {0L, 1L, 11L, 99L}) {
+        layer->SetTitle("x");
+        three_d->SetTitle("x");
+        doc.UpdateAllViews(nullptr, hint);
+        EXPECT_NE(layer->Title(), "x") << hint;
+        EXPECT_NE(three_d->Title(), "x") << hint;
+    }
+    layer->SetTitle("x");
+    doc.UpdateAllViews(nullptr, hint::kNothing);
+    EXPECT_EQ(layer->Title(), "x");
+}
+
+TEST_F(ViewsTest, TheLayerViewsCaptionNamesTheLoadTypeAndForLayersTheCurrentLayer) {
+    const struct {
+        int type;
+        int text;
+    } cases[] = {{1, 2021}, {2, 2022}, {3, 2023}, {4, 2172}, {0, 2024}};
+    for (const auto& c : cases) {
+        CKvDoc& doc = StartOn(c.type);
+        while (doc.Model().layers.size() < 4) {
+            doc.Model().layers.push_back(std::make_unique<CLoadLayer>());
+        }
+        doc.Model().current_layer = 3;
+        doc.UpdateAllViews(nullptr, hint::kCurrentLayer);
+        std::string expected = DictText(c.text) + " " + DictText(2231) + " ";
+        if (c.type == kLoadTypeLayers) {
+            expected += " (3)";
+        }
+        EXPECT_EQ(ViewOf(ViewRole::Layer).ParentFrame()->Title(), expected) << c.type;
+        app_.reset();
+    }
+}
+
+TEST_F(ViewsTest, The3DViewsCaptionNamesItsDirection) {
+    const struct {
+        int kind, corner;
+        std::string direction;
+    } cases[] = {
+        {1, 1, "0\xB0"}, {1, 2, "90\xB0"}, {1, 3, "180\xB0"}, {1, 4, "270\xB0"}, {3, 1, "Top"},
+        {3, 4, "Top"},   {4, 1, "1"},      {2, 1, "2"},       {4, 3, "3"},       {2, 3, "4"},
+        {4, 2, ""},      {2, 4, ""},       {1, 5, ""},        {9, 1, ""},
+    };
+    CKvDoc& doc = StartOn(1);
+    for (const auto& c : cases) {
+        doc.Model().view.view_kind_3d = c.kind;
+        doc.Model().view.corner_3d = c.corner;
+        doc.UpdateAllViews(nullptr, hint::kViewDirection);
+        EXPECT_EQ(ViewOf(ViewRole::ThreeD).ParentFrame()->Title(), DictText(2158) + " (" + c.direction + ")")
+            << c.kind << "/" << c.corner;
+        EXPECT_EQ(DirectionText(c.kind, c.corner), c.direction);
+    }
+}
+
+TEST_F(ViewsTest, PictureAreasLeaveRoomForTheButtons) {
+    const struct {
+        int type;
+        PixelRect layer, three_d;
+        QSize layer_image, three_d_image;
+    } cases[] = {
+        {1, {45, 5, 393, 293}, {65, 5, 373, 293}, {352, 292}, {310, 290}},
+        {4, {85, 5, 393, 293}, {105, 5, 373, 293}, {312, 292}, {270, 290}},
+    };
+    for (const auto& c : cases) {
+        CKvDoc& doc = StartOn(c.type);
+        ViewOf(ViewRole::Layer).OnSize(400, 300);
+        ViewOf(ViewRole::ThreeD).OnSize(400, 300);
+        EXPECT_EQ(doc.Model().view.picture_rect_layer, c.layer) << c.type;
+        EXPECT_EQ(doc.Model().view.picture_rect_3d, c.three_d) << c.type;
+        EXPECT_EQ(pictures_.Picture(doc.Model(), kPictureLayer)->size(), c.layer_image);
+        EXPECT_EQ(pictures_.Picture(doc.Model(), kPicture3D)->size(), c.three_d_image);
+        // The same size again keeps the sprites; an empty one leaves no picture.
+        pictures_.calls.clear();
+        ViewOf(ViewRole::ThreeD).OnSize(400, 300);
+        EXPECT_TRUE(pictures_.calls.empty());
+        ViewOf(ViewRole::ThreeD).OnSize(40, 10);
+        EXPECT_EQ(pictures_.Picture(doc.Model(), kPicture3D), nullptr);
+        app_.reset();
+    }
+}
+
+bool IsDark(QColor c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; }
+
+// Whether any pixel of the rows is dark (text).
+bool HasDarkPixels(const QImage& image, int top, int bottom) {
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (IsDark(image.pixelColor(x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(ViewsTest, TheLayerViewShowsItsPictureTheDottedLoadAreaAndTheDimensions) {
+    CKvDoc& doc = StartOn(2);
+    CKvView& view = ViewOf(ViewRole::Layer);
+    view.resize(500, 400);
+    QCoreApplication::processEvents();
+    const QImage image = view.Render().copy();
+    const CLoadModel& model = doc.Model();
+    const PixelRect& r = model.view.picture_rect_layer;
+    ASSERT_EQ(r, (PixelRect{45, 5, 493, 393}));
+    const QColor green = RecordingPictures::Colour(kPictureLayer);
+    EXPECT_EQ(image.pixelColor(r.left + 1, r.top + 1), green);
+    EXPECT_EQ(image.pixelColor(r.left - 10, r.top + 10), QColor(Qt::white));  // the margin
+    // The outline through the corners of the usable area: dotted, inverted over the picture.
+    const QPoint corner = view.ModelToClient(model.space.usable_x_from, model.space.usable_y_to, 0);
+    const QPoint opposite = view.ModelToClient(model.space.usable_x_to, model.space.usable_y_from, 0);
+    ASSERT_LT(corner.x() + 20, opposite.x());
+    const QColor inverted(255 - green.red(), 255 - green.green(), 255 - green.blue());
+    int dots = 0, gaps = 0;
+    for (int x = corner.x() + 2; x < opposite.x() - 2; ++x) {
+        dots += image.pixelColor(x, corner.y()) == inverted ? 1 : 0;
+        gaps += image.pixelColor(x, corner.y()) == green ? 1 : 0;
+    }
+    const int length = opposite.x() - corner.x() - 4;
+    EXPECT_GT(dots, length / 4);
+    EXPECT_GT(gaps, length / 4);
+    EXPECT_EQ(dots + gaps, length);
+    EXPECT_EQ(image.pixelColor((corner + opposite) / 2), green);
+    // The two lines of the dimensions at the bottom; their texts.
+    EXPECT_TRUE(HasDarkPixels(image, 400 - 30, 400 - 15));
+    EXPECT_TRUE(HasDarkPixels(image, 400 - 15, 400));
+    EXPECT_FALSE(HasDarkPixels(image, 0, 400 - 30));
+}
+
+TEST_F(ViewsTest, The3DViewShowsItsPictureAndNoDimensions) {
+    CKvDoc& doc = StartOn(1);
+    CKvView& view = ViewOf(ViewRole::ThreeD);
+    view.resize(500, 400);
+    QCoreApplication::processEvents();
+    const QImage image = view.Render().copy();
+    const PixelRect& r = doc.Model().view.picture_rect_3d;
+    ASSERT_EQ(r, (PixelRect{65, 5, 473, 393}));
+    EXPECT_EQ(image.pixelColor(r.left, r.top), RecordingPictures::Colour(kPicture3D));
+    EXPECT_EQ(image.pixelColor(r.right + 1, r.bottom + 1), RecordingPictures::Colour(kPicture3D));  // 2 more
+    EXPECT_EQ(image.pixelColor(r.left - 1, r.top), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(r.right + 2, r.top), QColor(Qt::white));
+    EXPECT_FALSE(HasDarkPixels(image, 0, 400));
+}
+
+TEST(FormatFixedTest, AsCWritesItWithAPoint) {
+    EXPECT_EQ(FormatFixed(1200, 2, 0), "1200");
+    EXPECT_EQ(FormatFixed(5, 2, 0), " 5");
+    EXPECT_EQ(FormatFixed(47.2440, 2, 2), "47.24");
+    EXPECT_EQ(FormatFixed(0.125, 2, 2), "0.12");  // the binary value rounds as C rounds it
+    EXPECT_EQ(FormatFixed(2.5, 2, 0), " 2");
+}
+
+TEST_F(ViewsTest, DimensionsInMillimetresOrInInchesForAnEnglishLoad) {
+    // The reference dimensions 1200 x 800 x 1500 mm (and 5 mm high, narrower than its field).
+    const struct {
+        bool english;
+        float height;
+        std::string text;
+    } cases[] = {
+        {false, 1500, "1200 x 800 x 1500"},
+        {false, 5, "1200 x 800 x  5"},
+        {true, 1500, "47.24 x 31.50 x 59.06"},
+    };
+    for (const auto& c : cases) {
+        dovo::test_support::LoadFileBuilder b = SmallLoad(1);
+        b.english = c.english;
+        b.reference_height = c.height;
+        ASSERT_TRUE(Start(CommandText(WriteLoad("E.L01", b))));
+        EXPECT_EQ(ViewOf(ViewRole::Layer).DimensionsText(), c.text);
+        app_.reset();
+    }
+}
+
+}  // namespace
+}  // namespace dovo::editor::test

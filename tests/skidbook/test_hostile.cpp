@@ -1,0 +1,326 @@
+// The real skidbook program under hostile names and files: control bytes in texts and names, names that are not
+// Windows-1252, names that differ only in case, FIFOs where files are written, names near the length limit, the
+// temporary files of a killed run, and symbolic links. Every case must end on its own (a hang is killed and fails),
+// and every catalogue it writes must be well-formed XML whose pictures all exist.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QImageReader>
+
+#include <pugixml.hpp>
+
+#include "dovo/win/paths.hpp"
+#include "qt_app.hpp"
+#include "skidbook_install.hpp"
+#include "xml_check.hpp"
+
+namespace {
+
+using dovo::skidbook::test::Installation;
+using dovo::test_support::PalletFileBytes;
+using dovo::test_support::ReadAll;
+using dovo::test_support::WriteAll;
+namespace fs = std::filesystem;
+
+const std::string kStandIn = "\xEF\xBF\xBD";  // U+FFFD, what an unwritable character becomes
+
+struct Listed {
+    std::string pa4name, description, jpeg;
+};
+
+// What a run left, for the case's own checks.
+struct Outcome {
+    const Installation& in;
+    fs::path catalogue;
+    pugi::xml_document document;
+    std::vector<Listed> pallets;
+    std::string log;
+
+    const Listed* Find(const std::string& pa4name) const {
+        for (const Listed& p : pallets) {
+            if (p.pa4name == pa4name) {
+                return &p;
+            }
+        }
+        return nullptr;
+    }
+};
+
+struct HostileCase {
+    const char* name;
+    std::function<void(const Installation&)> setup;  // after dvsetup.ini, the exchange file and EURO.PA4
+    bool pictures;
+    int exit_code;
+    std::function<void(const Outcome&)> check;
+    std::string export_name = "catalogue.xml";  // in out/
+    std::vector<std::string> held = {};         // temporary files in out/ a live process holds while the run goes
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+bool IsFifo(const fs::path& path) { return fs::is_fifo(fs::symlink_status(path)); }
+
+void MakeFifo(const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path; }
+
+std::string Pallet(const std::string& description, double length = 1200, double width = 800) {
+    return PalletFileBytes(2, description, 0, length, width, 144, 25);
+}
+
+std::string CannotBeWritten(const fs::path& path) {
+    return "The file: '\r\n" + path.string() +
+           "'  could not be written please check you have write privileges/permissions to the folder specified.\r\n";
+}
+
+const HostileCase kCases[] = {
+    // 1. Control bytes: written as a visible stand-in, the catalogue stays well-formed and the run succeeds.
+    {"ControlByteInDescription",
+     [](const Installation& in) {
+         in.AddFile("ctl.pa4", Pallet("Bad\x01"
+                                      "Byte\x1F"));
+     },
+     true, 0,
+     [](const Outcome& o) {
+         ASSERT_NE(o.Find("ctl.pa4"), nullptr);
+         EXPECT_EQ(o.Find("ctl.pa4")->description, "Bad" + kStandIn + "Byte" + kStandIn);
+     }},
+    {"ControlByteInFileName",
+     [](const Installation& in) { in.AddFile("ctl\x01name.pa4", Pallet("Control in the name")); }, true, 0,
+     [](const Outcome& o) {
+         const Listed* p = o.Find("ctl" + kStandIn + "name.pa4");
+         ASSERT_NE(p, nullptr);
+         EXPECT_EQ(p->jpeg, "ctl" + kStandIn + "name.jpg");
+     }},
+    // 2. Names from the folder open the same file again, whatever their bytes.
+    {"Utf8FileName", [](const Installation& in) { in.AddFile("D\xC3\xBCsseldorf.pa4", Pallet("Rhine")); }, true, 0,
+     [](const Outcome& o) {
+         const Listed* p = o.Find("D\xC3\xBCsseldorf.pa4");
+         ASSERT_NE(p, nullptr);
+         EXPECT_EQ(p->description, "Rhine");
+         EXPECT_EQ(p->jpeg, "D\xC3\xBCsseldorf.jpg");
+     }},
+    // Listed as Windows-1252 text can give it; the picture keeps the real name.
+    {"NameOutsideWindows1252",
+     [](const Installation& in) { in.AddFile("\xE6\x9D\xB1\xE4\xBA\xAC.pa4", Pallet("Tokyo")); }, true, 0,
+     [](const Outcome& o) {
+         const Listed* p = o.Find("??.pa4");
+         ASSERT_NE(p, nullptr);
+         EXPECT_EQ(p->description, "Tokyo");
+         EXPECT_EQ(p->jpeg, "\xE6\x9D\xB1\xE4\xBA\xAC.jpg");
+     }},
+    // A name that is not UTF-8 is taken as Windows-1252 text; its picture gets the UTF-8 form of that text.
+    {"NameNotUtf8", [](const Installation& in) { in.AddFile("M\xFCnchen.pa4", Pallet("Isar")); }, true, 0,
+     [](const Outcome& o) {
+         const Listed* p = o.Find("M\xC3\xBCnchen.pa4");
+         ASSERT_NE(p, nullptr);
+         EXPECT_EQ(p->description, "Isar");
+         EXPECT_EQ(p->jpeg, "M\xC3\xBCnchen.jpg");
+     }},
+    // 3. Pictures whose names would collide ignoring case: the later one gets "_2" (then "_3", ...).
+    {"NamesDifferingInCase",
+     [](const Installation& in) {
+         in.AddFile("euro1208.PA4", Pallet("Lower", 800, 600));
+         in.AddFile("EURO1208.pa4", Pallet("Upper", 1200, 1000));
+         in.AddFile("EURO1208_2.pa4", Pallet("Taken name", 1000, 1000));
+     },
+     true, 0,
+     [](const Outcome& o) {
+         ASSERT_NE(o.Find("EURO1208.pa4"), nullptr);
+         ASSERT_NE(o.Find("euro1208.PA4"), nullptr);
+         ASSERT_NE(o.Find("EURO1208_2.pa4"), nullptr);
+         EXPECT_EQ(o.Find("EURO1208.pa4")->jpeg, "EURO1208.jpg");
+         EXPECT_EQ(o.Find("euro1208.PA4")->jpeg, "euro1208_2.jpg");
+         EXPECT_EQ(o.Find("EURO1208_2.pa4")->jpeg, "EURO1208_2_2.jpg");
+         EXPECT_NE(ReadAll(o.in.Out() / "EURO1208.jpg"), ReadAll(o.in.Out() / "euro1208_2.jpg"));
+     }},
+    // A picture of an earlier run spelled in another case is neither taken for this run's picture nor touched.
+    {"OldPictureInOtherCase",
+     [](const Installation& in) {
+         in.AddFile("gma.pa4", Pallet("Lower case"));
+         WriteAll(in.Out() / "GMA.jpg", "an old picture");
+     },
+     true, 0,
+     [](const Outcome& o) {
+         ASSERT_NE(o.Find("gma.pa4"), nullptr);
+         EXPECT_EQ(o.Find("gma.pa4")->jpeg, "gma.jpg");
+         EXPECT_EQ(ReadAll(o.in.Out() / "GMA.jpg"), "an old picture");
+     }},
+    // 4. Something other than a regular file where the program writes: "cannot be written", never a hang.
+    {"FifoAtExportPath", [](const Installation& in) { MakeFifo(in.Out() / "catalogue.xml"); }, false, 1,
+     [](const Outcome& o) {
+         EXPECT_EQ(o.log, CannotBeWritten(o.catalogue));
+         EXPECT_TRUE(IsFifo(o.catalogue));
+     }},
+    {"FifoAtLogPath", [](const Installation& in) { MakeFifo(in.Log()); }, true, 0,
+     [](const Outcome& o) {
+         EXPECT_TRUE(IsFifo(o.in.Log()));
+         EXPECT_NE(ReadAll(o.in.WinDir() / "dvExt.ini").find("success=1"), std::string::npos);
+     }},
+    {"FifoAtPictureName", [](const Installation& in) { MakeFifo(in.Out() / "EURO.jpg"); }, true, 2,
+     [](const Outcome& o) {
+         EXPECT_EQ(o.log.rfind("Error Code=75 ", 0), 0u) << o.log;
+         EXPECT_TRUE(IsFifo(o.in.Out() / "EURO.jpg"));
+     }},
+    // The exchange file is read before it is changed: a FIFO there is no file, and the run ends.
+    {"FifoAtExchangeFile",
+     [](const Installation& in) {
+         fs::remove(in.WinDir() / "dvExt.ini");
+         fs::create_directories(in.UserSuiteFolder());
+         MakeFifo(in.UserSuiteFolder() / "dvext.ini");
+     },
+     false, 1,
+     [](const Outcome& o) {
+         EXPECT_EQ(o.log,
+                   "skidbook utility requires dovo pack to work. If you have dovo pack installed, open and close dovo "
+                   "pack to establish a link.\r\n");
+         EXPECT_TRUE(IsFifo(o.in.UserSuiteFolder() / "dvext.ini"));
+     }},
+    // 5. Names up to the limit of 255 bytes are written; picture names that need a suffix stay within it.
+    {"LongExportName", [](const Installation&) {}, true, 0, [](const Outcome&) {}, std::string(251, 'c') + ".xml"},
+    {"LongNamesDifferingInCase",
+     [](const Installation& in) {
+         in.AddFile("L" + std::string(250, 'x') + ".pa4", Pallet("Upper"));
+         in.AddFile("l" + std::string(250, 'x') + ".pa4", Pallet("Lower"));
+     },
+     true, 0,
+     [](const Outcome& o) {
+         const Listed* lower = o.Find("l" + std::string(250, 'x') + ".pa4");
+         ASSERT_NE(lower, nullptr);
+         EXPECT_EQ(lower->jpeg, "l" + std::string(248, 'x') + "_2.jpg");
+     }},
+    // 6. Temporary files of a killed run are removed beside the files the next run writes; one that a live run
+    // still holds, and files that are not ours, stay.
+    {"TemporaryFilesOfAKilledRun",
+     [](const Installation& in) {
+         WriteAll(in.Out() / ".dovopack-Ab12Cd.tmp", "half a catalogue");
+         WriteAll(in.WinDir() / ".dovopack-Zz99Yy.tmp", "half an exchange file");
+         WriteAll(in.Out() / ".dovopack-notes", "not ours");
+         WriteAll(in.Out() / ".catalogue.xml.Ab12Cd", "not recognisably ours");
+     },
+     true,
+     0,
+     [](const Outcome& o) {
+         EXPECT_FALSE(fs::exists(o.in.Out() / ".dovopack-Ab12Cd.tmp"));
+         EXPECT_FALSE(fs::exists(o.in.WinDir() / ".dovopack-Zz99Yy.tmp"));
+         EXPECT_TRUE(fs::exists(o.in.Out() / ".dovopack-Held01.tmp"));
+         EXPECT_TRUE(fs::exists(o.in.Out() / ".dovopack-notes"));
+         EXPECT_TRUE(fs::exists(o.in.Out() / ".catalogue.xml.Ab12Cd"));
+     },
+     "catalogue.xml",
+     {".dovopack-Held01.tmp"}},
+    // 7. Symbolic links stay links; their final targets get the new contents.
+    {"SymlinkAtExportPath",
+     [](const Installation& in) {
+         fs::create_directories(in.Out() / "real");
+         WriteAll(in.Out() / "real" / "target.xml", "an old catalogue");
+         fs::create_symlink("real/target.xml", in.Out() / "catalogue.xml");
+     },
+     false, 0,
+     [](const Outcome& o) {
+         ASSERT_TRUE(fs::is_symlink(o.catalogue));
+         EXPECT_EQ(fs::read_symlink(o.catalogue), "real/target.xml");
+         EXPECT_EQ(o.document.first_element_by_path("pallet_export/pallets/numpallets").text().as_int(), 1);
+     }},
+    {"DanglingSymlinkAtExportPath",
+     [](const Installation& in) {
+         fs::create_directories(in.Out() / "real");
+         fs::create_symlink(in.Out() / "real" / "new.xml", in.Out() / "catalogue.xml");
+     },
+     true, 0,
+     [](const Outcome& o) {
+         ASSERT_TRUE(fs::is_symlink(o.catalogue));
+         EXPECT_TRUE(fs::is_regular_file(o.in.Out() / "real" / "new.xml"));
+     }},
+    {"SymlinkAtExchangeFile",
+     [](const Installation& in) {
+         const std::string exchange = ReadAll(in.WinDir() / "dvExt.ini");
+         fs::remove(in.WinDir() / "dvExt.ini");
+         WriteAll(in.Root() / "shared" / "dvExt.ini", exchange);
+         fs::create_symlink("../shared/dvExt.ini", in.WinDir() / "dvExt.ini");
+     },
+     false, 0,
+     [](const Outcome& o) {
+         ASSERT_TRUE(fs::is_symlink(o.in.WinDir() / "dvExt.ini"));
+         const std::string exchange = ReadAll(o.in.Root() / "shared" / "dvExt.ini");
+         EXPECT_NE(exchange.find("success=1"), std::string::npos) << exchange;
+         EXPECT_NE(exchange.find("ActiveCon=0"), std::string::npos) << exchange;
+     }},
+};
+
+class HostileRun : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileRun, EndsWellFormedWithEveryPicture) {
+    const HostileCase& c = GetParam();
+    Installation in;
+    in.WriteSetup();
+    in.WriteExchange();
+    in.AddFile("EURO.PA4", Pallet("Euro pallet"));
+    c.setup(in);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    std::vector<int> held;
+    for (const std::string& name : c.held) {
+        const int fd = open((in.Out() / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, LOCK_EX), 0);
+        held.push_back(fd);
+    }
+
+    Outcome o{in, in.Out() / c.export_name, {}, {}, {}};
+    std::vector<std::string> args = {"/EXPORTFILE=" + o.catalogue.string()};
+    if (c.pictures) {
+        args.insert(args.end(), {"", "/ENABLETHUMBNAIL"});
+    }
+    const int code = in.Run(args);
+    for (const int fd : held) {
+        close(fd);
+    }
+    ASSERT_NE(code, dovo::test_support::kTimedOut) << "the program hung";
+    EXPECT_EQ(code, c.exit_code);
+    o.log = fs::is_regular_file(in.Log()) ? ReadAll(in.Log()) : std::string();  // a FIFO would block
+
+    if (code == 0) {
+        ASSERT_TRUE(dovo::test_support::ParseStrictXml(ReadAll(o.catalogue), o.document));
+        dovo::skidbook::test::App();
+        std::set<std::string> pictures;
+        for (const pugi::xml_node pallet :
+             o.document.first_element_by_path("pallet_export/pallets").children("pallet")) {
+            Listed p{pallet.child_value("pa4name"), pallet.child_value("description"), pallet.child_value("jpeg")};
+            if (c.pictures) {
+                // Each entry names a picture of its own, one that exists under exactly that name.
+                EXPECT_LE(p.jpeg.size(), 255u) << p.jpeg;
+                EXPECT_TRUE(pictures.insert(dovo::win::ToLowerAscii(p.jpeg)).second) << p.jpeg;
+                QImageReader reader(QString::fromStdString((in.Out() / p.jpeg).string()));
+                EXPECT_EQ(reader.format(), "jpeg") << p.jpeg;
+            }
+            o.pallets.push_back(p);
+        }
+    }
+    c.check(o);
+
+    // Nothing of ours is left half-written beside the files the run wrote.
+    for (const fs::path& folder : {in.Out(), in.WinDir()}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            const bool ours = name.rfind(".dovopack-", 0) == 0 && name.size() == 20;
+            EXPECT_TRUE(!ours || std::find(c.held.begin(), c.held.end(), name) != c.held.end()) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skidbook, HostileRun, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
