@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/dialogs.hpp"
 #include "dovo/editor_ui/ids.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
@@ -101,6 +102,9 @@ void CKvView::OnUpdate(ui::View*, long hint, void*) {
         return;
     }
     SetFrameTitle();
+    if (auto* select_box = dynamic_cast<CSelectBoxDlg*>(doc->select_box_dialog.data())) {
+        select_box->RefreshControls();
+    }
     switch (ActionForHint(hint, role_)) {
     case HintAction::Nothing: break;
     case HintAction::Invalidate: Invalidate(); break;
