@@ -59,15 +59,24 @@ TEST_F(CommandsTest, EnabledAndCheckedFollowTheLoadTypeAndTheSwitches) {
         bool enabled;
         bool checked;
     } cases[] = {
-        {1, cmd::kColumnsToMax, true, false},   {2, cmd::kColumnsToMax, false, false},
-        {1, cmd::kColumnsToMin, true, false},   {4, cmd::kColumnsToMin, false, false},
-        {2, cmd::kAutoUpdate, true, true},      {4, cmd::kViewLoadMarks, true, false},
-        {2, cmd::kViewLoadMarks, false, false}, {4, cmd::kViewAxles, false, false},
-        {4, cmd::kViewZones, false, false},     {2, cmd::kStatistics, true, false},
-        {2, cmd::kSaveAndUpdate, true, false},  {2, 4000, true, true},
-        {2, 4001, true, false},                 {2, 4010, true, true},
-        {2, 4011, true, false},                 {2, 4012, false, false},
-        {2, 4013, false, false},                {2, cmd::kOverhang, true, false},
+        {1, cmd::kColumnsToMax, true, false},
+        {2, cmd::kColumnsToMax, false, false},
+        {1, cmd::kColumnsToMin, true, false},
+        {4, cmd::kColumnsToMin, false, false},
+        {2, cmd::kAutoUpdate, true, true},
+        {4, cmd::kViewLoadMarks, true, false},
+        {2, cmd::kViewLoadMarks, false, false},
+        {4, cmd::kViewAxles, false, false},
+        {4, cmd::kViewZones, false, false},
+        {2, cmd::kStatistics, true, false},
+        {2, cmd::kSaveAndUpdate, true, false},
+        {2, 4000, true, true},
+        {2, 4001, true, false},
+        {2, 4010, true, true},
+        {2, 4011, true, false},
+        {2, 4012, false, false},
+        {2, 4013, false, false},
+        {2, cmd::kOverhang, true, false},
     };
     for (const auto& c : cases) {
         app_.reset();
@@ -85,12 +94,12 @@ TEST_F(CommandsTest, EachCommandChangesItsSwitchAndSendsItsHint) {
         int id;
         std::vector<long> hints;
     } cases[] = {
-        {cmd::kCentreBoth, {6}},      {cmd::kCentreLength, {6}},      {cmd::kCentreWidth, {6}},
-        {cmd::kAlignLengthEnd, {9}},  {cmd::kTurnLayer, {9}},         {cmd::kViewAngle1 + 2, {1}},
-        {cmd::kToggleWhite, {2}},     {cmd::kToggleCaptions, {3}},    {cmd::kToggleMarkedFaces, {4}},
-        {cmd::kToggleDetailed, {5}},  {cmd::kRedraw, {7}},            {cmd::kAutoUpdate, {}},
-        {cmd::kAutoUpdate, {7}},      {cmd::kViewTopFrame, {12}},     {cmd::kViewCornerPosts, {11}},
-        {cmd::kViewAxles, {14}},      {cmd::kColumnsToMax, {}},       {4010, {9}},
+        {cmd::kCentreBoth, {6}},     {cmd::kCentreLength, {6}},   {cmd::kCentreWidth, {6}},
+        {cmd::kAlignLengthEnd, {9}}, {cmd::kTurnLayer, {9}},      {cmd::kViewAngle1 + 2, {1}},
+        {cmd::kToggleWhite, {2}},    {cmd::kToggleCaptions, {3}}, {cmd::kToggleMarkedFaces, {4}},
+        {cmd::kToggleDetailed, {5}}, {cmd::kRedraw, {7}},         {cmd::kAutoUpdate, {}},
+        {cmd::kAutoUpdate, {7}},     {cmd::kViewTopFrame, {12}},  {cmd::kViewCornerPosts, {11}},
+        {cmd::kViewAxles, {14}},     {cmd::kColumnsToMax, {}},    {4010, {9}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(doc, c.id), c.hints) << c.id;

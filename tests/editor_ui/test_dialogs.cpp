@@ -45,7 +45,7 @@ TEST(NumberText, ReadsWithAPointWhateverTheLocaleAndRefusesWhatIsNoFiniteNumber)
         bool ok;
         double value;
     } cases[] = {
-        {"12.5", true, 12.5}, {" -3 ", true, -3}, {"+4", true, 4},  {"0", true, 0},     {"", false, 0},
+        {"12.5", true, 12.5}, {" -3 ", true, -3}, {"+4", true, 4},   {"0", true, 0},    {"", false, 0},
         {"abc", false, 0},    {"12,5", false, 0}, {"inf", false, 0}, {"nan", false, 0}, {"1e999", false, 0},
     };
     for (const auto& c : cases) {
@@ -78,8 +78,9 @@ TEST_F(DialogsTest, StatisticsOfAColumnsOrLayersLoadShowCountsWeightsSharesAndTo
     ASSERT_EQ(t.rows, 6);
     ASSERT_EQ(t.cols, 4);
     const std::vector<std::vector<std::string>> expected = {
-        {"", "A", "B", "Total"},          {"Boxes", "3", "1", "4"}, {"Boxes %", "75%", "25%", ""},
-        {"Weight", "30.00", "20.00", "50.00"}, {"Weight %", "60%", "40%", ""}, {"", "", "", ""},
+        {"", "A", "B", "Total"},        {"Boxes", "3", "1", "4"},
+        {"Boxes %", "75%", "25%", ""},  {"Weight", "30.00", "20.00", "50.00"},
+        {"Weight %", "60%", "40%", ""}, {"", "", "", ""},
     };
     EXPECT_EQ(t.cells, expected);
 }
@@ -226,7 +227,7 @@ TEST(SelectBoxOrientation, ButtonsGiveCodesOneFiveElevenAndKind300OnlyOne) {
         int button;
         const CInnerType* type;
         int code;
-    } cases[] = {{0, plain, 1}, {1, plain, 5}, {2, plain, 11}, {0, kind300, 1},
+    } cases[] = {{0, plain, 1},   {1, plain, 5},   {2, plain, 11}, {0, kind300, 1},
                  {1, kind300, 1}, {2, kind300, 1}, {1, nullptr, 5}};
     for (const auto& c : cases) {
         EXPECT_EQ(SelectBoxOrientation(c.button, c.type), c.code) << c.button;

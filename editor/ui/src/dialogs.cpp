@@ -167,7 +167,8 @@ StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model) {
         const auto write_part = [&](const std::string& header, double part) {
             out.Set(0, col, header);
             out.Set(3, col, FixedText(part, 2));
-            out.Set(4, col, load_weight == 0 ? std::string() : FixedText(std::trunc(part * 100 / load_weight), 0) + "%");
+            out.Set(4, col,
+                    load_weight == 0 ? std::string() : FixedText(std::trunc(part * 100 / load_weight), 0) + "%");
             ++col;
         };
         for (int k = 1; k <= axles; ++k) {
@@ -177,7 +178,8 @@ StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model) {
             write_part(DictText(kAxleText) + " " + IntText(k), part);
         }
         for (int z = 1; z <= zones; ++z) {
-            write_part(DictText(kZoneText) + " " + IntText(z), model.stats.zone_loads[std::size_t(z - 1)] * weight_factor);
+            write_part(DictText(kZoneText) + " " + IntText(z),
+                       model.stats.zone_loads[std::size_t(z - 1)] * weight_factor);
         }
         out.Set(0, col, DictText(kTotalText));
         out.Set(1, col, IntText(model.CountLoadBoxes()));
