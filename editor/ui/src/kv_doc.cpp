@@ -7,6 +7,7 @@
 #include "dovo/editor_ui/dialogs.hpp"
 #include "dovo/editor_ui/ids.hpp"
 #include "dovo/editor_ui/kv_app.hpp"
+#include "dovo/editor_ui/layer_editor_dlg.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
 #include "dovo/win/paths.hpp"
@@ -65,6 +66,9 @@ CKvDoc::CKvDoc(CKvApp& app) : app_(app), pictures_(app.Pictures()), model_(std::
         cmd::kColumnsToMax, [this] { OnColumnsToMax(); }, columns_only);
     c.Add(
         cmd::kColumnsToMin, [this] { OnColumnsToMin(); }, columns_only);
+    c.Add(
+        cmd::kLayerEditor, [this] { OnLayerEditor(); },
+        [load_type](ui::CommandState& state) { state.enabled = load_type() == kLoadTypeLayers; });
     c.Add(cmd::kViewRestrictions, [this] { OnViewRestrictions(); });
     c.Add(cmd::kStatistics, [this] { OnStatistics(); });
     c.Add(cmd::kSelectBox, [this] { OnSelectBox(); });
@@ -274,6 +278,14 @@ void CKvDoc::OnColumnsToMin() {
     WaitPointer wait;
     model_->ColumnsToMin();
     Hint(hint::kColumns);
+}
+
+void CKvDoc::OnLayerEditor() {
+    if (model_->header.load_type != kLoadTypeLayers) {
+        return;
+    }
+    CLayerEditorDlg dlg(*this, app_.MainWindow());
+    dlg.DoModal();
 }
 
 void CKvDoc::OnViewRestrictions() {

@@ -78,6 +78,7 @@ public:
     void OnColumnsToMax();
     void OnColumnsToMin();
     // The dialogs.
+    void OnLayerEditor();
     void OnViewRestrictions();
     void OnStatistics();
     void OnSelectBox();
