@@ -25,6 +25,5 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("DOVO's Report Viewer");
     dovo::ui::QtHost host;
     dovo::ui::ScopedHost scope(host);
-    dovo::viewer::FolioMain(command_text, start_folder, dovo::viewer::StartupEnvironment{},
-                            [] { return std::make_unique<dovo::viewer::ui::RptForm>(); });
+    dovo::viewer::FolioMain(command_text, start_folder, [] { return std::make_unique<dovo::viewer::ui::RptForm>(); });
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "dovo/gk/gk.hpp"
+#include "dovo/shared/environment.hpp"
 #include "dovo/viewer/ui/rpt_form.hpp"
 #include "qt_app.hpp"
 #include "viewer_test_support.hpp"
@@ -106,6 +107,31 @@ TEST_F(RptFormTest, ClosingWithAPoolReportDeletesIt) {
     form_.reset();
     EXPECT_EQ(Folio().AnnoPoolReport, 0);
     EXPECT_EQ(GkRptGetNumPages(pool), 0);
+}
+
+TEST_F(RptFormTest, AFormAsLargeAsTheLayoutGoesBesideTheTaskBar) {
+    form_.reset();
+    const struct {
+        dovo::ui::PixelRect bar;
+        QPoint expected;
+    } cases[] = {
+        {{0, 570, 800, 600}, {0, 0}},  // bottom
+        {{760, 0, 800, 600}, {0, 0}},  // right
+        {{0, 0, 800, 30}, {0, 30}},    // top: below it
+        {{0, 0, 40, 600}, {40, 0}},    // left: beside it
+    };
+    for (const auto& c : cases) {
+        dovo::ui::ScreenInfo screen;
+        screen.width = 800;
+        screen.height = 600;
+        screen.taskbar = c.bar;
+        screen.taskbar_auto_hide = false;
+        host_.SetScreen(screen);
+        dovo::shared::SetScreenLayout();
+        ASSERT_TRUE(dovo::shared::LayoutFillsScreen());
+        ui::RptForm form;
+        EXPECT_EQ(form.pos(), c.expected) << c.bar.left << "," << c.bar.top;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "dovo/gk/gk.hpp"
+#include "dovo/shared/environment.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/install.hpp"
 #include "dovo/shared/module.hpp"
@@ -151,16 +152,15 @@ void RunOpenLoop(const ReviewFactory& make_review) {
     dovo::ui::EndProgram(1);
 }
 
-void FolioMain(const std::string& command_text, const std::string& start_folder, const StartupEnvironment& environment,
-               const ReviewFactory& make_review) {
+void FolioMain(const std::string& command_text, const std::string& start_folder, const ReviewFactory& make_review) {
     dovo::ui::SetPointer(dovo::ui::kPointerHourglass);
     dovo::shared::SetupInstallPaths();
     dovo::shared::Shared().folders.TempFolder = dovo::shared::GetTempFolder();
-    environment.check_regional_settings();
+    dovo::shared::CheckRegionalSettings();
     auto& s = Folio();
     s.PendingFilePath = PendingPathFromCommand(command_text, start_folder);
     s.ReportTitle = kReportTitle;
-    environment.set_screen_layout();
+    dovo::shared::SetScreenLayout();
     RunOpenLoop(make_review);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "dovo/shared/environment.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/viewer/state.hpp"
@@ -168,7 +169,7 @@ void ReviewController::Print(int16_t mode, QPagedPaintDevice& device, const Prin
     const int32_t pages = GkRptGetNumPages(s.CurrentReport);
     settings.from_page = 1;
     settings.to_page = Clamp16(pages - 1);
-    if (print_dialog(kViewerPrintFlags, settings) == -1) {
+    if (print_dialog(dovo::shared::kViewerPrintFlags, settings) == -1) {
         SetPointer(dovo::ui::kPointerDefault);
         host_.ShowPrintStatus({}, false);
         host_.Refresh();

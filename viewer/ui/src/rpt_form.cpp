@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 
+#include "dovo/shared/environment.hpp"
+#include "dovo/shared/forms.hpp"
 #include "dovo/shared/helpers.hpp"
+#include "dovo/shared/module.hpp"
 #include "dovo/ui/qt_host.hpp"
 #include "dovo/viewer/state.hpp"
 #include "dovo/viewer/texts.hpp"
@@ -39,26 +41,15 @@ QPrinter& ProgramPrinter() {
 }
 
 int16_t ShowPrintDialog(int32_t flags, PrintSettings& settings) {
-    (void)flags;
-    QPrinter& printer = ProgramPrinter();
-    dovo::ui::PrintSettings offered = dovo::ui::ReadPrintSettings(printer, {});
-    offered.min_page = 1;
-    offered.max_page = std::max<int>(1, settings.to_page);
-    if (settings.from_page != -1) {
-        offered.from_page = settings.from_page;
-        offered.to_page = settings.to_page;
+    const int16_t result = dovo::shared::ShowPrintDialog(flags, settings);
+    if (result == 0) {
+        // The printer the dialog selected becomes the program's one printer; its copies stay as they were.
+        QPrinter& printer = ProgramPrinter();
+        const int copies = printer.copyCount();
+        dovo::ui::ApplyPrintSettings(dovo::shared::Shared().selected_printer, printer);
+        printer.setCopyCount(copies);
     }
-    if (!dovo::ui::ChoosePrinter(dovo::ui::PrintDialogKind::Print, offered)) {
-        return -1;
-    }
-    const int copies = printer.copyCount();
-    dovo::ui::ApplyPrintSettings(offered, printer);
-    printer.setCopyCount(copies);
-    if (offered.from_page != 0 || offered.to_page != 0) {
-        settings.from_page = static_cast<int16_t>(offered.from_page);
-        settings.to_page = static_cast<int16_t>(offered.to_page);
-    }
-    return 0;
+    return result;
 }
 
 // ---- PictureBox ------------------------------------------------------------------------------------------------
@@ -233,11 +224,21 @@ void RptForm::Load() {
     }
     CmdReport1[0]->setEnabled(controller_.HookButtonEnabled());
     CmdAnno->setEnabled(controller_.AnnotationButtonEnabled());
-    // The window in its design size, centred on the screen. Scaling to the user's screen layout and the placement
-    // beside the task bar come with the shared module's environment helpers.
-    setFixedSize(640, 480);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - QPoint(320, 240));
+    resize(dovo::shared::kFormDesignWidth, dovo::shared::kFormDesignHeight);
+    const auto& layout = dovo::shared::Shared().layout;
+    if (layout.factor_x > 0 && layout.factor_y > 0) {  // a layout never set would shrink the form to nothing
+        dovo::shared::ScaleFormControls(layout.factor_x, layout.factor_y, *this);
+    }
+    dovo::shared::CenterFormOnScreen(*this);
+    if (dovo::shared::LayoutFillsScreen()) {
+        // A form as large as the layout goes beside the task bar.
+        const dovo::ui::PixelRect bar = dovo::shared::GetTaskbarRect();
+        switch (dovo::shared::GetTaskbarSide()) {
+        case dovo::shared::kTaskbarBottom:
+        case dovo::shared::kTaskbarRight: move(0, 0); break;
+        case dovo::shared::kTaskbarTop: move(0, bar.Height()); break;
+        default: move(bar.Width(), 0); break;
+        }
     }
 }
 

@@ -12,13 +12,6 @@ namespace dovo::viewer {
 // Makes the review window for Folio().CurrentReport; the loop shows it through the modal runner.
 using ReviewFactory = std::function<std::unique_ptr<dovo::ui::ModalDialog>()>;
 
-// The environment routines of the shared module the start-up calls (the regional check, the screen layout).
-// Defaults do nothing: programs and tests put the real ones in.
-struct StartupEnvironment {
-    std::function<void()> check_regional_settings = [] {};
-    std::function<void()> set_screen_layout = [] {};
-};
-
 // The path the command text names: one pair of surrounding double quotes dropped, blanks trimmed; a relative path
 // is taken against start_folder (the folder the program started in). "" for an empty or bare-quote text.
 std::string PendingPathFromCommand(const std::string& command_text, const std::string& start_folder);
@@ -39,6 +32,6 @@ void ShowReports(const ReviewFactory& make_review);
 
 // FolioMain.Main up to the open loop; start_folder is the current folder before SetupInstallPaths changes it.
 [[noreturn]] void FolioMain(const std::string& command_text, const std::string& start_folder,
-                            const StartupEnvironment& environment, const ReviewFactory& make_review);
+                            const ReviewFactory& make_review);
 
 }  // namespace dovo::viewer

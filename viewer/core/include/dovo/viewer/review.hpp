@@ -57,9 +57,6 @@ public:
     }
 };
 
-// Print dialog flags the viewer passes: copies and collation from the printer, a device context back, no selection,
-// page numbers.
-inline constexpr int32_t kViewerPrintFlags = 0x40106;
 // The print dialog on the selected printer with the settings' range: 0 on OK (the range chosen written back), -1 on
 // Cancel.
 using PrintDialogFn = std::function<int16_t(int32_t flags, PrintSettings& settings)>;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dovo/shared/environment.hpp"
+
 namespace dovo::viewer {
 
 inline constexpr int16_t kTrue = -1;
@@ -22,14 +24,8 @@ struct AnnoStyle {
     int16_t pool_mode = kFalse;
 };
 
-struct PrintSettings {
-    int16_t copies = 0;
-    float page_x_offset = 0.0F;  // nothing sets the offsets
-    float page_y_offset = 0.0F;
-    int16_t extra_blank_print = kFalse;  // -1: one empty line before the document
-    int16_t from_page = 0;               // -1: no page range is set
-    int16_t to_page = 0;
-};
+// The print record is the shared module's: its print dialog reads and writes it.
+using PrintSettings = dovo::shared::PrintSettings;
 
 struct FolioState {
     std::string ReportTitle;
