@@ -1,8 +1,16 @@
 // Writes the sample loads of the bundled installation: a layered pallet load of cases on a Euro pallet and a truck
-// load of pallets with axles and zones. Usage: make_sample_loads <folder>
+// load of pallets with axles and zones. Each load is built box by box and then read and saved once by the editor's
+// own load file code, so the sample holds the boxes in the order a save writes them (block by block) and the
+// statistics a save computes: reading and saving a sample gives its bytes back.
+// Usage: make_sample_loads <folder> [pallet folder]; the pallet folder defaults to <folder>/../Tutor/.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
+#include "dovo/editor_model/load_file.hpp"
+#include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/paths.hpp"
 #include "load_files.hpp"
 
@@ -95,19 +103,38 @@ LoadFileBuilder TruckLoad(const std::string& path) {
     return b;
 }
 
+// Writes the built bytes, then reads the load (its pallet from the pallet folder) and saves it over itself.
+bool WriteSample(const std::string& path, const LoadFileBuilder& builder) {
+    if (!dovo::win::WriteFileAtomic(path, builder.Bytes())) return false;
+    dovo::editor::LoadFileStatus status;
+    auto model = dovo::editor::ReadLoadFile(path, &status);
+    return model && dovo::editor::SaveLoadFile(*model, path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample_loads <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_sample_loads <folder> [pallet folder]\n");
         return 2;
     }
     const std::string folder = dovo::win::AddBackslash(argv[1]);
-    const std::string cases = folder + "CASES.L01";
-    const std::string truck = folder + "TRUCK.L02";
-    if (!dovo::win::WriteFileAtomic(cases, CaseLoad("CASES.L01").Bytes()) ||
-        !dovo::win::WriteFileAtomic(truck, TruckLoad("TRUCK.L02").Bytes())) {
-        std::fprintf(stderr, "cannot write into %s\n", folder.c_str());
+    const std::string pallets = dovo::win::AddBackslash(argc == 3 ? argv[2] : folder + "../Tutor");
+    const std::filesystem::path profile =
+        std::filesystem::temp_directory_path() / ("make_sample_loads_" + std::to_string(::getpid()) + ".ini");
+    if (!dovo::win::WriteFileAtomic(profile.string(), "[Pallet]\r\nPath=" + pallets + "\r\n")) {
+        std::fprintf(stderr, "cannot write %s\n", profile.string().c_str());
+        return 1;
+    }
+    bool written;
+    {
+        dovo::editor::ScopedProfileFile installed(profile.string());
+        written = WriteSample(folder + "CASES.L01", CaseLoad("CASES.L01")) &&
+                  WriteSample(folder + "TRUCK.L02", TruckLoad("TRUCK.L02"));
+    }
+    std::filesystem::remove(profile);
+    if (!written) {
+        std::fprintf(stderr, "cannot write the sample loads into %s\n", folder.c_str());
         return 1;
     }
     return 0;

@@ -1,13 +1,12 @@
 // The load file read and written byte for byte, damaged files, nested loads and the editor's pallet-file reader.
 //
-// With the steps that exist so far, a read keeps every box of the file as a one-box block in file order, and a save
-// recomputes the load first: it rewrites the statistics of the header (74 to 77, 104 to 159), the axle loads and
-// inch values of the axle record (18 to 33, 70 to 101) and the zone loads and inch values of the zone record (22 to
-// 53). The round trips therefore compare every other byte with the original, check the values in these ranges, and
-// check that saving again gives the same bytes. Steps still to come change the written bytes further: the
-// inner-type check rewrites the flags at 94 and 96; column building, layer splitting and merging regroup the boxes
-// into blocks, which the writer emits block by block, so the order of the box records (and their running numbers and
-// layer fields) follows the regrouped blocks.
+// A read builds columns or layers and merges the boxes of the file into blocks, and a save recomputes the load
+// first: it rewrites the statistics of the header (74 to 77, 104 to 159), the axle loads and inch values of the axle
+// record (18 to 33, 70 to 101) and the zone loads and inch values of the zone record (22 to 53), the inner-type flags
+// at 94 and 96, and writes the boxes layer by layer and block by block (each block's boxes x outermost, then y, then
+// z) in the painter's order of the blocks. The round-trip fixtures list their boxes in that order and ask for no
+// boxes they lack, so the round trips compare every other byte with the original, check the values in these ranges,
+// and check that saving again gives the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,12 +105,12 @@ void ExpectUnitsAgree(const SavedStatistics& s, const std::string& what) {
     for (std::size_t i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(s.zone_end_inch[i], inch(s.zone_end_mm[i])) << what << i;
 }
 
-// Boxes of one type in a grid, in the order that is stable under the painter's sort: x and y falling, z rising.
+// Boxes of one type in a grid, in the order a save writes the block they merge into: x, then y, then z rising.
 std::vector<BoxSpec> Grid(int type, int nx, int ny, int nz, int32_t fx, int32_t fy, int32_t fz, int32_t x0 = 0,
                           int32_t y0 = 0) {
     std::vector<BoxSpec> boxes;
-    for (int i = nx - 1; i >= 0; --i)
-        for (int j = ny - 1; j >= 0; --j)
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
             for (int k = 0; k < nz; ++k) boxes.push_back({type, 1, x0 + i * fx, y0 + j * fy, k * fz});
     return boxes;
 }
@@ -307,10 +306,16 @@ TEST_F(LoadFileTest, ReadBuildsTheModel) {
     for (const auto& b : m->layers[1]->blocks) min_x = std::min(min_x, b->x);
     EXPECT_EQ(min_x, 2000);
     EXPECT_EQ(m->space.usable_x_from, 2000);
-    // Step 14: the merged copy of layer 1 with its merged block types.
-    EXPECT_EQ(m->layers[1]->block_pointers.size(), 8u);
-    EXPECT_EQ(m->layers[1]->merged_copy.size(), 8u);
-    EXPECT_EQ(m->merged_block_types.size(), 8u);
+    // The eight boxes merge into one 2 x 2 x 2 block; step 14: the merged copy of layer 1 with its merged block type.
+    ASSERT_EQ(m->layers[1]->blocks.size(), 1u);
+    const CBoxBlock& b = *m->layers[1]->blocks[0];
+    EXPECT_EQ((std::array<int32_t, 3>{b.nx, b.ny, b.nz}), (std::array<int32_t, 3>{2, 2, 2}));
+    EXPECT_EQ((std::array<int32_t, 3>{b.x, b.y, b.z}), (std::array<int32_t, 3>{2000, 0, 0}));
+    EXPECT_EQ(m->layers[1]->block_pointers.size(), 1u);
+    EXPECT_EQ(m->layers[1]->merged_copy.size(), 1u);
+    ASSERT_EQ(m->merged_block_types.size(), 1u);
+    EXPECT_EQ(m->merged_block_types[0]->length, 80000);
+    EXPECT_EQ(m->merged_block_types[0]->nz, 2);
 }
 
 TEST_F(LoadFileTest, UnitsFollowTheHeaderThenTheCommandLine) {
@@ -465,7 +470,7 @@ TEST_F(LoadFileTest, NestedLoadsAreReadAndKeepTheirRecords) {
     nested.kind = "400";
     nested.nested_file = "inner.l01";  // other case than on disk
     outer.types.push_back(nested);
-    outer.boxes.push_back(BoxSpec{2, 1, 0, 0, 200000});
+    outer.boxes.push_back(BoxSpec{2, 1, 0, 0, 40000});  // on top of the column at the origin
     const std::string original = outer.Bytes();
     dir_.Write("loads/OUTER.L02", original);
     auto m = Read(outer_path);
@@ -788,9 +793,7 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
 }
 
 // The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
-// the bytes they were made with.
-// The bundled sample loads read, build their pallet outer from the sample installation's pallet file, and write back
-// the bytes they were made with, with their statistics filled in.
+// their own bytes (make_sample_loads saved them through the same code), statistics included.
 TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
     ScratchFolder dir;
     const std::string samples = dovo::test_support::SampleInstall().string();
@@ -806,12 +809,13 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         std::array<float, 3> zone_kg;
     };
     // CASES: 150 cases of 3.2 kg and 150 of 4.5 kg. TRUCK: 33 pallets of 520 kg in 11 columns of 3 (1,560 kg a
-    // column). Its axles lie at x = 6,100 and 12,300 mm: the 6 columns whose centres lie beyond 6,100 load axle 1,
-    // the other 5 lie behind axle 2 and load it. Zone 3 ends at 4,600 mm: 3 columns and 5/6 of the fourth; zone 2
-    // ends at 9,100 mm: 1/6 of the fourth, 3 columns and 7/12 of the eighth; zone 1 has 5/12 of it and 3 columns.
+    // column), read as one block of 11 x 3 pallets. Its axles lie at x = 6,100 and 12,300 mm: the block's centre
+    // (6,600 mm) lies beyond 6,100, so the whole block loads axle 1. Zones share a block over its length: zone 3
+    // ends at 4,600 mm: 3 columns and 5/6 of the fourth; zone 2 ends at 9,100 mm: 1/6 of the fourth, 3 columns and
+    // 7/12 of the eighth; zone 1 has 5/12 of it and 3 columns.
     const Case cases[] = {
         {"CASES.L01", 300, 3, 1155, {}, {}},
-        {"TRUCK.L02", 33, 0, 17160, {4200 + 6 * 1560, 3800 + 5 * 1560, 0, 0}, {5330, 5850, 5980}},
+        {"TRUCK.L02", 33, 0, 17160, {4200 + 17160, 3800, 0, 0}, {5330, 5850, 5980}},
     };
     for (const Case& c : cases) {
         const std::string original = FileBytes(samples + "/Loads/" + c.name);
@@ -821,20 +825,18 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         ASSERT_TRUE(m) << c.name;
         EXPECT_EQ(m->CountLoadBoxes(), c.boxes) << c.name;
         EXPECT_GE(m->layers[0]->blocks.size(), c.outer_parts_min) << c.name;
+        if (c.boxes == 300) {
+            // Ten layers of 6 x 5 cases, with the pads under load layers 1 and 6; the last layer is current.
+            ASSERT_EQ(m->layers.size(), 11u);
+            for (std::size_t i = 1; i < 11; ++i) {
+                EXPECT_EQ(m->layers[i]->pad, (i == 1 || i == 6) ? 1 : 0) << i;
+                EXPECT_EQ(CLoadModel::CountLayerBoxes(m->layers[i]->blocks), 30) << i;
+            }
+            EXPECT_EQ(m->current_layer, 10);
+        }
         ASSERT_TRUE(SaveLoadFile(*m, path));
         const std::string saved = FileBytes(path);
-        ASSERT_EQ(saved.size(), original.size()) << c.name;
-        std::string compared = WithoutStatistics(saved);
-        std::string expected = original;
-        if (c.boxes == 300) {
-            // The pads lie under load layers 1 and 6; until layer splitting exists the read load has one layer, so
-            // only that pad survives. Compare the rest.
-            const std::size_t pads = expected.size() - 230 + 7;
-            EXPECT_EQ(uint8_t(saved[pads]), 0x04);  // counter 2: load layer 1
-            compared.replace(pads, 31, 31, '\0');
-            expected.replace(pads, 31, 31, '\0');
-        }
-        EXPECT_TRUE(compared == expected) << c.name;
+        EXPECT_TRUE(saved == original) << c.name;
         const SavedStatistics s = DecodeStatistics(saved);
         EXPECT_FLOAT_EQ(s.weight_kg, c.weight) << c.name;
         for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(s.axle_kg[i], c.axle_kg[i], 0.01) << c.name << i;
@@ -844,4 +846,116 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         EXPECT_TRUE(FileBytes(path) == saved) << c.name;
     }
     EXPECT_TRUE(host.MessageTexts().empty());
+}
+
+// Three boxes stacked in one column are three records at z = 0, h and 2h; a read of load type 1, 3 or 4 merges
+// them into one block, one of load type 2 makes three layers, and a save writes the three records again.
+TEST_F(LoadFileTest, StackedBoxesReadAsOneBlock) {
+    struct Case {
+        const char* code;
+        char digit;
+    };
+    const Case cases[] = {{"DPC", '1'}, {"LSU", '3'}, {"LSC", '4'}};
+    for (const Case& c : cases) {
+        const std::string path = dir_ / "loads/STACK.L01";
+        LoadFileBuilder b = PalletLoad(path);
+        b.type_code = c.code;
+        b.type_digit = c.digit;
+        b.boxes = {{1, 1, 0, 0, 0}, {1, 1, 0, 0, 20000}, {1, 1, 0, 0, 40000}};
+        const std::string original = b.Bytes();
+        dir_.Write("loads/STACK.L01", original);
+        auto m = Read(path);
+        ASSERT_TRUE(m) << c.code;
+        ASSERT_EQ(m->layers[1]->blocks.size(), 1u) << c.code;
+        const CBoxBlock& blk = *m->layers[1]->blocks[0];
+        EXPECT_EQ((std::array<int32_t, 3>{blk.nx, blk.ny, blk.nz}), (std::array<int32_t, 3>{1, 1, 3})) << c.code;
+        EXPECT_EQ(blk.z1 - blk.z0, 60000) << c.code;
+        ASSERT_TRUE(SaveLoadFile(*m, path));
+        EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == original) << c.code;
+    }
+    // Load type 2 reads three layers of one box each (the last one current) and writes them back as layers 1 to 3.
+    const std::string path = dir_ / "loads/STACK.L01";
+    LoadFileBuilder b = PalletLoad(path);
+    b.type_code = "DPL";
+    b.type_digit = '2';
+    b.boxes = {{1, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 20000, 2}, {1, 1, 0, 0, 40000, 3}};
+    const std::string original = b.Bytes();
+    dir_.Write("loads/STACK.L01", original);
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->layers.size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        ASSERT_EQ(m->layers[i]->blocks.size(), 1u) << i;
+        EXPECT_EQ(m->layers[i]->blocks[0]->z0, 0) << i;
+    }
+    EXPECT_EQ(m->current_layer, 3);
+    ASSERT_TRUE(SaveLoadFile(*m, path));
+    EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == original);
+}
+
+// A nested load of load type 4 joins its stacks, then its stacks side by side along the width; a nested load of
+// another type keeps its boxes as the file lists them.
+TEST_F(LoadFileTest, NestedVehicleLoadsMergeStacksThenAlongWidth) {
+    struct Case {
+        const char* code;
+        char digit;
+        std::vector<std::string> blocks;  // x0, y0, z0 in mm and counts
+    };
+    const Case cases[] = {
+        {"LSC", '4', {"0,0,0 1x2x2", "400,0,0 1x1x1"}},
+        {"DPC", '1', {"0,0,0 1x1x1", "0,0,200 1x1x1", "0,300,0 1x1x1", "0,300,200 1x1x1", "400,0,0 1x1x1"}},
+    };
+    for (const Case& c : cases) {
+        LoadFileBuilder inner = PalletLoad(dir_ / "loads/INNER.L01");
+        inner.type_code = c.code;
+        inner.type_digit = c.digit;
+        inner.outer_kind = 2;
+        inner.overhang_length = 0;
+        inner.boxes = {
+            {1, 1, 0, 0, 0}, {1, 1, 0, 0, 20000}, {1, 1, 0, 30000, 0}, {1, 1, 0, 30000, 20000}, {1, 1, 40000, 0, 0}};
+        dir_.Write("loads/INNER.L01", inner.Bytes());
+        const std::string outer_path = dir_ / "loads/OUTER.L02";
+        LoadFileBuilder outer = PalletLoad(outer_path);
+        TypeSpec nested;
+        nested.number = 2;
+        nested.kind = "400";
+        nested.nested_file = "INNER.L01";
+        outer.types.push_back(nested);
+        dir_.Write("loads/OUTER.L02", outer.Bytes());
+        auto m = Read(outer_path);
+        ASSERT_TRUE(m) << c.code;
+        ASSERT_TRUE(m->inner_types[1]->nested_model) << c.code;
+        std::vector<std::string> blocks;
+        for (const auto& blk : m->inner_types[1]->nested_model->layers[1]->blocks)
+            blocks.push_back(std::to_string(blk->x0 / 100) + "," + std::to_string(blk->y0 / 100) + "," +
+                             std::to_string(blk->z0 / 100) + " " + std::to_string(blk->nx) + "x" +
+                             std::to_string(blk->ny) + "x" + std::to_string(blk->nz));
+        std::sort(blocks.begin(), blocks.end());
+        EXPECT_EQ(blocks, c.blocks) << c.code;
+    }
+}
+
+// The whole read of a layered load: sixteen boxes stacked make sixteen layers, and the pad bit of counter 8 (load
+// layer 7) is the bit of counter 15 (load layer 14) as well.
+TEST_F(LoadFileTest, LayeredLoadReadsItsLayersWithSharedPadBits) {
+    const std::string path = dir_ / "loads/LAYERS.L03";
+    LoadFileBuilder b = PalletLoad(path);
+    b.type_code = "DPL";
+    b.type_digit = '2';
+    b.boxes = {};
+    for (int k = 0; k < 16; ++k) b.boxes.push_back(BoxSpec{1, 1, 0, 0, k * 20000, k + 1});
+    b.pad_counters = {8};
+    const std::string original = b.Bytes();
+    dir_.Write("loads/LAYERS.L03", original);
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->layers.size(), 17u);
+    EXPECT_EQ(m->current_layer, 16);
+    for (std::size_t i = 1; i < m->layers.size(); ++i) {
+        EXPECT_EQ(m->layers[i]->pad, (i == 7 || i == 14) ? 1 : 0) << i;
+        ASSERT_EQ(m->layers[i]->blocks.size(), 1u) << i;
+        EXPECT_EQ(m->layers[i]->blocks[0]->z0, 0) << i;
+    }
+    ASSERT_TRUE(SaveLoadFile(*m, path));
+    EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == original);
 }

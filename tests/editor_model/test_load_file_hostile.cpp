@@ -133,6 +133,9 @@ TEST_F(LoadFileHostile, AValueBeyondItsRangeIsRefusedAsDamaged) {
 
 TEST_F(LoadFileHostile, ValuesAtTheEdgesOfTheRangesRead) {
     LoadFileBuilder b = GoodLoad();
+    // A layered load: column building would push the boxes, which are far larger than their places, apart.
+    b.type_code = "DPL";
+    b.type_digit = '2';
     b.scale = 32767;
     b.outer_length = 8192;  // 268,427,264 units
     b.reference_length = 8192;
@@ -152,7 +155,8 @@ TEST_F(LoadFileHostile, ValuesAtTheEdgesOfTheRangesRead) {
     EXPECT_EQ(m->vehicle.axle_count, 4);
     // The negative overhang moves every box by its size: the stored edge value lands beyond it, still in 32 bits.
     int32_t highest_x = 0;
-    for (const auto& block : m->layers[1]->blocks) highest_x = std::max(highest_x, block->x);
+    for (std::size_t i = 1; i < m->layers.size(); ++i)
+        for (const auto& block : m->layers[i]->blocks) highest_x = std::max(highest_x, block->x);
     EXPECT_EQ(highest_x, kMaxFileUnits + m->header.iscale * 8191);
 }
 

@@ -61,7 +61,16 @@ public:
         calls.push_back("release " + Name(picture));
         BlankPictures::ReleaseSprites(model, picture);
     }
+    // Records the active picture, its rectangle and the boxes to show; the progress goes 0, 100.
+    void DrawLoad(CLoadModel& model, QPainter& painter, const std::function<void(int)>& progress) override {
+        calls.push_back("draw " + Name(model.view.active_picture));
+        drawn_rects.push_back(model.view.picture_rect);
+        drawn_boxes.push_back(model.pictures.boxes_shown);
+        BlankPictures::DrawLoad(model, painter, progress);
+    }
     std::vector<std::string> calls;
+    std::vector<PixelRect> drawn_rects;
+    std::vector<int32_t> drawn_boxes;
 };
 
 // The editor started in process on an installation of the test's own.

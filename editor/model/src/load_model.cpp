@@ -6,6 +6,7 @@
 
 #include "dovo/editor_model/text_support.hpp"
 #include "int_math.hpp"
+#include "model_steps.hpp"
 
 namespace dovo::editor {
 
@@ -527,7 +528,9 @@ void CLoadModel::Recompute(int picture, int force) { CurrentLoadSteps().Recomput
 void CLoadModel::RefreshViewTerms() { CurrentLoadSteps().RefreshViewTerms(*this); }
 void CLoadModel::ComputeOuterSize() { CurrentLoadSteps().ComputeOuterSize(*this); }
 void CLoadModel::ComputeDerivedSizes() { CurrentLoadSteps().ComputeDerivedSizes(*this); }
-int CLoadModel::CheckInnerTypes() { return CurrentLoadSteps().CheckInnerTypes(*this); }
+int CLoadModel::CheckInnerTypes(std::vector<std::string>* lines) {
+    return lines ? CheckModelInnerTypes(*this, lines) : CurrentLoadSteps().CheckInnerTypes(*this);
+}
 void CLoadModel::BuildColumns(BlockList& list) { CurrentLoadSteps().BuildColumns(*this, list); }
 void CLoadModel::SplitIntoLayers() { CurrentLoadSteps().SplitIntoLayers(*this); }
 void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) {

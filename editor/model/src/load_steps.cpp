@@ -1,7 +1,6 @@
-// The default steps of the load model: recomputation and the view terms, outer size and derived sizes, and
-// stand-ins for the operations that are not built yet (they keep a read load as the file gives it):
-// - CheckInnerTypes: reports nothing and leaves the header flags as read.
-// - BuildColumns, SplitIntoLayers, MergeBlocks, MergeStackedBlocks, MergeAlongWidth: leave the blocks as they are.
+// The default steps of the load model: recomputation and the view terms, outer size and derived sizes, the inner-type
+// check, column building, layer splitting and the block merges. The model calls them through the installed steps,
+// so a test can record their order.
 #include <algorithm>
 #include <cmath>
 
@@ -65,12 +64,12 @@ public:
         m.space.usable_width = ClampToInt32(int64_t(m.space.usable_y_to) - m.space.usable_y_from);
     }
 
-    int CheckInnerTypes(CLoadModel&) override { return 0; }
-    void BuildColumns(CLoadModel&, BlockList&) override {}
-    void SplitIntoLayers(CLoadModel&) override {}
-    void MergeBlocks(CLoadModel&, BlockList&, CBoxBlock*) override {}
-    void MergeStackedBlocks(CLoadModel&, BlockList&) override {}
-    void MergeAlongWidth(CLoadModel&, BlockList&) override {}
+    int CheckInnerTypes(CLoadModel& m) override { return CheckModelInnerTypes(m, nullptr); }
+    void BuildColumns(CLoadModel& m, BlockList& list) override { BuildModelColumns(m, list); }
+    void SplitIntoLayers(CLoadModel& m) override { SplitModelIntoLayers(m); }
+    void MergeBlocks(CLoadModel&, BlockList& list, CBoxBlock* excluded) override { MergeListBlocks(list, excluded); }
+    void MergeStackedBlocks(CLoadModel&, BlockList& list) override { MergeListStacked(list); }
+    void MergeAlongWidth(CLoadModel&, BlockList& list) override { MergeListAlongWidth(list); }
 };
 
 LoadSteps* g_steps = nullptr;

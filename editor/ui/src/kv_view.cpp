@@ -1,15 +1,19 @@
 #include "dovo/editor_ui/kv_view.hpp"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <charconv>
 #include <cstdio>
 
 #include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/about_dlg.hpp"
+#include "dovo/editor_ui/dialogs.hpp"
 #include "dovo/editor_ui/ids.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
+#include "dovo/ui/framework/printing.hpp"
 #include "dovo/win/text.hpp"
 
 namespace dovo::editor {
@@ -87,7 +91,10 @@ std::string FormatFixed(double value, int width, int precision) {
 int CKvView::PictureMargin(int load_type) { return load_type == kLoadTypeVehicle ? 85 : 45; }
 
 // --- The view ------------------------------------------------------------------------------------------------------
-CKvView::CKvView(ViewRole role, LoadPictures& pictures) : role_(role), pictures_(pictures) {}
+CKvView::CKvView(ViewRole role, LoadPictures& pictures) : role_(role), pictures_(pictures) {
+    Commands().Add(cmd::kFilePrint, [this] { OnFilePrint(); });
+    Commands().Add(cmd::kFilePrintPreview, [this] { OnFilePrintPreview(); });
+}
 
 CKvView::~CKvView() = default;
 
@@ -101,6 +108,9 @@ void CKvView::OnUpdate(ui::View*, long hint, void*) {
         return;
     }
     SetFrameTitle();
+    if (auto* select_box = dynamic_cast<CSelectBoxDlg*>(doc->select_box_dialog.data())) {
+        select_box->RefreshControls();
+    }
     switch (ActionForHint(hint, role_)) {
     case HintAction::Nothing: break;
     case HintAction::Invalidate: Invalidate(); break;
@@ -267,6 +277,114 @@ void CKvView::DrawLoadDimensions(QPainter& painter) const {
     }
     painter.drawText(value_band, kCentred, QString::fromStdString(values));
     painter.restore();
+}
+
+// --- Printing ------------------------------------------------------------------------------------------------------
+namespace {
+
+constexpr int kPrintingText = 2508;
+constexpr int kPrintingDoneText = 2509;
+constexpr std::size_t kHeaderLineLimit = 79;
+// Fields of the load header on the printed page: the load's name, its stamp, its description.
+constexpr std::size_t kHeaderName = 10, kHeaderNameWidth = 8;
+constexpr std::size_t kHeaderStamp = 36, kHeaderStampWidth = 8;
+constexpr std::size_t kHeaderDescription = 366, kHeaderDescriptionWidth = 25;
+
+}  // namespace
+
+std::string CKvView::PrintHeaderText() const {
+    const CKvDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return {};
+    }
+    const auto& header = doc->Model().image.header;
+    std::string text = DictText(text::kLoadTitle) + ": " +
+                       FixedFieldString(header.data() + kHeaderName, kHeaderNameWidth) + "  (" +
+                       FixedFieldString(header.data() + kHeaderStamp, kHeaderStampWidth) + ") <" +
+                       FixedFieldString(header.data() + kHeaderDescription, kHeaderDescriptionWidth) + ">  ";
+    if (text.size() > kHeaderLineLimit) {
+        text.resize(kHeaderLineLimit);
+    }
+    return text;
+}
+
+bool CKvView::OnPreparePrinting(ui::PrintInfo& info) {
+    info.min_page = info.max_page = 1;
+    return DoPreparePrinting(info);
+}
+
+void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
+    CKvDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return;
+    }
+    CLoadModel& m = doc->Model();
+    const QRect page =
+        info.draw_rect.isValid() ? info.draw_rect : QRect(0, 0, painter.device()->width(), painter.device()->height());
+    const int h = page.height();
+    painter.save();
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, painter.device()->logicalDpiY() * 5 / 32));
+    font.setWeight(QFont::Normal);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect header_rect(QPoint(page.left() + h / 8, 0), QPoint(page.right() - h / 8, h / 5));
+    painter.drawText(header_rect, Qt::AlignCenter | Qt::TextSingleLine, ToQt(PrintHeaderText()));
+
+    // Everything the two drawings change is put back afterwards.
+    const ViewState saved_view = m.view;
+    const int32_t saved_boxes_shown = m.pictures.boxes_shown;
+    const auto progress = [this](int percent) { OnProgress(percent); };
+
+    printing_second_picture_ = false;
+    m.view.picture_rect_3d = {page.left() + h / 8, h / 4, page.right() - h / 8, 11 * h / 20};
+    m.Recompute(kPicture3D, 1);
+    m.pictures.boxes_shown = m.CountAllBoxes();
+    pictures_.DrawLoad(m, painter, progress);
+
+    printing_second_picture_ = true;
+    m.view.picture_rect_layer = {page.left() + h / 8, 13 * h / 20, page.right() - h / 8, 19 * h / 20};
+    m.Recompute(kPictureLayer, 1);
+    m.pictures.boxes_shown = m.CountAllBoxes();
+    pictures_.DrawLoad(m, painter, progress);
+    printing_second_picture_ = false;
+
+    m.view = saved_view;
+    if (saved_view.active_picture == kPictureLayer || saved_view.active_picture == kPicture3D) {
+        // The block extents follow the picture that was active before; its fit is the one it had.
+        m.Recompute(saved_view.active_picture, 1);
+        m.view = saved_view;
+    }
+    m.pictures.boxes_shown = saved_boxes_shown;
+    painter.restore();
+    SetStatusText("");
+}
+
+void CKvView::OnProgress(int percent) {
+    const long n = percent / 2 + (printing_second_picture_ ? 50 : 0);
+    SetStatusText(DictText(kPrintingText) + " " + std::to_string(n) + "% " + DictText(kPrintingDoneText));
+}
+
+void CKvView::OnEndPrinting(ui::PrintInfo&) {
+    if (CKvDoc* doc = GetDocument()) {
+        doc->UpdateAllViews(nullptr, hint::kLayerEdited);
+    }
+}
+
+void CKvView::OnFilePrint() {
+    if (ui::Application* app = ui::Application::Current()) {
+        app->Printing().Print(*this);
+    }
+}
+
+void CKvView::OnFilePrintPreview() {
+    const bool started = DoPrintPreview([](ui::MainFrame& frame, ui::View& view, ui::PrintService& printing,
+                                           const ui::PrintInfo& info) -> std::unique_ptr<ui::PreviewView> {
+        return std::make_unique<CPrintPreview>(frame, view, printing, info);
+    });
+    if (!started) {
+        ShowAppMessage("The command could not be carried out.");
+    }
 }
 
 }  // namespace dovo::editor

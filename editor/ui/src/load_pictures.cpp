@@ -116,3 +116,19 @@ void DrawingPictures::Forget(const CLoadModel&) {
 std::unique_ptr<LoadPictures> MakeLoadPictures() { return std::make_unique<DrawingPictures>(); }
 
 }  // namespace dovo::editor
+
+namespace dovo::editor {
+
+void BlankPictures::DrawLoad(CLoadModel&, QPainter&, const std::function<void(int)>& progress) {
+    if (progress) {
+        progress(0);
+        progress(100);
+    }
+}
+
+void DrawingPictures::DrawLoad(CLoadModel& model, QPainter& painter, const std::function<void(int)>& progress) {
+    LoadDrawing drawing(model, painter);
+    drawing.DrawLoad(progress);
+}
+
+}  // namespace dovo::editor

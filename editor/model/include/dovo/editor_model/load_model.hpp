@@ -11,6 +11,10 @@
 // - CLoadLayer owns the blocks of its block list and, separately, the deep copies in its merged copy. Its
 //   block-pointer list holds the same objects as its block list and owns none of them.
 // - CBoxBlock::inner_type points at an inner type owned by the model (inner, outer or merged block types).
+// - The block operations (merging, splitting, gathering) pass a block between a layer's list and their own working
+//   sets by moving its unique_ptr; a merged or replaced block is deleted as it leaves its list. A block pointer held
+//   across such a call (the view's selection) stays valid only for the block the call excludes or returns. After
+//   the read, CLoadLayer::block_pointers may therefore name deleted blocks: nothing reads them once the read is done.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -81,6 +85,11 @@ public:
 
     // Its inner type's orientation class, 1 without an inner type.
     int GetOrientationClass() const;
+    // Whether the footprints (x and y, open intervals) of two blocks overlap.
+    static bool FootprintOverlaps(const CBoxBlock& a, const CBoxBlock& b);
+    // The block becomes new_nx by new_ny boxes of the same size: a kept start keeps x0 (y0), else x1 (y1) stays and
+    // x0 (y0) and the origin follow.
+    void SetCounts(int32_t new_nx, int32_t new_ny, bool keep_x_start, bool keep_y_start);
 
     int32_t box_number = 0;
     int32_t orientation = 0;
@@ -436,12 +445,126 @@ public:
     void RefreshViewTerms();
     void ComputeOuterSize();
     void ComputeDerivedSizes();
-    int CheckInnerTypes();
+    // Inner-type counts against the two counts of each type's record: sets the header flags at 94 and 96 and, with a
+    // line sink, adds a "W" line per type that falls short or goes over; 1 when any type did. Without a sink it runs
+    // through the installed steps (a save calls it so).
+    int CheckInnerTypes(std::vector<std::string>* lines = nullptr);
     void BuildColumns(BlockList& list);
     void SplitIntoLayers();
+    // Merging (through the installed steps). MergeBlocks: sweeps over the list until none merges anything; a block
+    // takes in later blocks of its type and orientation that continue it upwards or downwards, along y or along x
+    // with the same counts across. MergeStackedBlocks: blocks at the same x0, y0 stacked on each other.
+    // MergeAlongWidth: blocks at the same x0, z0 with the same nz side by side along y.
     void MergeBlocks(BlockList& list, CBoxBlock* excluded = nullptr);
     void MergeStackedBlocks(BlockList& list);
     void MergeAlongWidth(BlockList& list);
+
+    // Block tests, on the view extents of one block list. HasOverlap: two blocks overlap on x, y and z by more
+    // than one millimetre less one unit. FindCollision: the first other block that overlaps the block strictly
+    // (touching is no collision). IsOutsideOuter: a block reaches beyond the usable area. IsSpanFreeX: false when a
+    // block standing at z0 = level lies within a <= x0, x1 <= b and reaches across y = c; IsSpanFreeY likewise
+    // with x and y exchanged.
+    bool HasOverlap(const BlockList& list) const;
+    static CBoxBlock* FindCollision(const BlockList& list, const CBoxBlock& block);
+    bool IsOutsideOuter(const BlockList& list) const;
+    static bool IsSpanFreeX(const BlockList& list, int32_t level, int32_t a, int32_t b, int32_t c);
+    static bool IsSpanFreeY(const BlockList& list, int32_t level, int32_t a, int32_t b, int32_t c);
+
+    // Layer operations. Most start with a forced recompute of the layer picture, so that the extents are the
+    // model's own, and move blocks by their origins (the extents follow at the next recompute). L and W are the view
+    // length and width of the layer picture. Refusals beep (and tell why in the status bar or a message box) and
+    // change nothing.
+    struct LayerExtents {
+        int32_t x_min = 0, x_max = 0, y_min = 0, y_max = 0, z_min = 0, z_max = 0;
+    };
+    static LayerExtents GetLayerExtents(const BlockList& list);
+    void CenterLayer(CLoadLayer& layer);
+    void CenterLayerLength(CLoadLayer& layer);
+    void CenterLayerWidth(CLoadLayer& layer);
+    void CenterAllLayers();
+    void CenterAllLayersLength();
+    void CenterAllLayersWidth();
+    void AlignLayerLengthStart(CLoadLayer& layer);
+    void AlignLayerLengthEnd(CLoadLayer& layer);
+    void AlignLayerWidthStart(CLoadLayer& layer);
+    void AlignLayerWidthEnd(CLoadLayer& layer);
+    // A quarter turn of the layer, then centred; a beep when the turned layer would not fit.
+    void TurnLayer(CLoadLayer& layer);
+    // Mirror images along the length and along the width; the orientation codes follow the orientation class.
+    void FlipLayerLength(CLoadLayer& layer);
+    void FlipLayerWidth(CLoadLayer& layer);
+    // A copy of the layer inserted after it (it becomes current); false when empty or too high.
+    bool CopyLayer(CLoadLayer& layer);
+    bool CopyLayerBlocks(CLoadLayer& target, const CLoadLayer& source);
+    // The current layer exchanged with its neighbour; the current index follows it.
+    void MoveLayerDown();
+    void MoveLayerUp();
+    // An empty layer on top (current); false when the list is full or the load reaches the height limit.
+    bool NewLayer();
+    // The current layer goes, unless it is the only load layer.
+    void DeleteLayer();
+    // Load type 1 columns: every column grown to the height limit, or cut to its lowest box.
+    void ColumnsToMax();
+    void ColumnsToMin();
+    // The overhang in inches (English units) or millimetres; SetOverhang checks and stores a new one.
+    struct Overhang {
+        double length = 0, width = 0;
+    };
+    Overhang GetOverhang() const;
+    bool SetOverhang(double length, double width);
+    // Every layer's blocks moved so that the layer's smallest x0 and y0 are 0.
+    void NormalizeLayerOrigins();
+
+    // Restriction checks, on the current view extents, bases and statistics (a recompute of the layer picture comes
+    // first). CheckRestrictions runs them in their order, adds one line per finding to the sink when there is one
+    // ("V" violation, "W" warning, "I" information, then the text) and sets stats.violation.
+    void CheckRestrictions(std::vector<std::string>* lines);
+    // "I" and the dictionary text; nothing without a sink.
+    static void AddRestrictionLine(std::vector<std::string>* lines, int text_id);
+    // Every load layer supported: blocks above a layer's floor by the blocks of the layer whose tops lie within 3
+    // units under them, blocks on the floor by the layer below; two thirds of the footprint count as supported.
+    bool CheckSupport() const;
+    bool CheckLayerSupport(const BlockList& list) const;
+    bool CheckLayerOnLayer(const BlockList& list, const BlockList& below) const;
+    // The load (with the pad under a top frame) higher than its maximum height and half a millimetre.
+    bool CheckHeight() const;
+    // False when a column of a load of load type 1 mixes inner types.
+    bool CheckColumns(const BlockList& list) const;
+    // The centre of gravity within its tolerance radius of the middle and below its maximum height.
+    bool CheckCenterOfGravity() const;
+    // Another block of the list reaches above the block's z0 over its footprint.
+    static bool IsMoveOverlapping(const BlockList& list, const CBoxBlock& block);
+    // A block off the layer's floor or more than one box high, or tops that differ by more than 3 units.
+    static bool IsLayerUneven(const BlockList& list);
+
+    // Block changes. Points and the band are in view client pixels of the layer picture.
+    // SplitBlockAt: the single box under the point becomes a block of its own, appended last and returned; the
+    // rest merges again. Null when no box lies under the point (nothing is lost).
+    CBoxBlock* SplitBlockAt(BlockList& list, CBoxBlock* block, int32_t px, int32_t py);
+    // ExplodeBlock: the block's single boxes spread over the span (a gap between neighbours); the block goes.
+    void ExplodeBlock(BlockList& list, CBoxBlock* block, int32_t span_x, int32_t span_y);
+    // ExplodeAllBlocks: every block becomes single boxes; the list receives them in reverse order of creation.
+    static void ExplodeAllBlocks(BlockList& list);
+    // DropBlock: the boxes of the template's type and orientation inside the band (first corner where the drag
+    // started) gathered into one block, returned; null without a box under the first corner.
+    CBoxBlock* DropBlock(BlockList& list, const CBoxBlock* templ, const PixelRect& band);
+    // GrowStack: one box more on top; false (and the block as it was) when that collides or passes the height limit.
+    bool GrowStack(CLoadLayer& layer, CBoxBlock& block) const;
+    // RotateBlock: the next (direction not 0) or previous code of its group of four; the footprint turns about its
+    // centre (anchor 0) or keeps the corner (x0, y0), (x0, y1), (x1, y0) or (x1, y1) (anchors 1 to 4).
+    static void RotateBlock(CBoxBlock& block, int direction, int anchor);
+    // DropToRest: the block sinks onto what lies below it, else onto the floor; true when it stood at z0 <= 0 and
+    // nothing was done.
+    bool DropToRest(BlockList& list, CBoxBlock& block) const;
+    // ClampMove: moves the block by up to (dx, dy) inside the usable area without colliding, settling it onto the
+    // blocks below; a forced move (or a block that collides already) moves at once and is lifted onto what it
+    // covers. dx and dy return what is left of the move.
+    void ClampMove(BlockList& list, CBoxBlock& block, int32_t& dx, int32_t& dy, bool forced) const;
+    // ClampResize: drags the edges of handle 1 to 8 (1 high y, 2 low y, 3 low x, 4 high x, 5 low x and high y, 6
+    // high x and high y, 7 low x and low y, 8 high x and low y) by (dx, dy) without colliding; never smaller than
+    // its counts times the box size. dx and dy return what is left of the growth.
+    void ClampResize(BlockList& list, CBoxBlock& block, int32_t& dx, int32_t& dy, int handle, int32_t box_size_x,
+                     int32_t box_size_y) const;
 
     // The load file's records, byte for byte (a new model has zeros).
     LoadFileImage image;

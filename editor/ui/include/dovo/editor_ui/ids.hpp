@@ -32,6 +32,23 @@ inline constexpr int kAlignWidthStart = 4017;
 inline constexpr int kCentreLength = 4018;
 inline constexpr int kCentreWidth = 4019;
 inline constexpr int kCentreBoth = 4020;
+// The pattern-layer commands (no menu item sends them).
+inline constexpr int kPatternFirst = 4000;
+inline constexpr int kPatternLast = 4013;
+// The buttons in the views: the 3D view's directions, the display switches, redraw and the layer steps.
+inline constexpr int kViewAngle1 = 2000;  // to 2003: isometric from corners 1 to 4
+inline constexpr int kViewSide1 = 2004;
+inline constexpr int kViewFront1 = 2005;
+inline constexpr int kViewSide3 = 2006;
+inline constexpr int kViewFront3 = 2007;
+inline constexpr int kToggleWhite = 2008;
+inline constexpr int kToggleCaptions = 2009;
+inline constexpr int kToggleMarkedFaces = 2010;
+inline constexpr int kToggleDetailed = 2011;
+inline constexpr int kRedraw = 2012;
+inline constexpr int kNextLayer = 2014;
+inline constexpr int kPrevLayer = 2015;
+inline constexpr int kViewTop = 2016;
 }  // namespace cmd
 
 // --- Dictionary texts ------------------------------------------------------------------------------------------------
@@ -85,6 +102,20 @@ inline constexpr int kReferenceDimensions = 2000;
 inline constexpr int kFront = 2173;
 // The Exit question.
 inline constexpr int kExitQuestion = 2056;
+// Saving.
+inline constexpr int kSaveViolation = 2052;
+inline constexpr int kSaveAnyway = 2053;
+inline constexpr int kSaveKeepsStored = 2054;
+inline constexpr int kSaveEmpty = 2055;
+// The pattern-layer commands.
+inline constexpr int kPatternFourLayers = 2328;
+inline constexpr int kNotChanged = 2324;
+inline constexpr int kCopyLayer3To4 = 2337;
+inline constexpr int kAddFourthLayer = 2338;
+inline constexpr int kCopyLayer1To4 = 2339;
+inline constexpr int kRepeatPattern = 2340;
+inline constexpr int kNeedsFourLayers = 2341;
+inline constexpr int kDeleteLayer4 = 2342;
 // About.
 inline constexpr int kAboutCaption = 2163;
 inline constexpr int kAboutVersion = 2164;

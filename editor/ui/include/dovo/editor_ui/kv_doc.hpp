@@ -35,6 +35,9 @@ inline constexpr long kAxlesAndZones = 14;
 inline constexpr long kNothing = 3000;
 }  // namespace hint
 
+// The load number a path gives: the value of the leading digits of its last two characters (0 when none).
+int LoadNumberFromPath(const std::string& path);
+
 class CKvDoc : public ui::Document, public LoadDocument {
 public:
     explicit CKvDoc(CKvApp& app);
@@ -62,6 +65,41 @@ public:
     // One above the other for a vehicle load, else side by side.
     void OnWindowTile();
 
+    // Save and end: the restriction check, the question when it finds a violation (or the message when the load is
+    // empty), the load number from the path's last two characters, the write, then the editor ends. A failed or
+    // refused write has told why; the editor then stays open with the edits.
+    void OnSaveAndUpdate();
+    void OnSaveAsNewLoad();
+    // Centring of all layers; aligning of the current layer; columns of a load of load type 1.
+    void OnCenterLoadLength();
+    void OnCenterLoadWidth();
+    void OnCenterLoadBoth();
+    void OnAlign(int command);
+    void OnColumnsToMax();
+    void OnColumnsToMin();
+    // The dialogs.
+    void OnLayerEditor();
+    void OnViewRestrictions();
+    void OnStatistics();
+    void OnSelectBox();
+    void OnOverhang();
+    void OnTurnLayer();
+    void OnAutoUpdate();
+    // The 3D view's direction (buttons 2000 to 2007, and 2016) and the display switches (2008 to 2011).
+    void OnViewDirection(int command);
+    void OnToggleDisplay(int command);
+    void OnRedraw();
+    void OnNextLayer();
+    void OnPrevLayer();
+    void OnViewTopFrame();
+    void OnViewCornerPosts();
+    void OnViewLoadMarks();
+    void OnViewAxles();
+    void OnViewZones();
+    // The pattern-layer commands 4000 to 4013.
+    void OnPatternCommand(int command);
+    void OnUpdatePatternCommand(int command, ui::CommandState& state) const;
+
     // Auto Update: the 3D view follows every block edit (on at start).
     bool auto_update = true;
     // The modeless Select Box dialog while it exists.
@@ -69,6 +107,9 @@ public:
 
 private:
     void SetOwner();
+    void SaveAndEnd(const std::string& path, bool with_keep_text);
+    void EndEditor();
+    void Hint(long hint) { UpdateAllViews(nullptr, hint); }
 
     CKvApp& app_;
     LoadPictures& pictures_;  // forgets the model's pictures when it goes

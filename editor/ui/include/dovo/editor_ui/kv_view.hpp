@@ -68,6 +68,18 @@ public:
     // The left margin of the picture for a load type.
     static int PictureMargin(int load_type);
 
+    // Printing: one page with a header line, the 3D picture in the upper band and the plan in the lower one. The
+    // view state the pages change is put back afterwards, so the views and a preview keep their own scale.
+    bool OnPreparePrinting(ui::PrintInfo& info) override;
+    void OnPrint(QPainter& painter, ui::PrintInfo& info) override;
+    void OnEndPrinting(ui::PrintInfo& info) override;
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // The status text while a page is drawn: the picture's percentage counts half (the second from 50).
+    void OnProgress(int percent);
+    // The header line: the editor's name and three fields of the load's header, at most 79 characters.
+    std::string PrintHeaderText() const;
+
 private:
     void Rebuild();
     void ReleaseSprites();
@@ -77,6 +89,7 @@ private:
     ViewRole role_;
     LoadPictures& pictures_;
     CBoxBlock* selected_block_ = nullptr;  // belongs to the current layer's block list
+    bool printing_second_picture_ = false;
 };
 
 }  // namespace dovo::editor

@@ -6,7 +6,10 @@
 // the drawing places them).
 #include <QImage>
 
+class QPainter;
+
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -28,6 +31,8 @@ public:
     virtual const QImage* Picture(const CLoadModel& model, int picture) const = 0;
     // The model is going away: anything kept for it goes too.
     virtual void Forget(const CLoadModel& model) = 0;
+    // Draws the active picture's whole scene straight onto the painter (printing), telling the percentage done.
+    virtual void DrawLoad(CLoadModel& model, QPainter& painter, const std::function<void(int)>& progress) = 0;
 };
 
 // The rectangle of a picture in the model's view state.
@@ -44,6 +49,8 @@ public:
     void ReleaseSprites(CLoadModel& model, int picture) override;
     const QImage* Picture(const CLoadModel& model, int picture) const override;
     void Forget(const CLoadModel& model) override;
+    // Nothing drawn; the progress goes from 0 to 100.
+    void DrawLoad(CLoadModel& model, QPainter& painter, const std::function<void(int)>& progress) override;
 
 protected:
     // The picture to draw into, or null.
@@ -66,6 +73,7 @@ public:
     void ReleaseSprites(CLoadModel& model, int picture) override;
     const QImage* Picture(const CLoadModel& model, int picture) const override;
     void Forget(const CLoadModel& model) override;
+    void DrawLoad(CLoadModel& model, QPainter& painter, const std::function<void(int)>& progress) override;
 };
 
 // The pictures the program uses (the benchmarks take the same).

@@ -1,0 +1,517 @@
+#include "dovo/editor_ui/dialogs.hpp"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/kv_doc.hpp"
+#include "dovo/ui/hooks.hpp"
+#include "dovo/win/numbers.hpp"
+#include "dovo/win/profile.hpp"
+#include "dovo/win/text.hpp"
+
+namespace dovo::editor {
+
+namespace {
+
+constexpr double kPoundsPerKg = 2.20462;
+constexpr double kInchesPerMm = 0.03937;
+
+// Dictionary texts of the dialogs.
+constexpr int kStatisticsCaption = 2143;
+constexpr int kRestrictionsCaption = 2144;
+constexpr int kSelectBoxCaption = 2145;
+constexpr int kCloseText = 2162;
+constexpr int kAxleText = 2249;
+constexpr int kZoneText = 2250;
+constexpr int kBoxesText = 2510;
+constexpr int kBoxShareText = 2511;
+constexpr int kWeightText = 2512;
+constexpr int kWeightShareText = 2513;
+constexpr int kTotalText = 2514;
+constexpr int kHeightText = 2515;
+constexpr int kWidthText = 2516;
+constexpr int kLengthText = 2517;
+constexpr int kOverhangNotANumber = 2329;
+
+constexpr char kPositionSection[] = "Window Positions";
+constexpr char kPositionX[] = "xTypeSel";
+constexpr char kPositionY[] = "yTypeSel";
+
+QString ToQt(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
+
+std::string IntText(long long value) { return std::to_string(value); }
+
+}  // namespace
+
+std::string FixedText(double value, int decimals) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) {
+        return "0";
+    }
+    return std::string(buffer, result.ptr);
+}
+
+bool ParseNumberText(const std::string& text, double& value) {
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return false;
+    }
+    const char* begin = text.data() + first;
+    const char* end = text.data() + text.size();
+    if (*begin == '+') {
+        ++begin;
+    }
+    double parsed = 0;
+    const auto result = std::from_chars(begin, end, parsed);
+    if (result.ec != std::errc() || !std::isfinite(parsed)) {
+        return false;
+    }
+    for (const char* p = result.ptr; p != end; ++p) {
+        if (*p != ' ' && *p != '\t') {
+            return false;
+        }
+    }
+    value = parsed;
+    return true;
+}
+
+// --- Load Statistics -------------------------------------------------------------------------------------------------
+
+std::vector<std::string> ShareTexts(const std::vector<double>& values, double total) {
+    std::vector<std::string> texts(values.size());
+    if (total == 0 || values.empty()) {
+        return texts;
+    }
+    double running = 0;
+    double shown = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        running += values[i] * 100 / total;
+        const double part = i + 1 == values.size() ? 100 - shown : std::trunc(running - shown);
+        shown += part;
+        texts[i] = FixedText(part, 0) + "%";
+    }
+    return texts;
+}
+
+namespace {
+
+class TableWriter {
+public:
+    TableWriter(StatisticsTable& table, int rows, int cols) : table_(table) {
+        table.rows = rows;
+        table.cols = cols;
+        table.cells.assign(std::size_t(rows), std::vector<std::string>(std::size_t(cols)));
+    }
+    void Set(int row, int col, std::string text) {
+        if (row >= 0 && row < table_.rows && col >= 0 && col < table_.cols) {
+            table_.cells[std::size_t(row)][std::size_t(col)] = std::move(text);
+        }
+    }
+
+private:
+    StatisticsTable& table_;
+};
+
+// Counts, count shares, weights and weight shares of the inner types in four rows from `row`.
+void WriteTypeRows(TableWriter& out, const CLoadModel& model, int row, double weight_factor) {
+    std::vector<double> counts, weights;
+    for (const auto& type : model.inner_types) {
+        counts.push_back(model.CountInnerTypeBoxes(type.get()));
+        weights.push_back(model.GetInnerTypeWeight(type.get()) * weight_factor);
+    }
+    const std::vector<std::string> count_shares = ShareTexts(counts, model.CountLoadBoxes());
+    const std::vector<std::string> weight_shares = ShareTexts(weights, model.GetLoadWeight() * weight_factor);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const int col = int(i) + 1;
+        out.Set(row, col, IntText((long long)counts[i]));
+        out.Set(row + 1, col, count_shares[i]);
+        out.Set(row + 2, col, FixedText(weights[i], 2));
+        out.Set(row + 3, col, weight_shares[i]);
+    }
+}
+
+}  // namespace
+
+StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model) {
+    StatisticsTable table;
+    const int t = int(model.inner_types.size());
+    const double weight_factor = model.header.english ? kPoundsPerKg : 1.0;
+    const double load_weight = model.GetLoadWeight() * weight_factor;
+    const int load_type = model.header.load_type;
+    const bool known = load_type >= kLoadTypeColumns && load_type <= kLoadTypeVehicle;
+
+    if (known) {
+        const bool vehicle = load_type == kLoadTypeVehicle;
+        const int axles = vehicle ? std::clamp(model.vehicle.axle_count, 0, 4) : 0;
+        const int zones = vehicle ? std::clamp(model.vehicle.zone_count, 0, 3) : 0;
+        TableWriter out(table, 6, t + 2 + axles + zones);
+        for (int i = 0; i < t; ++i) {
+            out.Set(0, i + 1, model.inner_types[std::size_t(i)]->short_name);
+        }
+        out.Set(1, 0, DictText(kBoxesText));
+        out.Set(2, 0, DictText(kBoxShareText));
+        out.Set(3, 0, DictText(kWeightText));
+        out.Set(4, 0, DictText(kWeightShareText));
+        WriteTypeRows(out, model, 1, weight_factor);
+        int col = t + 1;
+        const auto write_part = [&](const std::string& header, double part) {
+            out.Set(0, col, header);
+            out.Set(3, col, FixedText(part, 2));
+            out.Set(4, col,
+                    load_weight == 0 ? std::string() : FixedText(std::trunc(part * 100 / load_weight), 0) + "%");
+            ++col;
+        };
+        for (int k = 1; k <= axles; ++k) {
+            // The axle's part of the load: its computed load less the unladen load it starts from.
+            const double unladen = ReadFloat(model.image.axle_record.data() + 50 + 4 * (k - 1));
+            const double part = (model.stats.axle_loads[std::size_t(k - 1)] - unladen) * weight_factor;
+            write_part(DictText(kAxleText) + " " + IntText(k), part);
+        }
+        for (int z = 1; z <= zones; ++z) {
+            write_part(DictText(kZoneText) + " " + IntText(z),
+                       model.stats.zone_loads[std::size_t(z - 1)] * weight_factor);
+        }
+        out.Set(0, col, DictText(kTotalText));
+        out.Set(1, col, IntText(model.CountLoadBoxes()));
+        out.Set(3, col, FixedText(load_weight, 2));
+        return table;
+    }
+
+    // A load type the editor does not know: one row per load layer, top layer first.
+    const int n = std::max(1, int(model.layers.size()));
+    TableWriter out(table, n + 4, t + 6);
+    for (int i = 0; i < t; ++i) {
+        out.Set(0, i + 1, model.inner_types[std::size_t(i)]->short_name);
+    }
+    out.Set(0, t + 1, DictText(kTotalText));
+    out.Set(0, t + 2, DictText(kWeightText));
+    out.Set(0, t + 3, DictText(kHeightText));
+    out.Set(0, t + 4, DictText(kWidthText));
+    out.Set(0, t + 5, DictText(kLengthText));
+    const auto length_text = [&](int32_t units) {
+        return model.header.english ? FixedText(model.UnitsToMm(units) * kInchesPerMm, 2)
+                                    : IntText(model.UnitsToMmRounded(units));
+    };
+    for (int row = 1; row < n; ++row) {
+        const int layer_index = n - row;
+        const CLoadLayer* layer = model.GetLayer(layer_index);
+        if (layer == nullptr) {
+            continue;
+        }
+        out.Set(row, 0, IntText(layer_index));
+        for (int i = 0; i < t; ++i) {
+            out.Set(row, i + 1,
+                    IntText(CLoadModel::CountLayerTypeBoxes(layer->blocks, model.inner_types[std::size_t(i)].get())));
+        }
+        out.Set(row, t + 1, IntText((long long)layer->blocks.size()));
+        out.Set(row, t + 2, FixedText(CLoadModel::GetLayerWeight(layer->blocks) * weight_factor, 2));
+        const CLoadModel::LayerExtents extents = CLoadModel::GetLayerExtents(layer->blocks);
+        out.Set(row, t + 3, length_text(layer->top));
+        out.Set(row, t + 4, length_text(extents.y_max - extents.y_min));
+        out.Set(row, t + 5, length_text(extents.x_max - extents.x_min));
+    }
+    out.Set(n, 0, DictText(kTotalText));
+    out.Set(n + 1, 0, DictText(kBoxShareText));
+    out.Set(n + 2, 0, DictText(kWeightText));
+    out.Set(n + 3, 0, DictText(kWeightShareText));
+    WriteTypeRows(out, model, n, weight_factor);
+    out.Set(n, t + 1, IntText(model.CountLoadBoxes()));
+    out.Set(n + 2, t + 2, FixedText(load_weight, 2));
+    return table;
+}
+
+CLoadStatisticsDlg::CLoadStatisticsDlg(const CLoadModel& model, QWidget* parent)
+    : ui::Dialog("LoadStatistics", parent), model_(model) {
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName(QStringLiteral("1039"));
+    grid_->setGeometry(MapDialogRect(10, 10, 302, 137));
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    ok->setGeometry(MapDialogRect(143, 158, 50, 14));
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { done(ui::kDialogOk); });
+    const QRect size = MapDialogRect(0, 0, 322, 179);
+    resize(size.width(), size.height());
+}
+
+bool CLoadStatisticsDlg::OnInitDialog() {
+    setWindowTitle(ToQt(DictText(kStatisticsCaption)));
+    const StatisticsTable table = BuildLoadStatisticsTable(model_);
+    grid_->clear();
+    grid_->setRowCount(table.rows);
+    grid_->setColumnCount(table.cols);
+    for (int row = 0; row < table.rows; ++row) {
+        for (int col = 0; col < table.cols; ++col) {
+            grid_->setItem(row, col, new QTableWidgetItem(ToQt(table.At(row, col))));
+        }
+    }
+    if (table.rows > 1 && table.cols > 1) {
+        grid_->setCurrentCell(1, 1);
+    }
+    return true;
+}
+
+// --- Check Restrictions ----------------------------------------------------------------------------------------------
+
+std::vector<RestrictionRow> RestrictionRows(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    std::vector<RestrictionRow> rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines) {
+        const char kind = line.empty() ? '\0' : line[0];
+        const QColor color = kind == 'V' ? QColor(255, 0, 0) : kind == 'I' ? QColor(0, 0, 0) : QColor(0, 0, 255);
+        rows.push_back({line.empty() ? std::string() : line.substr(1), color});
+    }
+    return rows;
+}
+
+CRestrictionsDlg::CRestrictionsDlg(CLoadModel& model, QWidget* parent)
+    : ui::Dialog("Restrictions", parent), model_(model) {
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("155"));
+    list_->setGeometry(MapDialogRect(6, 8, 259, 167));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    ok->setGeometry(MapDialogRect(110, 180, 50, 14));
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { done(ui::kDialogOk); });
+    const QRect size = MapDialogRect(0, 0, 271, 200);
+    resize(size.width(), size.height());
+}
+
+bool CRestrictionsDlg::OnInitDialog() {
+    setWindowTitle(ToQt(DictText(kRestrictionsCaption)));
+    std::vector<std::string> lines;
+    model_.CheckRestrictions(&lines);
+    list_->clear();
+    for (const RestrictionRow& row : RestrictionRows(std::move(lines))) {
+        auto* item = new QListWidgetItem(ToQt(row.text), list_);
+        item->setForeground(row.color);
+    }
+    return true;
+}
+
+// --- Select Box ------------------------------------------------------------------------------------------------------
+
+std::array<int32_t, 4> SelectBoxCounts(const CLoadModel& model, const CInnerType& type) {
+    std::array<int32_t, 4> counts{0, 0, 0, model.CountLoadBoxes()};
+    const int load_type = model.header.load_type;
+    const CLoadLayer* layer = model.GetLayer(model.current_layer);
+    if (load_type < kLoadTypeColumns || load_type > kLoadTypeVehicle) {
+        return counts;
+    }
+    if (layer != nullptr) {
+        if (load_type == kLoadTypeColumns) {
+            counts[0] = CLoadModel::CountFloorTypeBoxes(layer->blocks, &type);
+            counts[1] = CLoadModel::CountFloorBoxes(layer->blocks);
+        } else {
+            counts[0] = CLoadModel::CountLayerTypeBoxes(layer->blocks, &type);
+            counts[1] = CLoadModel::CountLayerBoxes(layer->blocks);
+        }
+    }
+    counts[2] = model.CountInnerTypeBoxes(&type);
+    return counts;
+}
+
+std::string SelectBoxCountText(const std::array<int32_t, 4>& counts) {
+    const auto padded = [](int32_t value, std::size_t width) {
+        std::string text = std::to_string(value);
+        return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+    };
+    return padded(counts[0], 2) + "/" + padded(counts[1], 2) + "  " + padded(counts[2], 3) + "/" + padded(counts[3], 3);
+}
+
+int SelectBoxOrientation(int button, const CInnerType* type) {
+    static constexpr int kCodes[3] = {1, 5, 11};
+    if (button < 0 || button > 2 || (type != nullptr && type->inner_kind == 300)) {
+        return 1;
+    }
+    return kCodes[button];
+}
+
+CSelectBoxDlg::CSelectBoxDlg(CKvDoc& doc, QWidget* parent) : ui::Dialog("SelectBox", parent), doc_(doc) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("104"));
+    list_->setGeometry(MapDialogRect(5, 5, 100, 135));
+    QObject::connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) {
+            OnSelectionChange(row);
+        }
+    });
+    static const char* const kNames[3] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QPushButton(QString::fromLatin1(kNames[i]), this);
+        button->setObjectName(QString::number(124 + i));
+        button->setCheckable(true);
+        button->setGeometry(MapDialogRect(5 + 35 * i, 145, 30, 45));
+        QObject::connect(button, &QPushButton::clicked, this, [this, i] { OnOrientationButton(i); });
+        buttons_[std::size_t(i)] = button;
+    }
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("1"));
+    close->setGeometry(MapDialogRect(25, 195, 50, 14));
+    QObject::connect(close, &QPushButton::clicked, this, [this] { OnOK(); });
+    const QRect size = MapDialogRect(0, 0, 111, 215);
+    resize(size.width(), size.height());
+}
+
+CSelectBoxDlg::~CSelectBoxDlg() {
+    if (!position_saved_) {
+        SavePosition();
+    }
+}
+
+bool CSelectBoxDlg::OnInitDialog() {
+    setWindowTitle(ToQt(DictText(kSelectBoxCaption)));
+    if (auto* close = findChild<QPushButton*>(QStringLiteral("1"))) {
+        close->setText(ToQt(DictText(kCloseText)));
+    }
+    RestorePosition();
+    CLoadModel& model = doc_.Model();
+    if (model.selection.selected_inner_type == nullptr && !model.inner_types.empty()) {
+        model.selection.selected_inner_type = model.inner_types.front().get();
+    }
+    RefreshControls();
+    return true;
+}
+
+void CSelectBoxDlg::RefreshControls() {
+    const CLoadModel& model = doc_.Model();
+    const QSignalBlocker block(list_);
+    list_->clear();
+    int selected_row = -1;
+    for (std::size_t i = 0; i < model.inner_types.size(); ++i) {
+        const CInnerType& type = *model.inner_types[i];
+        const std::string text =
+            type.name + "\n" + type.short_name + "\n" + SelectBoxCountText(SelectBoxCounts(model, type));
+        auto* item = new QListWidgetItem(ToQt(text), list_);
+        item->setSizeHint(QSize(list_->width(), 50));
+        if (&type == model.selection.selected_inner_type) {
+            selected_row = int(i);
+        }
+    }
+    list_->setCurrentRow(selected_row);
+    const CInnerType* type = model.selection.selected_inner_type;
+    for (int i = 0; i < 3; ++i) {
+        QPushButton* button = buttons_[std::size_t(i)];
+        const bool plain = i > 0 && type != nullptr && (type->inner_kind == 300 || type->inner_kind == 400);
+        const int orientation = SelectBoxOrientation(i, type);
+        button->setChecked(!plain && type != nullptr && model.selection.selected_orientation == orientation);
+        std::string label(1, char('A' + i));
+        if (!plain && type != nullptr) {
+            // The dimension that stands upright: A the height, B the width, C the length.
+            const int32_t units = type->Dimension(2 - i);
+            const double mm = model.UnitsToMm(units);
+            label += "\n" + FixedText(model.header.english ? mm * kInchesPerMm : mm, 3);
+        }
+        button->setText(ToQt(label));
+    }
+}
+
+void CSelectBoxDlg::OnSelectionChange(int item) {
+    CLoadModel& model = doc_.Model();
+    if (item < 0 || std::size_t(item) >= model.inner_types.size()) {
+        return;
+    }
+    model.selection.selected_orientation = 1;
+    model.selection.selected_inner_type = model.inner_types[std::size_t(item)].get();
+    RefreshControls();
+}
+
+void CSelectBoxDlg::OnOrientationButton(int button) {
+    CLoadModel& model = doc_.Model();
+    model.selection.selected_orientation = SelectBoxOrientation(button, model.selection.selected_inner_type);
+    RefreshControls();
+}
+
+void CSelectBoxDlg::OnOK() { close(); }
+
+void CSelectBoxDlg::OnCancel() { close(); }
+
+void CSelectBoxDlg::closeEvent(QCloseEvent* event) {
+    SavePosition();
+    position_saved_ = true;
+    event->accept();
+    // Deleted with the close (the document's pointer clears itself).
+    deleteLater();
+}
+
+void CSelectBoxDlg::RestorePosition() {
+    const int x = win::GetProfileInt(kPositionSection, kPositionX, 0, ProfileFile());
+    const int y = win::GetProfileInt(kPositionSection, kPositionY, 0, ProfileFile());
+    if (x != 0) {
+        move(x, y);
+    }
+}
+
+void CSelectBoxDlg::SavePosition() {
+    if (ProfileFile().empty()) {
+        return;
+    }
+    const QPoint at = pos();
+    win::WriteProfileString(kPositionSection, kPositionX, std::to_string(at.x()), ProfileFile());
+    win::WriteProfileString(kPositionSection, kPositionY, std::to_string(at.y()), ProfileFile());
+}
+
+// --- Overhang --------------------------------------------------------------------------------------------------------
+
+COverhangDlg::COverhangDlg(CLoadModel* model, QWidget* parent) : ui::Dialog("Overhang", parent), model_(model) {
+    setWindowTitle(QStringLiteral("Overhang"));
+    auto* length_label = new QWidget(this);
+    length_label->hide();
+    length_edit_ = new QLineEdit(this);
+    length_edit_->setObjectName(QStringLiteral("137"));
+    length_edit_->setGeometry(MapDialogRect(40, 7, 60, 12));
+    width_edit_ = new QLineEdit(this);
+    width_edit_->setObjectName(QStringLiteral("140"));
+    width_edit_->setGeometry(MapDialogRect(40, 25, 60, 12));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    ok->setGeometry(MapDialogRect(110, 7, 50, 14));
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setGeometry(MapDialogRect(110, 25, 50, 14));
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { done(ui::kDialogCancel); });
+    const QRect size = MapDialogRect(0, 0, 168, 45);
+    resize(size.width(), size.height());
+}
+
+void COverhangDlg::SetValues(double length_value, double width_value) {
+    length = length_value;
+    width = width_value;
+    length_edit_->setText(QString::fromStdString(win::NumberToText(length)));
+    width_edit_->setText(QString::fromStdString(win::NumberToText(width)));
+}
+
+void COverhangDlg::OnOK() {
+    double new_length = 0, new_width = 0;
+    if (!ParseNumberText(length_edit_->text().toStdString(), new_length) ||
+        !ParseNumberText(width_edit_->text().toStdString(), new_width)) {
+        ShowDictMessage(kOverhangNotANumber);
+        return;
+    }
+    length = new_length;
+    width = new_width;
+    if (model_ != nullptr && model_->SetOverhang(length, width)) {
+        done(ui::kDialogOk);
+    }
+}
+
+}  // namespace dovo::editor

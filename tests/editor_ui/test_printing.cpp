@@ -1,0 +1,98 @@
+// Printing the load: one page with the header line, the 3D picture above the plan, the progress in the status bar,
+// the views' state as it was before, and a page through the print service into a PDF file.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <fstream>
+#include <iterator>
+
+#include "dovo/ui/framework/printing.hpp"
+#include "editor_ui_support.hpp"
+
+namespace dovo::editor::test {
+namespace {
+
+class StatusRecorder : public StatusBar {
+public:
+    void SetText(const std::string& text, bool) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+class PrintingTest : public EditorTest {};
+
+TEST_F(PrintingTest, APageDrawsTheHeaderThe3DPictureOverThePlanAndPutsTheViewsBack) {
+    CKvDoc& doc = StartOn(2);
+    CKvView& view = ViewOf(ViewRole::Layer);
+    CLoadModel& m = doc.Model();
+    const ViewState before = m.view;
+    const int32_t boxes_before = m.pictures.boxes_shown;
+    StatusRecorder status;
+    ScopedStatusBar scope(&status);
+    pictures_.calls.clear();
+
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    ui::PrintInfo info;
+    info.draw_rect = page.rect();
+    {
+        QPainter painter(&page);
+        view.OnPrint(painter, info);
+    }
+    const int h = 1100;
+    EXPECT_EQ(pictures_.calls, (std::vector<std::string>{"draw 3D", "draw layer"}));
+    ASSERT_EQ(pictures_.drawn_rects.size(), 2u);
+    EXPECT_EQ(pictures_.drawn_rects[0], (PixelRect{h / 8, h / 4, 849 - h / 8, 11 * h / 20}));
+    EXPECT_EQ(pictures_.drawn_rects[1], (PixelRect{h / 8, 13 * h / 20, 849 - h / 8, 19 * h / 20}));
+    EXPECT_EQ(pictures_.drawn_boxes, (std::vector<int32_t>{m.CountAllBoxes(), m.CountAllBoxes()}));
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"Printing: 0% done", "Printing: 50% done", "Printing: 50% done",
+                                                      "Printing: 100% done", ""}));
+    // The header line was drawn: dark pixels in the top band.
+    bool dark = false;
+    for (int y = 0; y < h / 5 && !dark; ++y) {
+        for (int x = 0; x < page.width() && !dark; ++x) {
+            dark = qGray(page.pixel(x, y)) < 128;
+        }
+    }
+    EXPECT_TRUE(dark);
+    // The views keep their own projection.
+    EXPECT_EQ(m.view.picture_rect_layer, before.picture_rect_layer);
+    EXPECT_EQ(m.view.picture_rect_3d, before.picture_rect_3d);
+    EXPECT_EQ(m.view.picture_rect, before.picture_rect);
+    EXPECT_EQ(m.view.active_picture, before.active_picture);
+    EXPECT_EQ(m.view.scale_numerator_x, before.scale_numerator_x);
+    EXPECT_EQ(m.view.scale_denominator, before.scale_denominator);
+    EXPECT_EQ(m.pictures.boxes_shown, boxes_before);
+}
+
+TEST_F(PrintingTest, TheHeaderLineIsCutTo79Characters) {
+    StartOn(2);
+    const std::string header = ViewOf(ViewRole::Layer).PrintHeaderText();
+    EXPECT_EQ(header.rfind("Load Editor: ", 0), 0u) << header;
+    EXPECT_LE(header.size(), 79u);
+}
+
+TEST_F(PrintingTest, TheEndOfPrintingRebuildsBothViews) {
+    StartOn(2);
+    pictures_.calls.clear();
+    ui::PrintInfo info;
+    ViewOf(ViewRole::ThreeD).OnEndPrinting(info);
+    EXPECT_EQ(pictures_.calls, (std::vector<std::string>{"build layer", "build 3D"}));
+}
+
+TEST_F(PrintingTest, PrintGivesOnePdfPageThroughThePrintService) {
+    StartOn(2);
+    const std::string pdf = scratch_ / "load.pdf";
+    ui::PrintSettings chosen;
+    chosen.output_file = pdf;
+    host_.AnswerPrint(chosen);
+    EXPECT_TRUE(ViewOf(ViewRole::Layer).Commands().Execute(ui::cmd::kFilePrint));
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_EQ(bytes.rfind("%PDF", 0), 0u);
+    EXPECT_NE(bytes.find("/Count 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dovo::editor::test
