@@ -65,10 +65,11 @@ BENCHMARK(BM_BuildPalletOuter);
 
 void BM_DrawPallet640x480(benchmark::State& state) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int argc = 1;
-    char name[] = "gk_bench";
-    char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // The application keeps argc and argv: they live as long as it. The report benchmarks may have made it.
+    static int argc = 1;
+    static char name[] = "gk_bench";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QGuiApplication(argc, argv);
     const int32_t file = GkNewFile();
     const int32_t load = GkFileNewLoad(file);
     const int32_t p = GkLoadNewPalletOuter(load, SixtyBoardFile(), 0);

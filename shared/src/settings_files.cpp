@@ -1,11 +1,17 @@
 // The help-file table of dvsetup.ini and what the installation file dvsetup.duf holds.
 #include "dovo/shared/settings_files.hpp"
 
+#include <array>
 #include <vector>
 
+#include "dovo/shared/helpers.hpp"
 #include "dovo/shared/module.hpp"
+#include "dovo/ui/hooks.hpp"
+#include "dovo/win/folders.hpp"
 #include "dovo/win/numbers.hpp"
+#include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
+#include "dovo/win/strings.hpp"
 #include "internal.hpp"
 
 namespace dovo::shared {
@@ -38,6 +44,23 @@ std::vector<TextSection> SectionsFor(int16_t language) {
     }
     return {};
 }
+
+constexpr int16_t kFlagOn = -1;
+constexpr const char* kGeneral = "general";
+constexpr const char* kActiveConnection = "ActiveConnection";
+constexpr const char* kConnected = "connected";
+
+// The integer a profile value holds, rounded as a form's Integer takes it; values beyond 16 bits are out of every
+// range the callers accept, so they come back as a value outside it.
+double IntegerValue(const std::string& text) { return dovo::win::RoundHalfEven(dovo::win::Val(text)); }
+
+bool IsOne(const std::string& section, const std::string& key, const std::string& file) {
+    return dovo::win::GetProfileInt(section, key, 0, file) == 1;
+}
+
+std::string NameMapIn(const std::string& folder) { return folder + "name.map"; }
+
+std::string HalvorFile() { return dovo::win::GetWindowsFolder() + "halvordovo.ini"; }
 
 }  // namespace
 
@@ -78,5 +101,138 @@ void CopyUserTextSections(const std::string& target) {
         dovo::win::WriteProfileStrings(writes, target);
     }
 }
+
+}  // namespace dovo::shared
+
+namespace dovo::shared {
+
+std::string GetInstallLanguageName() {
+    static constexpr std::array<const char*, 10> kNames = {"Earlier Version/None",
+                                                           "American English",
+                                                           "European English",
+                                                           "French",
+                                                           "German",
+                                                           "Spanish",
+                                                           "Swedish",
+                                                           "Italiano",
+                                                           "Polski",
+                                                           "Japanese"};
+    const int16_t code = GetInstallLanguage();
+    return code >= 0 && code <= 9 ? kNames[static_cast<std::size_t>(code)] : "";
+}
+
+int16_t GetInstallSite() {
+    const double site = IntegerValue(dovo::win::GetProfileString(
+        "InstallType", "Site", "0", detail::InstallFileIn(Shared().folders.ProgramFolder), 256));
+    return site == 1 ? 1 : site == 2 ? 2 : 0;
+}
+
+std::string GetSiteName() {
+    switch (GetInstallSite()) {
+    case 1: return "Dovo pack Americas";
+    case 2: return "Dovo pack Europe";
+    default: return "<none set>";
+    }
+}
+
+void ReadHelpPath() {
+    const std::string& settings = Shared().user.UserSettingsFile;
+    if (settings.empty()) {
+        return;  // no user, no settings file of one
+    }
+    const std::string path = dovo::win::GetProfileString("DOVO_HELP", "Path", "", settings, 512);
+    if (!path.empty()) {
+        Shared().folders.HelpFolder = path;
+    }
+}
+
+int16_t ReadDifPrompt() {
+    const std::string& settings = Shared().user.UserSettingsFile;
+    if (settings.empty()) {
+        return 0;
+    }
+    const double prompt = IntegerValue(dovo::win::GetProfileString("Main-Viewer", "DifPrompt", "0", settings, 5));
+    return prompt == 1 ? 1 : prompt == 2 ? 2 : 0;
+}
+
+std::string GetProgramRelease() {
+    const std::string release =
+        dovo::win::GetProfileString("program release", "release", "", Shared().folders.BinFolder + "program.rel", 256);
+    return release.empty() ? "Unknown" : release;
+}
+
+std::string ExchangeFileForLinks() {
+    constexpr const char* kExchangeFile = "dvExt.ini";
+    // Without a suite folder of the user's the name alone would point into the current folder: none is looked at.
+    const std::string user_folder = dovo::win::GetUserSuiteFolder();
+    if (!user_folder.empty() && dovo::win::FileExists(user_folder + kExchangeFile)) {
+        return user_folder + kExchangeFile;
+    }
+    return dovo::win::GetWindowsFolder() + kExchangeFile;
+}
+
+bool ReadExtLinkFlags() {
+    SharedModule& m = Shared();
+    m.KartoloLink = 0;
+    m.CadLinkSuspended = 0;
+    const std::string file = ExchangeFileForLinks();
+    const bool active = IsOne(kGeneral, kActiveConnection, file);
+    if (active) {
+        m.KartoloLink = IsOne(kGeneral, "kartolo", file) ? kFlagOn : 0;
+        if (m.KartoloLink == 0) {
+            m.CadLinkSuspended = IsOne(kGeneral, "ACAD-SUSPEND-LINK", file) ? kFlagOn : 0;
+        }
+    }
+    return active;
+}
+
+void ResetExtLinkFlags() {
+    if (Shared().ExtLinkActive == 0) {
+        return;
+    }
+    const std::string file = ExchangeFileForLinks();
+    dovo::win::WriteProfileString(kGeneral, kActiveConnection, std::string("0"), file);
+    dovo::win::WriteProfileString(kGeneral, "kartolo", std::string("0"), file);
+}
+
+bool IsHalvorLinkActive() { return IsOne(kGeneral, kActiveConnection, HalvorFile()); }
+
+void ResetHalvorLink() {
+    if (Shared().HalvorLinkActive != 0) {
+        dovo::win::WriteProfileString(kGeneral, kActiveConnection, std::string("0"), HalvorFile());
+    }
+}
+
+void WriteNameMap(const std::string& catalog_name, const std::string& folder) {
+    const SharedModule& m = Shared();
+    const std::string file = NameMapIn(folder);
+    const dovo::ui::LocalDateTime now = dovo::ui::Now();
+    const std::pair<const char*, std::string> entries[] = {
+        {"name", m.user.UserName},
+        {"catalogname", catalog_name},
+        {"userid", m.user.UserCode},
+        {"date", dovo::win::Trim(FormatShortDate(now))},
+        {"time", dovo::win::Trim(FormatTime(now))},
+    };
+    for (const auto& [key, value] : entries) {
+        dovo::win::WriteProfileString(kConnected, key, value, file);
+    }
+    dovo::win::WriteProfileString(kGeneral, "type", std::string("3"), file);
+}
+
+int16_t ReadNameMapUser(const std::string& folder, std::string& name) {
+    const std::string file = NameMapIn(folder);
+    if (dovo::win::GetProfileSection(kConnected, file).empty()) {
+        name.clear();
+        return -1;
+    }
+    name = dovo::win::GetProfileString(kConnected, "name", "", file, 512);
+    if (name.empty()) {
+        name = "Unknown User";
+    }
+    return 0;
+}
+
+void ClearNameMap(const std::string& folder) { dovo::win::DeleteProfileSection(kConnected, NameMapIn(folder)); }
 
 }  // namespace dovo::shared

@@ -230,6 +230,8 @@ TEST(BlockKinds, DetailedDrawingByKind) {
         const char* kind;
         int orientation, view_kind;
         std::size_t polygons, polylines, lines;
+        bool target = false;  // drawing straight to a target rather than into a sprite
+        std::size_t images = 0;
     };
     const Case cases[] = {
         {"plain", "000", 1, 1, 3, 0, 0},
@@ -238,14 +240,17 @@ TEST(BlockKinds, DetailedDrawingByKind) {
         // Tray of units 3 x 2 x 4 (A along x, face 2 at y0): back 3, brick 3, front 2; 2 + 3 + 4 cuts.
         {"tray of units, face 1 up", "1000302040200502", 1, 1, 8, 9, 0},
         {"tray of units, face 1 not up", "1000302040200502", 5, 1, 3, 0, 0},
-        // 2 x 2 x 1 cans: back 3, per can disc + 16 facets + disc, front 2.
-        {"cans, isometric", "1010202010200502", 1, 1, 3 + 4 * 18 + 2, 0, 0},
-        {"cans, top view: no band along z", "1010202010200502", 1, 3, 3 + 4 * 2 + 2, 0, 0},
+        // 2 x 2 x 1 cans: back 3, per can disc + 16 facets + disc, front 2. Into a sprite one can is made and
+        // placed four times.
+        {"cans, isometric", "1010202010200502", 1, 1, 3 + 4 * 18 + 2, 0, 0, true},
+        {"cans, top view: no band along z", "1010202010200502", 1, 3, 3 + 4 * 2 + 2, 0, 0, true},
+        {"cans into a sprite", "1010202010200502", 1, 1, 3 + 2, 0, 0, false, 4},
         {"cans, face 1 not up: a white brick", "1010202010200502", 5, 1, 3, 0, 0},
         // Bottles: disc, 16 body, 16 cone, 16 neck, disc; in the top view the cone shows all 32 facets.
-        {"bottles, isometric", "1020101010200502", 1, 1, 3 + 50 + 2, 0, 0},
-        {"bottles, top view", "1020101010200502", 1, 3, 3 + 34 + 2, 0, 0},
-        {"bottles, front view", "1020101010200502", 1, 2, 3 + 50 + 2, 0, 0},
+        {"bottles, isometric", "1020101010200502", 1, 1, 3 + 50 + 2, 0, 0, true},
+        {"bottles, top view", "1020101010200502", 1, 3, 3 + 34 + 2, 0, 0, true},
+        {"bottles, front view", "1020101010200502", 1, 2, 3 + 50 + 2, 0, 0, true},
+        {"bottles into a sprite", "1020101010200502", 1, 2, 3 + 2, 0, 0, false, 1},
         {"cylinder upright", "200", 1, 1, 18, 0, 0},
         {"cylinder upright, top view", "200", 1, 3, 2, 0, 0},
         {"cylinder along x (face 1 at x0)", "200", 9, 1, 18, 0, 0},
@@ -264,11 +269,14 @@ TEST(BlockKinds, DetailedDrawingByKind) {
         SetSpace(m);
         m.switches.detailed_drawing = true;
         RawView(m, kPicture3D, c.view_kind);
+        m.view.scale_denominator = 100;  // the box a few hundred pixels wide
         CBoxBlock& b = OneBlock(m, AddKindType(m, c.kind, 4, 3, 2, Rgb(10, 20, 30)), c.orientation);
         Extents(b, 0, 40000, 0, 30000, 0, 20000);
+        m.view.drawing_to_target = c.target;
         Recorder r;
         LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
         EXPECT_EQ(OfKind(r.Record(), Painted::Polygon).size(), c.polygons) << c.what;
+        EXPECT_EQ(OfKind(r.Record(), Painted::Image).size(), c.images) << c.what;
         EXPECT_EQ(OfKind(r.Record(), Painted::Polyline).size(), c.polylines) << c.what;
         EXPECT_EQ(OfKind(r.Record(), Painted::Line).size(), c.lines) << c.what;
     }

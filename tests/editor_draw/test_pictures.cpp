@@ -355,3 +355,35 @@ TEST(SampleLoads, EveryInnerKindAsPngFiles) {
         EXPECT_NE(LoadDrawing::Picture3D(m)->pixelColor(top.x, top.y), kBackground) << b->inner_type->inner_kind;
     }
 }
+
+// A picture too large to be made leaves the one before; a load without sizes, boxes of size 0 and a caption on them
+// draw without dividing by 0.
+TEST(Pictures, BadSizesLoseNothing) {
+    GuiApp();
+    TwoLayers f;
+    f.Pictures();
+    const QImage* before = LoadDrawing::Picture3D(f.m);
+    ASSERT_NE(before, nullptr);
+    LoadDrawing::Resize3DPicture(f.m, {0, 0, 2000000, 2000000}, kBackground);
+    EXPECT_EQ(LoadDrawing::Picture3D(f.m), before);
+
+    CLoadModel empty;
+    empty.switches.captions = true;
+    empty.switches.marked_faces = true;
+    empty.switches.detailed_drawing = true;
+    CInnerType* flat = AddKindType(empty, "1010000000000001", 0, 0, 0, int32_t(kRed), 2, "AB  ");
+    flat->short_name = "AB";
+    AddKindType(empty, "3000000050200001", 0, 0, 0, int32_t(kRed));
+    AddBlock(empty, 1, flat, 0, 0, 0, 3, 2, 1);
+    AddBlock(empty, 1, empty.inner_types[1].get(), 0, 0, 0);
+    for (int kind : {1, 2, 3, 4}) {
+        empty.view.view_kind_3d = kind;
+        LoadDrawing::Resize3DPicture(empty, {0, 0, 300 + kind, 200}, kBackground);
+        LoadDrawing::ResizeLayerPicture(empty, {0, 0, 300 + kind, 200}, kBackground);
+        EXPECT_NE(LoadDrawing::Picture3D(empty), nullptr);
+        EXPECT_NE(LoadDrawing::LayerPicture(empty), nullptr);
+        Recorder r;
+        empty.Recompute(kPicture3D, 1);
+        LoadDrawing(empty, r.painter).DrawLoad({});
+    }
+}

@@ -168,6 +168,17 @@ TEST_F(StartupTest, ALoadThatCannotBeOpenedShowsTheWindowWithItsOwnMenuAndEndsWi
     EXPECT_EQ(children, 0u);
 }
 
+TEST_F(StartupTest, TheOpenFailureSaysWhy) {
+    std::filesystem::create_directories(scratch_.path() / "FOLDER.L01");
+    ASSERT_TRUE(Start(CommandText(scratch_ / "FOLDER.L01")));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Cannot open the load file " + (scratch_ / "FOLDER.L01") + ": it is a folder.",
+                                        "Can't open file."}));
+    EXPECT_EQ(app_->StartupStatus(), kExitLoadNotOpened);
+    EXPECT_TRUE(app_->MainWindow()->isVisible());
+    EXPECT_EQ(CKvDoc::Current(), nullptr);
+}
+
 TEST_F(StartupTest, ADamagedLoadShowsItsReadErrorAndEndsBeforeAnyWindowWithStatus5) {
     std::string bytes = SmallLoad(2).Bytes();
     bytes.resize(bytes.size() - 30);  // cut inside the trailing records
@@ -195,6 +206,7 @@ TEST_F(StartupTest, TheLoadOpensInALayerViewThenA3DViewAndCountsAsChanged) {
     EXPECT_EQ(dynamic_cast<CKvView&>(*doc.Views()[1]).Role(), ViewRole::ThreeD);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.Model().owner_document, &doc);
+    EXPECT_EQ(host_.Pointers(), (std::vector<int16_t>{ui::kPointerHourglass, ui::kPointerDefault}));  // while reading
     EXPECT_EQ(app_->MainWindow()->Title(), DictText(2049) + " ");
     EXPECT_EQ(&app_->MainWindow()->ShownMenu(), &app_->MainWindow()->DocumentMenu());
 }

@@ -7,6 +7,7 @@
 #include "dovo/editor_ui/ids.hpp"
 #include "dovo/win/text.hpp"
 #include "editor_ui_support.hpp"
+#include "samples.hpp"
 
 namespace dovo::editor::test {
 namespace {
@@ -184,6 +185,47 @@ TEST_F(ViewsTest, The3DViewShowsItsPictureAndNoDimensions) {
     EXPECT_EQ(image.pixelColor(r.left - 1, r.top), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(r.right + 2, r.top), QColor(Qt::white));
     EXPECT_FALSE(HasDarkPixels(image, 0, 400));
+}
+
+// The colours of an image's pixels that are not white, counted.
+int NonWhitePixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            n += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The program's own pictures: each sample load opens with both pictures drawn, and the views show them.
+TEST_F(ViewsTest, EachSampleOpensInTwoWindowsWithBothPicturesDrawn) {
+    const std::string tutor = dovo::test_support::SampleTutor().string() + "/";
+    const std::string loads = (dovo::test_support::SampleInstall() / "Loads").string() + "/";
+    const std::string settings = scratch_.Write("samples.ini", SettingsText() + "[Pallet]\r\nPath=" + tutor +
+                                                                   "\r\n[PalletLoadOuter]\r\nPath=" + loads + "\r\n");
+    const std::unique_ptr<LoadPictures> drawing = MakeLoadPictures();
+    for (const std::string name : {"CASES.L01", "TRUCK.L02"}) {
+        // A copy: the editor may delete or write the load it is given.
+        const std::string load = scratch_ / name;
+        std::filesystem::copy_file(loads + name, load, std::filesystem::copy_options::overwrite_existing);
+        app_ = std::make_unique<CKvApp>(load + "\"" + (scratch_ / "NEW.L01") + "\"" + settings, *drawing);
+        ASSERT_TRUE(app_->InitInstance()) << name;
+        EXPECT_TRUE(Messages().empty()) << name;
+        const CLoadModel& model = CKvDoc::Current()->Model();
+        for (const ViewRole role : {ViewRole::Layer, ViewRole::ThreeD}) {
+            CKvView& view = ViewOf(role);
+            view.resize(600, 400);
+            QCoreApplication::processEvents();
+            const QImage* picture = drawing->Picture(model, view.PictureOf());
+            ASSERT_NE(picture, nullptr) << name;
+            EXPECT_GT(NonWhitePixels(*picture), picture->width() * picture->height() / 10) << name;
+            const PixelRect& r = PictureRect(model, view.PictureOf());
+            const QImage shown = view.Render().copy(r.left, r.top, picture->width(), picture->height());
+            EXPECT_GT(NonWhitePixels(shown), picture->width() * picture->height() / 10) << name;
+        }
+        app_.reset();
+    }
 }
 
 TEST(FormatFixedTest, AsCWritesItWithAPoint) {

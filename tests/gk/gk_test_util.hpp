@@ -3,6 +3,7 @@
 
 #include "dovo/gk/gk.hpp"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -19,6 +20,14 @@ struct Scratch {
     int32_t load = dovo::gk::GkFileNewLoad(file);
     ~Scratch() { dovo::gk::GkDeleteFile(file); }
 };
+
+// Texts need a running application (its font database); made once for the whole test program.
+inline void NeedGui() {
+    static int argc = 1;
+    static char name[] = "gk_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
 
 // Draws outer into a white image of the size through a context aimed at it, as the pallet catalogue does.
 // DOVO_GK_PICTURES names a folder to keep the pictures in for a look.

@@ -88,24 +88,100 @@ TEST_F(GkLoadFile, RoundTripKeepsEverythingAndSavesTheSameBytes) {
     GkDeleteFile(f2);
 }
 
-TEST_F(GkLoadFile, ReportsAreKeptAsRead) {
-    const std::string text =
-        "<?xml version=\"1.0\"?>\n<dovoLoadFile version=\"1\"><load><outer ref=\"1\" kind=\"box\"/>"
-        "<reports><report name=\"Load plan\"><page no=\"0\"><anno kind=\"text\" x=\"1\">Hi</anno></page></report>"
-        "</reports></load></dovoLoadFile>";
-    const int32_t f = GkNewFile();
-    ASSERT_EQ(GkFileLoad(f, WriteText("r.dlf", text)), kGkOk);
-    ASSERT_EQ(GkFileSave(f, Path("r2.dlf")), kGkOk);
-    const std::string saved = ReadAll(dir_ / "r2.dlf");
-    for (const char* part : {"<report name=\"Load plan\">", "<page no=\"0\">", "<anno kind=\"text\" x=\"1\">Hi</anno>"})
-        EXPECT_NE(saved.find(part), std::string::npos) << part;
-    GkDeleteFile(f);
+// Every kind of report item, an annotation moved after it was made, a picture of an outer deleted before the
+// save, and a second report: read back into the model, current page 1, and saved again to the same bytes.
+TEST_F(GkLoadFile, ReportsRoundTripThroughTheModel) {
+    Scratch s;
+    const int32_t box = GkLoadNewBoxOuter(s.load);
+    const int32_t layer = GkLoadNewBoxOuter(s.load);
+    const int32_t gone = GkLoadNewBoxOuter(s.load);
+    GkOuterNewInner(layer, 0, 0, 0, 1, box);
+    const int32_t r = GkLoadNewReport(s.load, 794, 1123);
+    const int32_t p1 = GkRptNewPage(r);
+    const int32_t p2 = GkRptNewPage(r);
+    GkRptPageAddText(p1, {10, 20, 300, 60}, "Load \"<&>\" caf\xe9\r\n  two", "Times", 27, -1, 0x112233, kGkAlignRight);
+    GkRptPageAddLine(p1, {10, 70}, {-300, 32767}, 0x445566, 3);
+    GkRptPageAddRect(p1, {10, 80, 20, 90}, 0xFFFFFF, kGkNoColour);
+    GkRptPageAddRect(p1, {10, 80, 20, 90}, kGkNoColour, 0);
+    GkRptPageAddOuterPicture(p2, {0, 0, 100, 100}, layer);
+    GkRptPageAddLayerPlan(p2, {0, 100, 100, 200}, layer);
+    GkRptPageAddOuterPicture(p2, {0, 200, 100, 300}, gone);
+    GkRptPageAddPictureFile(p2, {0, 300, 100, 400}, "logo.png");
+    GkRptSetPageNo(r, 2);
+    const int32_t a = GkRptDrawAnno(r, " Check\r\n\tthis ", 16, "Arial", 18, 0, 40, 50, 60, 30, 0x00FFFF, 1, 2, 70, 95);
+    GkRptDrawAnno(r, "second", -3, "Courier", 12, -1, 0, 0, 5, 5, 3, 4, 5, 6, 7);
+    GkRptPageAnnoMove(a, 5, 5, kGkHitBox, nullptr, 0);
+    GkLoadNewReport(s.load, 1123, 794);
+    GkLoadDeleteOuter(gone);
+    ASSERT_EQ(GkFileSave(s.file, Path("r.dlf")), kGkOk);
+
+    const int32_t f2 = GkNewFile();
+    ASSERT_EQ(GkFileLoad(f2, Path("r.dlf")), kGkOk);
+    const int32_t l2 = GkFileGetLoad(f2, 0);
+    ASSERT_EQ(GkLoadGetNumReports(l2), 2);
+    const int32_t r2 = GkLoadGetReport(l2, 0);
+    EXPECT_EQ(GkRptGetNumPages(r2), 3);
+    EXPECT_EQ(GkRptGetNumPages(GkLoadGetReport(l2, 1)), 1);
+    int32_t width = 0, height = 0;
+    GkRptGetPageSize(GkLoadGetReport(l2, 1), width, height);
+    EXPECT_EQ((std::array{width, height}), (std::array{1123, 794}));
+    const int32_t a2 = GkRptPageGetItem(GkRptGetPage(r2, 2), 0);
+    std::string text, font;
+    int16_t size = 0, bold = 0;
+    uint32_t bg = 0, fg = 0, border = 0;
+    GkRect rect;
+    GkPoint anchor;
+    ASSERT_EQ(GkRptPageAnnoGetInfo(a2, text, font, size, bold, bg, fg, border, rect, anchor), kGkOk);
+    EXPECT_EQ(text, " Check\r\n\tthis ");
+    EXPECT_EQ(font, "Arial");
+    EXPECT_EQ(
+        (std::array{int32_t(size), int32_t(bold), rect.left, rect.top, rect.right, rect.bottom, anchor.x, anchor.y}),
+        (std::array{18, 0, 45, 55, 105, 85, 75, 100}));
+    EXPECT_EQ((std::array{bg, fg, border}), (std::array{0x00FFFFu, 1u, 2u}));
+    EXPECT_NE(GkRptPageGetItem(GkRptGetPage(r2, 2), 1), 0);
+    // A report just read shows page 1: a new annotation goes there.
+    const int32_t fresh = GkRptDrawAnno(r2, "new", 16, "Arial", 16, 0, 0, 0, 5, 5, 0, 0, 0, 0, 0);
+    EXPECT_EQ(GkRptPageGetItem(GkRptGetPage(r2, 1), 0), fresh);
+    GkRptPageDeleteItem(GkRptGetPage(r2, 1), fresh);
+
+    ASSERT_EQ(GkFileSave(f2, Path("r2.dlf")), kGkOk);
+    const std::string saved = ReadAll(dir_ / "r.dlf");
+    EXPECT_EQ(saved, ReadAll(dir_ / "r2.dlf"));
+    // The picture of the deleted outer stays, as an empty frame without an outer.
+    EXPECT_NE(saved.find("<picture left=\"0\" top=\"200\" right=\"100\" bottom=\"300\" />"), std::string::npos)
+        << saved;
+    GkDeleteFile(f2);
+}
+
+// A load without reports writes no <reports> element, as before reports were kept in the model.
+TEST_F(GkLoadFile, ALoadWithoutReportsWritesNoReportsElement) {
+    Scratch s;
+    GkLoadNewBoxOuter(s.load);
+    ASSERT_EQ(GkFileSave(s.file, Path("plain.dlf")), kGkOk);
+    EXPECT_EQ(ReadAll(dir_ / "plain.dlf").find("reports"), std::string::npos);
 }
 
 struct Damaged {
-    const char* name;
-    const char* body;  // inside <dovoLoadFile version="1"> ... </dovoLoadFile> unless it starts with '!'
+    std::string name;
+    std::string body;  // inside <dovoLoadFile version="1"> ... </dovoLoadFile> unless it starts with '!'
 };
+
+// A load with one box outer (ref 1) and these reports.
+std::string WithReports(const std::string& reports) {
+    return "<load><outer ref=\"1\" kind=\"box\"/><reports>" + reports + "</reports></load>";
+}
+// One report of a 794 x 1123 page 0 and a page 1 holding these items.
+std::string WithItems(const std::string& items) {
+    return WithReports("<report width=\"794\" height=\"1123\"><page n=\"0\"/><page n=\"1\">" + items +
+                       "</page></report>");
+}
+std::string Pages(int count) {
+    std::string pages;
+    for (int n = 0; n < count; ++n) pages += "<page n=\"" + std::to_string(n) + "\"/>";
+    return WithReports("<report width=\"10\" height=\"10\">" + pages + "</report>");
+}
+const std::string kAnno = "<anno left=\"0\" top=\"0\" right=\"10\" bottom=\"10\" x=\"5\" y=\"20\" style=\"16\" "
+                          "font=\"Arial\" size=\"16\" bold=\"0\" background=\"65535\" textColour=\"0\" border=\"0\" ";
 
 class GkDamagedLoadFile : public GkLoadFile, public ::testing::WithParamInterface<Damaged> {};
 
@@ -154,8 +230,60 @@ INSTANTIATE_TEST_SUITE_P(
                 "orientation=\"0\" sequence=\"0\"/></outer></load>"},
         Damaged{"FaceOutOfRange", "<load><outer ref=\"1\" kind=\"vtray\"><face n=\"6\" heights=\"\" widths=\"\"/>"
                                   "</outer></load>"},
-        Damaged{"UnknownElement", "<load><widget/></load>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Damaged{"UnknownElement", "<load><widget/></load>"}, Damaged{"UnknownReportElement", WithReports("<chart/>")},
+        Damaged{"UnknownPageElement", WithReports("<report width=\"10\" height=\"10\"><sheet n=\"0\"/></report>")},
+        Damaged{"UnknownItem", WithItems("<circle left=\"0\"/>")},
+        Damaged{"ItemWithAChild", WithItems(kAnno + "text=\"a\"><b/></anno>")},
+        Damaged{"MissingText", WithItems(kAnno + "/>")},
+        Damaged{"BadSize", WithItems("<text left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" text=\"a\" "
+                                     "font=\"Arial\" size=\"1x\" bold=\"0\" colour=\"0\" align=\"0\"/>")},
+        Damaged{"SizeZero", WithItems("<text left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" text=\"a\" "
+                                      "font=\"Arial\" size=\"0\" bold=\"0\" colour=\"0\" align=\"0\"/>")},
+        Damaged{"AlignOutOfRange", WithItems("<text left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" text=\"a\" "
+                                             "font=\"Arial\" size=\"9\" bold=\"0\" colour=\"0\" align=\"3\"/>")},
+        Damaged{"BoldNotAFlag", WithItems("<text left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" text=\"a\" "
+                                          "font=\"Arial\" size=\"9\" bold=\"1\" colour=\"0\" align=\"0\"/>")},
+        Damaged{"ColourOutOfRange",
+                WithItems("<rect left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" fill=\"16777216\"/>")},
+        Damaged{"NegativeColour", WithItems("<rect left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" border=\"-1\"/>")},
+        Damaged{"CoordinateOutOfRange", WithItems("<rect left=\"-32768\" top=\"0\" right=\"9\" bottom=\"9\"/>")},
+        Damaged{"BoxInsideOut", WithItems("<rect left=\"10\" top=\"0\" right=\"9\" bottom=\"9\"/>")},
+        Damaged{"LineTooWide", WithItems("<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\" colour=\"0\" width=\"9601\"/>")},
+        Damaged{"PagesFromOne", WithReports("<report width=\"10\" height=\"10\"><page n=\"1\"/></report>")},
+        Damaged{"PagesWithAGap",
+                WithReports("<report width=\"10\" height=\"10\"><page n=\"0\"/><page n=\"2\"/></report>")},
+        Damaged{"PageTwice", WithReports("<report width=\"10\" height=\"10\"><page n=\"0\"/><page n=\"0\"/></report>")},
+        Damaged{"NoPages", WithReports("<report width=\"10\" height=\"10\"/>")}, Damaged{"OverMaxPages", Pages(10000)},
+        Damaged{"PageTooWide", WithReports("<report width=\"9601\" height=\"10\"><page n=\"0\"/></report>")},
+        Damaged{"PageWithoutHeight", WithReports("<report width=\"10\" height=\"0\"><page n=\"0\"/></report>")},
+        Damaged{"OuterNotInTheLoad", WithItems("<picture left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" outer=\"2\"/>")},
+        Damaged{"PlanOfANegativeRef", WithItems("<plan left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" outer=\"-1\"/>")},
+        Damaged{"PictureInAFolder",
+                WithItems("<image left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" name=\"../logo.png\"/>")},
+        Damaged{"PictureWithADrive",
+                WithItems("<image left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" name=\"C:logo.png\"/>")},
+        Damaged{"TextTooLong", WithItems(kAnno + "text=\"" + std::string(32768, 'x') + "\"/>")},
+        Damaged{"TwoReportsElements", "<load><reports/><reports/></load>"}),
+    [](const auto& info) { return info.param.name; });
+
+// The well-formed neighbours of the damaged cases read: each item kind, the page limit, the longest text.
+TEST_F(GkLoadFile, ReportsAtTheirLimitsRead) {
+    const std::string items =
+        kAnno + "text=\"" + std::string(32767, 'x') + "\"/>" +
+        "<text left=\"-32767\" top=\"0\" right=\"32767\" bottom=\"9\" text=\"a\" font=\"\" size=\"32767\" "
+        "bold=\"-1\" colour=\"16777215\" align=\"2\"/>"
+        "<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\" colour=\"0\" width=\"9600\"/>"
+        "<rect left=\"0\" top=\"0\" right=\"0\" bottom=\"0\"/>"
+        "<picture left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" outer=\"1\"/>"
+        "<plan left=\"0\" top=\"0\" right=\"9\" bottom=\"9\"/>"
+        "<image left=\"0\" top=\"0\" right=\"9\" bottom=\"9\" name=\"logo.png\"/>";
+    for (const std::string& body : {WithItems(items), Pages(9999)}) {
+        const std::string text = "<?xml version=\"1.0\"?>\n<dovoLoadFile version=\"1\">" + body + "</dovoLoadFile>";
+        const int32_t f = GkNewFile();
+        EXPECT_EQ(GkFileLoad(f, WriteText("good.dlf", text)), kGkOk);
+        GkDeleteFile(f);
+    }
+}
 
 TEST_F(GkLoadFile, MissingFileAndUnwritablePlace) {
     const int32_t f = GkNewFile();

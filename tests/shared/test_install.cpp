@@ -556,7 +556,7 @@ TEST_F(InstallPaths, TheSampleInstallationStartsWithTheBuiltDictionary) {
     const SuiteFolders& f = Folders();
     EXPECT_EQ(f.ProgramFolder, Home());
     EXPECT_EQ(f.TutorFolder, Home() + "Tutor/");
-    EXPECT_EQ(f.ImagesFolder, Home() + "images/");  // the sample has no images folder
+    EXPECT_EQ(f.ImagesFolder, Home() + "Images/");  // the sample's own folder, with its logo
     EXPECT_EQ(f.ShapeFolders.bag, Home() + "Bag/");
     EXPECT_EQ(f.ShapeFolders.variable_tray, Home() + "VariableTray/");
     EXPECT_EQ(Shared().dictionary.DictFolder, Home() + "Tutor/");

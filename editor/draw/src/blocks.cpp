@@ -308,40 +308,67 @@ void LoadDrawing::DrawKind100Block(const CBoxBlock& b, const PixelRect& s, bool 
     DrawTrayFront(b, s, marked);
 }
 
-// Cans or bottles standing in a tray, z ascending, x and y descending (far units first).
+// One can or bottle standing on (cx, cy, bottom), uz high.
+void LoadDrawing::DrawUnit(const PixelRect& s, int32_t radius, int32_t neck, int32_t cx, int32_t cy, int32_t bottom,
+                           int32_t uz, bool bottle) {
+    const QPen pen = p_.pen();
+    p_.setBrush(Qt::white);
+    DrawDiscAtZ(s, radius, cx, cy, bottom);
+    p_.setPen(Qt::NoPen);
+    if (bottle) {
+        DrawFacetsAlongZ(s, kWhite, radius, cx, cy, bottom, bottom + uz / 2);
+        DrawConeFacets(s, kWhite, radius, neck, cx, cy, bottom + uz / 2, bottom + 3 * uz / 4);
+        DrawFacetsAlongZ(s, kWhite, neck, cx, cy, bottom + 3 * uz / 4, bottom + uz);
+    } else {
+        DrawFacetsAlongZ(s, kWhite, radius, cx, cy, bottom, bottom + uz);
+    }
+    p_.setPen(pen);
+    p_.setBrush(Qt::white);
+    DrawDiscAtZ(s, bottle ? neck : radius, cx, cy, bottom + uz);
+}
+
+// Cans or bottles standing in a tray, z ascending, x and y descending (far units first). Into a sprite, one unit is
+// drawn into a picture of its own and that picture is placed at every unit; straight to a target, each is drawn.
 void LoadDrawing::DrawUnits(const CBoxBlock& b, const PixelRect& s, bool bottles) {
     const UnitGrid g = GridOf(*b.inner_type, GetFaceNumbers(b.orientation, m_.view.corner));
     const int32_t ux = (b.x1 - b.x0) / g.nx, uy = (b.y1 - b.y0) / g.ny, uz = (b.z1 - b.z0) / g.nz;
     const int32_t radius = std::min(ux, uy) / 2;
     const int32_t neck = std::min(ux, uy) / 8;
-    const QPen pen = p_.pen();
+    const auto centre_x = [&](int32_t ix) { return int32_t(b.x0 + int64_t(ix) * ux + ux / 2); };
+    const auto centre_y = [&](int32_t iy) { return int32_t(b.y0 + int64_t(iy) * uy + uy / 2); };
+    const auto bottom_z = [&](int32_t iz) { return int32_t(b.z0 + int64_t(iz) * uz); };
+    const auto bounds_of = [&](int32_t cx, int32_t cy, int32_t z) {
+        return m_.ProjectBox(cx - radius, cx + radius, cy - radius, cy + radius, z, z + uz);
+    };
+    QImage unit;
+    PixelRect unit_bounds;
+    if (!m_.view.drawing_to_target && !m_.view.outer_part) {
+        unit_bounds = bounds_of(centre_x(0), centre_y(0), bottom_z(0));
+        const PixelRect size = CLoadModel::GetSpriteRect(unit_bounds);
+        const int64_t w = int64_t(size.right) - size.left, h = int64_t(size.bottom) - size.top;
+        if (w > 0 && h > 0 && w * h <= (int64_t(1) << 24)) {
+            unit = QImage(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+            unit.fill(Qt::transparent);
+            QPainter painter(&unit);
+            PrepareEditorPainter(painter);
+            painter.setPen(p_.pen());
+            LoadDrawing(m_, painter)
+                .DrawUnit(unit_bounds, radius, neck, centre_x(0), centre_y(0), bottom_z(0), uz, bottles);
+        }
+    }
     for (int32_t iz = 0; iz < g.nz; ++iz) {
         for (int32_t ix = g.nx - 1; ix >= 0; --ix) {
             for (int32_t iy = g.ny - 1; iy >= 0; --iy) {
-                const int32_t cx = int32_t(b.x0 + int64_t(ix) * ux + ux / 2);
-                const int32_t cy = int32_t(b.y0 + int64_t(iy) * uy + uy / 2);
-                const int32_t bottom = int32_t(b.z0 + int64_t(iz) * uz);
-                p_.setPen(pen);
-                p_.setBrush(Qt::white);
-                DrawDiscAtZ(s, radius, cx, cy, bottom);
-                p_.setPen(Qt::NoPen);
-                if (!bottles) {
-                    DrawFacetsAlongZ(s, kWhite, radius, cx, cy, bottom, bottom + uz);
-                    p_.setPen(pen);
-                    p_.setBrush(Qt::white);
-                    DrawDiscAtZ(s, radius, cx, cy, bottom + uz);
+                const int32_t cx = centre_x(ix), cy = centre_y(iy), bottom = bottom_z(iz);
+                if (unit.isNull()) {
+                    DrawUnit(s, radius, neck, cx, cy, bottom, uz, bottles);
                     continue;
                 }
-                DrawFacetsAlongZ(s, kWhite, radius, cx, cy, bottom, bottom + uz / 2);
-                DrawConeFacets(s, kWhite, radius, neck, cx, cy, bottom + uz / 2, bottom + 3 * uz / 4);
-                DrawFacetsAlongZ(s, kWhite, neck, cx, cy, bottom + 3 * uz / 4, bottom + uz);
-                p_.setPen(pen);
-                p_.setBrush(Qt::white);
-                DrawDiscAtZ(s, neck, cx, cy, bottom + uz);
+                const PixelRect at = bounds_of(cx, cy, bottom);
+                p_.drawImage(QPoint(at.left - s.left, at.top - s.top), unit);
             }
         }
     }
-    p_.setPen(pen);
 }
 
 void LoadDrawing::DrawKind101Block(const CBoxBlock& b, const PixelRect& s, bool white, bool marked) {

@@ -446,8 +446,15 @@ void LoadDrawing::DrawCaptions(const CBoxBlock& b, const PixelRect& s) {
         p_.setFont(EditorFont("Arial", size, 100));
         DrawCaptionText(text, PlaceRotatedText(text, centre.x(), centre.y(), rotation), rotation);
     };
+    // The top face's caption: the layer picture's size, or a third of the face's height in the 3D picture; drawn to
+    // a target, the size of the last side caption (60 before the first) as far as the face's width allows.
+    const auto top_size = [&] {
+        if (v.drawing_to_target)
+            return std::min(side_caption_size_ > 0 ? side_caption_size_ : 60, top_width / (length + 2));
+        return clamp(v.active_picture == kPictureLayer ? layer_size : top_height / 3, false);
+    };
     if (v.active_picture == kPictureLayer || v.view_kind == 3) {
-        caption(clamp(layer_size, false), top_centre, 0);
+        caption(top_size(), top_centre, 0);
         return;
     }
     // The two side faces of the 3D picture.
@@ -469,10 +476,7 @@ void LoadDrawing::DrawCaptions(const CBoxBlock& b, const PixelRect& s) {
     if (v.view_kind != 4 && x_face_width > 0) caption(side_size, x_centre, rotation_x);
     if (v.view_kind != 2 && y_face_width > 0) caption(side_size, y_centre, rotation_y);
     if (upright) return;
-    int top_size = clamp(top_height / 3, false);
-    if (v.drawing_to_target)
-        top_size = std::min(side_caption_size_ > 0 ? side_caption_size_ : 60, top_width / (length + 2));
-    caption(top_size, top_centre, 0);
+    caption(top_size(), top_centre, 0);
 }
 
 void LoadDrawing::DrawFaceMarker(const CBoxBlock& b, const PixelRect& s) {

@@ -5,10 +5,12 @@
 #include <QLayout>
 #include <QScreen>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <system_error>
 
 #include "dovo/editor_ui/about_dlg.hpp"
 #include "dovo/editor_ui/ids.hpp"
@@ -35,10 +37,11 @@ std::string OpenFailureReason(const std::string& path) {
     if (std::filesystem::is_directory(*resolved, error)) {
         return "it is a folder";
     }
-    std::ifstream probe(*resolved, std::ios::binary);
-    if (!probe) {
-        return std::system_category().message(errno != 0 ? errno : EACCES);
+    const int fd = ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::system_category().message(errno);
     }
+    ::close(fd);
     return "it cannot be read";
 }
 

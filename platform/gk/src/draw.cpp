@@ -6,6 +6,7 @@
 
 #include "geometry.hpp"
 #include "internal.hpp"
+#include "picture.hpp"
 #include "store.hpp"
 
 #include <QPainter>
@@ -228,21 +229,6 @@ struct Fit {
     QPointF Map(QPointF p) const { return p * scale + offset; }
 };
 
-// A face: its inside filled without antialiasing (the costly part of an antialiased polygon, and invisible inside
-// one colour), then its outline antialiased over the border, where smoothing shows.
-void DrawFace(QPainter& painter, const QPolygonF& poly, const QBrush& brush, const QPen& pen) {
-    if (brush.style() != Qt::NoBrush) {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(brush);
-        painter.drawPolygon(poly);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-    }
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(poly);
-}
-
 void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid& s, bool wire) {
     const Object& o = *s.outer;
     const bool open = o.outer_kind == OuterKind::VTray || o.outer_kind == OuterKind::CutAway;
@@ -270,7 +256,9 @@ void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid&
         const QColor fill = Shaded(colour, f.facing > 0 ? f.normal : Vec3{-f.normal.x, -f.normal.y, -f.normal.z});
         QColor edge = fill.darker(f.facing > 0 ? 200 : 160);
         pen.setColor(wire ? Qt::black : edge);
-        DrawFace(painter, poly, wire ? QBrush(Qt::NoBrush) : QBrush(f.facing > 0 ? fill : fill.darker(130)), pen);
+        painter.setPen(pen);
+        painter.setBrush(wire ? QBrush(Qt::NoBrush) : QBrush(f.facing > 0 ? fill : fill.darker(130)));
+        painter.drawPolygon(poly);
     }
 }
 
@@ -328,14 +316,18 @@ void DrawLoadSpace(QPainter& painter, const View& view, const Fit& fit, const So
             if (f == 0) continue;
             const QColor fill = Shaded(colour, {-n.x, -n.y, -n.z}).darker(112);
             pen.setColor(fill.darker(170));
-            DrawFace(painter, poly, QBrush(fill), pen);
+            painter.setPen(pen);
+            painter.setBrush(fill);
+            painter.drawPolygon(poly);
             if (f == 1 || f == 3) DrawRibs(painter, view, fit, s, f, fill.darker(118));
             continue;
         }
         const bool end = f == 2 || f == 4;
         const QColor fill = Shaded(colour, n);
         pen.setColor(fill.darker(230));
-        DrawFace(painter, poly, end ? QBrush(fill) : QBrush(Qt::NoBrush), pen);
+        painter.setPen(pen);
+        painter.setBrush(end ? QBrush(fill) : QBrush(Qt::NoBrush));
+        painter.drawPolygon(poly);
         if (end) DrawDoors(painter, view, fit, s, f, fill.darker(160));
     }
 }
@@ -387,6 +379,50 @@ std::vector<size_t> PaintOrder(const std::vector<Solid>& solids) {
 
 }  // namespace
 
+namespace detail {
+
+Vec3 DrawnSize(const Object& outer) { return SizeOf(outer); }
+
+void DrawOuterPicture(QPainter& painter, const Object& outer, const QRectF& rect, bool wire) {
+    const View view;
+    std::vector<Solid> solids;
+    Collect(outer, Placement{}, 0, solids);
+    if (solids.empty()) return;
+
+    QRectF bounds;
+    for (Solid& s : solids) {
+        QPolygonF corners;
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 p{(k & 1) ? s.hi.x : s.lo.x, (k & 2) ? s.hi.y : s.lo.y, (k & 4) ? s.hi.z : s.lo.z};
+            corners << view.Project(p);
+        }
+        s.screen = corners.boundingRect();
+        s.depth = view.Depth({(s.lo.x + s.hi.x) / 2, (s.lo.y + s.hi.y) / 2, (s.lo.z + s.hi.z) / 2});
+        bounds = bounds.isNull() ? s.screen : bounds.united(s.screen);
+    }
+    // Fit with a margin of 5% on each side, centred.
+    Fit fit;
+    const double usable_w = rect.width() * 0.9, usable_h = rect.height() * 0.9;
+    fit.scale = std::min(usable_w / std::max(bounds.width(), 1e-9), usable_h / std::max(bounds.height(), 1e-9));
+    fit.offset = rect.center() - bounds.center() * fit.scale;
+    for (Solid& s : solids) s.screen = QRectF(fit.Map(s.screen.topLeft()), fit.Map(s.screen.bottomRight()));
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(rect);
+    const std::vector<size_t> order = PaintOrder(solids);
+    auto is_space = [&](size_t i) { return !wire && solids[i].look == Look::LoadSpace; };
+    for (size_t i : order)
+        if (is_space(i)) DrawLoadSpace(painter, view, fit, solids[i], false);
+    for (size_t i : order)
+        if (!is_space(i)) DrawSolid(painter, view, fit, solids[i], wire);
+    for (size_t i : order)
+        if (is_space(i)) DrawLoadSpace(painter, view, fit, solids[i], true);
+    painter.restore();
+}
+
+}  // namespace detail
+
 int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t flags) {
     detail::Trace("GkLoadDraw", {detail::Arg(load), detail::Arg(context), detail::Arg(flags)});
     Store& st = Store::Get();
@@ -408,43 +444,7 @@ int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t fla
         painter->fillRect(rect,
                           ColourOf(IntProp(*c, prop::kBackground) != 0 ? IntProp(*c, prop::kBackground) : 0xFFFFFFu));
     }
-
-    const View view;
-    std::vector<Solid> solids;
-    Collect(*focus, Placement{}, 0, solids);
-    if (solids.empty()) return kGkOk;
-
-    QRectF bounds;
-    for (Solid& s : solids) {
-        QPolygonF corners;
-        for (int k = 0; k < 8; ++k) {
-            const Vec3 p{(k & 1) ? s.hi.x : s.lo.x, (k & 2) ? s.hi.y : s.lo.y, (k & 4) ? s.hi.z : s.lo.z};
-            corners << view.Project(p);
-        }
-        s.screen = corners.boundingRect();
-        s.depth = view.Depth({(s.lo.x + s.hi.x) / 2, (s.lo.y + s.hi.y) / 2, (s.lo.z + s.hi.z) / 2});
-        bounds = bounds.isNull() ? s.screen : bounds.united(s.screen);
-    }
-    // Fit with a margin of 5% on each side, centred.
-    Fit fit;
-    const double usable_w = rect.width() * 0.9, usable_h = rect.height() * 0.9;
-    fit.scale = std::min(usable_w / std::max(bounds.width(), 1e-9), usable_h / std::max(bounds.height(), 1e-9));
-    fit.offset = rect.center() - bounds.center() * fit.scale;
-    for (Solid& s : solids) s.screen = QRectF(fit.Map(s.screen.topLeft()), fit.Map(s.screen.bottomRight()));
-
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setClipRect(rect);
-    const bool wire = IntProp(*c, prop::kRenderMode) == 2;
-    const std::vector<size_t> order = PaintOrder(solids);
-    auto is_space = [&](size_t i) { return !wire && solids[i].look == Look::LoadSpace; };
-    for (size_t i : order)
-        if (is_space(i)) DrawLoadSpace(*painter, view, fit, solids[i], false);
-    for (size_t i : order)
-        if (!is_space(i)) DrawSolid(*painter, view, fit, solids[i], wire);
-    for (size_t i : order)
-        if (is_space(i)) DrawLoadSpace(*painter, view, fit, solids[i], true);
-    painter->restore();
+    detail::DrawOuterPicture(*painter, *focus, rect, IntProp(*c, prop::kRenderMode) == 2);
     return kGkOk;
 }
 

@@ -3,15 +3,30 @@
 //
 // <dovoLoadFile version="1">                      file properties as <int>/<double>/<string> children
 //   <load>                                        load properties likewise
-//     <outer ref="1" kind="box|pallet|vtray|cutaway" next_sequence="3">
+//     <outer ref="1" kind="box|pallet|vtray|cutaway" nextSequence="3">
 //       <int id="450" value="50"/> <double id="1001" value="1200"/> <string id="0" value="EUR.pa4"/>
-//       <face n="1" heights="10 20" widths="5 5"/> <image_wrap name="logo" mode="2"/>
+//       <face n="1" heights="10 20" widths="5 5"/> <imageWrap name="logo" mode="2"/>
 //       <inner places="2" x="0" y="0" z="0" orientation="0" sequence="0"> properties </inner>
 //     </outer>
-//     <reports> ... </reports>                    kept as read and written back unchanged
+//     <reports>                                   the load's reports in order (at most one <reports>)
+//       <report width="794" height="1123">        page size in 1/96 inch, 1 to 9600
+//         <page n="0"/>                           pages numbered 0 to N-1 in order, N from 1 to 9999
+//         <page n="1">                            items in drawing order; coordinates within +-32767:
+//           <text left= top= right= bottom= text= font= size= bold= colour= align=/>
+//           <line x1= y1= x2= y2= colour= width=/>
+//           <rect left= top= right= bottom= fill= border=/>   fill, border: absent for none
+//           <picture left= top= right= bottom= outer="2"/>     the outer ref="2" of this load in 3-D
+//           <plan left= top= right= bottom= outer="3"/>        the layer plan of an outer from above
+//           (outer absent: an empty frame, as a picture of an outer deleted before the save)
+//           <image left= top= right= bottom= name="logo.png"/> a picture file by bare name
+//           <anno left= top= right= bottom= x= y= style= text= font= size= bold= background= textColour= border=/>
+//         </page>
+//       </report>
+//     </reports>
 //   </load>
 // </dovoLoadFile>
-// Texts are the kernel's Windows-1252 bytes, stored as UTF-8.
+// Texts are the kernel's Windows-1252 bytes, stored as UTF-8 (at most 32767 bytes each). Colours are 0x00BBGGRR
+// numbers, flags 0 or -1, font sizes kernel units from 1 to 32767, align 0 left, 1 centre, 2 right.
 #include "dovo/gk/gk.hpp"
 
 #include "internal.hpp"
@@ -31,6 +46,8 @@
 
 namespace dovo::gk {
 
+using detail::ItemData;
+using detail::ItemKind;
 using detail::Object;
 using detail::ObjectKind;
 using detail::OuterKind;
@@ -123,6 +140,118 @@ void WriteProps(pugi::xml_node node, const detail::Properties& p) {
     }
 }
 
+struct ItemKindName {
+    ItemKind kind;
+    const char* name;
+};
+constexpr ItemKindName kItemNames[] = {{ItemKind::Text, "text"},      {ItemKind::Line, "line"},
+                                       {ItemKind::Rect, "rect"},      {ItemKind::OuterPicture, "picture"},
+                                       {ItemKind::LayerPlan, "plan"}, {ItemKind::PictureFile, "image"},
+                                       {ItemKind::Annotation, "anno"}};
+
+const char* NameOf(ItemKind k) {
+    for (const auto& kn : kItemNames)
+        if (kn.kind == k) return kn.name;
+    return "text";
+}
+
+std::optional<ItemKind> ItemKindOf(const char* name) {
+    for (const auto& kn : kItemNames)
+        if (std::strcmp(kn.name, name) == 0) return kn.kind;
+    return std::nullopt;
+}
+
+void WriteBox(pugi::xml_node e, const ItemData& d) {
+    e.append_attribute("left") = d.left;
+    e.append_attribute("top") = d.top;
+    e.append_attribute("right") = d.right;
+    e.append_attribute("bottom") = d.bottom;
+}
+
+void WriteText(pugi::xml_node e, const char* name, const std::string& text) {
+    e.append_attribute(name) = dovo::win::Cp1252ToUtf8(text).c_str();
+}
+
+void WriteFont(pugi::xml_node e, const ItemData& d) {
+    WriteText(e, "font", d.font);
+    e.append_attribute("size") = d.size;
+    e.append_attribute("bold") = d.bold ? -1 : 0;
+}
+
+void WriteColour(pugi::xml_node e, const char* name, uint32_t colour) {
+    if (colour != ItemData::kNoColour) e.append_attribute(name) = colour;
+}
+
+void WriteItem(pugi::xml_node page, const ItemData& d, const std::map<int32_t, int32_t>& ref_of) {
+    pugi::xml_node e = page.append_child(NameOf(d.kind));
+    switch (d.kind) {
+    case ItemKind::Text:
+        WriteBox(e, d);
+        WriteText(e, "text", d.text);
+        WriteFont(e, d);
+        WriteColour(e, "colour", d.colour);
+        e.append_attribute("align") = d.align;
+        break;
+    case ItemKind::Line:
+        e.append_attribute("x1") = d.x1;
+        e.append_attribute("y1") = d.y1;
+        e.append_attribute("x2") = d.x2;
+        e.append_attribute("y2") = d.y2;
+        WriteColour(e, "colour", d.colour);
+        e.append_attribute("width") = d.width;
+        break;
+    case ItemKind::Rect:
+        WriteBox(e, d);
+        WriteColour(e, "fill", d.fill);
+        WriteColour(e, "border", d.border);
+        break;
+    case ItemKind::OuterPicture:
+    case ItemKind::LayerPlan:
+        WriteBox(e, d);
+        // An outer deleted since the item was made is left out: the item then draws its empty frame.
+        if (auto it = ref_of.find(d.outer); it != ref_of.end()) e.append_attribute("outer") = it->second;
+        break;
+    case ItemKind::PictureFile:
+        WriteBox(e, d);
+        WriteText(e, "name", d.name);
+        break;
+    case ItemKind::Annotation:
+        WriteBox(e, d);
+        e.append_attribute("x") = d.x1;
+        e.append_attribute("y") = d.y1;
+        e.append_attribute("style") = d.style;
+        WriteText(e, "text", d.text);
+        WriteFont(e, d);
+        WriteColour(e, "background", d.fill);
+        WriteColour(e, "textColour", d.colour);
+        WriteColour(e, "border", d.border);
+        break;
+    }
+}
+
+void WriteReports(pugi::xml_node load, const Object& l, const std::map<int32_t, int32_t>& ref_of) {
+    Store& st = Store::Get();
+    if (l.reports.empty()) return;
+    pugi::xml_node reports = load.append_child("reports");
+    for (int32_t rh : l.reports) {
+        const Object* r = st.Find(rh, ObjectKind::Report);
+        if (r == nullptr) continue;
+        pugi::xml_node rn = reports.append_child("report");
+        rn.append_attribute("width") = r->page_width;
+        rn.append_attribute("height") = r->page_height;
+        for (size_t n = 0; n < r->pages.size(); ++n) {
+            pugi::xml_node pn = rn.append_child("page");
+            pn.append_attribute("n") = static_cast<long long>(n);
+            const Object* page = st.Find(r->pages[n], ObjectKind::Page);
+            if (page == nullptr) continue;
+            for (int32_t ih : page->items) {
+                const Object* item = st.Find(ih, ObjectKind::Item);
+                if (item != nullptr && item->item) WriteItem(pn, *item->item, ref_of);
+            }
+        }
+    }
+}
+
 // ---- Reading into a plain model first, so that a damaged file builds nothing -----------------------------------
 
 struct InnerModel {
@@ -140,10 +269,21 @@ struct OuterModel {
     int32_t image_wrap_mode = 0;
     std::vector<InnerModel> inners;
 };
+struct ItemModel {
+    ItemData data;
+    int32_t outer_ref = 0;  // 0: none
+};
+struct PageModel {
+    std::vector<ItemModel> items;
+};
+struct ReportModel {
+    int32_t width = 0, height = 0;
+    std::vector<PageModel> pages;
+};
 struct LoadModel {
     detail::Properties props;
     std::vector<OuterModel> outers;
-    std::string reports_xml;
+    std::vector<ReportModel> reports;
 };
 struct FileModel {
     detail::Properties props;
@@ -231,9 +371,127 @@ OuterModel ReadOuter(pugi::xml_node n) {
     return o;
 }
 
+// ---- Reports ----
+
+int32_t RangeAttr(pugi::xml_node n, const char* name, int32_t lo, int32_t hi) {
+    const int32_t v = IntAttr(n, name);
+    Check(v >= lo && v <= hi);
+    return v;
+}
+
+int32_t CoordAttr(pugi::xml_node n, const char* name) {
+    return RangeAttr(n, name, -kGkMaxPageCoordinate, kGkMaxPageCoordinate);
+}
+
+// A colour 0x00BBGGRR; an optional one absent is "none".
+uint32_t ColourAttr(pugi::xml_node n, const char* name, bool optional = false) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a && optional) return ItemData::kNoColour;
+    Check(static_cast<bool>(a));
+    auto v = ParseWhole<int64_t>(a.value());
+    Check(v && *v >= 0 && *v <= 0xFFFFFF);
+    return static_cast<uint32_t>(*v);
+}
+
+std::string TextAttr(pugi::xml_node n, const char* name) {
+    pugi::xml_attribute a = n.attribute(name);
+    Check(static_cast<bool>(a));
+    std::string text = dovo::win::Utf8ToCp1252(a.value());
+    Check(text.size() <= static_cast<size_t>(kGkMaxTextBytes));
+    return text;
+}
+
+void ReadBox(pugi::xml_node e, ItemData& d) {
+    d.left = CoordAttr(e, "left");
+    d.top = CoordAttr(e, "top");
+    d.right = CoordAttr(e, "right");
+    d.bottom = CoordAttr(e, "bottom");
+    Check(d.right >= d.left && d.bottom >= d.top);
+}
+
+void ReadFont(pugi::xml_node e, ItemData& d) {
+    d.font = TextAttr(e, "font");
+    d.size = RangeAttr(e, "size", 1, INT16_MAX);
+    d.bold = RangeAttr(e, "bold", -1, 0) != 0;
+}
+
+ItemModel ReadItem(pugi::xml_node e) {
+    auto kind = ItemKindOf(e.name());
+    Check(kind.has_value());
+    Check(!e.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; }));
+    ItemModel m;
+    ItemData& d = m.data;
+    d.kind = *kind;
+    switch (d.kind) {
+    case ItemKind::Text:
+        ReadBox(e, d);
+        d.text = TextAttr(e, "text");
+        ReadFont(e, d);
+        d.colour = ColourAttr(e, "colour");
+        d.align = RangeAttr(e, "align", kGkAlignLeft, kGkAlignRight);
+        break;
+    case ItemKind::Line:
+        d.x1 = CoordAttr(e, "x1");
+        d.y1 = CoordAttr(e, "y1");
+        d.x2 = CoordAttr(e, "x2");
+        d.y2 = CoordAttr(e, "y2");
+        d.colour = ColourAttr(e, "colour");
+        d.width = RangeAttr(e, "width", 1, kGkMaxPageSize);
+        break;
+    case ItemKind::Rect:
+        ReadBox(e, d);
+        d.fill = ColourAttr(e, "fill", true);
+        d.border = ColourAttr(e, "border", true);
+        break;
+    case ItemKind::OuterPicture:
+    case ItemKind::LayerPlan:
+        ReadBox(e, d);
+        m.outer_ref = IntAttr(e, "outer", 0);
+        Check(m.outer_ref >= 0);
+        break;
+    case ItemKind::PictureFile:
+        ReadBox(e, d);
+        d.name = TextAttr(e, "name");
+        Check(dovo::win::IsBareFileName(d.name));
+        break;
+    case ItemKind::Annotation:
+        ReadBox(e, d);
+        d.x1 = CoordAttr(e, "x");
+        d.y1 = CoordAttr(e, "y");
+        d.style = RangeAttr(e, "style", INT16_MIN, INT16_MAX);
+        d.text = TextAttr(e, "text");
+        ReadFont(e, d);
+        d.fill = ColourAttr(e, "background");
+        d.colour = ColourAttr(e, "textColour");
+        d.border = ColourAttr(e, "border");
+        break;
+    }
+    return m;
+}
+
+ReportModel ReadReport(pugi::xml_node n) {
+    Check(std::strcmp(n.name(), "report") == 0);
+    ReportModel r;
+    r.width = RangeAttr(n, "width", 1, kGkMaxPageSize);
+    r.height = RangeAttr(n, "height", 1, kGkMaxPageSize);
+    for (pugi::xml_node p : n.children()) {
+        if (p.type() != pugi::node_element) continue;
+        Check(std::strcmp(p.name(), "page") == 0);
+        Check(r.pages.size() < static_cast<size_t>(kGkMaxPages));
+        Check(IntAttr(p, "n") == static_cast<int32_t>(r.pages.size()));
+        PageModel page;
+        for (pugi::xml_node e : p.children())
+            if (e.type() == pugi::node_element) page.items.push_back(ReadItem(e));
+        r.pages.push_back(std::move(page));
+    }
+    Check(!r.pages.empty());
+    return r;
+}
+
 LoadModel ReadLoad(pugi::xml_node n) {
     LoadModel l;
     std::map<int32_t, size_t> refs;
+    bool saw_reports = false;
     for (pugi::xml_node e : n.children()) {
         if (e.type() != pugi::node_element) continue;
         if (ReadProp(e, l.props)) continue;
@@ -242,16 +500,19 @@ LoadModel ReadLoad(pugi::xml_node n) {
             l.outers.push_back(ReadOuter(e));
             Check(refs.emplace(l.outers.back().ref, l.outers.size() - 1).second);
         } else if (name == "reports") {
-            Check(l.reports_xml.empty());
-            std::ostringstream s;
-            e.print(s, "", pugi::format_raw);
-            l.reports_xml = s.str();
+            Check(!saw_reports);
+            saw_reports = true;
+            for (pugi::xml_node r : e.children())
+                if (r.type() == pugi::node_element) l.reports.push_back(ReadReport(r));
         } else {
             Check(false);
         }
     }
     for (const OuterModel& o : l.outers)
         for (const InnerModel& in : o.inners) Check(refs.count(in.places) == 1 && in.places != o.ref);
+    for (const ReportModel& r : l.reports)
+        for (const PageModel& p : r.pages)
+            for (const ItemModel& i : p.items) Check(i.outer_ref == 0 || refs.count(i.outer_ref) == 1);
     return l;
 }
 
@@ -277,7 +538,6 @@ void Build(Object& file, FileModel& model) {
     for (LoadModel& lm : model.loads) {
         Object& load = detail::NewLoadIn(file);
         load.props = std::move(lm.props);
-        load.reports_xml = std::move(lm.reports_xml);
         std::map<int32_t, int32_t> handle_of;
         for (OuterModel& om : lm.outers) {
             Object& o = detail::NewOuterIn(load, om.kind);
@@ -295,6 +555,25 @@ void Build(Object& file, FileModel& model) {
                 in.props = std::move(im.props);
             }
             o->next_sequence = std::max<int32_t>(om.next_sequence, static_cast<int32_t>(om.inners.size()));
+        }
+        for (ReportModel& rm : lm.reports) {
+            Object& r = st.Create(ObjectKind::Report);
+            r.load = load.handle;
+            r.page_width = rm.width;
+            r.page_height = rm.height;
+            load.reports.push_back(r.handle);
+            for (PageModel& pm : rm.pages) {
+                Object& page = st.Create(ObjectKind::Page);
+                page.report = r.handle;
+                r.pages.push_back(page.handle);
+                for (ItemModel& im : pm.items) {
+                    Object& item = st.Create(ObjectKind::Item);
+                    item.page = page.handle;
+                    im.data.outer = im.outer_ref == 0 ? 0 : handle_of[im.outer_ref];
+                    item.item = std::make_unique<ItemData>(std::move(im.data));
+                    page.items.push_back(item.handle);
+                }
+            }
         }
     }
 }
@@ -367,10 +646,7 @@ int32_t GkFileSave(int32_t file, const std::string& path) {
                 WriteProps(inn, in->props);
             }
         }
-        if (!load->reports_xml.empty()) {
-            pugi::xml_document reports;
-            if (reports.load_string(load->reports_xml.c_str())) ln.append_copy(reports.document_element());
-        }
+        WriteReports(ln, *load, ref_of);
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);

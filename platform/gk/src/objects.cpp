@@ -1,10 +1,12 @@
 // Files, loads, outers, inners, typed properties and contexts.
 #include "dovo/gk/gk.hpp"
+#include "dovo/gk/guards.hpp"
 
 #include "internal.hpp"
 #include "store.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace dovo::gk {
 
@@ -102,6 +104,11 @@ int32_t IwSet3DIDir(const std::string& folder) {
 namespace detail {
 const std::string& PictureFolder() { return g_picture_folder; }
 }  // namespace detail
+
+ScopedPictureFolder::ScopedPictureFolder(const std::string& folder)
+    : previous_(std::exchange(g_picture_folder, folder)) {}
+
+ScopedPictureFolder::~ScopedPictureFolder() { g_picture_folder = std::move(previous_); }
 
 // ---- Outers ----------------------------------------------------------------------------------------------------
 

@@ -81,8 +81,28 @@ void Store::DeleteLoad(Object& load) {
         Erase(o);
     }
     for (int32_t c : load.contexts) Erase(c);
+    const std::vector<int32_t> reports = load.reports;
+    for (int32_t r : reports) {
+        if (Object* report = Find(r, ObjectKind::Report)) DeleteReport(*report);
+    }
     if (Object* file = Find(load.file, ObjectKind::File)) Remove(file->loads, load.handle);
     Erase(load.handle);
+}
+
+void Store::DeleteReport(Object& report) {
+    for (int32_t p : report.pages) {
+        if (Object* page = Find(p, ObjectKind::Page)) {
+            for (int32_t i : page->items) Erase(i);
+        }
+        Erase(p);
+    }
+    if (Object* load = Find(report.load, ObjectKind::Load)) Remove(load->reports, report.handle);
+    Erase(report.handle);
+}
+
+void Store::DeleteItem(Object& item) {
+    if (Object* page = Find(item.page, ObjectKind::Page)) Remove(page->items, item.handle);
+    Erase(item.handle);
 }
 
 void Store::DeleteFile(Object& file) {

@@ -1,4 +1,5 @@
-// The kernel's object store: every file, load, outer, inner and context lives here under its handle.
+// The kernel's object store: every file, load, outer, inner, context, report, page and page item lives here under
+// its handle.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 
 namespace dovo::gk::detail {
 
-enum class ObjectKind { File, Load, Outer, Inner, Context };
+enum class ObjectKind { File, Load, Outer, Inner, Context, Report, Page, Item };
 enum class OuterKind { Box, Pallet, VTray, CutAway };
 
 // Short, Word, Long and DWord share the integer store; each value is kept as given and read back through the
@@ -27,6 +28,41 @@ struct FaceShape {
     std::vector<double> widths;   // 2 or 5
 };
 
+// What a report shows of its current page: the display rectangle, the page origin and the zoom (device pixels).
+struct ReportView {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t origin_x = 0, origin_y = 0;
+    int32_t zoom = 0;
+};
+
+enum class ItemKind { Text, Line, Rect, OuterPicture, LayerPlan, PictureFile, Annotation };
+
+struct PictureCache;  // the report drawing's picture of an item at one device size
+
+// One thing on a report page, in page units (1/96 inch). Which fields count depends on the kind:
+// Text: box, text, font, size, bold, colour, align. Line: from, to, colour, width. Rect: box, fill, border (either
+// may be kNoColour). OuterPicture and LayerPlan: box, outer. PictureFile: box, name. Annotation: box, anchor, text,
+// font, size, bold, colour (text), fill (background), border, style.
+struct ItemData {
+    static constexpr uint32_t kNoColour = 0xFFFFFFFFu;
+    ItemKind kind = ItemKind::Text;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Line: from, to; Annotation: x1, y1 the anchor
+    std::string text;
+    std::string font;
+    int32_t size = 0;
+    bool bold = false;
+    uint32_t colour = 0;
+    uint32_t fill = kNoColour;
+    uint32_t border = kNoColour;
+    int32_t width = 1;
+    int32_t align = 0;
+    int32_t style = 0;
+    int32_t outer = 0;
+    std::string name;
+    mutable std::shared_ptr<PictureCache> cache;  // made by the drawing when first needed
+};
+
 struct Object {
     int32_t handle = 0;
     ObjectKind kind = ObjectKind::File;
@@ -38,7 +74,7 @@ struct Object {
     int32_t file = 0;
     std::vector<int32_t> outers;  // in creation order
     std::vector<int32_t> contexts;
-    std::string reports_xml;  // report, page and annotation elements of a load file, kept as read
+    std::vector<int32_t> reports;  // in order
     // Outer
     int32_t load = 0;
     OuterKind outer_kind = OuterKind::Box;
@@ -56,6 +92,17 @@ struct Object {
     // Context (load as above)
     int32_t focus = 0;
     int32_t coord = 0;
+    // Report (load as above)
+    std::vector<int32_t> pages;  // page n at index n
+    int32_t page_width = 0, page_height = 0;
+    int32_t current_page = 1;
+    ReportView view;
+    // Page
+    int32_t report = 0;
+    std::vector<int32_t> items;  // in drawing order
+    // Item
+    int32_t page = 0;
+    std::unique_ptr<ItemData> item;
 };
 
 class Store {
@@ -71,6 +118,9 @@ public:
     void DeleteOuter(Object& outer);
     void DeleteInner(Object& inner);
     void DeleteLoad(Object& load);
+    // Removes a report with its pages and their items.
+    void DeleteReport(Object& report);
+    void DeleteItem(Object& item);
     void DeleteFile(Object& file);
 
 private:

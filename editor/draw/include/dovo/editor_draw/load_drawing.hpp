@@ -135,6 +135,8 @@ private:
                    int32_t from, int32_t to);
     void StrapLine(const CBoxBlock& block, const PixelRect& sprite, int face, int axis_face);
     void DrawUnits(const CBoxBlock& block, const PixelRect& sprite, bool bottles);
+    void DrawUnit(const PixelRect& sprite, int32_t radius, int32_t neck, int32_t cx, int32_t cy, int32_t bottom,
+                  int32_t uz, bool bottle);
     void DrawOuterBoxOfHeight(int32_t height);
     int32_t DimensionFontHeight() const;
 

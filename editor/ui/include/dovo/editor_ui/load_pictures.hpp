@@ -2,7 +2,8 @@
 // The two pictures of a load, the layer picture and the 3D picture, as the views use them: a view gives its
 // picture a rectangle when it is resized, asks for it to be built again or for its sprites to be released when the
 // document tells it what changed, and copies it to the screen. The editor's drawing makes them; BlankPictures stands
-// in while there is none (pictures of the background colour, sized and placed as the drawing places them).
+// stands in where a test wants pictures without the drawing (pictures of the background colour, sized and placed as
+// the drawing places them).
 #include <QImage>
 
 #include <array>
@@ -55,6 +56,16 @@ private:
         std::array<bool, 2> sized{false, false};
     };
     std::map<const CLoadModel*, Pictures> pictures_;
+};
+
+// The pictures of the editor's drawing, on the view's background colour; they live in the model.
+class DrawingPictures : public LoadPictures {
+public:
+    void Resize(CLoadModel& model, int picture, PixelRect rect) override;
+    void Build(CLoadModel& model, int picture) override;
+    void ReleaseSprites(CLoadModel& model, int picture) override;
+    const QImage* Picture(const CLoadModel& model, int picture) const override;
+    void Forget(const CLoadModel& model) override;
 };
 
 // The pictures the program uses (the benchmarks take the same).

@@ -1,6 +1,7 @@
 // The geometry kernel: files of loads, outers (boxes, pallets, V-trays, cut-aways) with their inners, viewing
-// contexts, drawing and the logger. Handles are process-unique int32_t values, 0 meaning none; a 0 or stale handle
-// never crashes: finds give 0 and every other call a non-zero status. Statuses are 0 on success.
+// contexts, drawing, reports with their pages and annotations, and the logger. Handles are process-unique int32_t
+// values, 0 meaning none; a 0 or stale handle never crashes: finds give 0 and every other call a non-zero status.
+// Statuses are 0 on success.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +87,102 @@ int32_t GkContextSetCoordOuter(int32_t context, int32_t outer);
 // properties 210-213). flags is reserved (pass 0).
 int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t flags);
 int32_t GkLoadDeleteContext(int32_t context);
+
+// ---- Reports, pages and annotations -----------------------------------------------------------------------------
+// A load holds reports in order. A report holds pages 0 to N-1 (page 0 exists and is never shown), one page size,
+// a view state (display rectangle, page origin, zoom) and a current page, which is 1 for a report just read or made.
+// A page holds static items (texts, lines, rectangles, pictures of outers, layer plans, picture files) and text
+// annotations, drawn in the order they were made.
+//
+// Page units are 1/96 inch, x to the right and y downwards from the page's top-left corner. Preview maps a page
+// point to the device as  device = page x scale + (ox, -oy)  with (ox, oy) from GkRptSetPageOrg; a viewer that
+// scrolls by (h, v) passes (-h, +v) and maps a mouse point back to the page by adding h and v. The zoom z gives the
+// scale: 1 + z / 80 for z from -60 to 0 (0 is 100%, -20 75%, -40 50%, -60 25%), 1 above 0, and below -60 the page
+// fitted into the display rectangle. At zoom 0 one page unit is one device pixel. Preview is not clipped to the
+// display rectangle. Colours are 0x00BBGGRR (the top byte is ignored); flags are 16-bit, -1 for true. Font sizes are
+// kernel units: the point size x 15 / 10 (15 twips to a pixel at 96 dots per inch), so kernel size 18 is 12 points.
+// Fills and 1-pixel borders are drawn without antialiasing. Texts are Windows-1252 bytes.
+struct GkRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+struct GkPoint {
+    int32_t x = 0, y = 0;
+};
+inline constexpr int16_t kGkHitAnchor = 1;    // GkRptPageGetAnnotation's part: the anchor alone (a move takes it alone)
+inline constexpr int16_t kGkHitBox = 4;       //   the box (a move takes the box and its anchor)
+inline constexpr int32_t kGkPrintFull = 0;    // GkRptOnPrint modes: everything
+inline constexpr int32_t kGkPrintDraft = 1;   //   no fills: pictures of outers as outlines, picture files as frames
+inline constexpr int32_t kGkPrintFast = 2;    //   texts and lines: every picture as its frame
+inline constexpr int32_t kGkMaxPages = 9999;  // pages of a report, page 0 included
+inline constexpr int32_t kGkMaxPageSize = 9600;         // page width and height (100 inches)
+inline constexpr int32_t kGkMaxPageCoordinate = 32767;  // item coordinates lie within +-this
+inline constexpr int32_t kGkMaxTextBytes = 32767;       // a text or font name of an item
+inline constexpr int16_t kGkDefaultFontSize = 16;
+inline constexpr const char* kGkDefaultFont = "Arial";  // for an empty font name
+
+int32_t GkLoadGetNumReports(int32_t load);                // 0 for a bad handle
+int32_t GkLoadGetReport(int32_t load, int32_t index);     // index from 0; 0 when out of range
+int32_t GkLoadDeleteReport(int32_t report);               // with its pages and items
+int32_t GkRptGetNumPages(int32_t report);                 // N: one more than the last page number; 0 for a bad handle
+int32_t GkRptSetPageNo(int32_t report, int32_t page_no);  // the current page, 0 to N-1
+int32_t GkRptGetPage(int32_t report, int32_t page_no);    // page handle; 0 when out of range
+int32_t GkRptSetDisplayRect(int32_t report, int32_t left, int32_t top, int32_t right, int32_t bottom);
+int32_t GkRptSetPageOrg(int32_t report, int32_t x, int32_t y);
+int32_t GkRptSetZoom(int32_t report, int32_t zoom);
+// Paints page page_no with the report's view state: white paper with a grey edge, then its items. A page out of
+// range draws nothing and fails.
+int32_t GkRptOnPreview(int32_t report, QPainter* painter, int32_t page_no);
+// Prints page page_no scaled to fit the painter's device, from its top-left corner, in mode 0 full, 1 draft or
+// 2 fast; adds no page break. A page out of range draws nothing and fails.
+int32_t GkRptOnPrint(int32_t report, QPainter* painter, int32_t page_no, int32_t mode);
+
+// Hit test at a page point, topmost annotation first: within 4 pixels of its anchor gives part 1, its box grown by
+// 2 pixels part 4 (pixels at zoom 0). Returns the item, or 0 with part 0.
+int32_t GkRptPageGetAnnotation(int32_t page, int32_t x, int32_t y, int16_t& part);
+int32_t GkRptPageGetItem(int32_t page, int32_t index);  // the page's annotations from 0, in the order made
+// The getters of an annotation leave their outputs as passed when the item is not a live annotation.
+int32_t GkRptPageAnnoGetRect(int32_t item, GkRect& rect);
+int32_t GkRptPageAnnoGetInfo(int32_t item, std::string& text, std::string& font_name, int16_t& size, int16_t& bold,
+                             uint32_t& background, uint32_t& text_colour, uint32_t& border, GkRect& rect,
+                             GkPoint& anchor);
+// Move (part 1: the anchor, part 4: the box and its anchor) or resize an annotation, then, when painter is given,
+// show it there with the report's view state: the old area (handles included) is filled with erase_colour and the
+// page repainted inside it, then the annotation is drawn, with its eight 7 x 7 handles when show is not 0.
+// A move by 0, 0 with part 4 only redraws.
+int32_t GkRptPageAnnoMove(int32_t item, int32_t dx, int32_t dy, int16_t part, QPainter* painter, uint32_t erase_colour);
+int32_t GkRptPageAnnoResize(int32_t item, const GkRect& rect, QPainter* painter, uint32_t erase_colour, int16_t show);
+int32_t GkRptPageDeleteItem(int32_t page, int32_t item);  // fails for an item of another page
+// A new annotation on the report's current page: box (left, top, width, height), anchor (anchor_x, anchor_y). An empty
+// font name takes kGkDefaultFont, a size below 1 kGkDefaultFontSize; a text is cut to kGkMaxTextBytes and
+// coordinates are held within kGkMaxPageCoordinate. Report 0 or a current page out of range gives 0 and makes
+// nothing.
+int32_t GkRptDrawAnno(int32_t report, const std::string& text, int32_t style, const std::string& font_name,
+                      int16_t size, int16_t bold, int32_t left, int32_t top, int32_t width, int32_t height,
+                      uint32_t background, uint32_t text_colour, uint32_t border, int32_t anchor_x, int32_t anchor_y);
+
+// ---- Report builders (our own: the sample builder and the tests make reports with these) -----------------------
+// Each gives the new handle, or 0 and makes nothing for a bad handle or a value out of range (page size 1 to
+// kGkMaxPageSize, coordinates within kGkMaxPageCoordinate, texts up to kGkMaxTextBytes, font size 1 to 32767).
+inline constexpr uint32_t kGkNoColour = 0xFFFFFFFFu;  // a rectangle without fill or without border
+inline constexpr int32_t kGkAlignLeft = 0;
+inline constexpr int32_t kGkAlignCentre = 1;
+inline constexpr int32_t kGkAlignRight = 2;
+int32_t GkLoadNewReport(int32_t load, int32_t page_width, int32_t page_height);  // with its page 0
+int32_t GkRptNewPage(int32_t report);                                            // page N; 0 past kGkMaxPages
+int32_t GkRptGetPageSize(int32_t report, int32_t& width, int32_t& height);       // 0, 0 for a bad handle
+// A text in its box, one line or wrapped at words, vertically centred.
+int32_t GkRptPageAddText(int32_t page, const GkRect& box, const std::string& text, const std::string& font_name,
+                         int16_t size, int16_t bold, uint32_t colour, int32_t align);
+int32_t GkRptPageAddLine(int32_t page, const GkPoint& from, const GkPoint& to, uint32_t colour, int32_t width);
+int32_t GkRptPageAddRect(int32_t page, const GkRect& box, uint32_t fill, uint32_t border);
+// A picture of an outer of the report's load, drawn as GkLoadDraw draws it, fitted into the box.
+int32_t GkRptPageAddOuterPicture(int32_t page, const GkRect& box, int32_t outer);
+// The plan of an outer from above: its footprint and the footprint of each inner, outlined and numbered by sequence
+// number from 1, fitted into the box (length to the right, width downwards).
+int32_t GkRptPageAddLayerPlan(int32_t page, const GkRect& box, int32_t outer);
+// A picture file of the kernel's picture folder (IwSet3DIDir) by bare file name, fitted into the box keeping its
+// proportions; a missing or unreadable file draws an empty frame.
+int32_t GkRptPageAddPictureFile(int32_t page, const GkRect& box, const std::string& name);
 
 // ---- Logger ----------------------------------------------------------------------------------------------------
 inline constexpr int32_t kGkLogOn = 1;  // flag bit: GkLogError writes (the default)

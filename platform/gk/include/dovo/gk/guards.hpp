@@ -22,4 +22,16 @@ private:
     int32_t previous_flags_;
 };
 
+// The kernel's picture folder (IwSet3DIDir).
+class ScopedPictureFolder {
+public:
+    explicit ScopedPictureFolder(const std::string& folder);
+    ~ScopedPictureFolder();
+    ScopedPictureFolder(const ScopedPictureFolder&) = delete;
+    ScopedPictureFolder& operator=(const ScopedPictureFolder&) = delete;
+
+private:
+    std::string previous_;
+};
+
 }  // namespace dovo::gk

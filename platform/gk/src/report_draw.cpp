@@ -1,0 +1,350 @@
+// Report pages on a painter. Everything is placed in device pixels through the page map (no painter transform), so
+// fills and 1-pixel borders stay crisp at every zoom and a picture can be kept per device size.
+#include "report_draw.hpp"
+
+#include "dovo/gk/gk.hpp"
+#include "dovo/win/paths.hpp"
+#include "dovo/win/text.hpp"
+
+#include "geometry.hpp"
+#include "picture.hpp"
+
+#include <QFont>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace dovo::gk::detail {
+
+namespace {
+
+// Device coordinates are kept well inside int range whatever the view state asks for.
+constexpr double kMaxDevice = 1e7;
+constexpr double kMinScale = 1e-3;
+constexpr double kMaxScale = 1e3;
+// Pictures larger than this (device pixels) are drawn each time rather than kept.
+constexpr int64_t kMaxCachedPixels = 4096LL * 4096LL;
+constexpr int kMaxFontPixels = 4096;
+constexpr int kHandleHalf = 3;  // handles are 7 x 7 device pixels around their point
+// Colour of a case in a layer plan when its outer has none: corrugated board.
+constexpr uint32_t kDefaultCaseColour = 120u * 65536u + 170u * 256u + 205u;
+
+int Round(double v) { return static_cast<int>(std::lround(std::clamp(v, -kMaxDevice, kMaxDevice))); }
+
+QColor Colour(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+const QColor kPaperEdge(160, 160, 160);
+const QColor kEmptyFrame(128, 128, 128);
+
+QString Qt1252(const std::string& bytes) { return QString::fromStdString(dovo::win::Cp1252ToUtf8(bytes)); }
+
+// Kernel font size to page units: size x 10 / 15 points, and 96 / 72 page units to the point.
+double FontUnits(int32_t size) { return size * 8.0 / 9.0; }
+
+QFont MakeFont(const ItemData& d, double scale) {
+    QFont font(Qt1252(d.font.empty() ? std::string(kGkDefaultFont) : d.font));
+    font.setPixelSize(std::clamp(Round(FontUnits(d.size) * scale), 1, kMaxFontPixels));
+    font.setBold(d.bold);
+    return font;
+}
+
+// A border of width w inside r, as four fills: exact pixels at every width.
+void Frame(QPainter& p, const QRect& r, const QColor& colour, int w) {
+    if (r.isEmpty()) return;
+    w = std::min({w, (r.width() + 1) / 2, (r.height() + 1) / 2});
+    p.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
+    p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colour);
+    p.fillRect(QRect(r.left(), r.top(), w, r.height()), colour);
+    p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), colour);
+}
+
+uint32_t IntProp(const Object& o, int32_t id) {
+    auto it = o.props.ints.find(id);
+    return it == o.props.ints.end() ? 0u : static_cast<uint32_t>(it->second);
+}
+
+// ---- Layer plans -------------------------------------------------------------------------------------------------
+
+struct Footprint {
+    QRectF area;
+    int32_t number = 0;
+    uint32_t colour = 0;
+};
+
+uint32_t TopColour(const Object& o) {
+    if (uint32_t c = IntProp(o, prop::kFaceColour0 + 5); c != 0) return c;
+    if (uint32_t c = IntProp(o, prop::kPalletColour); c != 0) return c;
+    return kDefaultCaseColour;
+}
+
+void DrawPlan(QPainter& p, const Object& outer, const QRectF& rect, bool fills) {
+    Store& st = Store::Get();
+    std::vector<Footprint> feet;
+    QRectF all;
+    for (int32_t h : outer.inners) {
+        const Object* in = st.Find(h, ObjectKind::Inner);
+        const Object* placed = in == nullptr ? nullptr : st.Find(in->placed, ObjectKind::Outer);
+        if (placed == nullptr) continue;
+        const Vec3 ext = OrientedExtents(in->orientation, DrawnSize(*placed));
+        Footprint f{QRectF(in->x, in->y, ext.x, ext.y), in->sequence + 1, TopColour(*placed)};
+        all = all.isNull() ? f.area : all.united(f.area);
+        feet.push_back(f);
+    }
+    const Vec3 size = DrawnSize(outer);
+    const QRectF area = size.x > 0 && size.y > 0 ? QRectF(0, 0, size.x, size.y) : all;
+    if (area.width() <= 0 || area.height() <= 0 || rect.width() <= 0 || rect.height() <= 0) return;
+    // Fit with a margin of 5% on each side, centred, as the pictures of outers are.
+    const double s = std::min(rect.width() * 0.9 / area.width(), rect.height() * 0.9 / area.height());
+    const QPointF offset = rect.center() - area.center() * s;
+    auto map = [&](const QRectF& r) {
+        const int x0 = Round(r.left() * s + offset.x()), y0 = Round(r.top() * s + offset.y());
+        const int x1 = Round(r.right() * s + offset.x()), y1 = Round(r.bottom() * s + offset.y());
+        return QRect(x0, y0, x1 - x0, y1 - y0);
+    };
+    p.save();
+    p.setClipRect(rect, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect base = map(area);
+    if (fills) p.fillRect(base, QColor(236, 236, 236));
+    Frame(p, base, kEmptyFrame, 1);
+    QFont font(QString::fromLatin1(kGkDefaultFont));
+    for (const Footprint& f : feet) {
+        const QRect r = map(f.area);
+        if (fills) p.fillRect(r, Colour(f.colour));
+        Frame(p, r, QColor(90, 60, 30), 1);
+        font.setPixelSize(std::clamp(Round(std::min(r.width(), r.height()) * 0.4), 6, 40));
+        p.setFont(font);
+        // Black numbers on light cases, white on dark ones.
+        p.setPen(fills && qGray(Colour(f.colour).rgb()) < 128 ? Qt::white : Qt::black);
+        p.drawText(r, Qt::AlignCenter, QString::number(f.number));
+    }
+    p.restore();
+}
+
+// ---- Pictures ----------------------------------------------------------------------------------------------------
+
+// The decoded picture file of an item, read once per path.
+const QImage* PictureSource(const ItemData& d) {
+    const std::string folder = dovo::win::AddBackslash(PictureFolder());
+    if (folder.empty()) return nullptr;
+    const std::string path = folder + d.name;
+    PictureCache& c = *d.cache;
+    if (c.source_path != path) {
+        c.source_path = path;
+        c.source = QImage();
+        c.valid = false;
+        if (const auto bytes = dovo::win::ReadFileBytes(path))
+            c.source.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()));
+    }
+    return c.source.isNull() ? nullptr : &c.source;
+}
+
+void DrawPictureFile(QPainter& p, const QImage& source, const QRectF& rect) {
+    QSizeF size = source.size();
+    size.scale(rect.size(), Qt::KeepAspectRatio);
+    const QRectF target(rect.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(target, source);
+    p.restore();
+}
+
+void PaintPicture(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode,
+                  bool keep) {
+    const ItemData& d = *item.item;
+    const QRect box = map.Rect(d.left, d.top, d.right, d.bottom);
+    if (box.isEmpty()) return;
+    if (!d.cache) d.cache = std::make_shared<PictureCache>();
+    const Object* outer = nullptr;
+    const QImage* source = nullptr;
+    if (d.kind == ItemKind::PictureFile) {
+        source = mode == PaintMode::Full ? PictureSource(d) : nullptr;
+    } else if (mode != PaintMode::Fast) {
+        outer = Store::Get().Find(d.outer, ObjectKind::Outer);
+        if (outer != nullptr && outer->load != report.load) outer = nullptr;
+    }
+    if (outer == nullptr && source == nullptr) {
+        Frame(p, box, kEmptyFrame, 1);
+        return;
+    }
+    const bool wire = mode != PaintMode::Full;
+    auto draw = [&](QPainter& on, const QRectF& rect) {
+        if (source != nullptr) {
+            DrawPictureFile(on, *source, rect);
+        } else if (d.kind == ItemKind::OuterPicture) {
+            DrawOuterPicture(on, *outer, rect, wire);
+        } else {
+            DrawPlan(on, *outer, rect, !wire);
+        }
+    };
+    if (!keep || mode != PaintMode::Full || int64_t(box.width()) * box.height() > kMaxCachedPixels) {
+        draw(p, QRectF(box));
+        return;
+    }
+    PictureCache& c = *d.cache;
+    if (!c.valid || c.image.size() != box.size()) {
+        c.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        c.image.fill(Qt::transparent);
+        QPainter on(&c.image);
+        draw(on, QRectF(QPointF(0, 0), QSizeF(box.size())));
+        c.valid = true;
+    }
+    p.drawImage(box.topLeft(), c.image);
+}
+
+// ---- Texts, lines, rectangles and annotations --------------------------------------------------------------------
+
+void PaintText(QPainter& p, const ItemData& d, const QRect& box, double scale, int flags) {
+    if (d.text.empty() || box.isEmpty()) return;
+    p.save();
+    p.setClipRect(box, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    p.setFont(MakeFont(d, scale));
+    p.setPen(Colour(d.colour));
+    p.drawText(box, flags | Qt::TextWordWrap, Qt1252(d.text));
+    p.restore();
+}
+
+void PaintAnnotation(QPainter& p, const ItemData& d, const PageMap& map, PaintMode mode) {
+    const QRect box = map.Rect(d.left, d.top, d.right, d.bottom);
+    const int w = map.Pixels(1);
+    // The line to the anchor first, so the box covers it where the anchor lies inside.
+    QPen pen(Colour(d.border), w);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(map.Point((d.left + d.right) / 2.0, d.bottom), map.Point(d.x1, d.y1));
+    if (mode == PaintMode::Full) p.fillRect(box, Colour(d.fill));
+    Frame(p, box, Colour(d.border), w);
+    const int pad = w + map.Pixels(2);
+    PaintText(p, d, box.adjusted(pad, pad, -pad, -pad), map.scale, Qt::AlignCenter);
+}
+
+void PaintItem(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode, bool keep) {
+    const ItemData& d = *item.item;
+    switch (d.kind) {
+    case ItemKind::Text: {
+        static constexpr int kAlign[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        PaintText(p, d, map.Rect(d.left, d.top, d.right, d.bottom), map.scale,
+                  kAlign[std::clamp(d.align, 0, 2)] | Qt::AlignVCenter);
+        break;
+    }
+    case ItemKind::Line: {
+        QPen pen(Colour(d.colour), map.Pixels(d.width));
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(map.Point(d.x1, d.y1), map.Point(d.x2, d.y2));
+        break;
+    }
+    case ItemKind::Rect: {
+        const QRect box = map.Rect(d.left, d.top, d.right, d.bottom);
+        const bool fill = d.fill != ItemData::kNoColour;
+        if (fill && mode == PaintMode::Full) p.fillRect(box, Colour(d.fill));
+        // Without fills a rectangle keeps its outline: its border, else its fill colour.
+        if (d.border != ItemData::kNoColour) {
+            Frame(p, box, Colour(d.border), map.Pixels(1));
+        } else if (fill && mode != PaintMode::Full) {
+            Frame(p, box, Colour(d.fill), map.Pixels(1));
+        }
+        break;
+    }
+    case ItemKind::OuterPicture:
+    case ItemKind::LayerPlan:
+    case ItemKind::PictureFile: PaintPicture(p, report, item, map, mode, keep); break;
+    case ItemKind::Annotation: PaintAnnotation(p, d, map, mode); break;
+    }
+}
+
+void PaintHandles(QPainter& p, const ItemData& d, const PageMap& map) {
+    const double xs[3] = {double(d.left), (d.left + d.right) / 2.0, double(d.right)};
+    const double ys[3] = {double(d.top), (d.top + d.bottom) / 2.0, double(d.bottom)};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (i == 1 && j == 1) continue;
+            const QPointF c = map.Point(xs[i], ys[j]);
+            p.fillRect(
+                QRect(Round(c.x()) - kHandleHalf, Round(c.y()) - kHandleHalf, 2 * kHandleHalf + 1, 2 * kHandleHalf + 1),
+                Qt::black);
+        }
+}
+
+}  // namespace
+
+QRect PageMap::Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+    const QPointF a = Point(left, top), b = Point(right, bottom);
+    const int x0 = Round(a.x()), y0 = Round(a.y()), x1 = Round(b.x()), y1 = Round(b.y());
+    return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+int PageMap::Pixels(double units) const { return std::max(1, Round(units * scale)); }
+
+PageMap PreviewMap(const Object& report) {
+    const ReportView& v = report.view;
+    PageMap m;
+    if (v.zoom < -60) {
+        const double w = double(v.right) - v.left, h = double(v.bottom) - v.top;
+        if (w > 0 && h > 0 && report.page_width > 0 && report.page_height > 0)
+            m.scale = std::min(w / report.page_width, h / report.page_height);
+    } else if (v.zoom < 0) {
+        m.scale = 1.0 + v.zoom / 80.0;
+    }
+    m.scale = std::clamp(m.scale, kMinScale, kMaxScale);
+    m.dx = v.origin_x;
+    m.dy = -double(v.origin_y);
+    return m;
+}
+
+PageMap PrintMap(const Object& report, const QPaintDevice& device) {
+    PageMap m;
+    if (report.page_width > 0 && report.page_height > 0 && device.width() > 0 && device.height() > 0)
+        m.scale = std::min(double(device.width()) / report.page_width, double(device.height()) / report.page_height);
+    m.scale = std::clamp(m.scale, kMinScale, kMaxScale);
+    return m;
+}
+
+void PaintPage(QPainter& painter, const Object& report, const Object& page, const PageMap& map, PaintMode mode,
+               bool preview, int32_t skip_item) {
+    Store& st = Store::Get();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (preview) {
+        const QRect paper = map.Rect(0, 0, report.page_width, report.page_height);
+        painter.fillRect(paper, Qt::white);
+        Frame(painter, paper.adjusted(-1, -1, 1, 1), kPaperEdge, 1);
+    }
+    for (int32_t h : page.items) {
+        if (h == skip_item) continue;
+        const Object* item = st.Find(h, ObjectKind::Item);
+        if (item != nullptr && item->item) PaintItem(painter, report, *item, map, mode, preview);
+    }
+    painter.restore();
+}
+
+QRect AnnotationArea(const Object& item, const PageMap& map) {
+    const ItemData& d = *item.item;
+    const QRect box = map.Rect(d.left, d.top, d.right, d.bottom);
+    const QPointF from = map.Point((d.left + d.right) / 2.0, d.bottom), to = map.Point(d.x1, d.y1);
+    const QRect line = QRect(QPoint(Round(std::min(from.x(), to.x())), Round(std::min(from.y(), to.y()))),
+                             QPoint(Round(std::max(from.x(), to.x())), Round(std::max(from.y(), to.y()))));
+    const int grow = kHandleHalf + 1 + map.Pixels(1);
+    return box.united(line).adjusted(-grow, -grow, grow, grow);
+}
+
+void ShowAnnotation(QPainter& painter, const Object& report, const Object& page, const Object& item,
+                    const QRect& old_area, uint32_t erase_colour, bool handles) {
+    const PageMap map = PreviewMap(report);
+    painter.save();
+    painter.setClipRect(old_area, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.fillRect(old_area, Colour(erase_colour));
+    PaintPage(painter, report, page, map, PaintMode::Full, true, item.handle);
+    painter.restore();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    PaintItem(painter, report, item, map, PaintMode::Full, true);
+    if (handles) PaintHandles(painter, *item.item, map);
+    painter.restore();
+}
+
+}  // namespace dovo::gk::detail
