@@ -253,9 +253,12 @@ public:
     }
     bool Ok() const { return !kit_.ErrorFlag; }
     int Count() const { return dovo::pallet::Module().PalletCount; }
+    // The pictures as a run makes them: one sync batch, closed by the catalogue.
     void Draw() {
+        const dovo::win::ScopedSyncBatch one_sync;
         dovo::skidbook::frmPalletBrowse form(exporter_);
         form.Form_Load();
+        dovo::skidbook::ExportPalletsXMLWithJPEG(exporter_, kit_.ExportFile);
     }
 
 private:

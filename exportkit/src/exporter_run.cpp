@@ -96,6 +96,10 @@ void LogFailure(ExportKit& kit, int number, const std::string& description) {
 }
 
 int RunExporter(const ExporterNames& names, const std::function<void(ExportKit&, const ExporterStart&)>& steps) {
+    // Every file the run writes (exchange file, pictures, export) still goes through a temporary file and a rename,
+    // but the run waits for the disk once: the export file is synced with everything before it when it takes its
+    // name, and what the run writes after it (its outcome in the exchange file) when the run ends.
+    const dovo::win::ScopedSyncBatch one_sync;
     ExportKit kit(names.log_file);
     int number = 0;
     std::string description;

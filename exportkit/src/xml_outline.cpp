@@ -248,7 +248,8 @@ std::string XmlOutline::Serialize() const {
 }
 
 void SaveXmlOutline(const XmlOutline& outline, const std::string& path) {
-    if (!dovo::win::WriteFileAtomic(path, outline.Serialize())) {
+    // The export is its run's last file: it and everything the run wrote before it are on disk when it appears.
+    if (!dovo::win::WriteFileAtomicSyncingBatch(path, outline.Serialize())) {
         throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
     }
 }

@@ -173,7 +173,9 @@ bool WriteCatalogue(const Exporter& exporter, const std::string& export_file, bo
     // The writers have their own handler: any failure ends the build with false and no message.
     try {
         const std::string xml = CatalogueXml(exporter, with_pictures);
-        return dovo::win::WriteFileAtomic(export_file, xml);
+        // The catalogue is the last file of the run's sync batch: it takes its name only once it and every picture
+        // it names are on disk.
+        return dovo::win::WriteFileAtomicSyncingBatch(export_file, xml);
     } catch (const std::exception&) {
         return false;
     }

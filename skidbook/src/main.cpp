@@ -15,18 +15,22 @@ int main(int argc, char* argv[]) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    // The application object is never ended: ending Qt's GUI layer first loads the whole font configuration (the
-    // platform's font database asks for it on its way out), which the exporter, drawing no text, never used. The
-    // process ends right after; everything of ours (the browser form, the files) is closed before main returns.
+    // Qt is started only for the pictures: a catalogue alone needs none of it. Once made, the application object is
+    // never ended: ending Qt's GUI layer first loads the whole font configuration (the platform's font database asks
+    // for it on its way out), which the exporter, drawing no text, never used. The process ends right after;
+    // everything of ours (the browser form, the files) is closed before main returns.
     static int qt_argc = 1;
     static char* qt_argv[] = {argv[0], nullptr};
-    static QApplication* const app = new QApplication(qt_argc, qt_argv);
-    (void)app;
+    static QApplication* app = nullptr;
     int code = 0;
     {
         dovo::skidbook::BrowserForms forms;
-        code =
-            dovo::skidbook::Main(command_text, [&forms](dovo::skidbook::Exporter& exporter) { forms.Load(exporter); });
+        code = dovo::skidbook::Main(command_text, [&forms](dovo::skidbook::Exporter& exporter) {
+            if (app == nullptr) {
+                app = new QApplication(qt_argc, qt_argv);
+            }
+            forms.Load(exporter);
+        });
     }
     return code;
 }

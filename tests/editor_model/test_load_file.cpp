@@ -934,3 +934,28 @@ TEST_F(LoadFileTest, NestedVehicleLoadsMergeStacksThenAlongWidth) {
         EXPECT_EQ(blocks, c.blocks) << c.code;
     }
 }
+
+// The whole read of a layered load: sixteen boxes stacked make sixteen layers, and the pad bit of counter 8 (load
+// layer 7) is the bit of counter 15 (load layer 14) as well.
+TEST_F(LoadFileTest, LayeredLoadReadsItsLayersWithSharedPadBits) {
+    const std::string path = dir_ / "loads/LAYERS.L03";
+    LoadFileBuilder b = PalletLoad(path);
+    b.type_code = "DPL";
+    b.type_digit = '2';
+    b.boxes = {};
+    for (int k = 0; k < 16; ++k) b.boxes.push_back(BoxSpec{1, 1, 0, 0, k * 20000, k + 1});
+    b.pad_counters = {8};
+    const std::string original = b.Bytes();
+    dir_.Write("loads/LAYERS.L03", original);
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->layers.size(), 17u);
+    EXPECT_EQ(m->current_layer, 16);
+    for (std::size_t i = 1; i < m->layers.size(); ++i) {
+        EXPECT_EQ(m->layers[i]->pad, (i == 7 || i == 14) ? 1 : 0) << i;
+        ASSERT_EQ(m->layers[i]->blocks.size(), 1u) << i;
+        EXPECT_EQ(m->layers[i]->blocks[0]->z0, 0) << i;
+    }
+    ASSERT_TRUE(SaveLoadFile(*m, path));
+    EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == original);
+}

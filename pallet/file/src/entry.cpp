@@ -92,12 +92,20 @@ void ReadPA4HeaderBytes(PalletEntry& entry, std::string_view bytes) {
 }
 
 void ReadPA4Header(PalletEntry& entry, const std::string& pallet_folder) {
-    auto path = PalletFilePath(pallet_folder, entry.Name);
-    if (!path)
+    if (!IsBarePalletName(entry.Name))
         throw win::SuiteError(win::kInvalidArgument, "Invalid procedure call or argument: '" + entry.Name +
                                                          "' is not a file name of the pallet folder");
-    // Only the first three lines are used: the rest of the file (its board table) is never read.
+    // Only the first three lines are used: the rest of the file (its board table) is never read. The name as the
+    // folder spells it (as a scan of the folder gives it) is opened at once, without looking it up first.
     std::error_code ec;
+    const std::string folder = win::ToNativeSeparators(pallet_folder);
+    const std::string joined = folder.empty() ? entry.Name : folder + (folder.back() == '/' ? "" : "/") + entry.Name;
+    if (auto bytes = ReadPalletFileHead(joined, 3, ec)) {
+        ReadPA4HeaderBytes(entry, *bytes);
+        return;
+    }
+    // Not there as spelled: matched ignoring case, and a failure told with the path that was tried.
+    const auto path = PalletFilePath(pallet_folder, entry.Name);
     auto bytes = ReadPalletFileHead(*path, 3, ec);
     if (!bytes) win::ThrowFrom(ec, *path);
     ReadPA4HeaderBytes(entry, *bytes);

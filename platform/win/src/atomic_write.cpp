@@ -133,11 +133,82 @@ std::optional<fs::path> FinalLinkTarget(const fs::path& path) {
     return std::nullopt;
 }
 
+namespace {
+
+ScopedSyncBatch* g_batch = nullptr;
+
+// How the temporary file reaches the disk before its rename: synced itself (no batch), left to the batch, or with
+// the whole batch synced at once (the batch's last file).
+enum class SyncMode { File, Batch, WholeBatch };
+
+bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode);
+
+}  // namespace
+
+ScopedSyncBatch::ScopedSyncBatch() : previous_(g_batch) { g_batch = this; }
+
+ScopedSyncBatch::~ScopedSyncBatch() {
+    if (pending_) {
+        Sync();
+    }
+    for (const auto& [device, fd] : folders_) {
+        ::close(fd);
+    }
+    g_batch = previous_;
+}
+
+bool ScopedSyncBatch::Sync() {
+    bool ok = true;
+    for (const auto& [device, fd] : folders_) {
+        ok = ::syncfs(fd) == 0 && ok;
+    }
+    pending_ = false;
+    return ok;
+}
+
+void ScopedSyncBatch::Note(int folder_fd, unsigned long device) {
+    pending_ = true;
+    for (const auto& [known, fd] : folders_) {
+        if (known == device) {
+            ::close(folder_fd);
+            return;
+        }
+    }
+    folders_.emplace_back(device, folder_fd);
+}
+
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    return WriteFileAtomicAt(ResolveForWrite(path), bytes);
+    return WriteAtomic(ResolveForWrite(path), bytes, g_batch ? SyncMode::Batch : SyncMode::File);
+}
+
+bool WriteFileAtomicSyncingBatch(const std::string& path, const std::string& bytes) {
+    return WriteAtomic(ResolveForWrite(path), bytes, g_batch ? SyncMode::WholeBatch : SyncMode::File);
 }
 
 bool WriteFileAtomicAt(const fs::path& path, const std::string& bytes) {
+    return WriteAtomic(path, bytes, g_batch ? SyncMode::Batch : SyncMode::File);
+}
+
+namespace {
+
+// The temporary file's data on its way to the disk, by the mode: false when a sync failed.
+bool SyncTemporary(int fd, const fs::path& folder, SyncMode mode) {
+    if (mode == SyncMode::File) {
+        return ::fsync(fd) == 0;
+    }
+    struct stat st {};
+    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0 || ::fstat(fd, &st) != 0) {
+        if (folder_fd >= 0) {
+            ::close(folder_fd);
+        }
+        return ::fsync(fd) == 0;  // the batch cannot hold this folder: the file syncs itself
+    }
+    g_batch->Note(folder_fd, static_cast<unsigned long>(st.st_dev));
+    return mode == SyncMode::Batch || g_batch->Sync();
+}
+
+bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) {
     if (path.filename().empty()) {
         return false;
     }
@@ -167,12 +238,15 @@ bool WriteFileAtomicAt(const fs::path& path, const std::string& bytes) {
         ::fchmod(fd, 0666 & ~mask);
     }
     // The lock is held until the file has its final name, so no sweep can take it for a stale one.
-    const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0 && std::rename(temp.c_str(), target->c_str()) == 0;
+    const bool ok =
+        WriteAll(fd, bytes) && SyncTemporary(fd, folder, mode) && std::rename(temp.c_str(), target->c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
     }
     ::close(fd);
     return ok;
 }
+
+}  // namespace
 
 }  // namespace dovo::win

@@ -1,6 +1,6 @@
 #pragma once
-// Opening a file for reading the way every reader of the suite's files does: found ignoring case, opened without
-// blocking, and only when it is a regular file.
+// Opening a suite file for reading the way every reader does: found as `OpenForReading` finds it (paths.hpp), without
+// blocking, and kept only when it is a regular file.
 #include <sys/stat.h>
 
 #include <string>

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dovo::win {
@@ -72,6 +73,9 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // The same, with the cause of a failure (no such file, a folder, not a regular file, no access, ...).
 std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec);
+// The file descriptor of the file at the path opened for reading (not blocking, closed on exec): the exact spelling
+// first, then each component matched ignoring case. -1 with the cause in ec when it cannot be opened.
+int OpenForReading(const std::string& path, std::error_code& ec);
 
 // Write bytes atomically: a temporary file in the folder of the target, then renamed over it, so a reader sees the
 // old file or the new one and never half of one. The target is the final target of any symbolic links at the path:
@@ -83,6 +87,33 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 // removes the temporary files of ours there that no process holds any more: those a killed run left behind.
 // WriteFileAtomic finds an existing target ignoring case (ResolveForWrite); WriteFileAtomicAt takes the path as it is.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+
+// A batch of files written together (the pictures of an export and their catalogue) shares one sync. While a
+// ScopedSyncBatch lives, the atomic writer still writes each file to a temporary file and renames it into place, so
+// a reader (or a run killed at any moment) sees each file old or new and never half of one; but it does not wait
+// for the disk once per file. WriteFileAtomicSyncingBatch, the batch's last file, is written, then everything of
+// the batch is synced at once (one sync of each file system written to), and only then does that file take its
+// name. A batch that ends with files not yet synced syncs them then. Process-wide while it lives; batches nest, the
+// inner one serving until it ends.
+class ScopedSyncBatch {
+public:
+    ScopedSyncBatch();
+    ~ScopedSyncBatch();
+    ScopedSyncBatch(const ScopedSyncBatch&) = delete;
+    ScopedSyncBatch& operator=(const ScopedSyncBatch&) = delete;
+    // Every file written in the batch so far to disk. False when a sync failed.
+    bool Sync();
+    // Notes a file written in the batch and not yet synced, in the folder open as `folder_fd` (taken over).
+    void Note(int folder_fd, unsigned long device);
+
+private:
+    ScopedSyncBatch* previous_;
+    std::vector<std::pair<unsigned long, int>> folders_;  // one open folder per file system written to
+    bool pending_ = false;
+};
+// As WriteFileAtomic; within a sync batch the file is the batch's last: it and every file written in the batch are
+// synced (once) before it takes its name. Without a batch, exactly WriteFileAtomic.
+bool WriteFileAtomicSyncingBatch(const std::string& path, const std::string& bytes);
 bool WriteFileAtomicAt(const std::filesystem::path& path, const std::string& bytes);
 
 // The path a write through `path` lands on: every symbolic link followed (a relative target taken from the link's

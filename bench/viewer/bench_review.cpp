@@ -1,0 +1,136 @@
+// The review window's logic on the 50-page sample REPORT50.DLF, painted into a 762 x 484 canvas as the window does.
+// Each benchmark times its work and a yardstick in the same run and prints the ratio:
+// - BM_NextPageShown: ">" through the controller until the page is painted (budget 10 ms a page, pictures kept),
+//   against the kernel's preview of the same page alone (x_preview).
+// - BM_DragStepsAtZoom0: annotation drag steps (the kernel erases, repaints the area and draws the annotation), steps
+//   per second, against a whole-page paint (x_page).
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "dovo/gk/gk.hpp"
+#include "dovo/viewer/review.hpp"
+#include "dovo/viewer/state.hpp"
+#include "samples.hpp"
+
+using namespace dovo::gk;
+using namespace dovo::viewer;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string kFile = dovo::test_support::SampleInstall().string() + "/Reports/REPORT50.DLF";
+
+void App() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "viewer_bench";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QGuiApplication(argc, argv);  // lives for the whole run
+    IwSet3DIDir(dovo::test_support::SampleInstall().string() + "/Images/");
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+class CanvasHost : public ReviewHost {
+public:
+    CanvasHost() : canvas(762, 484, QImage::Format_RGB32), painter(&canvas) {}
+    QPainter* Canvas() override { return &painter; }
+    void Refresh() override { controller->Paint(painter); }
+    void ShowPageLabel(const std::string&) override {}
+    void EditAnnotation() override {}
+    QImage canvas;
+    QPainter painter;
+    ReviewController* controller = nullptr;
+};
+
+struct Review {
+    int32_t file = GkNewFile();
+    CanvasHost host;
+    ReviewController controller{host};
+    int32_t pages = 0;
+    Review() {
+        ResetFolio();
+        if (GkFileLoad(file, kFile) == kGkOk) Folio().CurrentReport = GkLoadGetReport(GkFileGetLoad(file, 0), 0);
+        host.controller = &controller;
+        controller.Load();
+        pages = GkRptGetNumPages(Folio().CurrentReport);
+        // Every page once, so the pictures are kept.
+        for (int i = 1; i < pages; ++i) controller.NextPage();
+        while (Folio().CurrentPage > 1) controller.PreviousPage();
+    }
+    ~Review() {
+        GkDeleteFile(file);
+        ResetFolio();
+    }
+};
+
+void BM_NextPageShown(benchmark::State& state) {
+    App();
+    Review r;
+    if (r.pages < 3) {
+        state.SkipWithError("REPORT50.DLF does not load");
+        return;
+    }
+    double total = 0, preview = 0;
+    int64_t shown = 0;
+    for (auto _ : state) {
+        if (Folio().CurrentPage >= r.pages - 1) {
+            state.PauseTiming();
+            while (Folio().CurrentPage > 1) r.controller.PreviousPage();
+            state.ResumeTiming();
+        }
+        const auto start = Clock::now();
+        r.controller.NextPage();
+        total += Ms(Clock::now() - start);
+        const auto yard = Clock::now();
+        GkRptOnPreview(Folio().CurrentReport, &r.host.painter, Folio().CurrentPage);
+        preview += Ms(Clock::now() - yard);
+        ++shown;
+    }
+    state.counters["ms"] = total / double(shown);
+    state.counters["budget_ms"] = 10;
+    state.counters["x_preview"] = total / preview;
+}
+
+void BM_DragStepsAtZoom0(benchmark::State& state) {
+    App();
+    Review r;
+    Folio().anno_style = AnnoStyle{"Drag me", 0, 0x00FFFF, 0, "Arial", 16, 0};
+    r.controller.MouseDown(kLeftButton, true, 100, 100);
+    r.controller.MouseMove(kLeftButton, true, 260, 160);
+    r.controller.MouseUp(kLeftButton, true, 260, 160);
+    if (r.controller.Selection() == 0) {
+        state.SkipWithError("no annotation placed");
+        return;
+    }
+    r.controller.MouseDown(kLeftButton, false, 180, 130);
+    int x = 180, step = 1;
+    int64_t steps = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        if (x > 400 || x < 180) step = -step;
+        x += step;
+        r.controller.MouseMove(kLeftButton, false, x, 130);
+        ++steps;
+    }
+    const double ms = Ms(Clock::now() - start) / double(steps);
+    r.controller.MouseUp(kLeftButton, false, x, 130);
+    const auto page_start = Clock::now();
+    for (int i = 0; i < 10; ++i) r.controller.Paint(r.host.painter);
+    const double page_ms = Ms(Clock::now() - page_start) / 10;
+    state.counters["steps_per_s"] = 1000.0 / ms;
+    state.counters["x_page"] = ms / page_ms;
+}
+
+}  // namespace
+
+BENCHMARK(BM_NextPageShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepsAtZoom0)->Unit(benchmark::kMillisecond);

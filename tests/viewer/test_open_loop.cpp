@@ -1,0 +1,223 @@
+// Start-up and the open loop: the command text, the file dialog, the kernel file opened and deleted, the reports
+// shown one after another, the "no reports" box and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "dovo/gk/gk.hpp"
+#include "dovo/gk/properties.hpp"
+#include "dovo/gk/trace.hpp"
+#include "dovo/lang/language_file.hpp"
+#include "dovo/shared/module.hpp"
+#include "dovo/win/error.hpp"
+#include "viewer_test_support.hpp"
+
+namespace dovo::viewer::test {
+namespace {
+
+using dovo::ui::EndProgramRequested;
+using dovo::ui::ModalDialog;
+using dovo::ui::RecordingHost;
+
+TEST(PendingPathFromCommand, QuotesBlanksAndRelativePaths) {
+    const struct {
+        std::string command;
+        std::string expected;
+    } cases[] = {
+        {"", ""},
+        {"\"", ""},                                                // one quote: empty, the dialog opens
+        {"\"\"", ""},                                              //
+        {"\"/data/my loads/a b.DLF\"", "/data/my loads/a b.DLF"},  // one quoted path with blanks
+        {"  /data/x.DLF  ", "/data/x.DLF"},                        // blanks trimmed
+        {"\"/data/x.DLF", "/data/x.DLF"},                          // only the first quote
+        {"x.DLF\"", "/start/x.DLF"},                               // only the last quote; relative to the start folder
+        {"Reports/x.DLF", "/start/Reports/x.DLF"},                 //
+        {"/a\"b\".DLF", "/a\"b\".DLF"},                            // inner quotes stay
+        {"C:\\loads\\x.DLF", "C:\\loads\\x.DLF"},                  // a drive path counts as absolute
+        {"-x.DLF", "/start/-x.DLF"},                               // no switch is recognised
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PendingPathFromCommand(c.command, "/start"), c.expected) << c.command;
+    }
+}
+
+TEST(FolderOfChoice, TextBeforeTheLastSeparator) {
+    EXPECT_EQ(FolderOfChoice("/data/loads/a.DLF"), "/data/loads");
+    EXPECT_EQ(FolderOfChoice("C:a.DLF"), "C");
+    EXPECT_EQ(FolderOfChoice("C:\\x\\a.DLF"), "C:\\x");
+    EXPECT_EQ(FolderOfChoice("a.DLF"), "");
+}
+
+// The review window as the loop sees it: a modal dialog; the recording host's scripted handlers act for a person.
+class FakeReview : public ModalDialog {
+public:
+    std::string DialogName() const override { return "Report Review"; }
+    int Exec() override { return 0; }
+};
+
+class OpenLoopTest : public ViewerTest {
+protected:
+    void SetUp() override {
+        auto& folders = dovo::shared::Shared().folders;
+        folders.ProgramFolder = Home();
+        folders.TutorFolder = Home() + "Tutor/";
+        std::map<int, std::string> texts;
+        for (int id : kViewerTextIds) {
+            texts[id] = "T" + std::to_string(id);
+        }
+        Put("Tutor/kvus.lan", dovo::lang::BuildLanguageFile(texts));
+        Put("dvsetup.ini", "[Paths]\r\nProgram=" + Home() + "\r\n[Dictionary]\r\nDictPath=" + Home() +
+                               "Tutor/\r\nLangFile=kvus.lan\r\n");
+    }
+
+    // A load file of the kernel with `reports` reports and, unless marker is empty, a marker outer of that name.
+    std::string MakeLoadFile(const std::string& name, int reports, const std::string& marker) {
+        const int32_t file = dovo::gk::GkNewFile();
+        const int32_t load = dovo::gk::GkFileNewLoad(file);
+        if (!marker.empty()) {
+            dovo::gk::GkSetString(dovo::gk::GkLoadNewBoxOuter(load), dovo::gk::prop::kOuterName, marker);
+        }
+        for (int i = 0; i < reports; ++i) {
+            dovo::gk::GkRptNewPage(dovo::gk::GkLoadNewReport(load, 794, 1123));
+        }
+        const std::string path = HomePath("Reports/" + name);
+        std::filesystem::create_directories(HomePath("Reports"));
+        EXPECT_EQ(dovo::gk::GkFileSave(file, path), 0);
+        dovo::gk::GkDeleteFile(file);
+        return path;
+    }
+
+    // Runs the loop until it ends; its exit status.
+    int Run() {
+        try {
+            RunOpenLoop([] { return std::make_unique<FakeReview>(); });
+        } catch (const EndProgramRequested& end) {
+            return end.exit_code;
+        }
+        return -1;
+    }
+
+    // Each review shown records the report and the annotation background it was shown with.
+    void RecordReviews(int count) {
+        for (int i = 0; i < count; ++i) {
+            host_.AnswerModal([this](ModalDialog& dialog) {
+                EXPECT_EQ(dialog.DialogName(), "Report Review");
+                shown_.push_back(Folio().CurrentReport);
+                backgrounds_.push_back(Folio().anno_style.back_colour);
+                Folio().anno_style.back_colour = 0x123456;  // reset before the next report
+                return 0;
+            });
+        }
+    }
+
+    std::vector<const RecordingHost::Call*> FileDialogs() const {
+        std::vector<const RecordingHost::Call*> calls;
+        for (const auto& call : host_.Calls()) {
+            if (call.kind == RecordingHost::Call::FileDialog) {
+                calls.push_back(&call);
+            }
+        }
+        return calls;
+    }
+
+    std::vector<int32_t> shown_;
+    std::vector<uint32_t> backgrounds_;
+};
+
+TEST_F(OpenLoopTest, CommandPathShowsEveryReportThenTheDialogInTheProgramFolder) {
+    Folio().PendingFilePath = MakeLoadFile("THREE.DLF", 3, "dvViewerData");
+    RecordReviews(3);
+    host_.AnswerFile(std::nullopt);  // Cancel
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(shown_.size(), 3u);
+    EXPECT_TRUE(shown_[0] != 0 && shown_[1] != 0 && shown_[2] != 0 && shown_[0] != shown_[1] && shown_[1] != shown_[2]);
+    EXPECT_EQ(backgrounds_, (std::vector<uint32_t>{0x00FFFF, 0x00FFFF, 0x00FFFF}));
+    EXPECT_EQ(Folio().CurrentReport, 0);
+    EXPECT_EQ(Folio().anno_style.font_name, "Arial");
+    EXPECT_EQ(Folio().print_settings.copies, 1);
+    const auto dialogs = FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->file.folder, Home());
+    ASSERT_EQ(dialogs[0]->file.filters.size(), 1u);
+    EXPECT_EQ(dialogs[0]->file.filters[0].description, "T3738");
+    EXPECT_EQ(dialogs[0]->file.filters[0].patterns, "*.[Dd][Ll][Ff]");
+    EXPECT_TRUE(host_.MessageTexts().empty());
+}
+
+TEST_F(OpenLoopTest, ChosenFilesOpenOneAfterTheOtherAndTheDialogFollowsTheLastChoice) {
+    host_.AnswerFile(SampleReport("DPONLY.DLF"));  // only the "dvViewerDP" marker: its reports are shown
+    host_.AnswerFile(SampleReport("PALLET.DLF"));
+    host_.AnswerFile(std::nullopt);
+    RecordReviews(2);
+    dovo::gk::ScopedTrace trace;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(shown_.size(), 2u);
+    const auto dialogs = FileDialogs();
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[0]->file.folder, Home());
+    EXPECT_EQ(dialogs[1]->file.folder, (dovo::test_support::SampleInstall() / "Reports").string());
+    const auto calls = trace.Stop();
+    const auto count = [&](const std::string& name) {
+        return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(name, 0) == 0; });
+    };
+    EXPECT_EQ(count("GkNewFile("), 2);
+    EXPECT_EQ(count("GkDeleteFile("), 1);  // the first file goes when the second opens; the last one stays
+    EXPECT_EQ(count("GkFileLoad("), 2);
+    EXPECT_NE(Folio().LoadFileHandle, 0);
+}
+
+TEST_F(OpenLoopTest, LoadsWithoutMarkerOrReportsAndUnreadableFilesSayNoReportsAndAskAgain) {
+    const std::string damaged = Put("Reports/BROKEN.DLF", "<dovoload><report");
+    const std::string marker_only = MakeLoadFile("MARKER.DLF", 0, "dvViewerData");
+    // An empty load saved by the kernel: a marker-less file without reports.
+    const int32_t file = dovo::gk::GkNewFile();
+    dovo::gk::GkFileNewLoad(file);
+    const std::string empty = HomePath("Reports/EMPTY.DLF");
+    ASSERT_EQ(dovo::gk::GkFileSave(file, empty), 0);
+    dovo::gk::GkDeleteFile(file);
+    for (const std::string& path : {SampleReport("NOMARK.DLF"), marker_only, damaged, empty,
+                                    HomePath("Reports/MISSING.DLF"), Home() + "Reports"}) {
+        host_.AnswerFile(path);
+    }
+    host_.AnswerFile(std::nullopt);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>(6, "T3765"));
+    EXPECT_EQ(host_.BeepCount(), 6);
+    EXPECT_EQ(FileDialogs().size(), 7u);
+    for (const auto& call : host_.Calls()) {
+        if (call.kind == RecordingHost::Call::Message) {
+            EXPECT_EQ(call.request.title, "T48");
+            EXPECT_EQ(call.request.icon, dovo::ui::MsgIcon::Critical);
+        }
+    }
+}
+
+TEST_F(OpenLoopTest, AnnotationsAreNotEditableForAnyFile) {
+    Folio().PendingFilePath = MakeLoadFile("TWO.DLF", 2, "dvViewerDP");
+    Folio().AnnotationsEditable = kTrue;
+    std::vector<int16_t> editable;
+    for (int i = 0; i < 2; ++i) {
+        host_.AnswerModal([&](ModalDialog&) {
+            editable.push_back(Folio().AnnotationsEditable);
+            return 0;
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(editable, (std::vector<int16_t>{kFalse, kFalse}));
+}
+
+TEST_F(OpenLoopTest, AnyOtherFailureEndsWithStatusOneAndNoMessage) {
+    Folio().PendingFilePath = SampleReport("PALLET.DLF");
+    host_.AnswerModal([](ModalDialog&) -> int { throw dovo::win::SuiteError(5, "bad call"); });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_NE(err.find("bad call"), std::string::npos);
+    EXPECT_TRUE(host_.MessageTexts().empty());
+}
+
+}  // namespace
+}  // namespace dovo::viewer::test
