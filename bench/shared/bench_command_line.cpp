@@ -48,7 +48,13 @@ struct Install {
         Write(files[1], "[General]\r\nField #1=6\r\nField #27=1\r\nField #18=Title\r\n[Export Size]\r\nField #7=1\r\n");
         Write(files[2], "[Other]\r\nCleanUp=0\r\n");
         command = "7\"dov\"/DIF\"" + files[1];
-        dovo::shared::ParseSuiteCommandLine(command);  // every folder made once, so the runs find them
+        // The first parse makes the folders and names the pack databases; with the databases there, the runs find
+        // everything in place, as in a working installation.
+        dovo::shared::ParseSuiteCommandLine(command);
+        for (const std::string& database : dovo::shared::Shared().PackDatabases.paths) {
+            Write(database, "database");
+        }
+        dovo::shared::ParseSuiteCommandLine(command);
     }
     ~Install() {
         std::error_code ec;
