@@ -220,6 +220,16 @@ TEST_F(CommandLineTest, DifTitleIsCutTo255Characters) {
     EXPECT_EQ(Shared().command.InterchangeTitle, std::string(255, 'a'));
 }
 
+// An active external link: the export sizes are not read, though the interchange file asks for them.
+TEST_F(CommandLineTest, ExternalLinkSkipsTheExportSizes) {
+    WriteAll(install_.WinDir() / "dvExt.ini", "[General]\r\nActiveConnection=1\r\n");
+    Put("data/i.dif", "[General]\r\nField #1=6\r\nField #27=1\r\n");
+    ParseSuiteCommandLine(Expand("7\"dov\"/DIF\"{H}data/i.dif"));
+    EXPECT_EQ(Shared().ExtLinkActive, -1);
+    EXPECT_EQ(Shared().command.ExportSizeSettings.valid, 0);
+    EXPECT_EQ(Shared().command.InterchangeMode, -1);
+}
+
 // Too short, or a code that would reach outside the user's folders: the box, then the end with status 1.
 TEST_F(CommandLineTest, RefusedCommandLines) {
     for (const char* command : {"7\"do", "  7\"d  ", "7\"../\"/FOLIOPRN", "7\"a/b", "7\"a\\b", "7\".\""}) {
