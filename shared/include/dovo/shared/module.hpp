@@ -74,6 +74,26 @@ struct CurrentUser {
     int16_t CleanUpFlag = 0;
 };
 
+// The external-link flags: read once by the command-line parser, cleared at the end of the session.
+struct ExternalLinkFlags {
+    int16_t ExtLinkActive = 0;     // dvext.ini [general] ActiveConnection = 1
+    int16_t KartoloLink = 0;       // [general] kartolo = 1
+    int16_t CadLinkSuspended = 0;  // [general] ACAD-SUSPEND-LINK = 1
+    int16_t HalvorLinkActive = 0;  // halvordovo.ini [general] ActiveConnection = 1
+};
+
+// The user's four pack databases: the default flags, then the full path of each database.
+struct PackDatabaseSet {
+    int16_t fca_default = 0;
+    int16_t primary_default = 0;
+    int16_t secondary_default = 0;
+    int16_t bundle_default = 0;
+    std::string fca;
+    std::string primary;
+    std::string secondary;
+    std::string bundle;
+};
+
 // What the program tells about itself at start (title of its message boxes, name and version in the kernel log).
 struct ProgramInfo {
     std::string title;
@@ -97,6 +117,9 @@ struct SharedModule {
     int16_t LastKernelResult = 0;  // status (low 16 bits) of the last kernel call nobody tests
     CurrentUser user;
     ProgramInfo program;
+    ExternalLinkFlags links;
+    std::string UserWorkFolder;  // master database folder & "wks/" & user code & "/"
+    PackDatabaseSet PackDatabases;
 };
 
 // The one instance.
