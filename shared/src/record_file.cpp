@@ -78,13 +78,12 @@ std::optional<RecordFile> RecordFile::Open(const std::string& path, std::size_t 
         Fail(errno, path);
     }
     if (lock_fd >= 0) {
-        while (flock(lock_fd, mode == Mode::Write ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
-        }
+        while (flock(lock_fd, mode == Mode::Write ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {}
     }
     const int flags = mode == Mode::Write ? O_RDWR | O_CREAT : O_RDONLY;
     const int fd = open(target.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
     const int open_error = errno;
-    struct stat st{};
+    struct stat st {};
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0) {
             close(fd);
@@ -100,8 +99,7 @@ std::optional<RecordFile> RecordFile::Open(const std::string& path, std::size_t 
     return RecordFile(fd, lock_fd, record_length);
 }
 
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(other.fd_), lock_fd_(other.lock_fd_), length_(other.length_) {
+RecordFile::RecordFile(RecordFile&& other) noexcept : fd_(other.fd_), lock_fd_(other.lock_fd_), length_(other.length_) {
     other.fd_ = -1;
     other.lock_fd_ = -1;
 }
@@ -116,7 +114,7 @@ RecordFile::~RecordFile() {
 }
 
 std::size_t RecordFile::Size() const {
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd_, &st) != 0 || st.st_size < 0) {
         return 0;
     }

@@ -207,7 +207,8 @@ void RemoveConnectedUser(const std::string& code) {
 void AddOpenFile(const std::string& path) {
     {
         const std::string entry = EntryHead(Shared().user.UserCode) + FixedField(path, kPathLength);
-        std::optional<RecordFile> file = RecordFile::Open(OpenFilesFile(), kOpenFileRecordLength, RecordFile::Mode::Write);
+        std::optional<RecordFile> file =
+            RecordFile::Open(OpenFilesFile(), kOpenFileRecordLength, RecordFile::Mode::Write);
         const int count = file->Count();
         if (count >= kMaxCount) {
             throw dovo::win::SuiteError(dovo::win::kOverflow, "the list of open files is full");
@@ -348,7 +349,8 @@ void EndSession() {
     if (m.user.CleanUpFlag == 1) {
         CleanTempFiles();
     }
-    dovo::win::WriteProfileString("Other", "cleanup", Trim(std::to_string(m.user.CleanUpFlag)), m.user.UserSettingsFile);
+    dovo::win::WriteProfileString("Other", "cleanup", Trim(std::to_string(m.user.CleanUpFlag)),
+                                  m.user.UserSettingsFile);
     ResetHalvorLink();
     ResetExtLinkFlags();
 }

@@ -48,11 +48,10 @@ protected:
 };
 
 TEST_F(Users, UserTableLookUps) {
-    const std::string table =
-        "[NetworkAdmin]\r\nnumofusers=3\r\n"
-        "[User1]\r\nID=xyz\r\nName=Xavier\r\nPrivatePath=/p/x\r\nGUID=G-1\r\n"
-        "[User2]\r\nID= Abc \r\nGUID=\r\nField=\r\nDefaultUT=3\r\nMode=2\r\n"
-        "[User3]\r\nID=def\r\nName=  Dee  \r\nPrivatePath=\r\nGUID=g-3\r\nField= f3 \r\n";
+    const std::string table = "[NetworkAdmin]\r\nnumofusers=3\r\n"
+                              "[User1]\r\nID=xyz\r\nName=Xavier\r\nPrivatePath=/p/x\r\nGUID=G-1\r\n"
+                              "[User2]\r\nID= Abc \r\nGUID=\r\nField=\r\nDefaultUT=3\r\nMode=2\r\n"
+                              "[User3]\r\nID=def\r\nName=  Dee  \r\nPrivatePath=\r\nGUID=g-3\r\nField= f3 \r\n";
     Put("tutor/dvadmin.dul", table);
     EXPECT_EQ(GetUserCount(), 3);
 
@@ -163,10 +162,10 @@ TEST_F(Users, DamagedCountsReadOnlyWhatIsThere) {
         bool connected;
         int16_t count;
     } cases[] = {
-        {"", false, 0},                                                // shorter than record 1
-        {Count(1) + std::string(50, '\0'), false, 0},                  // still shorter than record 1
-        {RecordFileBytes(-3, 91, {Own()}), false, 0},                  // a negative count
-        {RecordFileBytes(5, 91, {Own()}), true, 5},                    // a count beyond the file
+        {"", false, 0},                                                  // shorter than record 1
+        {Count(1) + std::string(50, '\0'), false, 0},                    // still shorter than record 1
+        {RecordFileBytes(-3, 91, {Own()}), false, 0},                    // a negative count
+        {RecordFileBytes(5, 91, {Own()}), true, 5},                      // a count beyond the file
         {RecordFileBytes(5, 91, {Own()}).substr(0, 91 + 50), false, 5},  // a cut record is not read
     };
     for (const auto& c : cases) {
@@ -215,9 +214,9 @@ TEST_F(Users, OpenFiles) {
         bool found;
         std::string name;
     } cases[] = {
-        {"/DATA/load a.dlf", true, "Ann Example"},  // other case
+        {"/DATA/load a.dlf", true, "Ann Example"},     // other case
         {"/data/Load A.DLF   ", true, "Ann Example"},  // trailing blanks
-        {long_path, true, "Bob"},                   // kept cut to 256 bytes, compared cut
+        {long_path, true, "Bob"},                      // kept cut to 256 bytes, compared cut
         {long_path.substr(0, 256), true, "Bob"},
         {"/data/load", false, "nobody"},
     };
