@@ -1,6 +1,7 @@
-// The session files of the tutor folder over any bytes (conwpp.dul, connect.dul and cwpp.dul alike): every reader
-// runs without harm, no routine writes past record 101 of the user lists, a removed code or path is gone afterwards,
-// and a full list refuses a new entry with SuiteError 9 and nothing else.
+// The session files of the tutor folder (conwpp.dul, connect.dul, cwpp.dul) as any bytes: the readers never read
+// outside a record and take a damaged count as given, and what the writers leave behind holds no more entries than
+// its count, conwpp.dul and connect.dul no more than 100. The scratch-file list as any bytes deletes nothing outside
+// the session's folders.
 #include <filesystem>
 #include <string>
 
@@ -9,57 +10,78 @@
 #include "dovo/win/error.hpp"
 #include "fuzz_support.hpp"
 
-namespace fs = std::filesystem;
-namespace shared = dovo::shared;
-
 namespace {
 
-std::uintmax_t SizeOf(const std::string& path) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    return ec ? 0 : size;
+// The count of a record file as the readers take it.
+int CountOf(const std::string& bytes) {
+    if (bytes.size() < 2) {
+        return 0;
+    }
+    const auto count = static_cast<int16_t>(
+        static_cast<uint16_t>(static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8)));
+    return count < 0 ? 0 : count;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     dovo::fuzz::InstallQuietHost();
-    const std::string tutor = dovo::fuzz::ScratchFolder() + "tutor/";
-    fs::create_directories(tutor);
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    shared::ResetSharedModule();
-    shared::SharedModule& m = shared::Shared();
+    dovo::fuzz::InputSplitter in(data, size);
+    const int which = in.Byte() % 4;
+    const std::string bytes(in.Rest());
+    const std::string tutor = dovo::fuzz::ScratchFolder() + "session/";
+    std::filesystem::remove_all(tutor);
+    std::filesystem::create_directories(tutor);
+
+    dovo::shared::ResetSharedModule();
+    dovo::shared::SharedModule& m = dovo::shared::Shared();
     m.folders.TutorFolder = tutor;
     m.folders.TempFolder = tutor;
     m.user.UserCode = "abc";
     m.user.UserName = "Fuzz";
-    m.user.UserSettingsFile = tutor + "dvoabc.ini";
 
-    for (const char* name : {"conwpp.dul", "connect.dul", "cwpp.dul"}) {
-        dovo::fuzz::WriteScratch(std::string("tutor/") + name, bytes);
-    }
-    const std::uintmax_t user_list_limit = std::max<std::uintmax_t>(size, 101 * shared::kConnectedUserRecordLength);
-
-    std::string who;
-    (void)shared::GetConnectedCount();
-    (void)shared::FindOpenFile("/data/a.dlf", who);
-    if (shared::IsUserConnected("abc")) {
-        shared::RemoveConnectedUser("abc");
-        if (shared::IsUserConnected("abc")) dovo::fuzz::Fail(__FILE__, __LINE__, "a removed code is still there");
-    }
+    const char* const names[] = {"conwpp.dul", "connect.dul", "cwpp.dul", "TempList.abc"};
+    const std::string file = tutor + names[which];
+    dovo::fuzz::WriteScratch("session/" + std::string(names[which]), bytes);
     try {
-        shared::AddConnectedUser("xyz");
-    } catch (const dovo::win::SuiteError& e) {
-        if (e.number != dovo::win::kSubscriptOutOfRange) throw;
-    }
-    if (SizeOf(tutor + "conwpp.dul") > user_list_limit) {
-        dovo::fuzz::Fail(__FILE__, __LINE__, "conwpp.dul grew past record 101");
-    }
-    shared::RemoveOpenFile("/data/a.dlf");
-    if (shared::FindOpenFile("/data/a.dlf", who)) dovo::fuzz::Fail(__FILE__, __LINE__, "a removed path is still there");
-    shared::EndSession();
-    if (SizeOf(tutor + "connect.dul") > user_list_limit) {
-        dovo::fuzz::Fail(__FILE__, __LINE__, "connect.dul grew past record 101");
+        switch (which) {
+        case 0: {
+            dovo::shared::IsUserConnected("abc");
+            dovo::shared::GetConnectedCount();
+            dovo::shared::RemoveConnectedUser("abc");
+            const std::string after = dovo::fuzz::ReadWhole(file);
+            if (CountOf(bytes) > 0) {
+                DOVO_FUZZ_CHECK(CountOf(after) <= dovo::shared::kMaxConnectedEntries, "conwpp.dul: at most 100");
+                DOVO_FUZZ_CHECK(!dovo::shared::IsUserConnected("abc"), "conwpp.dul: the code removed");
+            }
+            break;
+        }
+        case 1: {
+            dovo::shared::EndSession();
+            const std::string after = dovo::fuzz::ReadWhole(file);
+            DOVO_FUZZ_CHECK(CountOf(after) <= dovo::shared::kMaxConnectedEntries, "connect.dul: at most 100");
+            DOVO_FUZZ_CHECK(after.size() >= 101 * dovo::shared::kConnectedUserRecordLength,
+                            "connect.dul: 101 records after a session ends");
+            break;
+        }
+        case 3: {
+            // A file beside the tutor folder that any list may name: it stays.
+            const std::string outside = dovo::fuzz::WriteScratch("outside.txt", "keep");
+            dovo::shared::CleanTempFiles();
+            DOVO_FUZZ_CHECK(dovo::fuzz::ReadWhole(outside) == "keep", "nothing outside the session's folders goes");
+            break;
+        }
+        default: {
+            std::string who;
+            dovo::shared::FindOpenFile("/loads/a.dlf", who);
+            dovo::shared::RemoveOpenFile("/loads/a.dlf");
+            DOVO_FUZZ_CHECK(!dovo::shared::FindOpenFile("/loads/a.dlf", who) || CountOf(bytes) == 0,
+                            "cwpp.dul: the path removed");
+            break;
+        }
+        }
+    } catch (const dovo::win::SuiteError&) {
+        // a file error goes to the caller
     }
     return 0;
 }

@@ -1,180 +1,158 @@
-// Fixed-length record files with an advisory lock beside them.
-#include "dovo/shared/record_file.hpp"
+#include "record_file.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 
-namespace dovo::shared {
+namespace dovo::shared::detail {
 
 namespace {
 
-using dovo::win::SuiteError;
-
-[[noreturn]] void Fail(int error, const std::string& path) {
-    const int number = error == ENOENT || error == ENOTDIR ? dovo::win::kPathNotFound : dovo::win::kPathFileAccess;
-    throw SuiteError(number, "cannot use the record file " + path);
-}
-
-bool ReadExactly(int fd, char* buffer, std::size_t n, off_t offset) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t got = pread(fd, buffer + done, n - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-bool WriteExactly(int fd, const char* buffer, std::size_t n, off_t offset) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t put = pwrite(fd, buffer + done, n - done, offset + static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
+[[noreturn]] void Fail(const std::string& path) {
+    dovo::win::ThrowFrom(std::error_code(errno, std::generic_category()), path);
 }
 
 }  // namespace
 
-std::string FixedField(const std::string& text, std::size_t length) {
-    std::string field = text.substr(0, length);
+std::string Field(std::string_view text, std::size_t length) {
+    std::string field(text.substr(0, length));
     field.resize(length, ' ');
     return field;
 }
 
-int RecordCount(const std::string& bytes, std::size_t record_length) {
-    if (record_length < 2 || bytes.size() < record_length) {
-        return 0;
+RecordFile::RecordFile(const std::string& path, std::size_t record_length, bool create)
+    : path_(dovo::win::ResolveForWrite(path).string()), length_(record_length) {
+    if (!create && !dovo::win::FileExists(path_)) {
+        return;
     }
-    const auto low = static_cast<unsigned char>(bytes[0]);
-    const auto high = static_cast<unsigned char>(bytes[1]);
-    const auto count = static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
-    return count < 0 ? 0 : count;
-}
-
-std::optional<RecordFile> RecordFile::Open(const std::string& path, std::size_t record_length, Mode mode) {
-    const std::string target = dovo::win::ResolveForWrite(path).string();
-    const int lock_fd = open((target + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    // A reader in a folder it may not write goes on without the lock; a writer may not.
-    if (lock_fd < 0 && mode == Mode::Write) {
-        Fail(errno, path);
+    // The lock first, so that the file is found or made under it. A folder where no lock file can be made (read
+    // only) is read without one.
+    lock_fd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_fd_ >= 0) {
+        while (::flock(lock_fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
-    if (lock_fd >= 0) {
-        while (flock(lock_fd, mode == Mode::Write ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {}
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    if (fd_ < 0 && !create && errno == ENOENT) {
+        return;  // gone in the meantime
     }
-    const int flags = mode == Mode::Write ? O_RDWR | O_CREAT : O_RDONLY;
-    const int fd = open(target.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
-    const int open_error = errno;
-    struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0) {
-            close(fd);
+    if (fd_ < 0) {
+        const int error = errno;
+        if (lock_fd_ >= 0) {
+            ::close(lock_fd_);
         }
-        if (lock_fd >= 0) {
-            close(lock_fd);
-        }
-        if (fd < 0 && open_error == ENOENT && mode == Mode::Read) {
-            return std::nullopt;
-        }
-        Fail(fd < 0 ? open_error : EACCES, path);
+        errno = error;
+        Fail(path_);
     }
-    return RecordFile(fd, lock_fd, record_length);
-}
-
-RecordFile::RecordFile(RecordFile&& other) noexcept : fd_(other.fd_), lock_fd_(other.lock_fd_), length_(other.length_) {
-    other.fd_ = -1;
-    other.lock_fd_ = -1;
 }
 
 RecordFile::~RecordFile() {
     if (fd_ >= 0) {
-        close(fd_);
+        ::close(fd_);
     }
     if (lock_fd_ >= 0) {
-        close(lock_fd_);  // releases the lock
+        ::close(lock_fd_);  // and the lock with it
     }
-}
-
-std::size_t RecordFile::Size() const {
-    struct stat st {};
-    if (fstat(fd_, &st) != 0 || st.st_size < 0) {
-        return 0;
-    }
-    return static_cast<std::size_t>(st.st_size);
 }
 
 int RecordFile::Count() const {
-    if (Size() < length_) {
+    unsigned char bytes[2] = {0, 0};
+    if (fd_ < 0 || ::pread(fd_, bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         return 0;
     }
-    std::string head(2, '\0');
-    if (!ReadExactly(fd_, head.data(), 2, 0)) {
-        return 0;
-    }
-    return RecordCount(head + std::string(length_ - 2, '\0'), length_);
+    const auto count = static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+    return count < 0 ? 0 : count;
 }
 
-std::vector<std::string> RecordFile::Read(int first, int n) const {
+std::optional<std::string> RecordFile::Read(int record) const {
+    if (fd_ < 0 || record < 1) {
+        return std::nullopt;
+    }
+    std::string bytes(length_, '\0');
+    const off_t at = static_cast<off_t>(record - 1) * static_cast<off_t>(length_);
+    std::size_t got = 0;
+    while (got < length_) {
+        const ssize_t n = ::pread(fd_, bytes.data() + got, length_ - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            Fail(path_);
+        }
+        if (n == 0) {
+            return std::nullopt;  // the file ends inside or before the record
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+std::vector<std::string> RecordFile::ReadRange(int first, int last) const {
     std::vector<std::string> records;
-    if (first < 1 || n <= 0) {
+    if (fd_ < 0 || first < 1 || last < first) {
         return records;
     }
-    const std::size_t start = static_cast<std::size_t>(first - 1) * length_;
-    const std::size_t size = Size();
-    if (size <= start) {
-        return records;
+    const std::size_t wanted = static_cast<std::size_t>(last - first + 1) * length_;
+    std::string bytes(wanted, '\0');
+    const off_t at = static_cast<off_t>(first - 1) * static_cast<off_t>(length_);
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::pread(fd_, bytes.data() + got, wanted - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            Fail(path_);
+        }
+        if (n == 0) {
+            break;  // the end of the file
+        }
+        got += static_cast<std::size_t>(n);
     }
-    const std::size_t available = std::min<std::size_t>((size - start) / length_, static_cast<std::size_t>(n));
-    std::string bytes(available * length_, '\0');
-    if (available == 0 || !ReadExactly(fd_, bytes.data(), bytes.size(), static_cast<off_t>(start))) {
-        return records;
-    }
-    records.reserve(available);
-    for (std::size_t i = 0; i < available; ++i) {
-        records.push_back(bytes.substr(i * length_, length_));
+    records.reserve(got / length_);
+    for (std::size_t offset = 0; offset + length_ <= got; offset += length_) {
+        records.push_back(bytes.substr(offset, length_));
     }
     return records;
 }
 
+void RecordFile::WriteRange(int first, const std::vector<std::string>& records) {
+    std::string data;
+    data.reserve(records.size() * length_);
+    for (const std::string& record : records) {
+        data += Field(record, length_);
+    }
+    WriteBytes(first, data);
+}
+
+void RecordFile::Write(int record, std::string_view bytes) { WriteBytes(record, Field(bytes, length_)); }
+
+void RecordFile::WriteBytes(int record, const std::string& data) {
+    const off_t at = static_cast<off_t>(record - 1) * static_cast<off_t>(length_);
+    std::size_t put = 0;
+    while (put < data.size()) {
+        const ssize_t n = ::pwrite(fd_, data.data() + put, data.size() - put, at + static_cast<off_t>(put));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            Fail(path_);
+        }
+        put += static_cast<std::size_t>(n);
+    }
+}
+
 void RecordFile::WriteCount(int count) {
     const auto value = static_cast<uint16_t>(static_cast<int16_t>(count));
-    const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-    if (!WriteExactly(fd_, bytes, 2, 0)) {
-        throw SuiteError(dovo::win::kPathFileAccess, "cannot write a record file");
+    const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>(value >> 8)};
+    if (::pwrite(fd_, bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        Fail(path_);
     }
 }
 
-void RecordFile::Write(int first, const std::vector<std::string>& records) {
-    if (records.empty()) {
-        return;
-    }
-    std::string bytes;
-    bytes.reserve(records.size() * length_);
-    for (const std::string& record : records) {
-        bytes += FixedField(record, length_);
-    }
-    const auto start = static_cast<off_t>(static_cast<std::size_t>(first - 1) * length_);
-    if (first < 2 || !WriteExactly(fd_, bytes.data(), bytes.size(), start)) {
-        throw SuiteError(dovo::win::kPathFileAccess, "cannot write a record file");
-    }
-}
-
-}  // namespace dovo::shared
+}  // namespace dovo::shared::detail

@@ -2,13 +2,12 @@
 #include "dovo/shared/settings_files.hpp"
 
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/module.hpp"
-#include "dovo/shared/registry.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/win/folders.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
@@ -46,33 +45,22 @@ std::vector<TextSection> SectionsFor(int16_t language) {
     return {};
 }
 
-const std::array<const char*, 10> kLanguageNames{"Earlier Version/None",
-                                                 "American English",
-                                                 "European English",
-                                                 "French",
-                                                 "German",
-                                                 "Spanish",
-                                                 "Swedish",
-                                                 "Italiano",
-                                                 "Polski",
-                                                 "Japanese"};
+constexpr int16_t kFlagOn = -1;
+constexpr const char* kGeneral = "general";
+constexpr const char* kActiveConnection = "ActiveConnection";
+constexpr const char* kConnected = "connected";
 
-// The names of the two office sites an installation can be registered to.
-const std::array<const char*, 3> kSiteNames{"<none set>", "Dovo Pack Harbour Office", "Dovo Pack Valley Office"};
+// The integer a profile value holds, rounded as a form's Integer takes it; values beyond 16 bits are out of every
+// range the callers accept, so they come back as a value outside it.
+double IntegerValue(const std::string& text) { return dovo::win::RoundHalfEven(dovo::win::Val(text)); }
 
-// A number read from a settings file as the integer it names, rounded half to even; std::nullopt when it lies
-// outside 16 bits (callers with a fixed range of answers map that to their fallback instead of overflowing).
-std::optional<int16_t> SmallInteger(const std::string& text) {
-    const double value = dovo::win::RoundHalfEven(dovo::win::Val(text));
-    if (!(value >= -32768.0 && value <= 32767.0)) {
-        return std::nullopt;
-    }
-    return static_cast<int16_t>(value);
+bool IsOne(const std::string& section, const std::string& key, const std::string& file) {
+    return dovo::win::GetProfileInt(section, key, 0, file) == 1;
 }
 
-std::string HalvorFile() { return GetWindowsFolder() + "halvordovo.ini"; }
 std::string NameMapIn(const std::string& folder) { return folder + "name.map"; }
-const std::string& UserSettings() { return Shared().user.UserSettingsFile; }
+
+std::string HalvorFile() { return dovo::win::GetWindowsFolder() + "halvordovo.ini"; }
 
 }  // namespace
 
@@ -114,97 +102,58 @@ void CopyUserTextSections(const std::string& target) {
     }
 }
 
-void ReadHelpPath() {
-    if (UserSettings().empty()) {
-        return;
+}  // namespace dovo::shared
+
+namespace dovo::shared {
+
+std::string GetInstallLanguageName() {
+    static constexpr std::array<const char*, 10> kNames = {"Earlier Version/None",
+                                                           "American English",
+                                                           "European English",
+                                                           "French",
+                                                           "German",
+                                                           "Spanish",
+                                                           "Swedish",
+                                                           "Italiano",
+                                                           "Polski",
+                                                           "Japanese"};
+    const int16_t code = GetInstallLanguage();
+    return code >= 0 && code <= 9 ? kNames[static_cast<std::size_t>(code)] : "";
+}
+
+int16_t GetInstallSite() {
+    const double site = IntegerValue(dovo::win::GetProfileString(
+        "InstallType", "Site", "0", detail::InstallFileIn(Shared().folders.ProgramFolder), 256));
+    return site == 1 ? 1 : site == 2 ? 2 : 0;
+}
+
+std::string GetSiteName() {
+    switch (GetInstallSite()) {
+    case 1: return "Dovo pack Americas";
+    case 2: return "Dovo pack Europe";
+    default: return "<none set>";
     }
-    const std::string path = dovo::win::GetProfileString("DOVO_HELP", "Path", "", UserSettings(), 513);
+}
+
+void ReadHelpPath() {
+    const std::string& settings = Shared().user.UserSettingsFile;
+    if (settings.empty()) {
+        return;  // no user, no settings file of one
+    }
+    const std::string path = dovo::win::GetProfileString("DOVO_HELP", "Path", "", settings, 512);
     if (!path.empty()) {
         Shared().folders.HelpFolder = path;
     }
 }
 
-std::string GetInstallLanguageName() {
-    const int16_t code = GetInstallLanguage();
-    if (code < 0 || code >= static_cast<int16_t>(kLanguageNames.size())) {
-        return "";
+int16_t ReadDifPrompt() {
+    const std::string& settings = Shared().user.UserSettingsFile;
+    if (settings.empty()) {
+        return 0;
     }
-    return kLanguageNames[static_cast<std::size_t>(code)];
+    const double prompt = IntegerValue(dovo::win::GetProfileString("Main-Viewer", "DifPrompt", "0", settings, 5));
+    return prompt == 1 ? 1 : prompt == 2 ? 2 : 0;
 }
-
-int16_t GetInstallSite() {
-    const std::string text = dovo::win::GetProfileString("InstallType", "Site", "0",
-                                                         detail::InstallFileIn(Shared().folders.ProgramFolder), 256);
-    const std::optional<int16_t> site = SmallInteger(text);
-    return site == 1 || site == 2 ? *site : int16_t{0};
-}
-
-std::string GetSiteName() { return kSiteNames[static_cast<std::size_t>(GetInstallSite())]; }
-
-std::string ExchangeFile() {
-    const std::string suite_folder = GetUserSuiteFolder();
-    if (!suite_folder.empty() && dovo::win::FileExists(suite_folder + "dvExt.ini")) {
-        return suite_folder + "dvExt.ini";
-    }
-    return GetWindowsFolder() + "dvExt.ini";
-}
-
-bool ReadExtLinkFlags() {
-    ExternalLinkFlags& links = Shared().links;
-    links.KartoloLink = 0;
-    links.CadLinkSuspended = 0;
-    const dovo::win::ProfileSectionReader general("general", ExchangeFile());
-    const bool active = general.GetInt("ActiveConnection", 0) == 1;
-    if (active) {
-        links.KartoloLink = general.GetInt("kartolo", 0) == 1 ? 1 : 0;
-        if (links.KartoloLink == 0) {
-            links.CadLinkSuspended = general.GetInt("ACAD-SUSPEND-LINK", 0) == 1 ? 1 : 0;
-        }
-    }
-    return active;
-}
-
-void ResetExtLinkFlags() {
-    if (Shared().links.ExtLinkActive == 0) {
-        return;
-    }
-    dovo::win::WriteProfileStrings({{"general", "ActiveConnection", "0"}, {"general", "kartolo", "0"}}, ExchangeFile());
-}
-
-bool IsHalvorLinkActive() { return dovo::win::GetProfileInt("general", "ActiveConnection", 0, HalvorFile()) == 1; }
-
-void ResetHalvorLink() {
-    if (Shared().links.HalvorLinkActive != 0) {
-        dovo::win::WriteProfileString("general", "ActiveConnection", "0", HalvorFile());
-    }
-}
-
-void WriteNameMap(const std::string& catalog_name, const std::string& folder) {
-    const CurrentUser& user = Shared().user;
-    const dovo::ui::LocalDateTime now = dovo::ui::Now();
-    dovo::win::WriteProfileStrings({{"connected", "name", user.UserName},
-                                    {"connected", "catalogname", catalog_name},
-                                    {"connected", "userid", user.UserCode},
-                                    {"connected", "date", dovo::win::Trim(FormatShortDate(now))},
-                                    {"connected", "time", dovo::win::Trim(FormatTime(now))},
-                                    {"general", "type", "3"}},
-                                   NameMapIn(folder));
-}
-
-int16_t ReadNameMapUser(const std::string& folder, std::string& user_name) {
-    const std::string file = NameMapIn(folder);
-    if (dovo::win::GetProfileSection("connected", file).empty()) {
-        user_name.clear();
-        return -1;
-    }
-    user_name = dovo::win::GetProfileString("connected", "name", "", file, 512);
-    if (user_name.empty()) {
-        user_name = "Unknown User";
-    }
-    return 0;
-}
-
-void ClearNameMap(const std::string& folder) { dovo::win::DeleteProfileSection("connected", NameMapIn(folder)); }
 
 std::string GetProgramRelease() {
     const std::string release =
@@ -212,13 +161,78 @@ std::string GetProgramRelease() {
     return release.empty() ? "Unknown" : release;
 }
 
-int16_t ReadDifPrompt() {
-    if (UserSettings().empty()) {
-        return 0;
+std::string ExchangeFileForLinks() {
+    constexpr const char* kExchangeFile = "dvExt.ini";
+    // Without a suite folder of the user's the name alone would point into the current folder: none is looked at.
+    const std::string user_folder = dovo::win::GetUserSuiteFolder();
+    if (!user_folder.empty() && dovo::win::FileExists(user_folder + kExchangeFile)) {
+        return user_folder + kExchangeFile;
     }
-    const std::optional<int16_t> value =
-        SmallInteger(dovo::win::GetProfileString("Main-Viewer", "DifPrompt", "0", UserSettings(), 6));
-    return value && *value >= 0 && *value <= 2 ? *value : int16_t{0};
+    return dovo::win::GetWindowsFolder() + kExchangeFile;
 }
+
+bool ReadExtLinkFlags() {
+    SharedModule& m = Shared();
+    m.KartoloLink = 0;
+    m.CadLinkSuspended = 0;
+    const std::string file = ExchangeFileForLinks();
+    const bool active = IsOne(kGeneral, kActiveConnection, file);
+    if (active) {
+        m.KartoloLink = IsOne(kGeneral, "kartolo", file) ? kFlagOn : 0;
+        if (m.KartoloLink == 0) {
+            m.CadLinkSuspended = IsOne(kGeneral, "ACAD-SUSPEND-LINK", file) ? kFlagOn : 0;
+        }
+    }
+    return active;
+}
+
+void ResetExtLinkFlags() {
+    if (Shared().ExtLinkActive == 0) {
+        return;
+    }
+    const std::string file = ExchangeFileForLinks();
+    dovo::win::WriteProfileString(kGeneral, kActiveConnection, std::string("0"), file);
+    dovo::win::WriteProfileString(kGeneral, "kartolo", std::string("0"), file);
+}
+
+bool IsHalvorLinkActive() { return IsOne(kGeneral, kActiveConnection, HalvorFile()); }
+
+void ResetHalvorLink() {
+    if (Shared().HalvorLinkActive != 0) {
+        dovo::win::WriteProfileString(kGeneral, kActiveConnection, std::string("0"), HalvorFile());
+    }
+}
+
+void WriteNameMap(const std::string& catalog_name, const std::string& folder) {
+    const SharedModule& m = Shared();
+    const std::string file = NameMapIn(folder);
+    const dovo::ui::LocalDateTime now = dovo::ui::Now();
+    const std::pair<const char*, std::string> entries[] = {
+        {"name", m.user.UserName},
+        {"catalogname", catalog_name},
+        {"userid", m.user.UserCode},
+        {"date", dovo::win::Trim(FormatShortDate(now))},
+        {"time", dovo::win::Trim(FormatTime(now))},
+    };
+    for (const auto& [key, value] : entries) {
+        dovo::win::WriteProfileString(kConnected, key, value, file);
+    }
+    dovo::win::WriteProfileString(kGeneral, "type", std::string("3"), file);
+}
+
+int16_t ReadNameMapUser(const std::string& folder, std::string& name) {
+    const std::string file = NameMapIn(folder);
+    if (dovo::win::GetProfileSection(kConnected, file).empty()) {
+        name.clear();
+        return -1;
+    }
+    name = dovo::win::GetProfileString(kConnected, "name", "", file, 512);
+    if (name.empty()) {
+        name = "Unknown User";
+    }
+    return 0;
+}
+
+void ClearNameMap(const std::string& folder) { dovo::win::DeleteProfileSection(kConnected, NameMapIn(folder)); }
 
 }  // namespace dovo::shared

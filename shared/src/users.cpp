@@ -1,4 +1,4 @@
-// The user table and the session files of the tutor folder.
+// The user table, the session files of the tutor folder and the end of a session.
 #include "dovo/shared/users.hpp"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/module.hpp"
-#include "dovo/shared/record_file.hpp"
 #include "dovo/shared/settings_files.hpp"
 #include "dovo/shared/texts.hpp"
 #include "dovo/ui/hooks.hpp"
@@ -19,15 +18,20 @@
 #include "dovo/win/profile.hpp"
 #include "dovo/win/strings.hpp"
 #include "internal.hpp"
+#include "record_file.hpp"
 
 namespace dovo::shared {
+
+using detail::Field;
+using detail::RecordFile;
+using dovo::win::SuiteError;
+using dovo::win::ToLowerAscii;
+using dovo::win::ToUpperAscii;
+using dovo::win::Trim;
 
 namespace {
 
 namespace fs = std::filesystem;
-using dovo::win::ToLowerAscii;
-using dovo::win::ToUpperAscii;
-using dovo::win::Trim;
 
 constexpr std::size_t kCodeLength = 3;
 constexpr std::size_t kNameLength = 30;
@@ -36,107 +40,197 @@ constexpr std::size_t kTimeLength = 8;
 constexpr std::size_t kFolderLength = 40;
 constexpr std::size_t kPathLength = 256;
 constexpr std::size_t kPathOffset = kCodeLength + kNameLength + kDateLength + kTimeLength;
-constexpr int kLastUserRecord = kMaxConnectedUsers + 1;
-constexpr int kMaxCount = 32767;
+constexpr int kLastConnectedRecord = kMaxConnectedEntries + 1;
 
-std::string Tutor(const char* name) { return Shared().folders.TutorFolder + name; }
-std::string UserTable() { return Tutor("dvadmin.dul"); }
-std::string LoggedInFile() { return Tutor("conwpp.dul"); }
-std::string SessionFile() { return Tutor("connect.dul"); }
-std::string OpenFilesFile() { return Tutor("cwpp.dul"); }
-// The user code as the fixed three-character field (a short code padded with blanks).
-std::string CodeField() { return FixedField(Shared().user.UserCode, kCodeLength); }
-std::string TempListFile() { return Shared().folders.TutorFolder + "TempList." + CodeField(); }
+constexpr int16_t kYesNo = 4;
+constexpr int16_t kInformationIcon = 64;
+constexpr int16_t kAnswerYes = 6;
 
-std::string Blank(std::size_t length) { return std::string(length, ' '); }
+std::string InTutorFolder(const std::string& name) { return Shared().folders.TutorFolder + name; }
+std::string UserTableFile() { return InTutorFolder("dvadmin.dul"); }
+std::string LoggedInFile() { return InTutorFolder("conwpp.dul"); }
+std::string SessionFile() { return InTutorFolder("connect.dul"); }
+std::string OpenFilesFile() { return InTutorFolder("cwpp.dul"); }
 
-// An entry's leading fields: code, user name, date and time of now.
-std::string EntryHead(const std::string& code) {
+// The user code as the module holds it: three characters, a shorter code padded with blanks.
+std::string FixedCode(const std::string& code) { return Field(code, kCodeLength); }
+std::string CurrentCode() { return FixedCode(Shared().user.UserCode); }
+
+std::string TempListFile() { return InTutorFolder("TempList." + CurrentCode()); }
+
+// The date and time fields of a new entry.
+std::string Stamp() {
     const dovo::ui::LocalDateTime now = dovo::ui::Now();
-    return FixedField(code, kCodeLength) + FixedField(Shared().user.UserName, kNameLength) +
-           FixedField(FormatShortDate(now), kDateLength) + FixedField(FormatTime(now), kTimeLength);
+    return Field(FormatShortDate(now), kDateLength) + Field(FormatTime(now), kTimeLength);
 }
 
-std::string CodeOf(const std::string& record) { return record.substr(0, kCodeLength); }
-std::string PathOf(const std::string& record) { return record.substr(kPathOffset, kPathLength); }
-// A path as cwpp.dul keeps and compares it.
-std::string PathKey(const std::string& path) { return ToLowerAscii(Trim(FixedField(path, kPathLength))); }
-
-int16_t NumberIn(const std::optional<std::string>& value, int16_t fallback) {
-    if (!value) {
-        return fallback;
-    }
-    return detail::ToInteger(dovo::win::RoundHalfEven(dovo::win::Val(*value)));
+std::string ConnectedEntry(const std::string& code) {
+    const CurrentUser& user = Shared().user;
+    return FixedCode(code) + Field(user.UserName, kNameLength) + Stamp() + Field(user.PrivateFolder, kFolderLength);
 }
 
-// Sets the outputs from the user's section; `by_guid` gives the ID instead of the GUID and trims the field.
-void TakeUser(const dovo::win::ProfileSectionReader& section, int index, bool by_guid, UserTableEntry& user) {
-    const auto take = [&](const char* key, auto&& set) {
-        if (const std::optional<std::string> value = section.Find(key); value && !value->empty()) {
-            set(*value);
+// The entries 2 to count + 1 that lie whole in the file, at most up to record `last`.
+std::vector<std::string> ReadEntries(const RecordFile& file, int last) {
+    return file.ReadRange(2, std::min(file.Count() + 1, last));
+}
+
+// The first entry (2 to count + 1) the predicate accepts, read a block at a time so a long file is read only as far
+// as the entry.
+template <class Accept>
+std::optional<std::string> FindEntry(const RecordFile& file, Accept accept) {
+    constexpr int kBlock = 256;
+    const int end = file.Count() + 1;
+    for (int first = 2; first <= end; first += kBlock) {
+        const int last = std::min(end, first + kBlock - 1);
+        const std::vector<std::string> block = file.ReadRange(first, last);
+        for (const std::string& entry : block) {
+            if (accept(entry)) {
+                return entry;
+            }
         }
-    };
-    const std::optional<std::string> name = section.Find("Name");
-    if (!name) {
-        user.name = "User Name Omitted";
+        if (static_cast<int>(block.size()) < last - first + 1) {
+            break;  // the file ends before its count
+        }
     }
-    take("Name", [&](const std::string& v) { user.name = Trim(v); });
-    if (!section.Find("PrivatePath")) {
-        user.private_folder = Shared().folders.ProgramFolder + "private/";
-    }
-    take("PrivatePath", [&](const std::string& v) { user.private_folder = AddBackslash(Trim(v)); });
-    const std::optional<std::string> ut = section.Find("DefaultUT");
-    if (!ut || !ut->empty()) {
-        user.default_ut = detail::ToByte(dovo::win::RoundHalfEven(dovo::win::Val(ut.value_or("1"))));
-    }
-    if (by_guid) {
-        take("ID", [&](const std::string& v) { user.code = Trim(v); });
-        take("Field", [&](const std::string& v) { user.field = Trim(v); });
-    } else {
-        take("GUID", [&](const std::string& v) { user.guid = v; });
-        take("Field", [&](const std::string& v) { user.field = v; });
-    }
-    const std::optional<std::string> mode = section.Find("Mode");
-    if (!mode || !mode->empty()) {
-        user.mode = NumberIn(mode, 1);
-    }
-    user.index = detail::ToByte(index);
+    return std::nullopt;
 }
 
-bool FindUser(const char* key, const std::string& wanted, bool by_guid, UserTableEntry& user) {
-    const int n = GetUserCount();
-    const std::string table = UserTable();
-    const std::string target = ToUpperAscii(wanted);
-    for (int i = 1; i <= n; ++i) {
-        const dovo::win::ProfileSectionReader section("User" + std::to_string(i), table);
-        if (ToUpperAscii(section.GetString(key, "", 256)) == target) {
-            TakeUser(section, i, by_guid, user);
+// Blank records up to `records` entries.
+void FillWithBlanks(std::vector<std::string>& entries, std::size_t records, std::size_t length) {
+    entries.resize(std::max(entries.size(), records), std::string(length, ' '));
+}
+
+bool SameCode(std::string_view entry_code, const std::string& code) {
+    return ToLowerAscii(Trim(entry_code)) == ToLowerAscii(Trim(code));
+}
+
+// A path as an open-file entry keeps it (256 bytes), trimmed, in lower case: the form paths are compared in.
+std::string PathKey(std::string_view path) { return ToLowerAscii(Trim(path.substr(0, kPathLength))); }
+
+// Whether an entry's path field is the path of the key, compared in place (a long list is compared without a copy
+// of each entry).
+bool PathFieldIs(std::string_view entry, const std::string& key) {
+    const std::string_view field = dovo::win::TrimView(entry.substr(kPathOffset, kPathLength));
+    return field.size() == key.size() && std::equal(field.begin(), field.end(), key.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
+
+// A user of the table whose `key` equals the wanted text (case ignored); the outputs as the look-up rules say.
+bool FindUser(const char* key, const std::string& wanted, UserEntry& user) {
+    const std::string table = UserTableFile();
+    const int16_t count = GetUserCount();
+    const std::string wanted_upper = ToUpperAscii(wanted);
+    const bool by_guid = std::string_view(key) == "GUID";
+    for (int i = 1; i <= count; ++i) {
+        const std::string section = "User" + std::to_string(i);
+        if (ToUpperAscii(dovo::win::GetProfileString(section, key, "", table, 256)) != wanted_upper) {
+            continue;
+        }
+        const dovo::win::ProfileSectionReader reader(section, table);
+        // A key that is there with an empty value leaves the caller's value.
+        const auto given = [&](const char* name) -> std::optional<std::string> {
+            std::optional<std::string> value = reader.Find(name);
+            if (value) {
+                *value = Trim(*value);
+            }
+            return value;
+        };
+        const std::optional<std::string> name = given("Name");
+        if (!name) {
+            user.name = "User Name Omitted";
+        } else if (!name->empty()) {
+            user.name = *name;
+        }
+        const std::optional<std::string> folder = given("PrivatePath");
+        if (!folder) {
+            user.private_folder = Shared().folders.ProgramFolder + "private/";
+        } else if (!folder->empty()) {
+            user.private_folder = AddBackslash(*folder);
+        }
+        const std::optional<std::string> default_ut = given("DefaultUT");
+        if (!default_ut) {
+            user.default_ut = 1;
+        } else if (!default_ut->empty()) {
+            user.default_ut = detail::ToByte(dovo::win::ParseProfileInt(*default_ut));
+        }
+        const std::optional<std::string> other = given(by_guid ? "ID" : "GUID");
+        if (other && !other->empty()) {
+            (by_guid ? user.user_code : user.guid) = *other;
+        }
+        const std::optional<std::string> field = reader.Find("Field");
+        if (field && !field->empty()) {
+            user.field = by_guid ? Trim(*field) : *field;
+        }
+        const std::optional<std::string> mode = given("Mode");
+        if (!mode) {
+            user.mode = 1;
+        } else if (!mode->empty()) {
+            user.mode = detail::ToInteger(dovo::win::ParseProfileInt(*mode));
+        }
+        user.index = detail::ToByte(i);
+        return true;
+    }
+    return false;
+}
+
+// Whether a path lies in one of the folders (their real paths, links resolved).
+bool LiesUnder(const fs::path& real, const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        if (Trim(folder).empty()) {
+            continue;
+        }
+        const std::optional<fs::path> found = dovo::win::ResolvePath(AddBackslash(folder));
+        std::error_code ec;
+        const fs::path base = found ? fs::canonical(*found, ec) : fs::path();
+        if (ec || base.empty()) {
+            continue;
+        }
+        const auto [base_end, real_end] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+        if (base_end == base.end() && real_end != real.end()) {
             return true;
         }
     }
     return false;
 }
 
+// Deletes a listed scratch file when it is a regular file (not a link) in one of the session's own folders.
+void DeleteScratchFile(const std::string& listed, const std::vector<std::string>& folders) {
+    const std::optional<fs::path> found = dovo::win::ResolvePath(listed);
+    if (!found) {
+        return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(*found, ec))) {
+        return;
+    }
+    const fs::path real = fs::canonical(found->parent_path(), ec) / found->filename();
+    if (!ec && LiesUnder(real, folders)) {
+        fs::remove(real, ec);
+    }
+}
+
 }  // namespace
 
 int16_t GetUserCount() {
-    return NumberIn(dovo::win::GetProfileString("NetworkAdmin", "NumofUsers", "0", UserTable()), 0);
+    const std::string text = dovo::win::GetProfileString("NetworkAdmin", "NumofUsers", "0", UserTableFile(), 256);
+    return detail::ToInteger(dovo::win::RoundHalfEven(dovo::win::Val(text)));
 }
 
-bool FindUserById(const std::string& code, UserTableEntry& user) { return FindUser("ID", code, false, user); }
+bool FindUserById(const std::string& user_code, UserEntry& user) { return FindUser("ID", user_code, user); }
 
-bool FindUserByGuid(const std::string& guid, UserTableEntry& user) { return FindUser("GUID", guid, true, user); }
+bool FindUserByGuid(const std::string& guid, UserEntry& user) { return FindUser("GUID", guid, user); }
 
 bool LoginUser() {
-    const std::string& code = Shared().user.UserCode;
+    const std::string code = CurrentCode();
     if (IsUserConnected(code)) {
-        const std::string text = GetDictText(kMsgUserInUse) + " '" + CodeField() + "' " + GetDictText(kMsgUserInUse1) +
-                                 "\n" + GetDictText(kMsgUserInUse2) + "\n" + GetDictText(kMsgUserInUse3) + "\n" +
-                                 GetDictText(kMsgUserInUse4) + "\n" + GetDictText(kMsgUserInUse5) + "\n" +
-                                 GetDictText(kMsgUserInUse6);
-        const int16_t answer = BeepMessage(text, 4, 64, Shared().program.title);
+        const std::string prompt = GetDictText(kMsgUserLoggedIn) + " '" + code + "' " + GetDictText(kMsgUserLoggedIn1) +
+                                   "\n" + GetDictText(kMsgUserLoggedIn2) + "\n" + GetDictText(kMsgUserLoggedIn3) +
+                                   "\n" + GetDictText(kMsgUserLoggedIn4) + "\n" + GetDictText(kMsgUserLoggedIn5) +
+                                   "\n" + GetDictText(kMsgUserLoggedIn6);
+        const int16_t answer = BeepMessage(prompt, kYesNo, kInformationIcon, Shared().program.title);
         RemoveConnectedUser(code);
-        if (answer != static_cast<int16_t>(dovo::ui::MsgAnswer::Yes)) {
+        if (answer != kAnswerYes) {
             return false;
         }
     }
@@ -144,77 +238,69 @@ bool LoginUser() {
     return true;
 }
 
-bool IsUserConnected(const std::string& code) {
-    const std::optional<RecordFile> file =
-        RecordFile::Open(LoggedInFile(), kConnectedUserRecordLength, RecordFile::Mode::Read);
-    if (!file) {
+bool IsUserConnected(const std::string& user_code) {
+    const RecordFile file(LoggedInFile(), kConnectedUserRecordLength, false);
+    if (!file.IsOpen()) {
         return false;
     }
-    const std::string wanted = ToLowerAscii(FixedField(code, kCodeLength));
-    for (const std::string& record : file->Read(2, file->Count())) {
-        if (ToLowerAscii(CodeOf(record)) == wanted) {
-            return true;
-        }
-    }
-    return false;
+    const std::string wanted = ToLowerAscii(FixedCode(user_code));
+    return FindEntry(file,
+                     [&](const std::string& entry) { return ToLowerAscii(entry.substr(0, kCodeLength)) == wanted; })
+        .has_value();
 }
 
 int16_t GetConnectedCount() {
-    const std::optional<RecordFile> file =
-        RecordFile::Open(LoggedInFile(), kConnectedUserRecordLength, RecordFile::Mode::Read);
-    return file ? static_cast<int16_t>(file->Count()) : int16_t{0};
+    const RecordFile file(LoggedInFile(), kConnectedUserRecordLength, false);
+    return static_cast<int16_t>(file.Count());
 }
 
-void AddConnectedUser(const std::string& code) {
-    const std::string entry = EntryHead(code) + FixedField(Shared().user.PrivateFolder, kFolderLength);
-    std::optional<RecordFile> file =
-        RecordFile::Open(LoggedInFile(), kConnectedUserRecordLength, RecordFile::Mode::Write);
-    const int count = file->Count();
-    if (count >= kMaxConnectedUsers) {
-        throw dovo::win::SuiteError(dovo::win::kSubscriptOutOfRange, "the list of users logged in is full");
-    }
+void AddConnectedUser(const std::string& user_code) {
+    RecordFile file(LoggedInFile(), kConnectedUserRecordLength, true);
+    const std::string entry = ConnectedEntry(user_code);
+    const int count = file.Count();
     if (count != 0) {
-        file->Write(count + 2, {entry});
-        file->WriteCount(count + 1);
+        if (count >= kMaxConnectedEntries) {
+            throw SuiteError(dovo::win::kSubscriptOutOfRange, "conwpp.dul holds " + std::to_string(count) +
+                                                                  " entries already; no more than " +
+                                                                  std::to_string(kMaxConnectedEntries) + " are kept");
+        }
+        file.WriteCount(count + 1);
+        file.Write(count + 2, entry);
         return;
     }
-    std::vector<std::string> records{entry};
-    records.resize(kMaxConnectedUsers - 1, Blank(kConnectedUserRecordLength));  // records 2 to 100
-    file->Write(2, records);
-    file->WriteCount(1);
+    std::vector<std::string> records = {entry};
+    FillWithBlanks(records, kMaxConnectedEntries - 1, kConnectedUserRecordLength);
+    file.WriteCount(1);
+    file.WriteRange(2, records);
 }
 
-void RemoveConnectedUser(const std::string& code) {
-    std::optional<RecordFile> file =
-        RecordFile::Open(LoggedInFile(), kConnectedUserRecordLength, RecordFile::Mode::Write);
-    const int count = file->Count();
-    if (count == 0) {
+void RemoveConnectedUser(const std::string& user_code) {
+    RecordFile file(LoggedInFile(), kConnectedUserRecordLength, false);
+    if (!file.IsOpen() || file.Count() == 0) {
         return;
     }
-    const std::string wanted = ToLowerAscii(Trim(code));
     std::vector<std::string> kept;
-    for (const std::string& record : file->Read(2, count)) {
-        if (ToLowerAscii(Trim(CodeOf(record))) != wanted) {
-            kept.push_back(record);
+    for (std::string& entry : ReadEntries(file, kLastConnectedRecord)) {
+        if (!SameCode(std::string_view(entry).substr(0, kCodeLength), user_code)) {
+            kept.push_back(std::move(entry));
         }
     }
-    const int kept_count = static_cast<int>(kept.size());
-    kept.resize(kMaxConnectedUsers, Blank(kConnectedUserRecordLength));  // records 2 to 101
-    file->Write(2, kept);
-    file->WriteCount(kept_count);
+    const int count = static_cast<int>(kept.size());
+    FillWithBlanks(kept, kMaxConnectedEntries, kConnectedUserRecordLength);
+    file.WriteCount(count);
+    file.WriteRange(2, kept);
 }
 
 void AddOpenFile(const std::string& path) {
     {
-        const std::string entry = EntryHead(Shared().user.UserCode) + FixedField(path, kPathLength);
-        std::optional<RecordFile> file =
-            RecordFile::Open(OpenFilesFile(), kOpenFileRecordLength, RecordFile::Mode::Write);
-        const int count = file->Count();
-        if (count >= kMaxCount) {
-            throw dovo::win::SuiteError(dovo::win::kOverflow, "the list of open files is full");
+        RecordFile file(OpenFilesFile(), kOpenFileRecordLength, true);
+        const int count = file.Count();
+        if (count >= INT16_MAX) {
+            throw SuiteError(dovo::win::kOverflow, dovo::win::ErrorDescription(dovo::win::kOverflow));
         }
-        file->Write(count + 2, {entry});
-        file->WriteCount(count + 1);
+        const CurrentUser& user = Shared().user;
+        file.WriteCount(count + 1);
+        file.Write(count + 2, CurrentCode() + Field(user.UserName, kNameLength) + Stamp() + Field(path, kPathLength));
     }
     for (int i = 0; i < 4; ++i) {
         dovo::ui::RunPendingMessages();
@@ -222,135 +308,102 @@ void AddOpenFile(const std::string& path) {
 }
 
 bool FindOpenFile(const std::string& path, std::string& user_name) {
-    const std::optional<RecordFile> file =
-        RecordFile::Open(OpenFilesFile(), kOpenFileRecordLength, RecordFile::Mode::Read);
-    if (!file) {
-        return false;
-    }
-    const int count = file->Count();
+    const RecordFile file(OpenFilesFile(), kOpenFileRecordLength, false);
+    const int count = file.Count();
     if (count <= 0) {
         return false;
     }
     const std::string wanted = PathKey(path);
-    for (const std::string& record : file->Read(2, count)) {
-        if (ToLowerAscii(Trim(PathOf(record))) == wanted) {
-            user_name = Trim(record.substr(kCodeLength, kNameLength));
-            return true;
-        }
+    const std::optional<std::string> entry =
+        FindEntry(file, [&](const std::string& record) { return PathFieldIs(record, wanted); });
+    if (!entry) {
+        return false;
     }
-    return false;
+    user_name = Trim(std::string_view(*entry).substr(kCodeLength, kNameLength));
+    return true;
 }
 
 void RemoveOpenFile(const std::string& path) {
-    if (!dovo::win::FileExists(OpenFilesFile())) {
-        return;
-    }
-    std::optional<RecordFile> file = RecordFile::Open(OpenFilesFile(), kOpenFileRecordLength, RecordFile::Mode::Write);
-    const int count = file->Count();
-    if (count == 0) {
+    RecordFile file(OpenFilesFile(), kOpenFileRecordLength, false);
+    if (!file.IsOpen() || file.Count() == 0) {
         return;
     }
     const std::string wanted = PathKey(path);
     std::vector<std::string> kept;
-    for (const std::string& record : file->Read(2, count)) {
-        if (ToLowerAscii(Trim(PathOf(record))) != wanted) {
-            kept.push_back(record);
+    for (std::string& entry : ReadEntries(file, INT16_MAX)) {
+        if (!PathFieldIs(entry, wanted)) {
+            kept.push_back(std::move(entry));
         }
     }
-    file->Write(2, kept);
-    file->WriteCount(static_cast<int>(kept.size()));
+    file.WriteCount(static_cast<int>(kept.size()));
+    file.WriteRange(2, kept);
 }
 
 void AppendTempList(const std::string& path) {
     const fs::path list = dovo::win::ResolveForWrite(TempListFile());
     std::ofstream out(list, std::ios::binary | std::ios::app);
     out << path << "\r\n";
-    if (!out.flush()) {
-        throw dovo::win::SuiteError(dovo::win::kPathFileAccess, "cannot add to the list of scratch files");
+    out.flush();
+    if (!out) {
+        throw SuiteError(dovo::win::kPathFileAccess,
+                         dovo::win::ErrorDescription(dovo::win::kPathFileAccess) + ": " + list.string());
     }
 }
 
 void CleanTempFiles() {
-    const std::optional<fs::path> list = dovo::win::ResolvePath(TempListFile());
-    if (!list) {
+    const std::string list = TempListFile();
+    const std::optional<std::string> bytes = dovo::win::ReadFileBytes(list);
+    if (!bytes) {
         return;
     }
-    std::error_code ec;
-    // The folders whose files a session may leave behind, as they stand on disk.
-    std::vector<fs::path> roots;
     const SharedModule& m = Shared();
-    for (const std::string& folder :
-         {m.folders.TempFolder, m.folders.TutorFolder, m.user.PrivateFolder, m.UserWorkFolder}) {
-        if (Trim(folder).empty()) {
-            continue;
+    // The list lies in the shared tutor folder, so anyone who may write there may write it: only the session's
+    // own scratch files are deleted, never a file elsewhere that the list might name.
+    const std::vector<std::string> folders = {m.folders.TempFolder, m.folders.TutorFolder, m.user.PrivateFolder,
+                                              m.UserWorkFolder};
+    std::size_t start = 0;
+    while (start < bytes->size()) {
+        std::size_t end = bytes->find('\n', start);
+        if (end == std::string::npos) {
+            end = bytes->size();
         }
-        if (const std::optional<fs::path> found = dovo::win::ResolvePath(AddBackslash(folder))) {
-            const fs::path real = fs::canonical(*found, ec);
-            if (!ec) {
-                roots.push_back(real);
-            }
+        const std::string line = Trim(Trim(std::string_view(*bytes).substr(start, end - start), "\r"));
+        if (!line.empty()) {
+            DeleteScratchFile(line, folders);
         }
+        start = end + 1;
     }
-    const auto inside = [&](const fs::path& file) {
-        for (const fs::path& root : roots) {
-            const auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
-            if (r == root.end() && f != file.end()) {
-                return true;
-            }
-        }
-        return false;
-    };
-    const std::optional<std::string> bytes = dovo::win::ReadFileBytes(list->string());
-    if (bytes) {
-        std::size_t start = 0;
-        while (start < bytes->size()) {
-            std::size_t end = bytes->find('\n', start);
-            if (end == std::string::npos) {
-                end = bytes->size();
-            }
-            const std::string line = Trim(dovo::win::RTrim(bytes->substr(start, end - start), "\r"));
-            start = end + 1;
-            if (line.empty()) {
-                continue;
-            }
-            const std::optional<fs::path> found = dovo::win::ResolvePath(line);
-            if (!found || fs::symlink_status(*found, ec).type() != fs::file_type::regular) {
-                continue;
-            }
-            const fs::path real = fs::canonical(found->parent_path(), ec) / found->filename();
-            if (!ec && inside(real)) {
-                fs::remove(real, ec);
-            }
-        }
-    }
-    fs::remove(*list, ec);
+    dovo::win::DeleteFileNoCase(list);
 }
 
 void EndSession() {
     SharedModule& m = Shared();
+    const std::string code = ToUpperAscii(CurrentCode());
     {
-        std::optional<RecordFile> file =
-            RecordFile::Open(SessionFile(), kConnectedUserRecordLength, RecordFile::Mode::Write);
-        const int count = std::min(file->Count(), kMaxConnectedUsers);
-        const std::string own = ToUpperAscii(CodeField());
+        RecordFile file(SessionFile(), kConnectedUserRecordLength, true);
         std::vector<std::string> kept;
-        for (const std::string& record : file->Read(2, count)) {
-            if (ToUpperAscii(CodeOf(record)) != own) {
-                kept.push_back(record);
+        for (std::string& entry : ReadEntries(file, kLastConnectedRecord)) {
+            if (ToUpperAscii(entry.substr(0, kCodeLength)) != code) {
+                kept.push_back(std::move(entry));
             }
         }
-        const int kept_count = static_cast<int>(kept.size());
-        kept.resize(kLastUserRecord - 1, Blank(kConnectedUserRecordLength));
-        file->Write(2, kept);
-        file->WriteCount(kept_count);
+        const int count = static_cast<int>(kept.size());
+        FillWithBlanks(kept, kMaxConnectedEntries, kConnectedUserRecordLength);
+        file.WriteRange(2, kept);
+        file.WriteCount(count);
     }
-    dovo::win::DeleteFileNoCase(m.folders.TempFolder + "PLI." + CodeField());
-    dovo::win::DeleteFileNoCase(m.folders.TempFolder + "DCS." + CodeField());
+    for (const char* stem : {"PLI.", "DCS."}) {
+        const std::string scratch = m.folders.TempFolder + stem + CurrentCode();
+        if (dovo::win::FileExists(scratch)) {
+            dovo::win::DeleteFileNoCase(scratch);
+        }
+    }
     if (m.user.CleanUpFlag == 1) {
         CleanTempFiles();
     }
-    dovo::win::WriteProfileString("Other", "cleanup", Trim(std::to_string(m.user.CleanUpFlag)),
-                                  m.user.UserSettingsFile);
+    if (!m.user.UserSettingsFile.empty()) {
+        dovo::win::WriteProfileString("Other", "cleanup", std::to_string(m.user.CleanUpFlag), m.user.UserSettingsFile);
+    }
     ResetHalvorLink();
     ResetExtLinkFlags();
 }

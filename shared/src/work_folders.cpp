@@ -1,158 +1,169 @@
-// The user's working folders, the pack databases and the check of the main folders.
+// The current user's working folders and pack databases, and the check of the installation's main folders.
 #include "dovo/shared/work_folders.hpp"
 
+#include <array>
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
+#include <system_error>
 
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/module.hpp"
-#include "dovo/shared/record_file.hpp"
 #include "dovo/shared/texts.hpp"
 #include "dovo/shared/users.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
+#include "dovo/win/strings.hpp"
 #include "internal.hpp"
 
 namespace dovo::shared {
 
 namespace {
 
-using dovo::win::ToLowerAscii;
+namespace fs = std::filesystem;
 
-struct Pack {
-    const char* section;
-    const char* folder;  // under the user's folder of the master database folder
-    const char* template_file;
-    const char* database;
-    int16_t PackDatabaseSet::*default_flag;
-    std::string PackDatabaseSet::*path;
-};
+constexpr int16_t kStopIcon = 16;
 
-const Pack kPacks[] = {
-    {"fca_pack", "/packs/fca/", "fcamdb", "fcas.mdb", &PackDatabaseSet::fca_default, &PackDatabaseSet::fca},
-    {"pp_pack", "/packs/pp/", "primariesmdb", "primaries.mdb", &PackDatabaseSet::primary_default,
-     &PackDatabaseSet::primary},
-    {"sp_pack", "/packs/sp/", "secondariesmdb", "secondaries.mdb", &PackDatabaseSet::secondary_default,
-     &PackDatabaseSet::secondary},
-    {"bd_pack", "/packs/bundle/", "bundlesmdb", "bundles.mdb", &PackDatabaseSet::bundle_default,
-     &PackDatabaseSet::bundle},
-};
-
-// The user code as the fixed three-character field, lower case: what the routines append to a folder.
-std::string Code() { return ToLowerAscii(FixedField(Shared().user.UserCode, 3)); }
-
-std::string PackSettingsFile() { return Shared().folders.TutorFolder + ToLowerAscii("dvo" + Code() + ".ini"); }
-
-// Copies the template through a temporary file in the pack folder and a rename, so a failed copy leaves no
-// half-written database.
-void CopyTemplate(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    const std::optional<std::string> bytes = dovo::win::ReadFileBytes(from, ec);
-    if (!bytes) {
-        throw dovo::win::SuiteError(dovo::win::kPathFileAccess, "cannot read the template " + from);
-    }
-    if (!dovo::win::WriteFileAtomic(to, *bytes)) {
-        const bool folder_there = dovo::win::FolderExists(dovo::win::FolderPart(to));
-        throw dovo::win::SuiteError(folder_there ? dovo::win::kPathFileAccess : dovo::win::kPathNotFound,
-                                    "cannot write the database " + to);
-    }
+// The user code as folder and file names take it: three characters, in lower case.
+std::string UserPart() {
+    std::string code = Shared().user.UserCode.substr(0, 3);
+    code.resize(3, ' ');
+    return dovo::win::ToLowerAscii(code);
 }
 
-void ReportMissing(const std::string& folder) {
-    BeepMessage(folder + "\n" + GetDictText(kMsgFolderMissing), 0, 16, GetDictText(kMsgErrorTitle));
+// Makes a folder that is missing; the folder as it stands on disk (an existing one in another case is kept).
+std::string Ensure(const std::string& folder) { return dovo::win::CreateFolderNoCase(folder); }
+
+struct PackRow {
+    const char* section;
+    const char* folder;  // below MasterDbFolder & user code
+    const char* template_file;
+    const char* database;
+};
+constexpr std::array<PackRow, kPackCount> kPacks = {{
+    {"fca_pack", "/packs/fca/", "fcamdb", "fcas.mdb"},
+    {"pp_pack", "/packs/pp/", "primariesmdb", "primaries.mdb"},
+    {"sp_pack", "/packs/sp/", "secondariesmdb", "secondaries.mdb"},
+    {"bd_pack", "/packs/bundle/", "bundlesmdb", "bundles.mdb"},
+}};
+
+std::string UserSettings() { return Shared().folders.TutorFolder + "dvo" + UserPart() + ".ini"; }
+
+// Copies a template database into place: into a temporary file beside the target, then renamed over it, so no
+// half-copied database is ever found there.
+void CopyTemplate(const std::string& source, const std::string& target) {
+    const std::optional<fs::path> from = dovo::win::ResolvePath(source);
+    const fs::path to = dovo::win::ResolveForWrite(target);
+    const fs::path partial = to.parent_path() / ("." + to.filename().string() + ".copy");
+    std::error_code ec;
+    if (!from || !fs::copy_file(*from, partial, fs::copy_options::overwrite_existing, ec) || ec) {
+        fs::remove(partial, ec);
+        dovo::win::ThrowFrom(ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory), target);
+    }
+    fs::rename(partial, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        dovo::win::ThrowFrom(ec, target);
+    }
 }
 
 }  // namespace
 
 void CreateWorkFolders() {
     SharedModule& m = Shared();
-    const std::string& db = m.folders.MasterDbFolder;
-    const std::string& program = m.folders.ProgramFolder;
-    const std::string u = Code();
-    m.UserWorkFolder = db + "wks/" + u + "/";
-    m.folders.DisplayPalletFolders.user = db + "displaypallet/" + u + "/";
+    const SuiteFolders& f = m.folders;
+    const std::string u = UserPart();
 
-    std::vector<std::string> folders{db + "wks/",
-                                     m.UserWorkFolder,
-                                     program + "webPages/",
-                                     program + "webPages/" + u,
-                                     program + "wppshared/",
-                                     program + "globalwpp/",
-                                     db + "DisplayPallet/",
-                                     m.folders.DisplayPalletFolders.user};
-    if (!m.folders.DisplayPalletFolders.shared.empty()) {
-        folders.push_back(m.folders.DisplayPalletFolders.shared);
+    Ensure(f.MasterDbFolder + "wks/");
+    m.UserWorkFolder = f.MasterDbFolder + "wks/" + u + "/";
+    m.UserWorkFolder = Ensure(m.UserWorkFolder);
+
+    Ensure(f.ProgramFolder + "webPages/");
+    Ensure(f.ProgramFolder + "webPages/" + u + "/");
+    Ensure(f.ProgramFolder + "wppshared/");
+    Ensure(f.ProgramFolder + "globalwpp/");
+
+    Ensure(f.MasterDbFolder + "DisplayPallet/");
+    m.folders.DisplayPalletFolders.user = f.MasterDbFolder + "DisplayPallet/" + u + "/";
+    m.folders.DisplayPalletFolders.user = Ensure(m.folders.DisplayPalletFolders.user);
+    if (!dovo::win::Trim(f.DisplayPalletFolders.shared).empty()) {
+        Ensure(f.DisplayPalletFolders.shared);
     }
-    for (const char* tail : {"", "/packs", "/packs/pp", "/packs/sp", "/packs/bundle", "/packs/fca"}) {
-        folders.push_back(db + u + tail);
+
+    Ensure(f.MasterDbFolder + u + "/");
+    for (const char* pack : {"packs/", "packs/pp/", "packs/sp/", "packs/bundle/", "packs/fca/"}) {
+        Ensure(f.MasterDbFolder + u + "/" + pack);
     }
-    // The blister shape folder is made by the installation, not here.
-    for (const char* shape :
+
+    // The shape folders of the program folder (the blister shapes have none here) and the batch exports.
+    for (const char* folder :
          {"Cylinder/", "Bag/", "GableEnd/", "RectBottle/", "DisplayCase/", "VariableTray/", "Oval/", "batchexports/"}) {
-        folders.push_back(program + shape);
-    }
-    for (const std::string& folder : folders) {
-        if (!dovo::win::FolderExists(folder)) {
-            dovo::win::CreateFolderNoCase(folder);
-        }
+        Ensure(f.ProgramFolder + folder);
     }
 }
 
 void ReadPackDatabases() {
     SharedModule& m = Shared();
-    const std::string settings = PackSettingsFile();
-    const std::string& tutor = m.folders.TutorFolder;
-    for (const Pack& pack : kPacks) {
-        const std::string path = dovo::win::GetProfileString(pack.section, "Path", "", settings, 256);
-        std::string folder = AddBackslash(path);
-        if (path.empty() || !dovo::win::FolderExists(folder)) {
-            folder = m.folders.MasterDbFolder + ToLowerAscii(Code() + pack.folder);
-            // A settings file that cannot be written keeps its old value; the pack folder is still the repaired one.
-            dovo::win::WriteProfileStrings({{pack.section, "path", folder}, {pack.section, "default", std::nullopt}},
-                                           settings);
+    const std::string settings = UserSettings();
+    const std::string u = UserPart();
+    constexpr std::size_t kLimit = 256;
+    for (const PackRow& pack : kPacks) {
+        std::string folder = AddBackslash(dovo::win::GetProfileString(pack.section, "Path", "", settings, kLimit));
+        if (folder.empty() || !dovo::win::FolderExists(folder)) {
+            folder = m.folders.MasterDbFolder + u + pack.folder;
+            // A settings file that cannot be written keeps its old value; the default folder is used all the same.
+            dovo::win::WriteProfileString(pack.section, "path", folder, settings);
+            dovo::win::DeleteProfileKey(pack.section, "default", settings);
         }
-        const std::string name = dovo::win::GetProfileString(pack.section, "dbName", "", settings, 256);
-        if (name.empty() || !dovo::win::FileExists(folder + name)) {
-            if (!dovo::win::FileExists(folder + pack.database) && dovo::win::FileExists(tutor + pack.template_file)) {
-                CopyTemplate(tutor + pack.template_file, folder + pack.database);
+        const std::string database = dovo::win::GetProfileString(pack.section, "dbName", "", settings, kLimit);
+        if (database.empty() || !dovo::win::FileExists(folder + database)) {
+            const std::string template_file = m.folders.TutorFolder + pack.template_file;
+            if (!dovo::win::FileExists(folder + pack.database) && dovo::win::FileExists(template_file)) {
+                CopyTemplate(template_file, folder + pack.database);
             }
-            dovo::win::WriteProfileString(pack.section, "dbName", pack.database, settings);
+            dovo::win::WriteProfileString(pack.section, "dbName", std::string(pack.database), settings);
         }
     }
-    PackDatabaseSet& packs = m.PackDatabases;
-    for (const Pack& pack : kPacks) {
-        const dovo::win::ProfileSectionReader section(pack.section, settings);
-        packs.*pack.default_flag = detail::ToInteger(section.GetInt("Default", 1));
-        packs.*pack.path = AddBackslash(section.GetString("Path", "", 256)) + section.GetString("dbName", "", 256);
+    for (std::size_t i = 0; i < kPacks.size(); ++i) {
+        const char* section = kPacks[i].section;
+        m.PackDatabases.default_flags[i] =
+            static_cast<int16_t>(dovo::win::GetProfileInt(section, "Default", 1, settings));
+        m.PackDatabases.paths[i] = AddBackslash(dovo::win::GetProfileString(section, "Path", "", settings, kLimit)) +
+                                   dovo::win::GetProfileString(section, "dbName", "", settings, kLimit);
     }
 }
 
 void CheckMainFolders() {
     const SharedModule& m = Shared();
-    const std::string folders[] = {m.folders.ProgramFolder, m.user.PrivateFolder, m.folders.TutorFolder,
-                                   m.folders.TempFolder};
-    for (std::size_t i = 0; i < std::size(folders); ++i) {
-        const std::string shown = StripBackslash(folders[i]);
-        if (dovo::win::FolderExists(AddBackslash(shown))) {
-            continue;
+    const auto report = [](const std::string& name) {
+        BeepMessage(name + "\n" + GetDictText(kMsgFolderMissing), 0, kStopIcon, GetDictText(kMsgErrorTitle));
+    };
+    const auto missing = [](const std::string& folder) {
+        try {
+            return !dovo::win::FolderExists(folder);
+        } catch (const std::exception&) {
+            return false;  // an error while testing is ignored
         }
-        ReportMissing(shown);
-        if (i == 0) {
-            try {
-                EndSession();
-            } catch (const dovo::win::SuiteError&) {
-                // The program ends in any case; what the session leaves behind stays.
-            } catch (const std::filesystem::filesystem_error&) {
-            }
-            dovo::ui::EndProgram(detail::kStartFailedStatus);
+    };
+    const std::string program = StripBackslash(m.folders.ProgramFolder);
+    if (missing(AddBackslash(program))) {
+        report(program);
+        try {
+            EndSession();
+        } catch (const dovo::win::SuiteError&) {
+            // the program ends all the same
+        } catch (const fs::filesystem_error&) {}
+        dovo::ui::EndProgram(detail::kStartFailedStatus);
+    }
+    for (const std::string* folder : {&m.user.PrivateFolder, &m.folders.TutorFolder, &m.folders.TempFolder}) {
+        const std::string name = StripBackslash(*folder);
+        if (missing(AddBackslash(name))) {
+            report(name);
         }
     }
-    if (!dovo::win::FolderExists(m.folders.ImagesFolder)) {
-        ReportMissing(m.folders.ImagesFolder);
+    if (missing(m.folders.ImagesFolder)) {
+        report(m.folders.ImagesFolder);
     }
 }
 

@@ -101,5 +101,178 @@ TEST_F(UserTexts, TextsAreCutTo100Characters) {
     EXPECT_EQ(ReadAll(target).find(std::string(101, 'a')), std::string::npos);
 }
 
+TEST_F(SettingsFiles, InstallLanguageNamesAndSites) {
+    const struct {
+        const char* lang;
+        const char* name;
+    } languages[] = {
+        {"0", "Earlier Version/None"},
+        {"1", "American English"},
+        {"2", "European English"},
+        {"3", "French"},
+        {"4", "German"},
+        {"5", "Spanish"},
+        {"6", "Swedish"},
+        {"7", "Italiano"},
+        {"8", "Polski"},
+        {"9", "Japanese"},
+        {"12", "European English"},
+        {"-1", ""},
+    };
+    for (const auto& c : languages) {
+        Put("dvsetup.duf", "[InstallType]\r\nlang=" + std::string(c.lang) + "\r\n");
+        EXPECT_EQ(GetInstallLanguageName(), c.name) << c.lang;
+    }
+    const struct {
+        const char* duf;
+        int16_t site;
+        const char* name;
+    } sites[] = {
+        {"", 0, "<none set>"},
+        {"[InstallType]\r\nSite=0\r\n", 0, "<none set>"},
+        {"[installtype]\r\nsite=1\r\n", 1, "Dovo pack Americas"},
+        {"[InstallType]\r\nSite=2\r\n", 2, "Dovo pack Europe"},
+        {"[InstallType]\r\nSite=3\r\n", 0, "<none set>"},
+        {"[InstallType]\r\nSite=-99999999\r\n", 0, "<none set>"},
+    };
+    for (const auto& c : sites) {
+        Put("dvsetup.duf", c.duf);
+        EXPECT_EQ(GetInstallSite(), c.site) << c.duf;
+        EXPECT_EQ(GetSiteName(), c.name) << c.duf;
+    }
+}
+
+TEST_F(SettingsFiles, KeysOfTheUsersSettingsFile) {
+    Shared().folders.HelpFolder = "/opt/help/";
+    ReadHelpPath();  // no user: nothing is read
+    EXPECT_EQ(Shared().folders.HelpFolder, "/opt/help/");
+    EXPECT_EQ(ReadDifPrompt(), 0);
+
+    Shared().user.UserSettingsFile = HomePath("Tutor/dvoabc.ini");
+    const struct {
+        const char* file;
+        const char* help_folder;
+        int16_t dif_prompt;
+    } cases[] = {
+        {"", "/opt/help/", 0},
+        {"[DOVO_HELP]\r\nPath=\r\n[Main-Viewer]\r\nDifPrompt=2\r\n", "/opt/help/", 2},
+        {"[dovo_help]\r\npath=/srv/help\r\n[Main-Viewer]\r\nDifPrompt=1\r\n", "/srv/help", 1},  // no '/' added
+        {"[Main-Viewer]\r\nDifPrompt=3\r\n", "/opt/help/", 0},
+        {"[Main-Viewer]\r\nDifPrompt=-1\r\n", "/opt/help/", 0},
+        {"[Main-Viewer]\r\nDifPrompt=12345\r\n", "/opt/help/", 0},  // read as "1234"
+    };
+    for (const auto& c : cases) {
+        Shared().folders.HelpFolder = "/opt/help/";
+        Put("Tutor/dvoabc.ini", c.file);
+        ReadHelpPath();
+        EXPECT_EQ(Shared().folders.HelpFolder, c.help_folder) << c.file;
+        EXPECT_EQ(ReadDifPrompt(), c.dif_prompt) << c.file;
+    }
+}
+
+TEST_F(SettingsFiles, ProgramRelease) {
+    Shared().folders.BinFolder = Home() + "bin/";
+    EXPECT_EQ(GetProgramRelease(), "Unknown");  // no program.rel
+    Put("bin/Program.rel", "[Program Release]\r\nrelease=\r\n");
+    EXPECT_EQ(GetProgramRelease(), "Unknown");
+    Put("bin/Program.rel", "[Program Release]\r\nrelease= 8.2.1 \r\n");
+    EXPECT_EQ(GetProgramRelease(), "8.2.1");
+}
+
+// The exchange file in the user's suite folder and in the Windows folder.
+class LinkFlags : public SettingsFiles {
+protected:
+    fs::path UserExt() const { return install_.UserConfig() / "dovo pack" / "dvExt.ini"; }
+    fs::path WindowsExt() const { return install_.WinDir() / "dvext.ini"; }
+};
+
+TEST_F(LinkFlags, FlagsOfTheExchangeFile) {
+    const struct {
+        const char* name;
+        const char* general;
+        bool active;
+        int16_t kartolo;
+        int16_t cad_suspended;
+    } cases[] = {
+        {"no link", "ActiveConnection=0\r\nkartolo=1\r\nACAD-SUSPEND-LINK=1\r\n", false, 0, 0},
+        {"link", "ActiveConnection=1\r\n", true, 0, 0},
+        {"kartolo: the CAD flag is not read", "ActiveConnection=1\r\nkartolo=1\r\nACAD-SUSPEND-LINK=1\r\n", true, -1,
+         0},
+        {"CAD link suspended", "activeconnection=1\r\nKARTOLO=0\r\nacad-suspend-link=1\r\n", true, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(WindowsExt(), "[General]\r\n" + std::string(c.general));
+        Shared().KartoloLink = -1;
+        Shared().CadLinkSuspended = -1;
+        EXPECT_EQ(ReadExtLinkFlags(), c.active);
+        EXPECT_EQ(Shared().KartoloLink, c.kartolo);
+        EXPECT_EQ(Shared().CadLinkSuspended, c.cad_suspended);
+    }
+}
+
+TEST_F(LinkFlags, OnlyTheUsersExchangeFileIsReadAndClearedWhenItIsThere) {
+    const std::string active = "[general]\r\nActiveConnection=1\r\nkartolo=1\r\n";
+    WriteAll(WindowsExt(), active);
+    EXPECT_TRUE(ReadExtLinkFlags());
+    WriteAll(UserExt(), "[general]\r\nActiveConnection=0\r\n");
+    EXPECT_EQ(ExchangeFileForLinks(), UserExt().string());
+    EXPECT_FALSE(ReadExtLinkFlags());
+
+    WriteAll(UserExt(), active);
+    Shared().ExtLinkActive = 0;
+    ResetExtLinkFlags();  // no link was active: nothing is written
+    EXPECT_EQ(ReadAll(UserExt()), active);
+    Shared().ExtLinkActive = -1;
+    ResetExtLinkFlags();
+    EXPECT_EQ(ReadAll(UserExt()), "[general]\r\nActiveConnection=0\r\nkartolo=0\r\n");
+    EXPECT_EQ(ReadAll(WindowsExt()), active);
+}
+
+TEST_F(LinkFlags, HalvorLink) {
+    const fs::path file = install_.WinDir() / "HalvorDovo.ini";
+    EXPECT_FALSE(IsHalvorLinkActive());  // no file
+    Shared().HalvorLinkActive = -1;
+    ResetHalvorLink();  // writes the cleared flag, as into any file
+    EXPECT_EQ(ReadAll(install_.WinDir() / "halvordovo.ini"), "[general]\r\nActiveConnection=0\r\n");
+    fs::remove(install_.WinDir() / "halvordovo.ini");
+    WriteAll(file, "[general]\r\nActiveConnection=1\r\n");
+    EXPECT_TRUE(IsHalvorLinkActive());
+    Shared().HalvorLinkActive = 0;
+    ResetHalvorLink();
+    EXPECT_TRUE(IsHalvorLinkActive());
+    Shared().HalvorLinkActive = -1;
+    ResetHalvorLink();
+    EXPECT_FALSE(IsHalvorLinkActive());
+    EXPECT_EQ(ReadAll(file), "[general]\r\nActiveConnection=0\r\n");
+}
+
+TEST_F(SettingsFiles, NameMapRoundTrip) {
+    Shared().user.UserName = "Ann Smith";
+    Shared().user.UserCode = "ann";
+    const std::string folder = Home() + "link/";
+    fs::create_directories(install_.Home() / "link");
+    std::string name = "before";
+    EXPECT_EQ(ReadNameMapUser(folder, name), -1);  // no name.map
+    EXPECT_EQ(name, "");
+    ClearNameMap(folder);
+    EXPECT_FALSE(fs::exists(folder + "name.map"));
+
+    WriteNameMap("Catalogue 7", folder);
+    EXPECT_EQ(ReadAll(folder + "name.map"),
+              "[connected]\r\nname=Ann Smith\r\ncatalogname=Catalogue 7\r\nuserid=ann\r\ndate=2024-03-05\r\n"
+              "time=14:30:15\r\n[general]\r\ntype=3\r\n");
+    EXPECT_EQ(ReadNameMapUser(folder, name), 0);
+    EXPECT_EQ(name, "Ann Smith");
+
+    ClearNameMap(folder);
+    EXPECT_EQ(ReadAll(folder + "name.map"), "[general]\r\ntype=3\r\n");
+    EXPECT_EQ(ReadNameMapUser(folder, name), -1);
+
+    Put("link/name.map", "[Connected]\r\nuserid=ann\r\n");
+    EXPECT_EQ(ReadNameMapUser(folder, name), 0);
+    EXPECT_EQ(name, "Unknown User");
+}
+
 }  // namespace
 }  // namespace dovo::shared::test

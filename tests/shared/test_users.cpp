@@ -1,7 +1,10 @@
-// The user table, the session files of the tutor folder and the end of a session.
+// The user table, the session files (conwpp.dul, connect.dul, cwpp.dul), the scratch-file list and the end of a
+// session, on temporary installations with the clock standing at 2024-03-05 14:30:15.
 #include <gtest/gtest.h>
 
-#include "dovo/shared/record_file.hpp"
+#include <filesystem>
+#include <optional>
+
 #include "dovo/shared/texts.hpp"
 #include "dovo/shared/users.hpp"
 #include "dovo/win/error.hpp"
@@ -10,295 +13,317 @@
 namespace dovo::shared::test {
 namespace {
 
-std::string Count(int16_t n) {
-    const auto v = static_cast<uint16_t>(n);
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-}
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
-// An entry of conwpp.dul or connect.dul.
-std::string UserRecord(const std::string& code, const std::string& name, const std::string& folder) {
-    return FixedField(code, 3) + FixedField(name, 30) + "2026-03-07" + "09:05:04" + FixedField(folder, 40);
-}
-// A record file: record 1 with the count (zeros after it), then the records.
-std::string RecordFileBytes(int16_t count, std::size_t length, const std::vector<std::string>& records) {
-    std::string bytes = Count(count) + std::string(length - 2, '\0');
-    for (const std::string& r : records) {
-        bytes += r;
-    }
-    return bytes;
+using dovo::win::SuiteError;
+
+// A text field as the record files hold it.
+std::string Pad(const std::string& text, std::size_t length) {
+    std::string field = text.substr(0, length);
+    field.resize(length, ' ');
+    return field;
 }
 
-class Users : public SharedTest {
+std::string CountRecord(int16_t count, std::size_t length) {
+    std::string record(length, '\0');
+    record[0] = static_cast<char>(count & 0xFF);
+    record[1] = static_cast<char>((count >> 8) & 0xFF);
+    return record;
+}
+
+class UsersTest : public SharedTest {
 protected:
-    void SetUp() override {
-        fs::create_directories(install_.Home() / "tutor");
-        fs::create_directories(install_.Home() / "temp");
+    UsersTest() {
         Shared().folders.ProgramFolder = Home();
-        Shared().folders.TutorFolder = Home() + "tutor/";
+        Shared().folders.TutorFolder = Home() + "Tutor/";
         Shared().folders.TempFolder = Home() + "temp/";
+        fs::create_directories(install_.Home() / "Tutor");
+        fs::create_directories(install_.Home() / "temp");
         CurrentUser& user = Shared().user;
         user.UserCode = "abc";
-        user.UserName = "Ann Example";
-        user.PrivateFolder = Home() + "private/";
-        user.UserSettingsFile = Home() + "tutor/dvoabc.ini";
-        host_.SetNow({2026, 3, 7, 9, 5, 4});
+        user.UserName = "Ann Smith";
+        user.PrivateFolder = Home() + "private/abc/";
+        user.UserSettingsFile = Home() + "Tutor/dvoabc.ini";
     }
-    fs::path Tutor(const std::string& name) const { return install_.Home() / "tutor" / name; }
-    std::string Own() const { return UserRecord("abc", "Ann Example", Home() + "private/"); }
+    std::string Tutor(const std::string& name) const { return HomePath("Tutor/" + name); }
+
+    // The connected-user entry of a code for the current user at the test clock.
+    std::string Entry(const std::string& code, const std::string& name = "Ann Smith") const {
+        return Pad(code, 3) + Pad(name, 30) + "2024-03-0514:30:15" + Pad(Shared().user.PrivateFolder, 40);
+    }
+    // A record file of the count and entries, then blank records up to `records`.
+    static std::string RecordFileBytes(int16_t count, const std::vector<std::string>& entries, std::size_t length,
+                                       std::size_t records) {
+        std::string bytes = CountRecord(count, length);
+        for (const std::string& entry : entries) {
+            bytes += entry;
+        }
+        while (bytes.size() < records * length) {
+            bytes += std::string(length, ' ');
+        }
+        return bytes;
+    }
 };
 
-TEST_F(Users, UserTableLookUps) {
-    const std::string table = "[NetworkAdmin]\r\nnumofusers=3\r\n"
-                              "[User1]\r\nID=xyz\r\nName=Xavier\r\nPrivatePath=/p/x\r\nGUID=G-1\r\n"
-                              "[User2]\r\nID= Abc \r\nGUID=\r\nField=\r\nDefaultUT=3\r\nMode=2\r\n"
-                              "[User3]\r\nID=def\r\nName=  Dee  \r\nPrivatePath=\r\nGUID=g-3\r\nField= f3 \r\n";
-    Put("tutor/dvadmin.dul", table);
+// ---- The user table -----------------------------------------------------------------------------------------------
+
+TEST_F(UsersTest, FindUserInTheTable) {
+    Put("Tutor/dvadmin.dul",
+        "[NetworkAdmin]\r\nnumofusers=3\r\n"
+        "[User1]\r\nID=xyz\r\nName=Xavier\r\n"
+        "[User2]\r\nID=ABC\r\nName=  Ann Smith \r\nPrivatePath=/srv/ann\r\nDefaultUT=2\r\nGUID=\r\nField= f \r\n"
+        "Mode=3\r\n"
+        "[User3]\r\nID= guy \r\nGUID={G-3}\r\nField= g \r\n");
     EXPECT_EQ(GetUserCount(), 3);
 
-    UserTableEntry user;
-    user.guid = "caller's";
-    user.field = "caller's field";
-    user.private_folder = "untouched";
-    EXPECT_TRUE(FindUserById("XYZ", user));  // case ignored
-    EXPECT_EQ(user.name, "Xavier");
-    EXPECT_EQ(user.private_folder, "/p/x/");
-    EXPECT_EQ(user.default_ut, 1);
-    EXPECT_EQ(user.guid, "G-1");
-    EXPECT_EQ(user.field, "caller's field");  // no Field key
-    EXPECT_EQ(user.mode, 1);
-    EXPECT_EQ(user.index, 1);
+    UserEntry ann;
+    ann.guid = "kept";
+    ASSERT_TRUE(FindUserById("abc", ann));  // the ID differs in case only
+    EXPECT_EQ(ann.name, "Ann Smith");
+    EXPECT_EQ(ann.private_folder, "/srv/ann/");
+    EXPECT_EQ(ann.default_ut, 2);
+    EXPECT_EQ(ann.index, 2);
+    EXPECT_EQ(ann.guid, "kept");  // an empty GUID leaves the caller's value
+    EXPECT_EQ(ann.field, "f");    // the profile reader trims every value
+    EXPECT_EQ(ann.mode, 3);
 
-    user = UserTableEntry{};
-    user.guid = "kept";
-    user.field = "kept field";
-    EXPECT_TRUE(FindUserById("abc", user));  // the ID is "Abc"
-    EXPECT_EQ(user.name, "User Name Omitted");
-    EXPECT_EQ(user.private_folder, Home() + "private/");
-    EXPECT_EQ(user.default_ut, 3);
-    EXPECT_EQ(user.guid, "kept");  // present and empty: the caller's value stays
-    EXPECT_EQ(user.field, "kept field");
-    EXPECT_EQ(user.mode, 2);
-    EXPECT_EQ(user.index, 2);
+    UserEntry xavier;
+    ASSERT_TRUE(FindUserById("XYZ", xavier));
+    EXPECT_EQ(xavier.private_folder, Home() + "private/");  // no PrivatePath
+    EXPECT_EQ(xavier.default_ut, 1);
+    EXPECT_EQ(xavier.mode, 1);
 
-    UserTableEntry before;
-    before.name = "n";
-    before.private_folder = "p";
-    before.code = "c";
-    UserTableEntry after = before;
-    EXPECT_FALSE(FindUserById("qqq", after));  // no match touches nothing
-    EXPECT_FALSE(FindUserByGuid("nope", after));
-    EXPECT_EQ(after.name, "n");
-    EXPECT_EQ(after.private_folder, "p");
-    EXPECT_EQ(after.code, "c");
-    EXPECT_EQ(after.index, 0);
+    UserEntry guy;
+    ASSERT_TRUE(FindUserByGuid("{g-3}", guy));
+    EXPECT_EQ(guy.user_code, "guy");
+    EXPECT_EQ(guy.name, "User Name Omitted");  // no Name
+    EXPECT_EQ(guy.field, "g");
+    EXPECT_EQ(guy.index, 3);
 
-    EXPECT_TRUE(FindUserByGuid("G-3", after));
-    EXPECT_EQ(after.code, "def");  // the ID, trimmed
-    EXPECT_EQ(after.name, "Dee");
-    EXPECT_EQ(after.private_folder, "p");  // present and empty
-    EXPECT_EQ(after.field, "f3");          // trimmed by the GUID look-up
-    EXPECT_EQ(after.index, 3);
-
-    Put("tutor/dvadmin.dul", "[NetworkAdmin]\r\nNumofUsers=0\r\n[User1]\r\nID=xyz\r\n");
-    EXPECT_FALSE(FindUserById("xyz", after));  // no users
-    fs::remove(Tutor("dvadmin.dul"));
-    EXPECT_EQ(GetUserCount(), 0);
-    EXPECT_FALSE(FindUserById("xyz", after));  // no table
+    UserEntry nobody;
+    nobody.name = "as given";
+    EXPECT_FALSE(FindUserById("qqq", nobody));
+    EXPECT_EQ(nobody.name, "as given");
+    EXPECT_EQ(nobody.index, 0);
 }
 
-TEST_F(Users, FirstLoginWritesOneHundredRecords) {
+TEST_F(UsersTest, NoUsersFindsNobody) {
+    UserEntry user;
+    EXPECT_FALSE(FindUserById("abc", user));  // no table
+    Put("Tutor/dvadmin.dul", "[NetworkAdmin]\r\nNumofUsers=0\r\n[User1]\r\nID=abc\r\n");
+    EXPECT_FALSE(FindUserById("abc", user));
+    EXPECT_EQ(user.name, "");
+}
+
+// ---- Logged-in users ----------------------------------------------------------------------------------------------
+
+TEST_F(UsersTest, TheFirstLoginMakesAFileOfAHundredRecords) {
     EXPECT_FALSE(IsUserConnected("abc"));
     EXPECT_EQ(GetConnectedCount(), 0);
     EXPECT_TRUE(LoginUser());
-    std::vector<std::string> records{Own()};
-    records.resize(99, Blanks(91));
-    const std::string expected = RecordFileBytes(1, 91, records);
-    ASSERT_EQ(expected.size(), 9100u);
-    EXPECT_EQ(ReadAll(Tutor("conwpp.dul")), expected);
-    EXPECT_TRUE(host_.MessageTexts().empty());
+    const std::string bytes = ReadAll(Tutor("conwpp.dul"));
+    EXPECT_EQ(bytes.size(), 9100u);
+    EXPECT_EQ(bytes, RecordFileBytes(1, {Entry("abc")}, 91, 100));
     EXPECT_TRUE(IsUserConnected("ABC"));
+    EXPECT_EQ(GetConnectedCount(), 1);
+    EXPECT_TRUE(host_.MessageTexts().empty());
+}
+
+TEST_F(UsersTest, LoggingInAgainAsks) {
+    UseStubDictionary({4107, 6953, 6954, 6955, 6956, 6957, 6958});
+    const struct {
+        MsgAnswer answer;
+        bool result;
+        int16_t count;
+    } cases[] = {{MsgAnswer::No, false, 1}, {MsgAnswer::Yes, true, 2}};
+    for (const auto& c : cases) {
+        RecordingHost host;
+        dovo::ui::ScopedHost scope(host);
+        fs::remove(Tutor("conwpp.dul"));
+        Shared().user.UserCode = "xyz";
+        AddConnectedUser("xyz");
+        AddConnectedUser("abc");
+        Shared().user.UserCode = "abc";
+        host.Answer(c.answer);
+        EXPECT_EQ(LoginUser(), c.result);
+        ASSERT_EQ(host.MessageTexts().size(), 1u);
+        EXPECT_EQ(host.MessageTexts()[0], "T4107 'abc' T6953\nT6954\nT6955\nT6956\nT6957\nT6958");
+        EXPECT_EQ(host.Calls()[1].request.title, "Test Program");
+        EXPECT_EQ(host.Calls()[1].request.buttons, dovo::ui::MsgButtons::YesNo);
+        // The old entry goes either way; Yes adds the user again after the others.
+        EXPECT_EQ(GetConnectedCount(), c.count);
+        EXPECT_EQ(IsUserConnected("abc"), c.result);
+        EXPECT_TRUE(IsUserConnected("xyz"));
+    }
+}
+
+TEST_F(UsersTest, RemoveConnectedUserTakesEveryEntryOfTheCode) {
+    AddConnectedUser("abc");
+    AddConnectedUser("xyz");
+    AddConnectedUser("ABC");
+    EXPECT_EQ(GetConnectedCount(), 3);
+    RemoveConnectedUser("abc");
+    EXPECT_EQ(ReadAll(Tutor("conwpp.dul")), RecordFileBytes(1, {Entry("xyz")}, 91, 101));
+    RemoveConnectedUser("nobody");  // nothing of it: the rest is rewritten as it was
     EXPECT_EQ(GetConnectedCount(), 1);
 }
 
-TEST_F(Users, LoginQuestion) {
-    UseStubDictionary({4107, 6953, 6954, 6955, 6956, 6957, 6958});
-    Shared().program.title = "Stackpad";
-    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
-        const std::string other = UserRecord("xyz", "Xavier", "/x/");
-        WriteAll(Tutor("conwpp.dul"), RecordFileBytes(2, 91, {Own(), other}));
-        host_.Answer(answer);
-        EXPECT_EQ(LoginUser(), answer == MsgAnswer::Yes);
-        // Either way the old entry goes (records 2 to 101 rewritten); Yes then adds the login after the other user.
-        std::vector<std::string> records{other};
-        if (answer == MsgAnswer::Yes) {
-            records.push_back(Own());
-        }
-        const auto count = static_cast<int16_t>(records.size());
-        records.resize(100, Blanks(91));
-        EXPECT_EQ(ReadAll(Tutor("conwpp.dul")), RecordFileBytes(count, 91, records));
+TEST_F(UsersTest, AHundredAndFirstEntryIsRefused) {
+    for (int i = 0; i < 100; ++i) {
+        AddConnectedUser("u" + std::to_string(i % 10));
     }
-    const auto& calls = host_.Calls();
-    ASSERT_EQ(host_.MessageTexts().size(), 2u);
-    EXPECT_EQ(host_.MessageTexts()[0], "T4107 'abc' T6953\nT6954\nT6955\nT6956\nT6957\nT6958");
-    for (const auto& call : calls) {
-        if (call.kind == RecordingHost::Call::Message) {
-            EXPECT_EQ(call.request.title, "Stackpad");
-        }
+    const std::string before = ReadAll(Tutor("conwpp.dul"));
+    EXPECT_EQ(before.size(), 101u * 91u);
+    try {
+        AddConnectedUser("one");
+        FAIL() << "no error";
+    } catch (const SuiteError& e) {
+        EXPECT_EQ(e.number, 9);
     }
+    EXPECT_EQ(ReadAll(Tutor("conwpp.dul")), before);
 }
 
-TEST_F(Users, RemoveConnectedUserDropsEveryEntryOfTheCode) {
-    const std::string x = UserRecord("xyz", "Xavier", "/x/");
-    WriteAll(Tutor("conwpp.dul"), RecordFileBytes(4, 91, {Own(), x, UserRecord("ABC", "Again", "/a/"), x}));
-    RemoveConnectedUser("abc ");
-    std::vector<std::string> records{x, x};
-    records.resize(100, Blanks(91));
-    EXPECT_EQ(ReadAll(Tutor("conwpp.dul")), RecordFileBytes(2, 91, records));
-}
-
-TEST_F(Users, DamagedCountsReadOnlyWhatIsThere) {
+TEST_F(UsersTest, DamagedCounts) {
     const struct {
+        const char* name;
         std::string bytes;
-        bool connected;
         int16_t count;
+        bool connected;
     } cases[] = {
-        {"", false, 0},                                                  // shorter than record 1
-        {Count(1) + std::string(50, '\0'), false, 0},                    // still shorter than record 1
-        {RecordFileBytes(-3, 91, {Own()}), false, 0},                    // a negative count
-        {RecordFileBytes(5, 91, {Own()}), true, 5},                      // a count beyond the file
-        {RecordFileBytes(5, 91, {Own()}).substr(0, 91 + 50), false, 5},  // a cut record is not read
+        {"shorter than record 1", std::string("\x01", 1), 0, false},
+        {"a negative count", CountRecord(-2, 91) + Entry("abc"), 0, false},
+        {"shorter than its count says", CountRecord(5, 91) + Entry("xyz") + Entry("abc").substr(0, 50), 5, false},
+        {"the entry within the file", CountRecord(5, 91) + Entry("xyz") + Entry("abc"), 5, true},
     };
     for (const auto& c : cases) {
-        WriteAll(Tutor("conwpp.dul"), c.bytes);
-        EXPECT_EQ(IsUserConnected("abc"), c.connected) << c.bytes.size();
-        EXPECT_EQ(GetConnectedCount(), c.count) << c.bytes.size();
+        Put("Tutor/conwpp.dul", c.bytes);
+        EXPECT_EQ(GetConnectedCount(), c.count) << c.name;
+        EXPECT_EQ(IsUserConnected("abc"), c.connected) << c.name;
     }
-    // A negative count adds as a new file; a count beyond the file writes right after it.
-    WriteAll(Tutor("conwpp.dul"), RecordFileBytes(-3, 91, {}));
+    // A negative count adds as a new file does.
+    Put("Tutor/conwpp.dul", CountRecord(-2, 91));
     AddConnectedUser("abc");
-    EXPECT_EQ(fs::file_size(Tutor("conwpp.dul")), 9100u);
+    EXPECT_EQ(GetConnectedCount(), 1);
+    // Removing from a file shorter than its count keeps what is there and writes no more than record 101.
+    Put("Tutor/conwpp.dul", CountRecord(300, 91) + Entry("xyz") + Entry("abc"));
+    RemoveConnectedUser("abc");
+    EXPECT_EQ(ReadAll(Tutor("conwpp.dul")), RecordFileBytes(1, {Entry("xyz")}, 91, 101));
 }
 
-TEST_F(Users, AHundredAndFirstEntryIsRefused) {
-    std::vector<std::string> full(100, UserRecord("xyz", "Xavier", "/x/"));
-    const std::string bytes = RecordFileBytes(100, 91, full);
-    WriteAll(Tutor("conwpp.dul"), bytes);
-    try {
-        AddConnectedUser("abc");
-        ADD_FAILURE() << "no error";
-    } catch (const dovo::win::SuiteError& e) {
-        EXPECT_EQ(e.number, dovo::win::kSubscriptOutOfRange);
-    }
-    EXPECT_EQ(ReadAll(Tutor("conwpp.dul")), bytes);
-}
+// ---- Files in use -------------------------------------------------------------------------------------------------
 
-TEST_F(Users, OpenFiles) {
-    std::string who = "nobody";
-    EXPECT_FALSE(FindOpenFile("/data/a.dlf", who));  // no cwpp.dul
-    RemoveOpenFile("/data/a.dlf");
-    EXPECT_FALSE(fs::exists(Tutor("cwpp.dul")));
-
-    AddOpenFile("/data/Load A.DLF");
-    const std::string entry_a = FixedField("abc", 3) + FixedField("Ann Example", 30) + "2026-03-07" + "09:05:04" +
-                                FixedField("/data/Load A.DLF", 256);
-    EXPECT_EQ(ReadAll(Tutor("cwpp.dul")), RecordFileBytes(1, 307, {entry_a}));
+TEST_F(UsersTest, OpenFiles) {
+    std::string who = "none";
+    EXPECT_FALSE(FindOpenFile("/loads/one.dlf", who));
+    AddOpenFile("/Loads/One.DLF");
+    const std::string entry = Pad("abc", 3) + Pad("Ann Smith", 30) + "2024-03-0514:30:15" + Pad("/Loads/One.DLF", 256);
+    EXPECT_EQ(ReadAll(Tutor("cwpp.dul")), CountRecord(1, 307) + entry);
     EXPECT_EQ(ReadAll(Tutor("cwpp.dul")).size(), 614u);
     EXPECT_EQ(host_.PendingMessageRuns(), 4);
 
-    const std::string long_path = "/" + std::string(299, 'q');
+    const std::string long_path = "/loads/" + std::string(293, 'x');  // 300 bytes: the entry keeps 256
     Shared().user.UserName = "Bob";
     AddOpenFile(long_path);
-    AddOpenFile("/data/other.dlf");
+    AddOpenFile("/loads/two.dlf");
     const struct {
         std::string path;
         bool found;
-        std::string name;
+        const char* who;
     } cases[] = {
-        {"/DATA/load a.dlf", true, "Ann Example"},     // other case
-        {"/data/Load A.DLF   ", true, "Ann Example"},  // trailing blanks
-        {long_path, true, "Bob"},                      // kept cut to 256 bytes, compared cut
-        {long_path.substr(0, 256), true, "Bob"},
-        {"/data/load", false, "nobody"},
+        {"/loads/one.dlf", true, "Ann Smith"},     // other case
+        {"/Loads/One.DLF   ", true, "Ann Smith"},  // trailing blanks
+        {long_path, true, "Bob"},
+        {long_path.substr(0, 256) + "yyy", true, "Bob"},  // the same first 256 bytes
+        {"/loads/three.dlf", false, "none"},
     };
     for (const auto& c : cases) {
-        who = "nobody";
+        who = "none";
         EXPECT_EQ(FindOpenFile(c.path, who), c.found) << c.path;
-        EXPECT_EQ(who, c.name) << c.path;
+        EXPECT_EQ(who, c.who) << c.path;
     }
 
-    const std::string before = ReadAll(Tutor("cwpp.dul"));
-    RemoveOpenFile(long_path + "zzz");  // cut to the same 256 bytes: the entry goes
-    const std::string after = ReadAll(Tutor("cwpp.dul"));
-    EXPECT_EQ(after.size(), before.size());  // the records after the kept ones stay
-    EXPECT_EQ(after.substr(0, 2), Count(2));
-    EXPECT_EQ(after.substr(307, 307), entry_a);
-    EXPECT_EQ(after.substr(614 + 51, 15), "/data/other.dlf");
-    EXPECT_EQ(after.substr(921), before.substr(921));
+    RemoveOpenFile(long_path);
     EXPECT_FALSE(FindOpenFile(long_path, who));
+    const std::string bytes = ReadAll(Tutor("cwpp.dul"));
+    EXPECT_EQ(bytes.size(), 4u * 307u);  // the record after the kept ones stays
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\x02\x00", 2));
+    EXPECT_TRUE(FindOpenFile("/LOADS/TWO.DLF", who));
+    EXPECT_EQ(who, "Bob");
 }
 
-TEST_F(Users, EndSessionOnAMissingSessionFile) {
-    Shared().user.CleanUpFlag = 0;
-    EndSession();
-    const std::string expected = RecordFileBytes(0, 91, std::vector<std::string>(100, Blanks(91)));
-    ASSERT_EQ(expected.size(), 9191u);
-    EXPECT_EQ(ReadAll(Tutor("connect.dul")), expected);
-    EXPECT_EQ(ReadAll(Tutor("dvoabc.ini")), "[Other]\r\ncleanup=0\r\n");
-}
+// ---- Scratch files and the end of a session -----------------------------------------------------------------------
 
-TEST_F(Users, EndSessionKeepsOthersAndTidiesUp) {
-    const std::string x = UserRecord("xyz", "Xavier", "/x/");
-    const std::string y = UserRecord("yyy", "Yvonne", "/y/");
-    // Not in the list: entries and count stay (the records up to 101 are rewritten blank).
-    WriteAll(Tutor("connect.dul"), RecordFileBytes(2, 91, {x, y}));
-    EndSession();
-    std::vector<std::string> records{x, y};
-    records.resize(100, Blanks(91));
-    EXPECT_EQ(ReadAll(Tutor("connect.dul")), RecordFileBytes(2, 91, records));
-
-    WriteAll(Tutor("connect.dul"), RecordFileBytes(3, 91, {x, UserRecord("ABC", "Ann", "/a/"), y}));
-    const std::string pli = Put("temp/PLI.abc", "p");
-    const std::string dcs = Put("temp/dcs.ABC", "d");
-    const std::string scratch = Put("temp/scratch.tmp", "s");
-    WriteAll(Tutor("TempList.abc"), scratch + "\r\n");
-    Shared().user.CleanUpFlag = 1;
-    Shared().links.HalvorLinkActive = 1;
-    WriteAll(install_.WinDir() / "halvordovo.ini", "[general]\r\nActiveConnection=1\r\n");
-    EndSession();
-    EXPECT_EQ(ReadAll(Tutor("connect.dul")), RecordFileBytes(2, 91, records));
-    EXPECT_FALSE(fs::exists(pli));
-    EXPECT_FALSE(fs::exists(dcs));
-    EXPECT_FALSE(fs::exists(scratch));
-    EXPECT_FALSE(fs::exists(Tutor("TempList.abc")));
-    EXPECT_EQ(ReadAll(Tutor("dvoabc.ini")), "[Other]\r\ncleanup=1\r\n");
-    EXPECT_EQ(ReadAll(install_.WinDir() / "halvordovo.ini"), "[general]\r\nActiveConnection=0\r\n");
-}
-
-TEST_F(Users, CleanTempFilesDeletesOnlyOurRegularFiles) {
-    fs::create_directories(install_.Home() / "private");
+TEST_F(UsersTest, CleanTempFilesDeletesOnlyTheSessionsOwnFiles) {
     const std::string in_temp = Put("temp/a.tmp", "a");
-    const std::string in_private = Put("private/b.tmp", "b");
-    const std::string outside = Put("elsewhere/c.tmp", "c");
-    const std::string target = Put("temp/target.tmp", "t");
-    fs::create_symlink(target, install_.Home() / "temp" / "link.tmp");
-    fs::create_symlink(install_.Home() / "elsewhere", install_.Home() / "temp" / "out");
+    const std::string in_private = Put("private/abc/b.tmp", "b");
+    const std::string outside = (install_.Root() / "outside.txt").string();
+    WriteAll(outside, "keep");
+    const std::string link = HomePath("temp/link.tmp");
+    fs::create_symlink(outside, link);
+    const std::string escape = Home() + "temp/../../outside.txt";  // into the temporary folder and out again
     AppendTempList(in_temp);
     AppendTempList("");
     AppendTempList("   ");
     AppendTempList(Home() + "temp/missing.tmp");
-    AppendTempList(HomePath("temp/link.tmp"));
-    AppendTempList(HomePath("temp/out/c.tmp"));  // under the folder by name, outside it in fact
-    AppendTempList(outside);
     AppendTempList("  " + in_private + "  ");
-    EXPECT_EQ(ReadAll(Tutor("TempList.abc")).substr(0, in_temp.size() + 4), in_temp + "\r\n\r\n");
+    AppendTempList(outside);
+    AppendTempList(link);
+    AppendTempList(escape);
+    EXPECT_TRUE(fs::exists(Tutor("TempList.abc")));
+
     CleanTempFiles();
+
     EXPECT_FALSE(fs::exists(in_temp));
     EXPECT_FALSE(fs::exists(in_private));
-    EXPECT_TRUE(fs::exists(outside));
-    EXPECT_TRUE(fs::exists(target));
-    EXPECT_TRUE(fs::is_symlink(install_.Home() / "temp" / "link.tmp"));
+    EXPECT_EQ(ReadAll(outside), "keep");
+    EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_FALSE(fs::exists(Tutor("TempList.abc")));
-    CleanTempFiles();  // no list: nothing happens
+    CleanTempFiles();  // no list: nothing
+}
+
+TEST_F(UsersTest, EndSessionOnAMissingSessionFile) {
+    EndSession();
+    const std::string bytes = ReadAll(Tutor("connect.dul"));
+    EXPECT_EQ(bytes.size(), 9191u);
+    EXPECT_EQ(bytes, RecordFileBytes(0, {}, 91, 101));
+    EXPECT_EQ(ReadAll(Shared().user.UserSettingsFile), "[Other]\r\ncleanup=0\r\n");
+}
+
+TEST_F(UsersTest, EndSessionTakesTheUserOutAndTidiesUp) {
+    const struct {
+        const char* name;
+        std::vector<std::string> entries;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"the user's entries go", {Entry("xyz"), Entry("ABC"), Entry("qrs")}, {Entry("xyz"), Entry("qrs")}},
+        {"another user's session is left", {Entry("xyz"), Entry("qrs")}, {Entry("xyz"), Entry("qrs")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("Tutor/connect.dul", RecordFileBytes(static_cast<int16_t>(c.entries.size()), c.entries, 91, 0));
+        const std::string pli = Put("temp/PLI.abc", "x");
+        const std::string dcs = Put("temp/DCS.abc", "x");
+        const std::string listed = Put("temp/listed.tmp", "x");
+        AppendTempList(listed);
+        Shared().user.CleanUpFlag = 1;
+        Shared().HalvorLinkActive = -1;
+        WriteAll(install_.WinDir() / "halvordovo.ini", "[general]\r\nActiveConnection=1\r\n");
+
+        EndSession();
+
+        EXPECT_EQ(ReadAll(Tutor("connect.dul")), RecordFileBytes(static_cast<int16_t>(c.kept.size()), c.kept, 91, 101));
+        EXPECT_FALSE(fs::exists(pli));
+        EXPECT_FALSE(fs::exists(dcs));
+        EXPECT_FALSE(fs::exists(listed));
+        EXPECT_EQ(ReadAll(Shared().user.UserSettingsFile), "[Other]\r\ncleanup=1\r\n");
+        EXPECT_EQ(ReadAll(install_.WinDir() / "halvordovo.ini"), "[general]\r\nActiveConnection=0\r\n");
+    }
+}
+
+TEST_F(UsersTest, AShortCodeIsPaddedWithBlanksInFileNames) {
+    Shared().user.UserCode = "ab";
+    AppendTempList("/x");
+    EXPECT_TRUE(fs::exists(Tutor("TempList.ab ")));
+    AddConnectedUser("ab");
+    EXPECT_TRUE(IsUserConnected("ab"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <memory>
@@ -265,6 +266,20 @@ TEST_F(QtHostTest, PrintDialogOkKeepsTheChoiceAndCancelChangesNothing) {
     CloseNextDialog(QDialog::Accepted);
     EXPECT_TRUE(host_.ChoosePrinter(PrintDialogKind::Setup, settings));
     EXPECT_EQ(settings.output_file, "/tmp/dovo_dialog.pdf");
+}
+
+TEST_F(QtHostTest, TheScreenIsThePrimaryScreen) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const ScreenInfo info = host_.Screen();
+    EXPECT_EQ(info.left, screen->geometry().left());
+    EXPECT_EQ(info.top, screen->geometry().top());
+    EXPECT_EQ(info.width, screen->geometry().width());
+    EXPECT_EQ(info.height, screen->geometry().height());
+    EXPECT_EQ(info.depth, screen->depth());
+    EXPECT_EQ(info.logical_dpi, qRound(screen->logicalDotsPerInchX()));
+    // The offscreen screen keeps nothing for a task bar.
+    EXPECT_EQ(info.taskbar_auto_hide, screen->availableGeometry() == screen->geometry());
 }
 
 TEST(FileDialogFilterTest, DescriptionsInUnicodeWithTheirPatterns) {

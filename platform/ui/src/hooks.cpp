@@ -84,6 +84,45 @@ bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) {
 
 bool OpenWithDesktop(const std::string& path) { return CurrentHost().OpenWithDesktop(path); }
 
+ScreenInfo Screen() { return CurrentHost().Screen(); }
+
+ScreenInfo ScreenFromGeometry(const PixelRect& screen, const PixelRect& available, int logical_dpi, int depth) {
+    ScreenInfo info;
+    info.left = screen.left;
+    info.top = screen.top;
+    info.width = screen.Width();
+    info.height = screen.Height();
+    info.logical_dpi = logical_dpi;
+    info.depth = depth;
+    // The gap on each side, in screen coordinates; a part left to windows that reaches past the screen leaves none.
+    const int w = info.width;
+    const int h = info.height;
+    const int bottom = std::max(0, screen.bottom - available.bottom);
+    const int top = std::max(0, available.top - screen.top);
+    const int left = std::max(0, available.left - screen.left);
+    const int right = std::max(0, screen.right - available.right);
+    const struct {
+        int gap;
+        PixelRect bar;
+    } sides[] = {
+        {bottom, {0, h - bottom, w, h}},
+        {top, {0, 0, w, top}},
+        {left, {0, 0, left, h}},
+        {right, {w - right, 0, w, h}},
+    };
+    info.taskbar = PixelRect{0, h, w, h};
+    info.taskbar_auto_hide = true;
+    int widest = 0;
+    for (const auto& side : sides) {
+        if (side.gap > widest) {
+            widest = side.gap;
+            info.taskbar = side.bar;
+            info.taskbar_auto_hide = false;
+        }
+    }
+    return info;
+}
+
 EndProgramRequested::EndProgramRequested(int code)
     : std::runtime_error("end program with code " + std::to_string(code)), exit_code(code) {}
 

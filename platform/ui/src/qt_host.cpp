@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 #include <QUrl>
 
@@ -257,6 +258,20 @@ bool QtHost::OpenWithDesktop(const std::string& path) {
         return false;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+}
+
+ScreenInfo QtHost::Screen() {
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    if (screen == nullptr) {
+        return Host::Screen();
+    }
+    const auto rect_of = [](const QRect& r) {
+        return PixelRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    };
+    return ScreenFromGeometry(rect_of(screen->geometry()), rect_of(screen->availableGeometry()),
+                              static_cast<int>(screen->logicalDotsPerInchX() + 0.5), screen->depth());
 }
 
 void QtHost::EndProgram(int exit_code) {

@@ -20,6 +20,8 @@ std::string ErrorDescription(int number) {
     case kPathFileAccess: return "Path/File access error";
     case kPathNotFound: return "Path not found";
     case kObjectNotSet: return "Object variable or With block variable not set";
+    case kPrinterError: return "Printer error";
+    case kCancel: return "Cancel was selected.";
     default: return {};
     }
 }

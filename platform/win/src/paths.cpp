@@ -13,6 +13,7 @@
 
 #include "dovo/win/error.hpp"
 #include "dovo/win/strings.hpp"
+#include "open_regular.hpp"
 
 namespace dovo::win {
 namespace fs = std::filesystem;
@@ -308,26 +309,32 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     return names;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec) {
+int OpenRegularFileForRead(const std::string& path, struct stat& st, std::error_code& ec) {
     ec.clear();
     const auto found = ResolvePath(path);
     if (!found) {
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
-        return std::nullopt;
+        return -1;
     }
     // Not blocking: opening a FIFO for reading would otherwise wait for a writer that may never come.
     const int fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         ec = std::error_code(errno, std::generic_category());
-        return std::nullopt;
+        return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
                                  : std::make_error_code(std::errc::operation_not_supported);
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
+    return fd;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec) {
+    struct stat st {};
+    const int fd = OpenRegularFileForRead(path, st, ec);
+    if (fd < 0) return std::nullopt;
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;

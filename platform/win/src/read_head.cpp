@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "dovo/win/paths.hpp"
+#include "open_regular.hpp"
 
 namespace dovo::win {
 
@@ -20,25 +21,9 @@ constexpr std::size_t kBlock = 4096;
 }  // namespace
 
 std::optional<std::string> ReadFileHead(const std::string& path, std::size_t lines, std::error_code& ec) {
-    ec.clear();
-    const auto found = ResolvePath(path);
-    if (!found) {
-        ec = std::make_error_code(std::errc::no_such_file_or_directory);
-        return std::nullopt;
-    }
-    // Not blocking: a FIFO in place of the file must not wait for a writer.
-    const int fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        ec = std::error_code(errno, std::generic_category());
-        return std::nullopt;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
-                                 : std::make_error_code(std::errc::operation_not_supported);
-        ::close(fd);
-        return std::nullopt;
-    }
+    const int fd = OpenRegularFileForRead(path, st, ec);
+    if (fd < 0) return std::nullopt;
     std::string bytes;
     std::size_t found_lines = 0;
     while (lines > 0) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dovo/ui/hooks.hpp"
+
 namespace dovo::shared {
 
 // A database folder with its fixed file name.
@@ -74,26 +76,6 @@ struct CurrentUser {
     int16_t CleanUpFlag = 0;
 };
 
-// The external-link flags: read once by the command-line parser, cleared at the end of the session.
-struct ExternalLinkFlags {
-    int16_t ExtLinkActive = 0;     // dvext.ini [general] ActiveConnection = 1
-    int16_t KartoloLink = 0;       // [general] kartolo = 1
-    int16_t CadLinkSuspended = 0;  // [general] ACAD-SUSPEND-LINK = 1
-    int16_t HalvorLinkActive = 0;  // halvordovo.ini [general] ActiveConnection = 1
-};
-
-// The user's four pack databases: the default flags, then the full path of each database.
-struct PackDatabaseSet {
-    int16_t fca_default = 0;
-    int16_t primary_default = 0;
-    int16_t secondary_default = 0;
-    int16_t bundle_default = 0;
-    std::string fca;
-    std::string primary;
-    std::string secondary;
-    std::string bundle;
-};
-
 // What the program tells about itself at start (title of its message boxes, name and version in the kernel log).
 struct ProgramInfo {
     std::string title;
@@ -103,9 +85,30 @@ struct ProgramInfo {
     int revision = 0;
 };
 
+// The design resolution the forms are scaled to, chosen per user (screen mode 1 to 8), and its factors against the
+// 640 x 480 design of every form. SetScreenLayout fills it.
+struct ScreenLayout {
+    int16_t design_width = 0;  // pixels, after the task bar correction
+    int16_t design_height = 0;
+    int16_t twips_per_pixel_x = 0;  // always 15 once set
+    int16_t twips_per_pixel_y = 0;
+    float factor_x = 0.0F;  // design width / 640
+    float factor_y = 0.0F;  // design height / 480
+    int16_t reset_word = 0;
+    int16_t screen_mode = 0;  // 1 to 8 once set
+};
+
 // The help files, in the order of the keys HELP1 to HELP27 and HELP30 to HELP47.
 inline constexpr int kHelpFileCount = 45;
 using HelpFileList = std::array<std::string, kHelpFileCount>;
+
+// The current user's four pack databases, in the order fca, primary, secondary, bundle.
+enum PackKind : int { kFcaPack = 0, kPrimaryPack = 1, kSecondaryPack = 2, kBundlePack = 3 };
+inline constexpr int kPackCount = 4;
+struct PackDatabaseSet {
+    std::array<int16_t, kPackCount> default_flags{};  // [<pack>] Default
+    std::array<std::string, kPackCount> paths;        // Path & dbName
+};
 
 struct SharedModule {
     SuiteFolders folders;
@@ -117,9 +120,20 @@ struct SharedModule {
     int16_t LastKernelResult = 0;  // status (low 16 bits) of the last kernel call nobody tests
     CurrentUser user;
     ProgramInfo program;
-    ExternalLinkFlags links;
-    std::string UserWorkFolder;  // master database folder & "wks/" & user code & "/"
+    std::string help_file;  // the program's own help file (a path); "" when it has none
+    // The external link flags (-1 on, 0 off): set from ReadExtLinkFlags and IsHalvorLinkActive by the suite's
+    // command-line parser, cleared at the end of a session.
+    int16_t ExtLinkActive = 0;
+    int16_t KartoloLink = 0;
+    int16_t CadLinkSuspended = 0;
+    int16_t HalvorLinkActive = 0;
+    std::string UserWorkFolder;  // the current user's working folder under the master database folder
     PackDatabaseSet PackDatabases;
+    ScreenLayout layout;         // the module record ScreenLayout
+    std::string DecimalSymbol;   // the regional signs CheckRegionalSettings found
+    std::string ThousandSymbol;  //
+    // The selected printer: the one every print of the program goes to. The print dialogs choose it.
+    dovo::ui::PrintSettings selected_printer;
 };
 
 // The one instance.

@@ -1,7 +1,8 @@
 #pragma once
-// The suite's further settings: the help-file table of dvsetup.ini, the installation file dvsetup.duf, the exchange
-// file dvext.ini and the flag file halvordovo.ini, the connection file name.map, the release file program.rel and
-// two keys of the user's settings file. A missing file or key gives its default; writes that fail are not reported.
+// The suite's further settings: the help-file table of dvsetup.ini, the installation file dvsetup.duf, the external
+// link flags of the exchange file dvext.ini and of halvordovo.ini, the connection file name.map, the release file
+// program.rel and two keys of the user's settings file. A missing file or key gives its default; a file that
+// cannot be written is left as it was, and nothing is said.
 #include <cstdint>
 #include <string>
 
@@ -15,38 +16,38 @@ int16_t GetInstallLanguage();
 // Copies the user text and user field sections of dvsetup.duf into those sections of the target settings file
 // that are empty (which sections depends on the install language); a section holding anything stays as it is.
 void CopyUserTextSections(const std::string& target);
-
-// HelpFolder from [DOVO_HELP] Path of the user's settings file when that is set (taken as it stands: no separator
-// is added).
-void ReadHelpPath();
-// The name of the install language; a code outside 0 to 9 gives "".
+// The name of the install language ("" for a code outside 0 to 9).
 std::string GetInstallLanguageName();
-// The site of dvsetup.duf ([InstallType] Site): 1 or 2, anything else 0; and its name ("<none set>" for 0).
+// The site of dvsetup.duf ([InstallType] Site): 1 or 2, anything else 0; and its name.
 int16_t GetInstallSite();
 std::string GetSiteName();
 
-// The exchange file: dvExt.ini of the user's suite folder when it is there, else of the Windows folder (chosen again
-// at every call).
-std::string ExchangeFile();
-// Reads the external-link flags of the exchange file into KartoloLink and CadLinkSuspended; true when an external
-// link is active ([general] ActiveConnection = 1).
+// HelpFolder from [DOVO_HELP] Path of the user's settings file when it is set there (taken as it stands).
+void ReadHelpPath();
+// [Main-Viewer] DifPrompt of the user's settings file: 0, 1 or 2; anything else 0.
+int16_t ReadDifPrompt();
+// [program release] release of program.rel in the bin folder; "Unknown" when there is none.
+std::string GetProgramRelease();
+
+// The exchange file: dvExt.ini of the user's suite folder when it is there, else that of the Windows folder (the
+// exporters look the other way round: each program as its own rule says).
+std::string ExchangeFileForLinks();
+// Reads the link flags of the exchange file: KartoloLink and CadLinkSuspended (only without the kartolo link), when
+// an external link is active; whether one is.
 bool ReadExtLinkFlags();
-// When ExtLinkActive is set: ActiveConnection and kartolo back to 0 in the exchange file.
+// Clears ActiveConnection and kartolo of the exchange file, when ExtLinkActive.
 void ResetExtLinkFlags();
-// halvordovo.ini of the Windows folder: [general] ActiveConnection = 1; and back to 0 when HalvorLinkActive is set.
+// [general] ActiveConnection of halvordovo.ini in the Windows folder is 1.
 bool IsHalvorLinkActive();
+// Clears it, when HalvorLinkActive.
 void ResetHalvorLink();
 
-// name.map of a folder (ending with '/'): the connection entry of the current user with the catalog name, the date
-// and the time; the connected user's name (-1 and "" without an entry, "Unknown User" when it has no name); the
-// entry deleted.
+// The connection entry of the current user in folder & "name.map": name, catalogue name, user code, the date
+// (yyyy-MM-dd) and time (HH:mm:ss) of the clock hook; and the connection type 3.
 void WriteNameMap(const std::string& catalog_name, const std::string& folder);
-int16_t ReadNameMapUser(const std::string& folder, std::string& user_name);
+// The connected user's name (an entry without one: "Unknown User") and 0; no entry: "" and -1.
+int16_t ReadNameMapUser(const std::string& folder, std::string& name);
+// Deletes the connection entry.
 void ClearNameMap(const std::string& folder);
-
-// [program release] release of program.rel in the bin folder, or "Unknown".
-std::string GetProgramRelease();
-// [Main-Viewer] DifPrompt of the user's settings file: 0, 1 or 2 (anything else 0).
-int16_t ReadDifPrompt();
 
 }  // namespace dovo::shared

@@ -1,17 +1,19 @@
 #pragma once
-// The current user's working folders and pack databases, and the check of the installation's main folders. They run
-// once a suite command line has named the user, after the installation's folders are known. A folder or database
-// that cannot be made goes to the caller as SuiteError (75, or 76 for a path that cannot be reached).
+// The current user's working folders, the four pack databases named in the user's settings file, and the check of
+// the installation's main folders. The user code and its settings file are those the suite command line set.
+// Folders go through the case-insensitive resolver: a folder that exists in another case is the one used, and
+// only what a routine appends (the user code, fixed names) is spelled in lower case.
 namespace dovo::shared {
 
-// Makes the user's and the shared working folders that are missing (existing folders are found ignoring case);
-// sets UserWorkFolder and the user's display-pallet folder.
+// Makes the user's and the shared working folders that are missing (sets UserWorkFolder and the user's
+// display-pallet folder first). A folder that cannot be made: SuiteError.
 void CreateWorkFolders();
-// Repairs the four pack sections of the user's settings file, copies a missing database from its template in the
-// tutor folder, and fills PackDatabases.
+// Repairs the pack sections of the user's settings file (a missing pack folder becomes the default one, a missing
+// database is copied from its template in the tutor folder) and fills PackDatabases. A pack folder or database
+// that cannot be written: SuiteError.
 void ReadPackDatabases();
-// Tells about each main folder that is missing; a missing program folder ends the session and the program (status
-// 1) after its message.
+// A box for each of the program, private, tutor, temporary and images folders that is missing; after the box
+// about the program folder the session ends and so does the program (status 1).
 void CheckMainFolders();
 
 }  // namespace dovo::shared

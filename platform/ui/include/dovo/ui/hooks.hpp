@@ -91,6 +91,32 @@ struct PrintSettings {
     int min_page = 1, max_page = 1;  // the pages the document offers
     int from_page = 0, to_page = 0;  // the range chosen; 0 and 0 = all pages
 };
+// --- The screen -----------------------------------------------------------------------------------------------------
+// A rectangle of pixels as the classic calls give it: right and bottom lie just outside.
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The screen the program's windows open on. The task bar is what the desktop keeps for itself at one edge (a panel,
+// a dock); its rectangle is in pixels from the screen's top-left corner. With nothing kept at any edge the bar counts
+// as hidden automatically, and its rectangle is an empty strip along the bottom edge.
+struct ScreenInfo {
+    int left = 0, top = 0;           // where the screen lies on the desktop
+    int width = 1024, height = 768;  // pixels
+    int logical_dpi = 96;            // logical pixels per inch, horizontally
+    int depth = 24;                  // bits per pixel
+    PixelRect taskbar{0, 768, 1024, 768};
+    bool taskbar_auto_hide = true;
+    bool operator==(const ScreenInfo&) const = default;
+};
+
+// The screen for its whole rectangle and the part left to windows (both in desktop pixels): the task bar is the
+// widest gap between them, on the side where it lies (ties: bottom, top, left, right), as thick as the gap.
+ScreenInfo ScreenFromGeometry(const PixelRect& screen, const PixelRect& available, int logical_dpi, int depth);
+
 enum class PrintDialogKind {
     Print,  // choose a printer and the pages, then print
     Setup,  // choose a printer and the paper for later prints
@@ -133,6 +159,8 @@ public:
         (void)path;
         return false;
     }
+    // The screen the program's windows open on. Default: a 1024 x 768 screen at 96 dpi with no task bar showing.
+    virtual ScreenInfo Screen() { return ScreenInfo{}; }
 };
 
 // The host in force; never null (the default host answers every box with its first button, beeps do nothing and
@@ -152,6 +180,7 @@ int RunModal(ModalDialog& dialog);
 std::optional<std::string> ChooseFile(const FileDialogRequest& request);
 bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings);
 bool OpenWithDesktop(const std::string& path);
+ScreenInfo Screen();
 
 // Thrown by RecordingHost::EndProgram so a test sees where the program would have ended.
 struct EndProgramRequested : std::runtime_error {
@@ -164,7 +193,7 @@ struct EndProgramRequested : std::runtime_error {
 // ask for a thousand). The clock stands still at the time set (by default 2024-03-05 14:30:15.000). Dialogs are never
 // shown: a modal dialog is handed to the next scripted handler (which may look at it and returns its result), a file
 // or print dialog takes the next scripted answer; unscripted, each is cancelled. Opening with the desktop's handler
-// succeeds unless told otherwise.
+// succeeds unless told otherwise. The screen is the one set (by default the default host's).
 class RecordingHost : public Host {
 public:
     struct Call {
@@ -185,6 +214,7 @@ public:
     void AnswerPrint(std::optional<PrintSettings> settings) { print_answers_.push_back(std::move(settings)); }
     void SetDesktopOpenResult(bool result) { desktop_result_ = result; }
     void SetNow(const LocalDateTime& now) { now_ = now; }
+    void SetScreen(const ScreenInfo& screen) { screen_ = screen; }
     const std::vector<Call>& Calls() const { return calls_; }
     std::vector<std::string> MessageTexts() const;
     int BeepCount() const;
@@ -204,6 +234,7 @@ public:
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) override;
     bool OpenWithDesktop(const std::string& path) override;
+    ScreenInfo Screen() override { return screen_; }
 
 private:
     std::vector<std::string> NamesOf(Call::Kind kind) const;
@@ -216,6 +247,7 @@ private:
     std::vector<Call> calls_;
     int pending_runs_ = 0;
     LocalDateTime now_{2024, 3, 5, 14, 30, 15, 0};
+    ScreenInfo screen_{};
 };
 
 // Installs a host for the lifetime of a scope (tests).

@@ -1,7 +1,8 @@
 #pragma once
 // The production host for the windowed programs: QMessageBox, QApplication::beep, an orderly exit, one override
 // cursor for the whole program, QCoreApplication::processEvents, the local clock of QDateTime, modal dialogs run with
-// their own loop, QFileDialog, QPrintDialog, and QDesktopServices for opening files.
+// their own loop, QFileDialog, QPrintDialog, QDesktopServices for opening files, and
+// the primary QScreen.
 #include "dovo/ui/hooks.hpp"
 
 class QPrinter;
@@ -20,6 +21,7 @@ public:
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) override;
     bool OpenWithDesktop(const std::string& path) override;
+    ScreenInfo Screen() override;
 };
 
 // The Qt cursor shape shown for a pointer code (the arrow for codes without a shape of their own).

@@ -24,6 +24,8 @@ enum ErrorNumber : int {
     kPathFileAccess = 75,
     kPathNotFound = 76,
     kObjectNotSet = 91,  // object variable or With block variable not set
+    kPrinterError = 482,
+    kCancel = 32755,  // a dialog was cancelled where its caller asked to hear of it
 };
 
 struct SuiteError : std::runtime_error {

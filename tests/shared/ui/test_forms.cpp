@@ -1,0 +1,256 @@
+// The routines on forms and controls, on small forms built here, with the screen injected through the host.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dovo/shared/forms.hpp"
+#include "dovo/shared/module.hpp"
+#include "dovo/ui/hooks.hpp"
+#include "qt_app.hpp"
+
+namespace dovo::shared::test {
+namespace {
+
+using dovo::ui::RecordingHost;
+using dovo::ui::ScreenInfo;
+
+class FormsTest : public ::testing::Test {
+protected:
+    FormsTest() {
+        dovo::test_support::QtApp();
+        ResetSharedModule();
+        ScreenInfo screen;
+        screen.width = 1024;
+        screen.height = 768;
+        host_.SetScreen(screen);
+    }
+    ~FormsTest() override { ResetSharedModule(); }
+
+    RecordingHost host_;
+    dovo::ui::ScopedHost scope_{host_};
+};
+
+QFont FontOfSize(double points) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+// A form of the 640 x 480 design: a button, a combo box, a text box, and a frame whose font (10 points) the label
+// inside it takes from it.
+struct SmallForm {
+    QWidget form;
+    QPushButton* button = new QPushButton(QStringLiteral("OK"), &form);
+    QComboBox* combo = new QComboBox(&form);
+    QTextEdit* text = new QTextEdit(&form);
+    QFrame* frame = new QFrame(&form);
+    QLabel* label = new QLabel(QStringLiteral("Inside"), frame);
+    int combo_height = 0;
+
+    SmallForm() {
+        form.setFont(FontOfSize(8));
+        form.setGeometry(100, 100, 640, 480);
+        button->setGeometry(10, 20, 100, 30);
+        combo->setGeometry(10, 60, 120, combo->sizeHint().height());
+        combo_height = combo->height();
+        text->setGeometry(10, 300, 200, 100);
+        frame->setGeometry(200, 100, 200, 100);
+        frame->setFont(FontOfSize(10));
+        label->setGeometry(10, 10, 80, 20);
+    }
+};
+
+TEST_F(FormsTest, ScaleFormControlsMovesResizesAndScalesEachFontOnce) {
+    SmallForm f;
+    ScaleFormControls(1.6F, 1.5F, f.form);
+
+    EXPECT_EQ(f.button->geometry(), QRect(16, 30, 160, 45));
+    // A combo box keeps the height its font gives it.
+    EXPECT_EQ(f.combo->geometry(), QRect(16, 90, 192, f.combo_height));
+    EXPECT_EQ(f.text->geometry(), QRect(16, 450, 320, 150));
+    EXPECT_EQ(f.frame->geometry(), QRect(320, 150, 320, 150));
+    EXPECT_EQ(f.label->geometry(), QRect(16, 15, 128, 30));  // inside the frame, in its coordinates
+    // Fonts times (1.6 + 1.5) / 2: the label inside the frame once, not twice.
+    EXPECT_NEAR(f.button->font().pointSizeF(), 8 * 1.55, 1e-5);
+    EXPECT_NEAR(f.frame->font().pointSizeF(), 10 * 1.55, 1e-5);
+    EXPECT_NEAR(f.label->font().pointSizeF(), 10 * 1.55, 1e-5);
+    EXPECT_EQ(f.form.size(), QSize(1024, 720));
+    EXPECT_EQ(f.form.pos(), QPoint(100, 100));
+}
+
+TEST_F(FormsTest, AMaximisedFormScalesItsControlsButNotItself) {
+    SmallForm f;
+    f.form.setWindowState(Qt::WindowMaximized);
+    const QSize before = f.form.size();
+    ScaleFormControls(2.0F, 2.0F, f.form);
+    EXPECT_EQ(f.button->geometry(), QRect(20, 40, 200, 60));
+    EXPECT_EQ(f.form.size(), before);
+}
+
+TEST_F(FormsTest, ScaleFormControlsLeavesWhatCannotBeScaled) {
+    SmallForm f;
+    const QRect button = f.button->geometry();
+    // Beyond any widget size: each control keeps its geometry and font; nothing stops the routine.
+    ScaleFormControls(1e9F, 1e9F, f.form);
+    EXPECT_EQ(f.button->geometry(), button);
+    EXPECT_DOUBLE_EQ(f.button->font().pointSizeF(), 8);
+    EXPECT_EQ(f.form.size(), QSize(640, 480));
+}
+
+TEST_F(FormsTest, CenterFormOnScreen) {
+    const struct {
+        const char* name;
+        ScreenInfo screen;
+        QSize size;
+        Qt::WindowState state;
+        std::optional<QPoint> expected;  // nullopt: where it was
+    } cases[] = {
+        {"centred", {}, QSize(400, 300), Qt::WindowNoState, QPoint(312, 234)},
+        {"odd halves round to even", {}, QSize(401, 301), Qt::WindowNoState, QPoint(312, 234)},
+        {"larger than the screen", {}, QSize(1200, 900), Qt::WindowNoState, QPoint(0, 0)},
+        {"maximised stays", {}, QSize(400, 300), Qt::WindowMaximized, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        QWidget form;
+        form.setGeometry(5, 5, c.size.width(), c.size.height());
+        form.setWindowState(c.state);
+        host_.SetScreen(c.screen);
+        const QPoint before = form.pos();
+        CenterFormOnScreen(form);
+        EXPECT_EQ(form.pos(), c.expected.value_or(before)) << c.name;
+    }
+}
+
+TEST_F(FormsTest, CenterWindowOnScreenHalvesByIntegerDivisionOnTheScreensPlace) {
+    ScreenInfo second;
+    second.left = 1920;
+    second.top = 10;
+    host_.SetScreen(second);
+    QWidget window;
+    window.resize(401, 301);
+    CenterWindowOnScreen(window);
+    EXPECT_EQ(window.pos(), QPoint(1920 + 311, 10 + 233));
+}
+
+TEST_F(FormsTest, CenterFormInForm) {
+    QWidget parent;
+    parent.setGeometry(0, 0, 600, 400);
+    QWidget* inner = new QWidget(&parent);
+    inner->resize(200, 100);
+    CenterFormInForm(parent, *inner);
+    EXPECT_EQ(inner->pos(), QPoint(200, 150));
+    inner->resize(800, 100);
+    CenterFormInForm(parent, *inner);
+    EXPECT_EQ(inner->pos(), QPoint(0, 150));
+}
+
+TEST_F(FormsTest, TrimSystemMenuTakesTheButtonsAway) {
+    QWidget form;
+    TrimSystemMenu(form);
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowTitleHint));
+
+    QWidget full;
+    full.show();
+    TrimSystemMenuFull(full);
+    EXPECT_FALSE(full.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(full.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(full.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(full.isVisible());  // shown again after its flags changed
+}
+
+TEST_F(FormsTest, TextSelection) {
+    QLineEdit line(QStringLiteral("hello"));
+    SelectAllText(line);
+    EXPECT_EQ(line.selectedText(), QStringLiteral("hello"));
+    ClearTextSelection(line);
+    EXPECT_FALSE(line.hasSelectedText());
+    EXPECT_EQ(line.cursorPosition(), 0);
+
+    QTextEdit text;
+    text.setPlainText(QStringLiteral("two\nlines"));
+    SelectAllText(text);
+    EXPECT_EQ(text.textCursor().selectedText(), QStringLiteral("two\u2029lines"));
+    ClearTextSelection(text);
+    EXPECT_FALSE(text.textCursor().hasSelection());
+    EXPECT_EQ(text.textCursor().position(), 0);
+
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.setEditText(QStringLiteral("item"));
+    SelectAllText(combo);
+    EXPECT_EQ(combo.lineEdit()->selectedText(), QStringLiteral("item"));
+
+    QPushButton button(QStringLiteral("not a text"));
+    SelectAllText(button);  // nothing to select: left alone
+    ClearTextSelection(button);
+}
+
+TEST_F(FormsTest, ScaleStatusBarWidensFivePanels) {
+    Shared().layout.factor_x = 1.5F;
+    Shared().layout.factor_y = 2.0F;
+    QStatusBar bar;
+    bar.setFont(FontOfSize(8));
+    std::vector<QLabel*> panels;
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QLabel(QString::number(i));
+        panel->setFixedWidth(100);
+        bar.addWidget(panel);
+        panels.push_back(panel);
+    }
+    ScaleStatusBar(bar);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(panels[static_cast<std::size_t>(i)]->minimumWidth(), 150) << i;
+    }
+    EXPECT_EQ(panels[5]->minimumWidth(), 100);
+    EXPECT_DOUBLE_EQ(bar.font().pointSizeF(), 16);
+}
+
+TEST_F(FormsTest, ASecondInstanceBringsTheFirstToTheFrontAndEnds) {
+    const std::string title = "Instance test " + std::to_string(getpid());
+    Shared().program.title = title;
+    QWidget window;
+    window.setWindowTitle(QString::fromStdString(title));
+    window.showMinimized();
+
+    ActivatePrevInstance();  // the first: it listens
+    int end_code = -1;
+    try {
+        ActivatePrevInstance();  // as a second instance would
+    } catch (const dovo::ui::EndProgramRequested& e) {
+        end_code = e.exit_code;
+    }
+    EXPECT_EQ(end_code, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.isMinimized() && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_FALSE(window.isMinimized());
+    StopInstanceListener();
+
+    // With nobody listening the next one is a first instance again.
+    ActivatePrevInstance();
+    StopInstanceListener();
+    EXPECT_EQ(host_.Calls().size(), 1u);
+}
+
+}  // namespace
+}  // namespace dovo::shared::test
