@@ -12,9 +12,9 @@
 
 namespace {
 
-// The count of a record file as the readers take it.
-int CountOf(const std::string& bytes) {
-    if (bytes.size() < 2) {
+// The count of a record file as the readers take it: none in a file shorter than its record 1.
+int CountOf(const std::string& bytes, std::size_t record_length) {
+    if (bytes.size() < record_length) {
         return 0;
     }
     const auto count = static_cast<int16_t>(
@@ -50,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             dovo::shared::GetConnectedCount();
             dovo::shared::RemoveConnectedUser("abc");
             const std::string after = dovo::fuzz::ReadWhole(file);
-            if (CountOf(bytes) > 0) {
-                DOVO_FUZZ_CHECK(CountOf(after) <= dovo::shared::kMaxConnectedEntries, "conwpp.dul: at most 100");
+            if (CountOf(bytes, dovo::shared::kConnectedUserRecordLength) > 0) {
+                DOVO_FUZZ_CHECK(CountOf(after, dovo::shared::kConnectedUserRecordLength) <=
+                                    dovo::shared::kMaxConnectedEntries,
+                                "conwpp.dul: at most 100");
                 DOVO_FUZZ_CHECK(!dovo::shared::IsUserConnected("abc"), "conwpp.dul: the code removed");
             }
             break;
@@ -59,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         case 1: {
             dovo::shared::EndSession();
             const std::string after = dovo::fuzz::ReadWhole(file);
-            DOVO_FUZZ_CHECK(CountOf(after) <= dovo::shared::kMaxConnectedEntries, "connect.dul: at most 100");
+            DOVO_FUZZ_CHECK(CountOf(after, dovo::shared::kConnectedUserRecordLength) <=
+                                dovo::shared::kMaxConnectedEntries,
+                            "connect.dul: at most 100");
             DOVO_FUZZ_CHECK(after.size() >= 101 * dovo::shared::kConnectedUserRecordLength,
                             "connect.dul: 101 records after a session ends");
             break;
@@ -75,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             std::string who;
             dovo::shared::FindOpenFile("/loads/a.dlf", who);
             dovo::shared::RemoveOpenFile("/loads/a.dlf");
-            DOVO_FUZZ_CHECK(!dovo::shared::FindOpenFile("/loads/a.dlf", who) || CountOf(bytes) == 0,
+            DOVO_FUZZ_CHECK(!dovo::shared::FindOpenFile("/loads/a.dlf", who) ||
+                                CountOf(bytes, dovo::shared::kOpenFileRecordLength) == 0,
                             "cwpp.dul: the path removed");
             break;
         }

@@ -57,8 +57,17 @@ void CopyTemplate(const std::string& source, const std::string& target) {
     const fs::path partial = to.parent_path() / ("." + to.filename().string() + ".copy");
     std::error_code ec;
     if (!from || !fs::copy_file(*from, partial, fs::copy_options::overwrite_existing, ec) || ec) {
-        fs::remove(partial, ec);
-        dovo::win::ThrowFrom(ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory), target);
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        // A pack folder that is not there is a path not found (76); any other failure to copy, a template that
+        // went away included, is a path/file access error (75), never "file not found".
+        if (!dovo::win::FolderExists(dovo::win::FolderPart(target))) {
+            throw dovo::win::SuiteError(dovo::win::kPathNotFound, target);
+        }
+        if (!ec || dovo::win::ErrorNumberFrom(ec) == dovo::win::kFileNotFound) {
+            throw dovo::win::SuiteError(dovo::win::kPathFileAccess, target);
+        }
+        dovo::win::ThrowFrom(ec, target);
     }
     fs::rename(partial, to, ec);
     if (ec) {

@@ -102,7 +102,7 @@ TEST_F(DialogsTest, AVehicleLoadHasAColumnPerAxleAndZoneWithTheLoadsPartOfEach) 
     WriteFloat(m.image.axle_record.data() + 50, 100);  // axle 1 unladen
     WriteFloat(m.image.axle_record.data() + 54, 200);
     m.stats.axle_loads = {120, 230, 0, 0};
-    m.stats.zone_loads = {50, 0, 0};
+    m.stats.zone_loads = {33.3, 0, 0};  // 66.6 % shows as 67 %
     const StatisticsTable t = BuildLoadStatisticsTable(m);
     ASSERT_EQ(t.cols, 2 + 5);
     EXPECT_EQ(t.At(0, 3), "Axle 1");
@@ -112,8 +112,8 @@ TEST_F(DialogsTest, AVehicleLoadHasAColumnPerAxleAndZoneWithTheLoadsPartOfEach) 
     EXPECT_EQ(t.At(3, 4), "30.00");
     EXPECT_EQ(t.At(4, 4), "60%");
     EXPECT_EQ(t.At(0, 5), "Zone 1");
-    EXPECT_EQ(t.At(3, 5), "50.00");
-    EXPECT_EQ(t.At(4, 5), "100%");
+    EXPECT_EQ(t.At(3, 5), "33.30");
+    EXPECT_EQ(t.At(4, 5), "67%");
     EXPECT_EQ(t.At(0, 6), "Total");
     EXPECT_EQ(t.At(1, 6), "4");
 }

@@ -189,6 +189,7 @@ TEST_F(UsersTest, DamagedCounts) {
         bool connected;
     } cases[] = {
         {"shorter than record 1", std::string("\x01", 1), 0, false},
+        {"a count in a file shorter than record 1", CountRecord(1, 91).substr(0, 52), 0, false},
         {"a negative count", CountRecord(-2, 91) + Entry("abc"), 0, false},
         {"shorter than its count says", CountRecord(5, 91) + Entry("xyz") + Entry("abc").substr(0, 50), 5, false},
         {"the entry within the file", CountRecord(5, 91) + Entry("xyz") + Entry("abc"), 5, true},

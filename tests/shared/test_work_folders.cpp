@@ -7,6 +7,7 @@
 
 #include "dovo/shared/texts.hpp"
 #include "dovo/shared/work_folders.hpp"
+#include "dovo/win/error.hpp"
 #include "shared_test_support.hpp"
 
 namespace dovo::shared::test {
@@ -140,6 +141,17 @@ TEST_F(WorkFoldersTest, PackDatabasesAreRepairedAndRead) {
     ReadPackDatabases();
     EXPECT_EQ(ReadAll(HomePath("Tutor/dvodov.ini")), settings);
     EXPECT_EQ(ReadAll(packs + "fca/fcas.mdb"), "used");
+}
+
+TEST_F(WorkFoldersTest, ATemplateThatCannotBeCopiedGoesToTheCaller) {
+    Put("Tutor/fcamdb", "fca template");  // the pack folders were never made
+    try {
+        ReadPackDatabases();
+        ADD_FAILURE() << "no error";
+    } catch (const dovo::win::SuiteError& e) {
+        EXPECT_EQ(e.number, dovo::win::kPathNotFound);
+    }
+    EXPECT_FALSE(fs::exists(HomePath("MasterDB/dov/packs/fca/fcas.mdb")));
 }
 
 TEST_F(WorkFoldersTest, CheckMainFolders) {

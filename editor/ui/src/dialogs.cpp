@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -167,8 +168,7 @@ StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model) {
         const auto write_part = [&](const std::string& header, double part) {
             out.Set(0, col, header);
             out.Set(3, col, FixedText(part, 2));
-            out.Set(4, col,
-                    load_weight == 0 ? std::string() : FixedText(std::trunc(part * 100 / load_weight), 0) + "%");
+            out.Set(4, col, load_weight == 0 ? std::string() : FixedText(part * 100 / load_weight, 0) + "%");
             ++col;
         };
         for (int k = 1; k <= axles; ++k) {
@@ -348,6 +348,7 @@ CSelectBoxDlg::CSelectBoxDlg(CKvDoc& doc, QWidget* parent) : ui::Dialog("SelectB
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("104"));
     list_->setGeometry(MapDialogRect(5, 5, 100, 135));
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QObject::connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) {
             OnSelectionChange(row);
@@ -472,8 +473,11 @@ void CSelectBoxDlg::SavePosition() {
 
 COverhangDlg::COverhangDlg(CLoadModel* model, QWidget* parent) : ui::Dialog("Overhang", parent), model_(model) {
     setWindowTitle(QStringLiteral("Overhang"));
-    auto* length_label = new QWidget(this);
-    length_label->hide();
+    // The labels keep the template's texts.
+    auto* length_label = new QLabel(QStringLiteral("Length:"), this);
+    length_label->setGeometry(MapDialogRect(7, 9, 30, 8));
+    auto* width_label = new QLabel(QStringLiteral("Width:"), this);
+    width_label->setGeometry(MapDialogRect(7, 27, 30, 8));
     length_edit_ = new QLineEdit(this);
     length_edit_->setObjectName(QStringLiteral("137"));
     length_edit_->setGeometry(MapDialogRect(40, 7, 60, 12));

@@ -1,5 +1,5 @@
 #pragma once
-// Opening a suite file for reading the way every reader does: found as `OpenForReading` finds it (paths.hpp), without
+// Opening a suite file for reading the way every reader does: the exact spelling first, then ignoring case, without
 // blocking, and kept only when it is a regular file.
 #include <sys/stat.h>
 

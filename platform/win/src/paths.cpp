@@ -309,34 +309,29 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     return names;
 }
 
-int OpenForReading(const std::string& path, std::error_code& ec) {
+int OpenRegularFileForRead(const std::string& path, struct stat& st, std::error_code& ec) {
     ec.clear();
     // Not blocking: opening a FIFO for reading would otherwise wait for a writer that may never come. The exact
-    // spelling first: a path that exists costs this one call.
+    // spelling first: a file that is there costs this one open (and the fstat below); only a name that is not there
+    // as spelled is looked up ignoring case.
     const std::string native = ToNativeSeparators(path);
     int fd = native.empty() ? -1 : ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        return fd;
-    }
-    if (!native.empty() && errno != ENOENT && errno != ENOTDIR) {
+    if (fd < 0 && !native.empty() && errno != ENOENT && errno != ENOTDIR) {
         ec = std::error_code(errno, std::generic_category());
         return -1;
     }
-    const auto found = ResolvePath(path);
-    if (!found) {
-        ec = std::make_error_code(std::errc::no_such_file_or_directory);
-        return -1;
-    }
-    fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        ec = std::error_code(errno, std::generic_category());
+        const auto found = ResolvePath(path);
+        if (!found) {
+            ec = std::make_error_code(std::errc::no_such_file_or_directory);
+            return -1;
+        }
+        fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            ec = std::error_code(errno, std::generic_category());
+            return -1;
+        }
     }
-    return fd;
-}
-
-int OpenRegularFileForRead(const std::string& path, struct stat& st, std::error_code& ec) {
-    const int fd = OpenForReading(path, ec);
-    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
                                  : std::make_error_code(std::errc::operation_not_supported);

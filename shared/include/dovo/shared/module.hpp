@@ -110,6 +110,52 @@ struct PackDatabaseSet {
     std::array<std::string, kPackCount> paths;        // Path & dbName
 };
 
+// ImportRequest: an import switch and the file it names.
+struct ImportRequestRecord {
+    int16_t flag = 0;  // -1 on
+    uint8_t kind = 0;  // 1 to 5: "/IMPORTCF", "/IMPORTSP", "/IMPORTPP", "/IMPORTPK", "/IMPORTFC"
+    std::string file;
+};
+
+// BatchExportRequest: "/BATCHEXPORT" and the file it names.
+struct BatchExportRequestRecord {
+    std::string file;
+    int16_t flag = 0;  // -1 on
+};
+
+// ExportSizeSettings, fields in the suite's order: valid, the [Export Size] Field #7 flag, three pairs of sizes, the
+// base path (the interchange file without its last four characters) and the Field #8 flag.
+struct ExportSizeRecord {
+    int16_t valid = 0;  // -1 on
+    uint8_t field7_flag = 0;
+    std::array<int16_t, 6> sizes{};
+    std::string base_path;
+    int16_t field8_flag = 0;  // -1 or 0
+};
+
+// What the suite command line set (ParseSuiteCommandLine).
+struct SuiteCommand {
+    int16_t CommandNumber = 0;
+    std::string CommandLoadFile;
+    std::string CommandFileName;
+    std::string CommandBaseName;
+    std::string UserFilePath;
+    int16_t InterchangeMode = 0;
+    std::string InterchangeFile;
+    std::string InterchangeTitle;
+    uint8_t HalvorMode = 0;
+    int16_t DcsMode = 0;
+    std::string DcsModeCode;
+    int16_t ExportRequested = 0;
+    int16_t PrintRequested = 0;
+    int16_t PrintExportRequested = 0;
+    std::string ExportTarget;
+    ImportRequestRecord ImportRequest;
+    BatchExportRequestRecord BatchExportRequest;
+    ExportSizeRecord ExportSizeSettings;
+    std::string BadPa4Folder;
+};
+
 struct SharedModule {
     SuiteFolders folders;
     uint8_t InstallType = 0;  // dvsetup.duf [InstallType] type; 1 keeps the shared binaries in the common files
@@ -134,6 +180,7 @@ struct SharedModule {
     std::string ThousandSymbol;  //
     // The selected printer: the one every print of the program goes to. The print dialogs choose it.
     dovo::ui::PrintSettings selected_printer;
+    SuiteCommand command;  // the suite command line
 };
 
 // The one instance.

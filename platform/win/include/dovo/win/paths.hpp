@@ -73,9 +73,6 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // The same, with the cause of a failure (no such file, a folder, not a regular file, no access, ...).
 std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec);
-// The file descriptor of the file at the path opened for reading (not blocking, closed on exec): the exact spelling
-// first, then each component matched ignoring case. -1 with the cause in ec when it cannot be opened.
-int OpenForReading(const std::string& path, std::error_code& ec);
 
 // Write bytes atomically: a temporary file in the folder of the target, then renamed over it, so a reader sees the
 // old file or the new one and never half of one. The target is the final target of any symbolic links at the path:
