@@ -69,8 +69,9 @@ TEST_F(BlockMerge, MergeBlocksCases) {
         CBoxBlock* excluded = c.excluded >= 0 ? List()[std::size_t(c.excluded)].get() : nullptr;
         m.MergeBlocks(List(), excluded);
         EXPECT_EQ(Blocks(), c.after) << c.what;
-        if (excluded)
+        if (excluded) {
             EXPECT_TRUE(std::any_of(List().begin(), List().end(), [&](auto& p) { return p.get() == excluded; }));
+        }
     }
 }
 
@@ -217,7 +218,9 @@ TEST_F(BlockMerge, RandomLayersMergeAsAPlainScan) {
             ASSERT_EQ(Blocks(mine), Blocks(reference)) << "round " << round << " kind " << kind;
             // MergeBlocks joins only blocks of the same counts across, so it keeps every box; the other two do not
             // compare those counts.
-            if (kind == 0) EXPECT_EQ(CLoadModel::CountLayerBoxes(mine), CLoadModel::CountLayerBoxes(List()));
+            if (kind == 0) {
+                EXPECT_EQ(CLoadModel::CountLayerBoxes(mine), CLoadModel::CountLayerBoxes(List()));
+            }
         }
     }
 }

@@ -345,7 +345,9 @@ TEST_F(BlockOps, GrowStackStopsAtBlocksAndTheHeightLimit) {
         const std::string before = Extents(*blk);
         EXPECT_EQ(m.GrowStack(*m.layers[1], *blk), c.grows) << c.what;
         EXPECT_EQ(blk->nz, c.grows ? c.nz + 1 : c.nz) << c.what;
-        if (!c.grows) EXPECT_EQ(Extents(*blk), before) << c.what;
+        if (!c.grows) {
+            EXPECT_EQ(Extents(*blk), before) << c.what;
+        }
     }
 }
 
