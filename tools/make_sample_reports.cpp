@@ -84,7 +84,7 @@ struct Pattern {
     }
 };
 
-struct LoadSpec {
+struct LoadPlan {
     std::string title;
     std::string pallet;  // file in the tutor folder
     Product product;
@@ -93,15 +93,15 @@ struct LoadSpec {
 };
 
 struct UnitLoad {
-    LoadSpec spec;
+    LoadPlan layout;
     int32_t outer = 0;
     std::vector<int32_t> pattern_outers;
     std::string pallet_file, pallet_name;
     double length = 0, width = 0, pallet_height = 0, pallet_kg = 0;
     double height = 0, weight = 0;
-    int PerLayer() const { return spec.patterns.front().Count(); }
-    int Cases() const { return PerLayer() * spec.layers; }
-    double LayerBottom(int k) const { return pallet_height + k * spec.product.height; }
+    int PerLayer() const { return layout.patterns.front().Count(); }
+    int Cases() const { return PerLayer() * layout.layers; }
+    double LayerBottom(int k) const { return pallet_height + k * layout.product.height; }
 };
 
 double GetDouble(int32_t object, int32_t id) {
@@ -131,11 +131,11 @@ Pattern Grid(const std::string& name, double length, double width, const Product
     return {name, {{x, y, nx, ny, turned}}};
 }
 
-UnitLoad BuildUnitLoad(int32_t load, const std::string& tutor, const LoadSpec& spec) {
+UnitLoad BuildUnitLoad(int32_t load, const std::string& tutor, const LoadPlan& layout) {
     UnitLoad u;
-    u.spec = spec;
-    const int32_t pallet = GkLoadNewPalletOuter(load, tutor + spec.pallet, 0);
-    if (pallet == 0) Fail("cannot read the pallet file " + tutor + spec.pallet);
+    u.layout = layout;
+    const int32_t pallet = GkLoadNewPalletOuter(load, tutor + layout.pallet, 0);
+    if (pallet == 0) Fail("cannot read the pallet file " + tutor + layout.pallet);
     u.pallet_file = GetString(pallet, prop::kName);
     u.pallet_name = GetString(pallet, prop::kDescription);
     u.length = GetDouble(pallet, prop::kLength);
@@ -143,14 +143,14 @@ UnitLoad BuildUnitLoad(int32_t load, const std::string& tutor, const LoadSpec& s
     u.pallet_height = GetDouble(pallet, prop::kHeight);
     u.pallet_kg = GetDouble(pallet, prop::kWeight);
 
-    const Product& p = spec.product;
+    const Product& p = layout.product;
     const int32_t box = Check(GkLoadNewBoxOuter(load), "a case");
     SetSize(box, p.length, p.width, p.height);
     GkSetString(box, prop::kName, p.name);
     GkSetDWord(box, prop::kPalletColour, p.colour);
     GkSetDouble(box, prop::kWeight, p.kg);
-    for (const Pattern& pattern : spec.patterns) {
-        if (pattern.Count() != spec.patterns.front().Count()) Fail(spec.title + ": patterns of unequal counts");
+    for (const Pattern& pattern : layout.patterns) {
+        if (pattern.Count() != layout.patterns.front().Count()) Fail(layout.title + ": patterns of unequal counts");
         const int32_t layer = Check(GkLoadNewBoxOuter(load), "a layer");
         SetSize(layer, u.length, u.width, p.height);
         GkSetString(layer, prop::kName, "Layer pattern " + pattern.name);
@@ -167,14 +167,14 @@ UnitLoad BuildUnitLoad(int32_t load, const std::string& tutor, const LoadSpec& s
     }
     u.outer = Check(GkLoadNewBoxOuter(load), "a unit load");
     Check(GkOuterNewInner(u.outer, 0, 0, 0, 0, pallet), "the pallet");
-    for (int k = 0; k < spec.layers; ++k)
+    for (int k = 0; k < layout.layers; ++k)
         Check(GkOuterNewInner(u.outer, 0, 0, static_cast<int32_t>(std::lround(u.LayerBottom(k))), 0,
                               u.pattern_outers[size_t(k) % u.pattern_outers.size()]),
               "a layer");
-    u.height = u.LayerBottom(spec.layers);
+    u.height = u.LayerBottom(layout.layers);
     u.weight = u.pallet_kg + u.Cases() * p.kg;
     SetSize(u.outer, u.length, u.width, u.height);
-    GkSetString(u.outer, prop::kName, spec.title);
+    GkSetString(u.outer, prop::kName, layout.title);
     GkSetDouble(u.outer, prop::kWeight, u.weight);
     return u;
 }
@@ -275,9 +275,9 @@ void Note(int32_t report, int32_t page_no, GkRect box, GkPoint anchor, const std
 std::vector<Row> SummaryRows(const UnitLoad& u) {
     return {{{"Pallet", u.pallet_name + " (" + u.pallet_file + ")"}},
             {{"Pallet size", Whole(u.length) + " x " + Whole(u.width) + " x " + Whole(u.pallet_height) + " mm"}},
-            {{"Case", CaseText(u.spec.product)}},
+            {{"Case", CaseText(u.layout.product)}},
             {{"Cases per layer", std::to_string(u.PerLayer())}},
-            {{"Layers", std::to_string(u.spec.layers)}},
+            {{"Layers", std::to_string(u.layout.layers)}},
             {{"Cases in all", std::to_string(u.Cases())}},
             {{"Weight", Fixed(u.weight, 1) + " kg"}},
             {{"Height", Whole(u.height) + " mm"}}};
@@ -286,29 +286,29 @@ std::vector<Row> SummaryRows(const UnitLoad& u) {
 // Summary, the load in 3-D, and the layer plans (one page per layer, or one per pattern): gives the summary's
 // table bottom for a note to point at.
 int32_t UnitLoadPages(ReportWriter& w, const UnitLoad& u, bool every_layer) {
-    const int32_t summary = w.Page("Load summary", u.spec.title);
+    const int32_t summary = w.Page("Load summary", u.layout.title);
     const int32_t table_bottom = Table(summary, kMargin, 176, {220, w.Right() - kMargin - 220}, SummaryRows(u), false);
     Text(summary, {kMargin, table_bottom + 20, w.Right(), table_bottom + 70},
-         u.spec.patterns.size() > 1 ? "The layers alternate between the patterns, so that each layer binds the one "
-                                      "below it."
-                                    : "Every layer has the same pattern: the cases stand in columns.");
+         u.layout.patterns.size() > 1 ? "The layers alternate between the patterns, so that each layer binds the one "
+                                        "below it."
+                                      : "Every layer has the same pattern: the cases stand in columns.");
     Check(GkRptPageAddOuterPicture(summary, {kMargin + 100, table_bottom + 80, w.Right() - 100, w.Bottom() - 20},
                                    u.outer),
           "a picture");
 
-    const int32_t view = w.Page("The load in 3-D", u.spec.title);
+    const int32_t view = w.Page("The load in 3-D", u.layout.title);
     Check(GkRptPageAddOuterPicture(view, {kMargin, 170, w.Right(), w.Bottom() - 60}, u.outer), "a picture");
     Text(view, {kMargin, w.Bottom() - 50, w.Right(), w.Bottom() - 10},
-         u.pallet_name + " with " + std::to_string(u.spec.layers) + " layers of " + std::to_string(u.PerLayer()) +
+         u.pallet_name + " with " + std::to_string(u.layout.layers) + " layers of " + std::to_string(u.PerLayer()) +
              " cases, " + Whole(u.height) + " mm high",
          kBodySize, false, kGrey, kGkAlignCentre);
 
-    const int plans = every_layer ? u.spec.layers : static_cast<int>(u.spec.patterns.size());
+    const int plans = every_layer ? u.layout.layers : static_cast<int>(u.layout.patterns.size());
     for (int k = 0; k < plans; ++k) {
-        const size_t pattern = size_t(k) % u.spec.patterns.size();
-        const std::string& name = u.spec.patterns[pattern].name;
+        const size_t pattern = size_t(k) % u.layout.patterns.size();
+        const std::string& name = u.layout.patterns[pattern].name;
         const int32_t page = every_layer
-                                 ? w.Page("Layer " + std::to_string(k + 1) + " of " + std::to_string(u.spec.layers),
+                                 ? w.Page("Layer " + std::to_string(k + 1) + " of " + std::to_string(u.layout.layers),
                                           "Pattern " + name + ", " + std::to_string(u.PerLayer()) + " cases, from " +
                                               Whole(u.LayerBottom(k)) + " to " + Whole(u.LayerBottom(k + 1)) + " mm")
                                  : w.Page("Layer pattern " + name, std::to_string(u.PerLayer()) + " cases a layer");
@@ -317,12 +317,12 @@ int32_t UnitLoadPages(ReportWriter& w, const UnitLoad& u, bool every_layer) {
              kSmallSize, false, kGrey, kGkAlignCentre);
         std::vector<Row> rows = {{{"Layers", "Pattern", "Cases", "Case size (mm)"}}};
         std::string which;
-        for (int j = k % static_cast<int>(u.spec.patterns.size()); j < u.spec.layers;
-             j += static_cast<int>(u.spec.patterns.size()))
+        for (int j = k % static_cast<int>(u.layout.patterns.size()); j < u.layout.layers;
+             j += static_cast<int>(u.layout.patterns.size()))
             which += (which.empty() ? "" : ", ") + std::to_string(j + 1);
         rows.push_back({{every_layer ? std::to_string(k + 1) : which, name, std::to_string(u.PerLayer()),
-                         Whole(u.spec.product.length) + " x " + Whole(u.spec.product.width) + " x " +
-                             Whole(u.spec.product.height)}});
+                         Whole(u.layout.product.length) + " x " + Whole(u.layout.product.width) + " x " +
+                             Whole(u.layout.product.height)}});
         Table(page, kMargin, 760, {180, 140, 120, w.Right() - kMargin - 440}, rows, true,
               {kGkAlignLeft, kGkAlignLeft, kGkAlignRight, kGkAlignRight});
     }
@@ -354,8 +354,8 @@ void BuildPallet(int32_t load, const std::string& tutor) {
 
 void BuildTruck(int32_t load, const std::string& tutor) {
     const Product crate{"Crate", 600, 400, 300, 14, kBlueCrate};
-    const LoadSpec spec{"Crates on a EUR pallet", "EURO1208.pa4", crate, {{"A", {{0, 0, 2, 2, false}}}}, 4};
-    const UnitLoad u = BuildUnitLoad(load, tutor, spec);
+    const LoadPlan layout{"Crates on a EUR pallet", "EURO1208.pa4", crate, {{"A", {{0, 0, 2, 2, false}}}}, 4};
+    const UnitLoad u = BuildUnitLoad(load, tutor, layout);
     const int32_t truck = GkLoadNewPalletOuter(load, tutor + "TRUCK136.pa4", 0);
     if (truck == 0) Fail("cannot read TRUCK136.pa4");
     // The floor is the truck's lowest part: the loads stand on its top.
@@ -395,7 +395,7 @@ void BuildTruck(int32_t load, const std::string& tutor) {
         Table(summary, kMargin, 176, {240, 420},
               {{{"Truck", GetString(truck, prop::kDescription) + " (" + GetString(truck, prop::kName) + ")"}},
                {{"Load space", Whole(length) + " x " + Whole(width) + " mm"}},
-               {{"Unit load", spec.title + ", " + Whole(u.height) + " mm high"}},
+               {{"Unit load", layout.title + ", " + Whole(u.height) + " mm high"}},
                {{"Pallets",
                  std::to_string(pallets) + " (" + std::to_string(rows) + " rows of " + std::to_string(across) + ")"}},
                {{"Cases", std::to_string(pallets * u.Cases())}},
@@ -449,9 +449,9 @@ void BuildReport50(int32_t load, const std::string& tutor) {
         const Product& p = products[(i / 4 + k) % 4];
         const Pattern a = Grid("A", sizes[k][0], sizes[k][1], p, false);
         const Pattern b = Grid("B", sizes[k][0], sizes[k][1], p, true);
-        LoadSpec spec{"Load " + std::to_string(i + 1) + ": " + p.name + "s", pallets[k], p, {a}, 3 + i % 4};
-        if (b.Count() == a.Count()) spec.patterns.push_back(b);
-        loads.push_back(BuildUnitLoad(load, tutor, spec));
+        LoadPlan layout{"Load " + std::to_string(i + 1) + ": " + p.name + "s", pallets[k], p, {a}, 3 + i % 4};
+        if (b.Count() == a.Count()) layout.patterns.push_back(b);
+        loads.push_back(BuildUnitLoad(load, tutor, layout));
     }
     GkSetString(loads.front().outer, prop::kOuterName, "dvViewerData");
 
@@ -461,8 +461,8 @@ void BuildReport50(int32_t load, const std::string& tutor) {
     int cases = 0;
     for (size_t i = 0; i < loads.size(); ++i) {
         const UnitLoad& u = loads[i];
-        rows.push_back({{std::to_string(i + 1), u.pallet_file, std::to_string(u.Cases()), std::to_string(u.spec.layers),
-                         Fixed(u.weight, 1)}});
+        rows.push_back({{std::to_string(i + 1), u.pallet_file, std::to_string(u.Cases()),
+                         std::to_string(u.layout.layers), Fixed(u.weight, 1)}});
         total += u.weight;
         cases += u.Cases();
     }
@@ -472,27 +472,27 @@ void BuildReport50(int32_t load, const std::string& tutor) {
           {kGkAlignLeft, kGkAlignLeft, kGkAlignRight, kGkAlignRight, kGkAlignRight});
     for (size_t i = 0; i < loads.size(); ++i) {
         const UnitLoad& u = loads[i];
-        const int32_t summary = w.Page("Load " + std::to_string(i + 1) + " of 16", u.spec.title);
+        const int32_t summary = w.Page("Load " + std::to_string(i + 1) + " of 16", u.layout.title);
         const int32_t bottom = Table(summary, kMargin, 176, {220, w.Right() - kMargin - 220}, SummaryRows(u), false);
         Text(summary, {kMargin, bottom + 20, w.Right(), bottom + 60}, "Loaded in the order of the shipment list.");
-        const int32_t view = w.Page("Load " + std::to_string(i + 1) + " in 3-D", u.spec.title);
+        const int32_t view = w.Page("Load " + std::to_string(i + 1) + " in 3-D", u.layout.title);
         Check(GkRptPageAddOuterPicture(view, {kMargin, 170, w.Right(), w.Bottom() - 20}, u.outer), "a picture");
-        const int32_t plans = w.Page("Load " + std::to_string(i + 1) + ": layer patterns", u.spec.title);
+        const int32_t plans = w.Page("Load " + std::to_string(i + 1) + ": layer patterns", u.layout.title);
         // The patterns side by side, or one across the page.
         const auto count = static_cast<int32_t>(u.pattern_outers.size());
         const int32_t each = (w.Right() - kMargin) / count;
         for (int32_t k = 0; k < count; ++k) {
             const int32_t x = kMargin + k * each;
-            Text(plans, {x, 170, x + each - 10, 196}, "Pattern " + u.spec.patterns[size_t(k)].name, kBodySize, true,
+            Text(plans, {x, 170, x + each - 10, 196}, "Pattern " + u.layout.patterns[size_t(k)].name, kBodySize, true,
                  kInk, kGkAlignCentre);
             Check(GkRptPageAddLayerPlan(plans, {x, 200, x + each - 10, 200 + (count == 1 ? 500 : 400)},
                                         u.pattern_outers[size_t(k)]),
                   "a plan");
         }
         Table(plans, kMargin, 740, {220, w.Right() - kMargin - 220},
-              {{{"Case", CaseText(u.spec.product)}},
+              {{{"Case", CaseText(u.layout.product)}},
                {{"Cases per layer", std::to_string(u.PerLayer())}},
-               {{"Layers", std::to_string(u.spec.layers)}}},
+               {{"Layers", std::to_string(u.layout.layers)}}},
               false);
     }
     const int32_t last = w.Page("Notes", "Handling and paperwork");

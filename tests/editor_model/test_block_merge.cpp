@@ -13,7 +13,7 @@ namespace {
 
 class BlockMerge : public dovo::editor::test::BlockLayer {};
 
-struct Spec {
+struct BlockRow {
     char type;  // 'A' or 'B'
     double x, y, z;
     int nx = 1, ny = 1, nz = 1, orientation = 1;
@@ -24,7 +24,7 @@ struct Spec {
 TEST_F(BlockMerge, MergeBlocksCases) {
     struct Case {
         const char* what;
-        std::vector<Spec> blocks;
+        std::vector<BlockRow> blocks;
         int excluded;  // index of the excluded block, or -1
         std::vector<std::string> after;
     };
@@ -65,7 +65,7 @@ TEST_F(BlockMerge, MergeBlocksCases) {
     };
     for (const Case& c : cases) {
         List().clear();
-        for (const Spec& s : c.blocks) Put(s.type == 'A' ? a : b, s.x, s.y, s.z, s.nx, s.ny, s.nz, s.orientation);
+        for (const BlockRow& s : c.blocks) Put(s.type == 'A' ? a : b, s.x, s.y, s.z, s.nx, s.ny, s.nz, s.orientation);
         CBoxBlock* excluded = c.excluded >= 0 ? List()[std::size_t(c.excluded)].get() : nullptr;
         m.MergeBlocks(List(), excluded);
         EXPECT_EQ(Blocks(), c.after) << c.what;
@@ -79,7 +79,7 @@ TEST_F(BlockMerge, StackedAndAlongWidthCompareNoOtherCounts) {
     struct Case {
         const char* what;
         std::function<void(CLoadModel&, BlockList&)> merge;
-        std::vector<Spec> blocks;
+        std::vector<BlockRow> blocks;
         std::vector<std::string> after;
     };
     const auto stacked = [](CLoadModel& model, BlockList& list) { model.MergeStackedBlocks(list); };
@@ -105,7 +105,7 @@ TEST_F(BlockMerge, StackedAndAlongWidthCompareNoOtherCounts) {
     };
     for (const Case& c : cases) {
         List().clear();
-        for (const Spec& s : c.blocks) Put(s.type == 'A' ? a : b, s.x, s.y, s.z, s.nx, s.ny, s.nz, s.orientation);
+        for (const BlockRow& s : c.blocks) Put(s.type == 'A' ? a : b, s.x, s.y, s.z, s.nx, s.ny, s.nz, s.orientation);
         c.merge(m, List());
         EXPECT_EQ(Blocks(), c.after) << c.what;
     }

@@ -44,7 +44,7 @@ TEST(MenuTablesTest, TheRunTimeMenuBarIsTheEditorsTable) {
 
 TEST(MenuTablesTest, TheMainFramesOwnMenuAndKeys) {
     using ui::MenuItem;
-    const ui::MenuBarSpec expected = {
+    const ui::MenuBarLayout expected = {
         MenuItem::Popup("&File", {MenuItem::Command(57601, "&Open...\tCtrl+O"), MenuItem::Separator(),
                                   MenuItem::Command(57606, "P&rint Setup..."), MenuItem::Separator(),
                                   MenuItem::Command(57616, "Recent File"), MenuItem::Separator(),

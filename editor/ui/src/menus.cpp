@@ -59,15 +59,15 @@ std::vector<MenuEntry> RunTimeMenuTable(int exit_text) {
     };
 }
 
-ui::MenuBarSpec MenuFromTable(const std::vector<MenuEntry>& table) {
-    ui::MenuBarSpec menu;
+ui::MenuBarLayout MenuFromTable(const std::vector<MenuEntry>& table) {
+    ui::MenuBarLayout menu;
     for (const MenuEntry& entry : table) {
         menu.push_back(FromEntry(entry));
     }
     return menu;
 }
 
-ui::MenuBarSpec MainFrameMenu() {
+ui::MenuBarLayout MainFrameMenu() {
     using ui::MenuItem;
     return {
         MenuItem::Popup("&File", {MenuItem::Command(cmd::kFileOpen, "&Open...\tCtrl+O"), MenuItem::Separator(),

@@ -394,12 +394,12 @@ std::string MainFrame::PromptText(int id) const {
     }
 }
 
-void MainFrame::SetDefaultMenu(MenuBarSpec menu) {
+void MainFrame::SetDefaultMenu(MenuBarLayout menu) {
     default_menu_ = std::move(menu);
     RefreshMenuBar();
 }
 
-void MainFrame::SetDocumentMenu(MenuBarSpec menu) {
+void MainFrame::SetDocumentMenu(MenuBarLayout menu) {
     document_menu_ = std::move(menu);
     RefreshMenuBar();
 }
@@ -412,9 +412,9 @@ void MainFrame::RefreshMenuBar() {
     BuildMenuBar(ShownMenu());
 }
 
-void MainFrame::BuildMenuBar(const MenuBarSpec& spec) {
+void MainFrame::BuildMenuBar(const MenuBarLayout& layout) {
     auto* bar = new QMenuBar(this);
-    for (const MenuItem& item : spec) {
+    for (const MenuItem& item : layout) {
         if (item.kind != MenuItem::Kind::Popup) {
             continue;  // a menu bar holds popups only
         }

@@ -21,9 +21,9 @@ struct MenuEntry {
 // The run-time menu bar; exit_text is the text id of the Exit item.
 std::vector<MenuEntry> RunTimeMenuTable(int exit_text = text::kExit);
 // A table with the dictionary's texts.
-ui::MenuBarSpec MenuFromTable(const std::vector<MenuEntry>& table);
+ui::MenuBarLayout MenuFromTable(const std::vector<MenuEntry>& table);
 // The main frame's own menu, shown while no load is open.
-ui::MenuBarSpec MainFrameMenu();
+ui::MenuBarLayout MainFrameMenu();
 // Keys valid in every window of the editor.
 std::vector<ui::Accelerator> MainFrameAccelerators();
 // The dictionary id of a command's prompt; 0 when the command has none of its own.

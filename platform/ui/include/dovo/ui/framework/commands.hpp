@@ -109,7 +109,7 @@ struct MenuItem {
     static MenuItem Popup(std::string text, std::vector<MenuItem> items);
     bool operator==(const MenuItem&) const = default;
 };
-using MenuBarSpec = std::vector<MenuItem>;
+using MenuBarLayout = std::vector<MenuItem>;
 
 // One entry of an accelerator table: keys and the command they send.
 struct Accelerator {

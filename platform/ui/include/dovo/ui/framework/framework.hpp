@@ -215,12 +215,12 @@ public:
 
     // --- menus and accelerators
     // The menu shown while no child frame exists, and the one shown while one does.
-    void SetDefaultMenu(MenuBarSpec menu);
-    void SetDocumentMenu(MenuBarSpec menu);
-    const MenuBarSpec& DefaultMenu() const { return default_menu_; }
-    const MenuBarSpec& DocumentMenu() const { return document_menu_; }
-    // The spec of the menu bar shown now.
-    const MenuBarSpec& ShownMenu() const { return showing_document_menu_ ? document_menu_ : default_menu_; }
+    void SetDefaultMenu(MenuBarLayout menu);
+    void SetDocumentMenu(MenuBarLayout menu);
+    const MenuBarLayout& DefaultMenu() const { return default_menu_; }
+    const MenuBarLayout& DocumentMenu() const { return document_menu_; }
+    // The layout of the menu bar shown now.
+    const MenuBarLayout& ShownMenu() const { return showing_document_menu_ ? document_menu_ : default_menu_; }
     // Builds the menu bar for the current state (document menu while a child frame exists).
     void RefreshMenuBar();
     // Keys valid in every window of the program.
@@ -269,7 +269,7 @@ protected:
 private:
     friend class ChildFrame;
     std::vector<const CommandTable*> CommandRoute() const;
-    void BuildMenuBar(const MenuBarSpec& spec);
+    void BuildMenuBar(const MenuBarLayout& layout);
     void FillMenu(QMenu* menu, const std::vector<MenuItem>& items);
     void UpdateMenu(QMenu* menu);
     void AddChildEntries(QMenu* menu);
@@ -282,8 +282,8 @@ private:
     QLabel* message_pane_ = nullptr;
     int tracked_id_ = 0;
     int last_shown_id_ = 0;
-    MenuBarSpec default_menu_;
-    MenuBarSpec document_menu_;
+    MenuBarLayout default_menu_;
+    MenuBarLayout document_menu_;
     bool showing_document_menu_ = false;
     std::vector<Accelerator> accelerators_;
     std::vector<QShortcut*> shortcuts_;
