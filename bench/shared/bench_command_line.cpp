@@ -17,6 +17,7 @@
 #include "dovo/shared/command_line.hpp"
 #include "dovo/shared/module.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "ratio_reporter.hpp"
 
 namespace {
 
@@ -88,32 +89,6 @@ void BM_ReadInputsPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadInputsPlain)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    void Print() const {
-        const auto it = seconds_.find("BM_ParseSuiteCommandLineDif");
-        const auto plain = seconds_.find("BM_ReadInputsPlain");
-        if (it == seconds_.end() || plain == seconds_.end() || plain->second <= 0) {
-            return;
-        }
-        constexpr double kTarget = 0.010;
-        std::printf("ParseSuiteCommandLine with /DIF: %.3f ms (target <= %.0f ms, %s), %.1f times plain reads\n",
-                    it->second * 1e3, kTarget * 1e3, it->second <= kTarget ? "met" : "MISSED",
-                    it->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,9 +98,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    dovo::shared::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
+    reporter.PrintTimeRatio("ParseSuiteCommandLine with /DIF", "BM_ParseSuiteCommandLineDif", "BM_ReadInputsPlain",
+                            "plain reads", 0.010);
     benchmark::Shutdown();
     return 0;
 }

@@ -20,6 +20,7 @@
 
 #include "dovo/shared/forms.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "ratio_reporter.hpp"
 
 namespace {
 
@@ -94,31 +95,6 @@ void BM_SetGeometriesDirectly(benchmark::State& state) {
 }
 BENCHMARK(BM_SetGeometriesDirectly)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    void PrintSummary() const {
-        const auto scale = seconds_.find("BM_ScaleAndCenterForm");
-        const auto plain = seconds_.find("BM_SetGeometriesDirectly");
-        if (scale == seconds_.end() || plain == seconds_.end() || plain->second <= 0) {
-            return;
-        }
-        std::printf("scale and centre a 20-control form: %.3f ms (target <= 1 ms, %s), %.2f times setting its "
-                    "geometries directly\n",
-                    scale->second * 1e3, scale->second <= 0.001 ? "met" : "MISSED", scale->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,9 +106,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    dovo::shared::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
+    reporter.PrintTimeRatio("scale and centre a 20-control form", "BM_ScaleAndCenterForm", "BM_SetGeometriesDirectly",
+                            "setting its geometries directly", 0.001, 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "dovo/shared/module.hpp"
 #include "dovo/shared/users.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "ratio_reporter.hpp"
 
 namespace {
 
@@ -103,31 +104,6 @@ void BM_WriteSessionBytesPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSessionBytesPlain)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    void Print(const char* what, const char* name, const char* yardstick_name, const char* yardstick,
-               double target) const {
-        const auto it = seconds_.find(name);
-        const auto plain = seconds_.find(yardstick_name);
-        if (it == seconds_.end() || plain == seconds_.end() || plain->second <= 0) {
-            return;
-        }
-        std::printf("%s: %.3f ms (target <= %.0f ms, %s), %.1f times %s\n", what, it->second * 1e3, target * 1e3,
-                    it->second <= target ? "met" : "MISSED", it->second / plain->second, yardstick);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,12 +113,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    dovo::shared::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print("FindOpenFile among 1,000 entries", "BM_FindOpenFile1000", "BM_ReadOpenFilesPlain",
-                   "a plain read of the file", 0.005);
-    reporter.Print("LoginUser then EndSession", "BM_LoginThenEndSession", "BM_WriteSessionBytesPlain",
-                   "plain writes of the same bytes", 0.002);
+    reporter.PrintTimeRatio("FindOpenFile among 1,000 entries", "BM_FindOpenFile1000", "BM_ReadOpenFilesPlain",
+                            "a plain read of the file", 0.005);
+    reporter.PrintTimeRatio("LoginUser then EndSession", "BM_LoginThenEndSession", "BM_WriteSessionBytesPlain",
+                            "plain writes of the same bytes", 0.002);
     benchmark::Shutdown();
     return 0;
 }

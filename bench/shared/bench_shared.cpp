@@ -23,6 +23,7 @@
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/install.hpp"
 #include "dovo/shared/module.hpp"
+#include "ratio_reporter.hpp"
 #include "samples.hpp"
 
 namespace {
@@ -139,47 +140,6 @@ void BM_ReadTextPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTextPlain);
 
-// Prints the runs as usual and keeps their times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
-                continue;
-            }
-            seconds_per_iteration_[run.benchmark_name()] =
-                run.real_accumulated_time / static_cast<double>(run.iterations);
-            const auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end()) {
-                items_per_second_[run.benchmark_name()] = items->second.value;
-            }
-        }
-    }
-    void PrintSummary() const {
-        const auto find = [](const std::map<std::string, double>& m, const char* name) {
-            const auto it = m.find(name);
-            return it == m.end() ? 0.0 : it->second;
-        };
-        const double start = find(seconds_per_iteration_, "BM_SampleStart");
-        const double plain = find(seconds_per_iteration_, "BM_ReadStartFilesPlain");
-        if (start > 0 && plain > 0) {
-            std::printf("start-up of the sample: %.3f ms (target <= 20 ms, %s), %.1f times a plain read of its files\n",
-                        start * 1e3, start <= 0.020 ? "met" : "MISSED", start / plain);
-        }
-        const double texts = find(items_per_second_, "BM_GetDictText");
-        const double plain_texts = find(items_per_second_, "BM_ReadTextPlain");
-        if (texts > 0 && plain_texts > 0) {
-            std::printf("GetDictText: %.0f texts a second (target >= 100000, %s), %.2f of a plain record read's rate\n",
-                        texts, texts >= 100000 ? "met" : "MISSED", texts / plain_texts);
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_per_iteration_;
-    std::map<std::string, double> items_per_second_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,9 +147,16 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    dovo::shared::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
+    reporter.PrintTimeRatio("start-up of the sample", "BM_SampleStart", "BM_ReadStartFilesPlain",
+                            "a plain read of its files", 0.020);
+    const double texts = reporter.ItemsPerSecond("BM_GetDictText");
+    const double plain_texts = reporter.ItemsPerSecond("BM_ReadTextPlain");
+    if (texts > 0 && plain_texts > 0) {
+        std::printf("GetDictText: %.0f texts a second (target >= 100000, %s), %.2f of a plain record read's rate\n",
+                    texts, texts >= 100000 ? "met" : "MISSED", texts / plain_texts);
+    }
     benchmark::Shutdown();
     return 0;
 }
