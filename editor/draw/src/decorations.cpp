@@ -330,16 +330,8 @@ void LoadDrawing::DrawLayerPlane(int32_t base) {
 }
 
 // --- Centre of gravity ---------------------------------------------------------------------------------------------
-bool LoadDrawing::CogWithinTolerance() const {
-    const double scale = m_.header.scale;
-    if (!(scale > 0)) return false;
-    const double r = HeaderFloat(m_, kHCogRadius);
-    const double dx = (m_.view.view_length * 0.5 - m_.stats.cog_x) / scale;
-    const double dy = (m_.view.view_width * 0.5 - m_.stats.cog_y) / scale;
-    const CLoadLayer* first = m_.GetLayer(1);
-    const double base = first ? first->base : 0;
-    return r * r >= dx * dx + dy * dy && base + HeaderFloat(m_, kHCogMaxHeight) * scale > m_.stats.cog_z;
-}
+// The marker's colour and the tolerance circle follow the restriction check's verdict.
+bool LoadDrawing::CogWithinTolerance() const { return m_.CheckCenterOfGravity(); }
 
 bool LoadDrawing::IsCogMarkerShown() const { return m_.view.view_kind != 1; }
 
