@@ -2,9 +2,13 @@
 // load that reads is saved, read again and saved again, and both saves hold the same load. The settings point the
 // pallet outers at the sample pallets and the nested loads at the sample loads, so both readers take part.
 //
-// "The same load": every byte outside the box records is the same, and so are the box records but for their order
-// (and so their running numbers). The records follow the painter's order of the sort, which stops after six passes:
-// where boxes overlap it may not have settled by then, so each read can move such boxes a little further.
+// "The same load": every byte outside the box records is the same, and the boxes are the same set of boxes: each
+// box's inner type, orientation and place, whatever their order, running numbers and layer numbers. The file keeps
+// boxes, not blocks or layers: a read regroups them, and the grouping depends on the order of the records, which a
+// save changes (it writes the painter's order of the blocks, whose sort stops after six passes where boxes overlap).
+// A layered load derives its layers from the heights of its boxes, and boxes without height leave a layer of their
+// own on the first read that the next read cannot tell from the layer above; so the layer numbers, and the pad bits
+// of the layers, are compared only where the boxes keep their layers.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -21,9 +25,13 @@ namespace editor = dovo::editor;
 namespace {
 
 struct SavedLoad {
-    std::string before_boxes, after_boxes;
-    std::vector<std::string> boxes;  // each record without its running number, sorted
+    std::string header;                  // with the inner-type records
+    std::string trailing;                // the flag, axle and zone records
+    std::vector<std::string> boxes;      // each box's inner type, orientation and place, sorted
+    std::vector<std::string> in_layers;  // each record but its running number, sorted
 };
+
+constexpr std::size_t kPadBits = 7;  // where the pad bits begin in the flag record, the first of the trailing records
 
 SavedLoad Split(const std::string& bytes) {
     const auto count = [&bytes](std::size_t at) {
@@ -34,10 +42,15 @@ SavedLoad Split(const std::string& bytes) {
     SavedLoad s;
     const std::size_t first = 1773 + 248 * count(1386), boxes = count(52);
     DOVO_FUZZ_CHECK(bytes.size() >= first + 20 * boxes, "a saved load holds its records");
-    s.before_boxes = bytes.substr(0, first);
-    s.after_boxes = bytes.substr(first + 20 * boxes);
-    for (std::size_t i = 0; i < boxes; ++i) s.boxes.push_back(bytes.substr(first + 20 * i + 2, 18));
+    s.header = bytes.substr(0, first);
+    s.trailing = bytes.substr(first + 20 * boxes);
+    for (std::size_t i = 0; i < boxes; ++i) {
+        const std::string record = bytes.substr(first + 20 * i, 20);
+        s.in_layers.push_back(record.substr(2));
+        s.boxes.push_back(record.substr(2, 2) + record.substr(6));
+    }
     std::sort(s.boxes.begin(), s.boxes.end());
+    std::sort(s.in_layers.begin(), s.in_layers.end());
     return s;
 }
 
@@ -78,9 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     auto second = editor::ReadLoadFile(saved1, &status);
     DOVO_FUZZ_CHECK(second != nullptr, "a saved load reads back");
     DOVO_FUZZ_CHECK(editor::SaveLoadFile(*second, saved2), "a load read back saves again");
-    const SavedLoad a = Split(dovo::fuzz::ReadWhole(saved1)), b = Split(dovo::fuzz::ReadWhole(saved2));
-    DOVO_FUZZ_CHECK(a.before_boxes == b.before_boxes, "read -> save -> read -> save keeps the header and the types");
-    DOVO_FUZZ_CHECK(a.boxes == b.boxes, "read -> save -> read -> save keeps the boxes");
-    DOVO_FUZZ_CHECK(a.after_boxes == b.after_boxes, "read -> save -> read -> save keeps the trailing records");
+    SavedLoad a = Split(dovo::fuzz::ReadWhole(saved1)), b = Split(dovo::fuzz::ReadWhole(saved2));
+    DOVO_FUZZ_CHECK(a.header == b.header, "read -> save -> read -> save keeps the header and the types");
+    DOVO_FUZZ_CHECK(a.boxes == b.boxes, "read -> save -> read -> save keeps every box in its place");
+    DOVO_FUZZ_CHECK(a.trailing.size() == b.trailing.size(), "both saves have the trailing records");
+    if (a.in_layers != b.in_layers) {
+        for (std::string* t : {&a.trailing, &b.trailing})
+            std::fill(t->begin() + kPadBits, t->begin() + editor::kFlagRecordSize, '\0');
+    }
+    DOVO_FUZZ_CHECK(a.trailing == b.trailing, "read -> save -> read -> save keeps the trailing records");
     return 0;
 }

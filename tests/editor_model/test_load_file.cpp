@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -845,6 +846,35 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         ASSERT_TRUE(SaveLoadFile(*m, path));
         EXPECT_TRUE(FileBytes(path) == saved) << c.name;
     }
+    EXPECT_TRUE(host.MessageTexts().empty());
+}
+
+// Every bundled sample load, whatever the folder holds: a save writes the file's own bytes, and reading that save and
+// saving again gives the same bytes once more.
+TEST(SampleLoads, EverySampleSavesReadsBackAndSavesTheSameBytes) {
+    ScratchFolder dir;
+    const std::filesystem::path samples = dovo::test_support::SampleInstall();
+    ScopedProfileFile profile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples.string() + "/Tutor/\r\n"));
+    RecordingHost host;
+    ScopedHost scope(host);
+    int loads = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(samples / "Loads")) {
+        const std::string name = entry.path().filename().string();
+        const std::string original = FileBytes(entry.path().string());
+        const std::string path = dir.Write(name, original);
+        LoadFileStatus status;
+        auto first = ReadLoadFile(path, &status);
+        ASSERT_TRUE(first) << name;
+        ASSERT_TRUE(SaveLoadFile(*first, path)) << name;
+        const std::string saved = FileBytes(path);
+        EXPECT_TRUE(saved == original) << name;
+        auto second = ReadLoadFile(path, &status);
+        ASSERT_TRUE(second) << name;
+        ASSERT_TRUE(SaveLoadFile(*second, path)) << name;
+        EXPECT_TRUE(FileBytes(path) == saved) << name;
+        ++loads;
+    }
+    EXPECT_GE(loads, 2);
     EXPECT_TRUE(host.MessageTexts().empty());
 }
 

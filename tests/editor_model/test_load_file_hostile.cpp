@@ -1,12 +1,15 @@
 // Hostile load files. The ranges: a value the reader would turn into units beyond what 32-bit arithmetic holds, a
 // float that is not a number, or a count beyond its table is refused as a damaged file before any arithmetic is done
 // with it; values at the edge of the ranges still read; the pallet-file reader holds its boards to the same units.
-// And the inputs that fuzzing found, kept in tests/data/editor_model/.
+// And the inputs that fuzzing found, kept in tests/data/editor_model/, among them loads whose save did not read back
+// with every box in its place.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,8 @@ TEST_F(LoadFileHostile, AValueBeyondItsRangeIsRefusedAsDamaged) {
         {"an inner-type length of 1e20 mm", header_float(kFirstType + 137, 1e20f)},
         {"an inner-type width that is no number", header_float(kFirstType + 141, kNaN)},
         {"an inner-type height of -3e7 mm", header_float(kFirstType + 145, -3e7f)},
+        {"an inner-type height of -0.04 mm", header_float(kFirstType + 145, -0.04f)},
+        {"an inner-type length of -1 mm", header_float(kFirstType + 137, -1)},
         {"a box x near the 32-bit limit", box_int(8, 2147483000)},
         {"a box y just beyond the range", box_int(12, kMaxFileUnits + 1)},
         {"a box z just below the range", box_int(16, -kMaxFileUnits - 1)},
@@ -201,4 +206,145 @@ TEST_F(LoadFileHostile, ALoadWhoseBoxesAreAllDroppedSavesAndReadsBackEmpty) {
     ASSERT_TRUE(back);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(back->layers[1]->blocks.empty());
+}
+
+namespace {
+
+// The boxes of a saved load file, each as its inner type, orientation and place (x, y, z as stored), in no order:
+// what the file holds of a load, whatever its records' order, running numbers and layer numbers.
+std::multiset<std::array<int32_t, 5>> BoxesOf(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const std::size_t first = kFirstType + 248 * std::size_t(ReadShort(p + 1386));
+    std::multiset<std::array<int32_t, 5>> boxes;
+    for (int i = 0; i < ReadShort(p + 52); ++i) {
+        const BoxRecord r = DecodeBoxRecord(p + first + 20 * std::size_t(i));
+        boxes.insert({r.inner_type, r.orientation, r.x, r.y, r.z});
+    }
+    return boxes;
+}
+
+// The header and the inner-type records of a saved load file.
+std::string HeaderOf(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    return bytes.substr(0, kFirstType + 248 * std::size_t(ReadShort(p + 1386)));
+}
+
+}  // namespace
+
+// A load read, saved, read back and saved again: the second save holds every box of the first in its place.
+class LoadFileReadBack : public LoadFileHostile {
+protected:
+    struct Cycle {
+        std::unique_ptr<CLoadModel> first, second;
+        std::string saved1, saved2;
+    };
+
+    Cycle ReadSaveReadSave(const std::string& bytes) {
+        Cycle c;
+        std::vector<std::string> messages;
+        c.first = Read(bytes, &messages);
+        EXPECT_TRUE(c.first);
+        if (!c.first) return c;
+        const std::string path = dir_ / "loads/SAVED.L01";
+        dovo::ui::RecordingHost host;
+        dovo::ui::ScopedHost scope(host);
+        EXPECT_TRUE(SaveLoadFile(*c.first, path));
+        c.saved1 = dovo::test_support::ReadAll(path);
+        c.second = Read(c.saved1, &messages);
+        EXPECT_TRUE(c.second);
+        if (!c.second) return c;
+        EXPECT_TRUE(SaveLoadFile(*c.second, path));
+        c.saved2 = dovo::test_support::ReadAll(path);
+        return c;
+    }
+};
+
+// Inputs that fuzzing found whose save did not read back as the load that was saved.
+TEST_F(LoadFileReadBack, FoundLoadsKeepEveryBoxInItsPlace) {
+    struct Case {
+        const char* name;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"flat_boxes.L02",
+         "a layered load with a layer of boxes without height (an orientation code outside the table): the next read "
+         "cannot tell that layer from the one above it and joins them, every box staying where it was"},
+        {"no_type_digit.L03",
+         "a load type code without the type digit, so read without column building: the save wrote the digit, and "
+         "the next read stacked its columns and closed their gaps"},
+        {"column_order.L03",
+         "overlapping boxes leave the painter's order unsettled with an upper box of a column listed first: the next "
+         "read stacked that column in list order and changed the places of its boxes"},
+        {"sizeless_floor_box.L03",
+         "boxes without size on the floor: the next read stacked columns on them, which gave the boxes above an "
+         "empty footprint and a floor at their height of 0"},
+    };
+    for (const Case& c : cases) {
+        const Cycle cycle =
+            ReadSaveReadSave(dovo::test_support::ReadAll(std::string(DOVO_TEST_DATA_DIR) + "/editor_model/" + c.name));
+        ASSERT_TRUE(cycle.second) << c.name;
+        EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(cycle.saved1)) << c.name << ": " << c.what;
+        EXPECT_TRUE(HeaderOf(cycle.saved2) == HeaderOf(cycle.saved1)) << c.name << ": " << c.what;
+    }
+}
+
+// flat_boxes.L02 reads as four load layers, the third of boxes without height. Its save writes the fourth layer's
+// boxes at the height of the third (which adds none), so the next read makes one layer of the two: only the
+// grouping differs, which the file does not hold.
+TEST_F(LoadFileReadBack, ALayerOfBoxesWithoutHeightJoinsTheLayerAbove) {
+    const Cycle cycle =
+        ReadSaveReadSave(dovo::test_support::ReadAll(std::string(DOVO_TEST_DATA_DIR) + "/editor_model/flat_boxes.L02"));
+    ASSERT_TRUE(cycle.second);
+    EXPECT_EQ(cycle.first->layers.size(), 5u);
+    EXPECT_EQ(cycle.second->layers.size(), 4u);
+    EXPECT_EQ(cycle.first->CountLoadBoxes(), cycle.second->CountLoadBoxes());
+    EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(cycle.saved1));
+}
+
+// A load type code without the digit: the read builds no columns, so a box above a gap stays where it is, and the
+// save keeps the file without the digit (the code still gives the load type), so the next read leaves it there too.
+TEST_F(LoadFileReadBack, ALoadWithoutTheTypeDigitKeepsItsGaps) {
+    LoadFileBuilder b;
+    b.types = {TypeSpec{}};
+    b.type_code = "LSU";
+    b.type_digit = ' ';
+    b.boxes = {{1, 1, 0, 0, 0}, {1, 1, 0, 0, 40000}};  // 200 mm boxes, the second one 200 mm above the first
+    const Cycle cycle = ReadSaveReadSave(b.Bytes());
+    ASSERT_TRUE(cycle.second);
+    EXPECT_EQ(cycle.first->header.load_type, kLoadTypeUnit);
+    EXPECT_EQ(cycle.saved1[49], ' ');
+    EXPECT_TRUE(BoxesOf(cycle.saved1) == BoxesOf(b.Bytes()));
+    EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(b.Bytes()));
+    // With the digit, the read stacks the column: the upper box comes down onto the lower one, as it always did.
+    b.type_digit = '3';
+    const Cycle stacked = ReadSaveReadSave(b.Bytes());
+    ASSERT_TRUE(stacked.second);
+    EXPECT_EQ(stacked.saved1[49], '3');
+    EXPECT_EQ(BoxesOf(stacked.saved1), (std::multiset<std::array<int32_t, 5>>{{1, 1, 0, 0, 0}, {1, 1, 0, 0, 20000}}));
+}
+
+// A box whose orientation code names no row of the table has no size: standing on the floor it carries no column,
+// so the box at its place above it keeps its height instead of dropping to the floor.
+TEST_F(LoadFileReadBack, BoxesWithoutSizeCarryNoColumn) {
+    LoadFileBuilder b;
+    b.types = {TypeSpec{}};
+    b.boxes = {{1, 0, 0, 0, 0}, {1, 1, 0, 0, 20000}, {1, 1, 40000, 0, 0}, {1, 1, 40000, 0, 30000}};
+    const Cycle cycle = ReadSaveReadSave(b.Bytes());
+    ASSERT_TRUE(cycle.second);
+    int32_t lowest_above_sizeless = -1;
+    for (const auto& block : cycle.first->layers[1]->blocks)
+        if (block->x == 0 && block->orientation == 1) lowest_above_sizeless = block->z;
+    EXPECT_EQ(lowest_above_sizeless, 20000);
+    // The column on the box with a size is still stacked: its upper box comes down onto it.
+    EXPECT_EQ(BoxesOf(cycle.saved1),
+              (std::multiset<std::array<int32_t, 5>>{
+                  {1, 0, 0, 0, 0}, {1, 1, 0, 0, 20000}, {1, 1, 40000, 0, 0}, {1, 1, 40000, 0, 20000}}));
+    EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(cycle.saved1));
+}
+
+// A box of negative size is refused as a damaged file: such a layer tops out below its own floor.
+TEST_F(LoadFileHostile, AFoundLoadWithBoxesOfNegativeHeightIsRefused) {
+    std::vector<std::string> messages;
+    EXPECT_FALSE(ReadFinding("negative_height.L02", &messages));
+    EXPECT_EQ(messages, std::vector<std::string>{"Archive Error:: 7"});
 }

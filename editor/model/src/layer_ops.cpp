@@ -293,9 +293,13 @@ void CLoadModel::ColumnsToMin() {
 // its type).
 void BuildModelColumns(CLoadModel& m, BlockList& list) {
     const int64_t tolerance = m.header.iscale;
+    // A box without a size along some axis (an inner type with a size of 0, or an orientation code outside the
+    // table) neither carries a column nor is stacked: it would hand its empty footprint to the boxes above it or
+    // take a floor box's footprint that it does not have, and every read would move it, or them, again.
+    const auto sized = [](const CBoxBlock& b) { return b.x1 != b.x0 && b.y1 != b.y0 && b.z1 != b.z0; };
     std::vector<CBoxBlock*> floor;
     for (auto& b : list)
-        if (b->z0 == 0) floor.push_back(b.get());
+        if (b->z0 == 0 && sized(*b)) floor.push_back(b.get());
     // Each pass repairs every pair it finds; a repair can make a new near overlap, so passes repeat, at most once
     // per floor box.
     for (std::size_t pass = 0; pass <= floor.size(); ++pass) {
@@ -341,7 +345,8 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
         std::size_t operator()(const XY& k) const { return std::hash<int64_t>()((int64_t(k.x) << 32) ^ uint32_t(k.y)); }
     };
     std::unordered_map<XY, std::vector<CBoxBlock*>, XYHash> at_origin;
-    for (auto& b : list) at_origin[{b->x, b->y}].push_back(b.get());
+    for (auto& b : list)
+        if (sized(*b)) at_origin[{b->x, b->y}].push_back(b.get());
     for (CBoxBlock* f : floor) {
         int64_t height = f->z1;
         for (CBoxBlock* b : at_origin[{f->x, f->y}]) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
+#include <tuple>
 #include <vector>
 
 #include "dovo/editor_model/text_support.hpp"
@@ -170,14 +172,19 @@ void CLoadModel::DecodeUnits() {
     if (g_metric_override) header.english = false;
 }
 
+namespace {
+bool IsTypeDigit(uint8_t c) { return c >= '1' && c <= '4'; }
+// The digits whose loads a read builds into columns.
+bool BuildsColumns(char digit) { return digit == '1' || digit == '3' || digit == '4'; }
+}  // namespace
+
 void CLoadModel::DecodeLoadType() {
     static const char* const kCodes[] = {"DPC", "DPL", "LSU", "LSC"};
     const uint8_t* h = image.header.data();
     header.load_type = 0;
     for (int i = 0; i < 4; ++i)
         if (std::memcmp(h + kHTypeCode, kCodes[i], 3) == 0) header.load_type = i + 1;
-    const char digit = char(h[kHTypeDigit]);
-    if (digit >= '1' && digit <= '4') header.load_type = digit - '0';
+    if (IsTypeDigit(h[kHTypeDigit])) header.load_type = h[kHTypeDigit] - '0';
     header.outer_kind = ReadShort(h + kHOuterKind);
 }
 
@@ -219,9 +226,14 @@ void RequireHeaderRanges(const CLoadModel& m) {
     for (int offset : kHeaderUnitMeasures) RequireUnitsOf(m, ReadFloat(m.image.header.data() + offset));
 }
 
-// An inner type's length, width and height.
+// An inner type's length, width and height: a box has no negative size. A stack of boxes of negative height would
+// top out below its layer's floor, and the layers of a load are found and written back from their tops.
 void RequireInnerTypeRanges(const CLoadModel& m, const CInnerType::Record& record) {
-    for (int offset : {137, 141, 145}) RequireUnitsOf(m, ReadFloat(record.data() + offset));
+    for (int offset : {137, 141, 145}) {
+        const float mm = ReadFloat(record.data() + offset);
+        RequireUnitsOf(m, mm);
+        if (mm < 0) RefuseAsDamaged();
+    }
 }
 
 // The counts and the four axle positions and two zone ends, all of which the reader converts.
@@ -433,8 +445,7 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     m.RefreshViewTerms();
     BindLayers(m);
     // 9.
-    const char digit = char(m.image.header[kHTypeDigit]);
-    if (digit == '1' || digit == '3' || digit == '4') m.BuildColumns(m.layers[1]->blocks);
+    if (BuildsColumns(char(m.image.header[kHTypeDigit]))) m.BuildColumns(m.layers[1]->blocks);
     // 10.
     if (m.header.load_type == kLoadTypeLayers) {
         m.SplitIntoLayers();
@@ -483,13 +494,33 @@ void WriteStamp(CLoadModel& m) {
     std::memcpy(m.image.header.data() + kHStamp, stamp.data(), 8);
 }
 
+// A read that builds columns stacks the boxes at a floor box's place in the order of their records. The painter's
+// order lists a column bottom up once its sort has settled, but where the sort stops early (boxes that overlap) an
+// upper box may come first, and the next read would stack the column in another order: its boxes would change
+// places. So the records of each place (x, y) take that place's records in rising z, keeping the positions in the
+// file the place's records had: a list in settled order is written as it stands.
+void ListColumnsBottomUp(std::vector<BoxRecord>& records) {
+    const auto by_place = [&records](uint32_t a, uint32_t b) {
+        return std::tie(records[a].x, records[a].y) < std::tie(records[b].x, records[b].y);
+    };
+    std::vector<uint32_t> positions(records.size());
+    std::iota(positions.begin(), positions.end(), 0u);
+    std::vector<uint32_t> boxes = positions;
+    std::stable_sort(positions.begin(), positions.end(), by_place);
+    std::stable_sort(boxes.begin(), boxes.end(), [&records](uint32_t a, uint32_t b) {
+        return std::tie(records[a].x, records[a].y, records[a].z) < std::tie(records[b].x, records[b].y, records[b].z);
+    });
+    std::vector<BoxRecord> ordered(records.size());
+    for (std::size_t k = 0; k < records.size(); ++k) ordered[positions[k]] = records[boxes[k]];
+    records = std::move(ordered);
+}
+
 void WriteBoxes(CLoadModel& m, CArchive& ar) {
     const int32_t dx = m.header.overhang_length < 0 ? m.header.overhang_length : 0;
     const int32_t dy = m.header.overhang_width < 0 ? m.header.overhang_width : 0;
-    int32_t number = 0;
     int32_t base = 0;  // tops of the load layers written before
-    std::vector<uint8_t> bytes;
-    bytes.reserve(std::size_t(m.CountLoadBoxes()) * kBoxRecordSize);
+    std::vector<BoxRecord> records;
+    records.reserve(std::size_t(m.CountLoadBoxes()));
     for (std::size_t l = 1; l < m.layers.size(); ++l) {
         int64_t layer_top = 0;
         for (const auto& b : m.layers[l]->blocks) {
@@ -501,7 +532,6 @@ void WriteBoxes(CLoadModel& m, CArchive& ar) {
                 for (int64_t j = 0; j < ny; ++j)
                     for (int64_t k = 0; k < nz; ++k) {
                         BoxRecord r;
-                        r.number = int16_t(++number);
                         r.inner_type = type_number;
                         r.layer = int16_t(l);
                         r.orientation = int16_t(b->orientation);
@@ -509,12 +539,16 @@ void WriteBoxes(CLoadModel& m, CArchive& ar) {
                         r.y = int32_t(b->y + j * sy / ny + dy);
                         r.z = int32_t(b->z + k * sz / nz + base);
                         layer_top = std::max<int64_t>(layer_top, b->z + (k + 1) * sz / nz);
-                        uint8_t record[kBoxRecordSize];
-                        EncodeBoxRecord(r, record);
-                        bytes.insert(bytes.end(), record, record + kBoxRecordSize);
+                        records.push_back(r);
                     }
         }
         base += int32_t(layer_top);
+    }
+    if (BuildsColumns(char(m.image.header[kHTypeDigit]))) ListColumnsBottomUp(records);
+    std::vector<uint8_t> bytes(records.size() * kBoxRecordSize);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].number = int16_t(i + 1);
+        EncodeBoxRecord(records[i], bytes.data() + i * kBoxRecordSize);
     }
     ar.Write(bytes.data(), bytes.size());
 }
@@ -544,7 +578,9 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
     WriteShort(m.image.header.data() + kHLoadNumber, int16_t(m.header.load_number));
     // 5.
     if (!m.nested) {
-        if (m.header.load_type >= 1 && m.header.load_type <= 4)
+        // A file without the digit was read without column building; a digit written now would have the next read
+        // build columns and move its boxes, so such a file keeps none (the code at 44 still gives the load type).
+        if (m.header.load_type >= 1 && m.header.load_type <= 4 && IsTypeDigit(m.image.header[kHTypeDigit]))
             m.image.header[kHTypeDigit] = uint8_t('0' + m.header.load_type);
         WriteStamp(m);
     }

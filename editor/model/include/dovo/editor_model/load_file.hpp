@@ -91,7 +91,7 @@ inline constexpr int kMaxBoxes = 32767;     // the header's box count is a short
 // - every size, position and distance the reader turns into units (the header's outer, overhang, reference and
 //   limit measures, the inner types' sizes, the box records' coordinates, the axle positions and zone ends): a
 //   number whose units lie within +-kMaxFileUnits (six of them add up within 32 bits, and the longest sum the editor
-//   makes of them, a box's position seen from the far corner, adds no more);
+//   makes of them, a box's position seen from the far corner, adds no more); an inner type's sizes are not negative;
 // - the counts: inner types and boxes 0 or more (they are shorts), axles 0 to 4, zones 0 to 3.
 // The pallet-file reader holds its boards to the same units; a pallet beyond them is not read (the outer then comes
 // from the header sizes).
