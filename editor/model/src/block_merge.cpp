@@ -20,6 +20,7 @@ namespace {
 
 using Key = std::array<int64_t, 8>;
 
+// A key's hash, never 0 (0 marks a free slot).
 uint64_t HashKey(const Key& key) {
     uint64_t h = 1469598103934665603ull;
     for (int64_t v : key) {
@@ -27,40 +28,42 @@ uint64_t HashKey(const Key& key) {
         h *= 1099511628211ull;
         h ^= h >> 31;
     }
-    return h;
+    return h | 1;
 }
 
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
-// List positions per key, ascending: an open-addressing table of keys, each holding a chain of its positions in
-// the order they were added (ascending). Built once per walk with one allocation per array; a merged block is not
-// taken out of its chains, the walk skips positions whose block has left the list.
+// List positions per key, ascending: an open-addressing table of key hashes, each holding a chain of its positions in
+// the order they were added (ascending). Keys are kept only as their hashes: two keys that share one share a chain,
+// which only offers the walk a block that is no partner (its merge then declines it) and never hides one. A merged
+// block is not taken out of its chains, the walk skips positions whose block has left the list. The storage is kept
+// from one walk to the next.
 class PositionIndex {
 public:
-    explicit PositionIndex(std::size_t entries) {
+    void Reset(std::size_t entries) {
         std::size_t capacity = 16;
         while (capacity < 2 * entries) capacity *= 2;
-        slots_.resize(capacity);
+        slots_.assign(capacity, Slot{});
         mask_ = capacity - 1;
+        chain_.clear();
         chain_.reserve(entries);
     }
-    void Add(const Key& key, uint32_t position) {
-        Slot& slot = Find(key);
+    void Add(uint64_t hash, uint32_t position) {
+        Slot& slot = Find(hash);
         const uint32_t entry = uint32_t(chain_.size());
         chain_.push_back({position, kNone});
-        if (!slot.used) {
-            slot.used = true;
-            slot.key = key;
+        if (slot.hash == 0) {
+            slot.hash = hash;
             slot.head = entry;
         } else {
             chain_[slot.tail].next = entry;
         }
         slot.tail = entry;
     }
-    // The first position after `after` under the key whose block is still in the list, or kNone.
-    uint32_t FirstAfter(const Key& key, uint32_t after, const BlockList& list) const {
-        const Slot& slot = const_cast<PositionIndex*>(this)->Find(key);
-        if (!slot.used) return kNone;
+    // The first position after `after` under the hash whose block is still in the list, or kNone.
+    uint32_t FirstAfter(uint64_t hash, uint32_t after, const BlockList& list) const {
+        const Slot& slot = Find(hash);
+        if (slot.hash == 0) return kNone;
         for (uint32_t e = slot.head; e != kNone; e = chain_[e].next) {
             const uint32_t pos = chain_[e].position;
             if (pos > after && list[pos] != nullptr) return pos;
@@ -70,16 +73,18 @@ public:
 
 private:
     struct Slot {
-        Key key{};
+        uint64_t hash = 0;
         uint32_t head = kNone, tail = kNone;
-        bool used = false;
     };
     struct Entry {
         uint32_t position, next;
     };
-    Slot& Find(const Key& key) {
-        for (std::size_t i = HashKey(key) & mask_;; i = (i + 1) & mask_)
-            if (!slots_[i].used || slots_[i].key == key) return slots_[i];
+    Slot& Find(uint64_t hash) { return slots_[Probe(hash)]; }
+    const Slot& Find(uint64_t hash) const { return slots_[Probe(hash)]; }
+    std::size_t Probe(uint64_t hash) const {
+        std::size_t i = hash & mask_;
+        while (slots_[i].hash != 0 && slots_[i].hash != hash) i = (i + 1) & mask_;
+        return i;
     }
     std::vector<Slot> slots_;
     std::vector<Entry> chain_;
@@ -101,14 +106,15 @@ struct MergeRule {
 // One walk over the list. Each block p (not the excluded one) takes in the later blocks the rule merges into it, in
 // list order, each scan continuing after the block it took in; with repeat_per_block p scans again from its own
 // place until a scan takes in nothing. Taken blocks leave the list and are deleted. Returns whether any merged.
-bool MergeWalk(BlockList& list, const CBoxBlock* excluded, const MergeRule& rule, bool repeat_per_block) {
+bool MergeWalk(BlockList& list, const CBoxBlock* excluded, const MergeRule& rule, bool repeat_per_block,
+               PositionIndex& index) {
     const uint32_t n = uint32_t(list.size());
-    PositionIndex index(std::size_t(n) * std::size_t(rule.key_count));
+    index.Reset(std::size_t(n) * std::size_t(rule.key_count));
     std::array<Key, 6> keys;
     for (uint32_t pos = 0; pos < n; ++pos) {
         if (list[pos].get() == excluded) continue;
         rule.partner_keys(*list[pos], keys.data());
-        for (int k = 0; k < rule.key_count; ++k) index.Add(keys[std::size_t(k)], pos);
+        for (int k = 0; k < rule.key_count; ++k) index.Add(HashKey(keys[std::size_t(k)]), pos);
     }
     bool any = false;
     for (uint32_t i = 0; i < n; ++i) {
@@ -117,10 +123,21 @@ bool MergeWalk(BlockList& list, const CBoxBlock* excluded, const MergeRule& rule
         uint32_t cursor = i;
         bool merged_in_scan = false;
         for (;;) {
+            // The block right after the cursor first: a file lists the boxes of a block one after another, so it is
+            // often the partner, found without the index. One that declines is passed by, as the scan would.
+            const uint32_t near = cursor + 1;
+            if (near < n && list[near] != nullptr && list[near].get() != excluded) {
+                cursor = near;
+                if (rule.merge(*p, *list[near])) {
+                    list[near].reset();
+                    merged_in_scan = any = true;
+                    continue;
+                }
+            }
             rule.lookup_keys(*p, keys.data());
             uint32_t next = kNone;
             for (int k = 0; k < rule.key_count; ++k)
-                next = std::min(next, index.FirstAfter(keys[std::size_t(k)], cursor, list));
+                next = std::min(next, index.FirstAfter(HashKey(keys[std::size_t(k)]), cursor, list));
             if (next == kNone) {
                 if (repeat_per_block && merged_in_scan) {
                     cursor = i;
@@ -251,11 +268,18 @@ constexpr MergeRule kWidthRule{2, WidthPartnerKeys, WidthLookupKeys, MergeWidth}
 }  // namespace
 
 void MergeListBlocks(BlockList& list, const CBoxBlock* excluded) {
-    while (MergeWalk(list, excluded, kAnyRule, false)) {}
+    PositionIndex index;
+    while (MergeWalk(list, excluded, kAnyRule, false, index)) {}
 }
 
-void MergeListStacked(BlockList& list) { MergeWalk(list, nullptr, kStackedRule, true); }
+void MergeListStacked(BlockList& list) {
+    PositionIndex index;
+    MergeWalk(list, nullptr, kStackedRule, true, index);
+}
 
-void MergeListAlongWidth(BlockList& list) { MergeWalk(list, nullptr, kWidthRule, true); }
+void MergeListAlongWidth(BlockList& list) {
+    PositionIndex index;
+    MergeWalk(list, nullptr, kWidthRule, true, index);
+}
 
 }  // namespace dovo::editor

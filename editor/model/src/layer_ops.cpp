@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <numeric>
+#include <tuple>
 #include <vector>
 
 #include "dovo/editor_model/load_model.hpp"
@@ -303,21 +304,21 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
     // Each pass repairs every pair it finds; a repair can make a new near overlap, so passes repeat, at most once
     // per floor box.
     for (std::size_t pass = 0; pass <= floor.size(); ++pass) {
-        std::vector<CBoxBlock*> by_x = floor;
+        // Floor boxes by rank in the list, ordered by x0.
+        std::vector<std::size_t> by_x(floor.size());
+        std::iota(by_x.begin(), by_x.end(), std::size_t(0));
         std::stable_sort(by_x.begin(), by_x.end(),
-                         [](const CBoxBlock* a, const CBoxBlock* b) { return a->x0 < b->x0; });
+                         [&floor](std::size_t a, std::size_t b) { return floor[a]->x0 < floor[b]->x0; });
         int64_t longest = 0;
         for (const CBoxBlock* b : floor) longest = std::max<int64_t>(longest, int64_t(b->x1) - b->x0);
-        std::unordered_map<const CBoxBlock*, std::size_t> rank;
-        for (std::size_t i = 0; i < floor.size(); ++i) rank[floor[i]] = i;
         bool changed = false;
         for (std::size_t i = 0; i < floor.size(); ++i) {
             CBoxBlock* p = floor[i];
             auto it = std::lower_bound(by_x.begin(), by_x.end(), int64_t(p->x0) - longest,
-                                       [](const CBoxBlock* b, int64_t v) { return b->x0 < v; });
-            for (; it != by_x.end() && (*it)->x0 < p->x1; ++it) {
-                CBoxBlock* q = *it;
-                if (rank[q] <= i || !CBoxBlock::FootprintOverlaps(*p, *q)) continue;
+                                       [&floor](std::size_t b, int64_t v) { return floor[b]->x0 < v; });
+            for (; it != by_x.end() && floor[*it]->x0 < p->x1; ++it) {
+                CBoxBlock* q = floor[*it];
+                if (*it <= i || !CBoxBlock::FootprintOverlaps(*p, *q)) continue;
                 const int64_t pw = int64_t(p->x1) - p->x0, qw = int64_t(q->x1) - q->x0;
                 const int64_t pd = int64_t(p->y1) - p->y0, qd = int64_t(q->y1) - q->y0;
                 if (p->x0 + tolerance >= q->x1) {
@@ -336,20 +337,21 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
         }
         if (!changed) break;
     }
-    // Stacks: the blocks at a floor box's origin (x, y) with another origin z, in list order.
-    struct XY {
-        int32_t x, y;
-        bool operator==(const XY&) const = default;
-    };
-    struct XYHash {
-        std::size_t operator()(const XY& k) const { return std::hash<int64_t>()((int64_t(k.x) << 32) ^ uint32_t(k.y)); }
-    };
-    std::unordered_map<XY, std::vector<CBoxBlock*>, XYHash> at_origin;
+    // Stacks: the blocks at a floor box's origin (x, y) with another origin z, in list order. The blocks that take
+    // part, ordered by origin and, within one origin, by their place in the list.
+    std::vector<CBoxBlock*> by_origin;
+    by_origin.reserve(list.size());
     for (auto& b : list)
-        if (sized(*b)) at_origin[{b->x, b->y}].push_back(b.get());
+        if (sized(*b)) by_origin.push_back(b.get());
+    const auto origin_less = [](const CBoxBlock* a, const CBoxBlock* b) {
+        return std::tie(a->x, a->y) < std::tie(b->x, b->y);
+    };
+    std::stable_sort(by_origin.begin(), by_origin.end(), origin_less);
     for (CBoxBlock* f : floor) {
         int64_t height = f->z1;
-        for (CBoxBlock* b : at_origin[{f->x, f->y}]) {
+        const auto [first, last] = std::equal_range(by_origin.begin(), by_origin.end(), f, origin_less);
+        for (auto it = first; it != last; ++it) {
+            CBoxBlock* b = *it;
             if (b->z == f->z) continue;
             const int64_t ez = int64_t(m.OrientationDims(*b, b->orientation, m.view.corner).extent_z) * b->nz;
             b->x0 = f->x0, b->x1 = f->x1, b->y0 = f->y0, b->y1 = f->y1;

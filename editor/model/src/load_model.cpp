@@ -384,50 +384,66 @@ private:
 };
 
 // The later places of the list in a segment tree of the largest x1 and y1 and the smallest z0 under each node, so
-// the first place from a given one whose block an earlier block changes places with is found by walking down only
-// into nodes that may hold one.
+// the first place from a given one whose block an earlier block changes places with is found by looking only into
+// nodes that may hold one. A search starts at the leaf of its first place and climbs only as far as it must: the next
+// exchange of a pass usually lies a row or so further on, and the search then costs a few nodes, not the tree's
+// height twice over.
 class PlaceTree {
 public:
     explicit PlaceTree(const BlockList& list) {
         while (width_ < list.size()) width_ *= 2;
-        x1_.assign(2 * width_, INT32_MIN);
-        y1_.assign(2 * width_, INT32_MIN);
-        z0_.assign(2 * width_, INT32_MAX);
+        nodes_.assign(2 * width_, Node{INT32_MIN, INT32_MIN, INT32_MAX});
         for (std::size_t i = 0; i < list.size(); ++i) Put(i, *list[i]);
         for (std::size_t n = width_ - 1; n >= 1; --n) Pull(n);
     }
-    void Set(std::size_t place, const CBoxBlock& b) {
-        Put(place, b);
-        for (std::size_t n = (place + width_) / 2; n >= 1; n /= 2) Pull(n);
+    // A leaf's new block; the nodes above it follow at the next Refresh.
+    void Put(std::size_t place, const CBoxBlock& b) { nodes_[place + width_] = Node{b.x1, b.y1, b.z0}; }
+    // Brings the nodes above the given leaves (in rising order) up to date, each node once; empties the list.
+    void Refresh(std::vector<std::size_t>& places) {
+        for (std::size_t& p : places) p += width_;
+        while (!places.empty() && places.front() > 1) {
+            std::size_t parents = 0;
+            for (std::size_t p : places)
+                if (parents == 0 || places[parents - 1] != p / 2) places[parents++] = p / 2;
+            places.resize(parents);
+            for (std::size_t n : places) Pull(n);
+        }
+        places.clear();
     }
     // The first place >= from whose block p changes places with; -1 when none. `visits` counts the nodes looked at.
     long First(std::size_t from, const CBoxBlock& p, std::size_t& visits) const {
-        return First(1, 0, width_, from, p, visits);
+        if (from >= width_) return -1;
+        std::size_t n = from + width_;
+        for (;;) {
+            ++visits;
+            if (MayHold(n, p)) {
+                if (n >= width_) return long(n - width_);
+                n = 2 * n;  // the left half first
+                continue;
+            }
+            // On to the next node to the right: up while this one is a right child, then across.
+            for (; n & 1; n /= 2)
+                if (n == 1) return -1;
+            ++n;
+        }
     }
 
 private:
-    void Put(std::size_t place, const CBoxBlock& b) {
-        x1_[place + width_] = b.x1;
-        y1_[place + width_] = b.y1;
-        z0_[place + width_] = b.z0;
+    struct Node {
+        int32_t x1, y1, z0;
+    };
+    bool MayHold(std::size_t n, const CBoxBlock& p) const {
+        const Node& d = nodes_[n];
+        return p.x0 < d.x1 && p.y0 < d.y1 && d.z0 < p.z1;
     }
     void Pull(std::size_t n) {
-        x1_[n] = std::max(x1_[2 * n], x1_[2 * n + 1]);
-        y1_[n] = std::max(y1_[2 * n], y1_[2 * n + 1]);
-        z0_[n] = std::min(z0_[2 * n], z0_[2 * n + 1]);
-    }
-    long First(std::size_t n, std::size_t lo, std::size_t hi, std::size_t from, const CBoxBlock& p,
-               std::size_t& visits) const {
-        ++visits;
-        if (hi <= from || x1_[n] <= p.x0 || y1_[n] <= p.y0 || z0_[n] >= p.z1) return -1;
-        if (hi - lo == 1) return long(lo);
-        const std::size_t mid = (lo + hi) / 2;
-        const long left = First(2 * n, lo, mid, from, p, visits);
-        return left >= 0 ? left : First(2 * n + 1, mid, hi, from, p, visits);
+        const Node& a = nodes_[2 * n];
+        const Node& b = nodes_[2 * n + 1];
+        nodes_[n] = Node{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.z0, b.z0)};
     }
 
     std::size_t width_ = 1;
-    std::vector<int32_t> x1_, y1_, z0_;
+    std::vector<Node> nodes_;
 };
 
 }  // namespace
@@ -438,6 +454,9 @@ private:
 // follows the number of exchanges; should that work pass the cost of the plain comparisons, the pass goes on
 // comparing place by place from where it stands. Either way the order and the count are those of comparing every
 // pair in turn.
+//
+// The exchanges of one place leave blocks at later places behind the search, which only looks further on: the tree
+// takes them in once the place is done.
 int CLoadModel::SortPass(BlockList& list) {
     if (!ExchangeFinder(list).Any()) return 0;
     const std::size_t n = list.size();
@@ -445,15 +464,18 @@ int CLoadModel::SortPass(BlockList& list) {
     std::size_t visits = 0;
     int exchanges = 0;
     PlaceTree tree(list);
+    std::vector<std::size_t> left_behind;
     std::size_t i = 0;
     std::size_t from = 1;
     for (; i < n && visits < budget; ++i, from = i + 1) {
         for (long j; visits < budget && (j = tree.First(from, *list[i], visits)) >= 0;) {
             std::swap(list[i], list[std::size_t(j)]);
-            tree.Set(std::size_t(j), *list[std::size_t(j)]);
+            tree.Put(std::size_t(j), *list[std::size_t(j)]);
+            left_behind.push_back(std::size_t(j));
             ++exchanges;
             from = std::size_t(j) + 1;
         }
+        tree.Refresh(left_behind);
         if (visits >= budget) break;
     }
     // The rest place by place, from the place and the later place reached.
