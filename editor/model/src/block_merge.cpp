@@ -20,7 +20,7 @@ namespace {
 
 using Key = std::array<int64_t, 8>;
 
-// A key's hash, never 0 (0 marks a free slot).
+// A key's hash.
 uint64_t HashKey(const Key& key) {
     uint64_t h = 1469598103934665603ull;
     for (int64_t v : key) {
@@ -28,16 +28,17 @@ uint64_t HashKey(const Key& key) {
         h *= 1099511628211ull;
         h ^= h >> 31;
     }
-    return h | 1;
+    return h;
 }
 
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
-// List positions per key, ascending: an open-addressing table of key hashes, each holding a chain of its positions in
-// the order they were added (ascending). Keys are kept only as their hashes: two keys that share one share a chain,
-// which only offers the walk a block that is no partner (its merge then declines it) and never hides one. A merged
-// block is not taken out of its chains, the walk skips positions whose block has left the list. The storage is kept
-// from one walk to the next.
+// List positions per key, ascending: an open-addressing table of keys, each slot holding a tag of the key's hash and
+// the head of a chain of its positions. Keys are kept only as hashes: two keys that share a slot and tag share a
+// chain, which only offers the walk a block that is no partner (its merge then declines it) and never hides one.
+// Positions are added last first, each to the head of its chain, so every chain runs in rising order. A merged block
+// is not taken out of its chains, the walk skips positions whose block has left the list. The storage is kept from
+// one walk to the next.
 class PositionIndex {
 public:
     void Reset(std::size_t entries) {
@@ -48,23 +49,16 @@ public:
         chain_.clear();
         chain_.reserve(entries);
     }
+    // Positions must come in falling order.
     void Add(uint64_t hash, uint32_t position) {
-        Slot& slot = Find(hash);
-        const uint32_t entry = uint32_t(chain_.size());
-        chain_.push_back({position, kNone});
-        if (slot.hash == 0) {
-            slot.hash = hash;
-            slot.head = entry;
-        } else {
-            chain_[slot.tail].next = entry;
-        }
-        slot.tail = entry;
+        Slot& slot = slots_[Probe(hash)];
+        slot.tag = Tag(hash);
+        chain_.push_back({position, slot.head});
+        slot.head = uint32_t(chain_.size() - 1);
     }
     // The first position after `after` under the hash whose block is still in the list, or kNone.
     uint32_t FirstAfter(uint64_t hash, uint32_t after, const BlockList& list) const {
-        const Slot& slot = Find(hash);
-        if (slot.hash == 0) return kNone;
-        for (uint32_t e = slot.head; e != kNone; e = chain_[e].next) {
+        for (uint32_t e = slots_[Probe(hash)].head; e != kNone; e = chain_[e].next) {
             const uint32_t pos = chain_[e].position;
             if (pos > after && list[pos] != nullptr) return pos;
         }
@@ -73,17 +67,18 @@ public:
 
 private:
     struct Slot {
-        uint64_t hash = 0;
-        uint32_t head = kNone, tail = kNone;
+        uint32_t tag = 0;  // 0: free
+        uint32_t head = kNone;
     };
     struct Entry {
         uint32_t position, next;
     };
-    Slot& Find(uint64_t hash) { return slots_[Probe(hash)]; }
-    const Slot& Find(uint64_t hash) const { return slots_[Probe(hash)]; }
+    static uint32_t Tag(uint64_t hash) { return uint32_t(hash >> 32) | 1; }
+    // The slot of the hash's tag, or the free slot where it goes.
     std::size_t Probe(uint64_t hash) const {
+        const uint32_t tag = Tag(hash);
         std::size_t i = hash & mask_;
-        while (slots_[i].hash != 0 && slots_[i].hash != hash) i = (i + 1) & mask_;
+        while (slots_[i].tag != 0 && slots_[i].tag != tag) i = (i + 1) & mask_;
         return i;
     }
     std::vector<Slot> slots_;
@@ -111,7 +106,7 @@ bool MergeWalk(BlockList& list, const CBoxBlock* excluded, const MergeRule& rule
     const uint32_t n = uint32_t(list.size());
     index.Reset(std::size_t(n) * std::size_t(rule.key_count));
     std::array<Key, 6> keys;
-    for (uint32_t pos = 0; pos < n; ++pos) {
+    for (uint32_t pos = n; pos-- > 0;) {
         if (list[pos].get() == excluded) continue;
         rule.partner_keys(*list[pos], keys.data());
         for (int k = 0; k < rule.key_count; ++k) index.Add(HashKey(keys[std::size_t(k)]), pos);
