@@ -2,14 +2,18 @@
 // load that reads is saved, read again and saved again, and both saves hold the same load. The settings point the
 // pallet outers at the sample pallets and the nested loads at the sample loads, so both readers take part.
 //
-// "The same load": every byte outside the box records is the same, and the boxes are the same set of boxes: each
-// box's inner type, orientation and place, whatever their order, running numbers and layer numbers. The file keeps
-// boxes, not blocks or layers: a read regroups them, and the grouping depends on the order of the records, which a
-// save changes (it writes the painter's order of the blocks, whose sort stops after six passes where boxes overlap).
-// A layered load derives its layers from the heights of its boxes, and boxes without height leave a layer of their
-// own on the first read that the next read cannot tell from the layer above; so the layer numbers, and the pad bits
-// of the layers, are compared only where the boxes keep their layers.
+// "The same load": the same set of boxes (each box's inner type, orientation and place, whatever their order,
+// running numbers and layer numbers) and every other byte the same. The file keeps boxes, not blocks or layers: a
+// read regroups them, and the grouping depends on the order of the records, which a save changes (it writes the
+// painter's order of the blocks, whose sort stops after six passes where boxes overlap). What follows from the
+// grouping is compared only where both reads grouped alike:
+// - the layer numbers and the pad bits of the layers: a layered load derives its layers from the heights of its
+//   boxes, and boxes without height make a layer of their own on the first read that the next read cannot tell from
+//   the layer above;
+// - the statistics a save writes: each block loads the axles as one weight at its centre, and the centre of gravity
+//   takes each block's middle height in whole units.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -32,6 +36,36 @@ struct SavedLoad {
 };
 
 constexpr std::size_t kPadBits = 7;  // where the pad bits begin in the flag record, the first of the trailing records
+constexpr std::size_t kAxles = editor::kFlagRecordSize, kZones = kAxles + editor::kAxleRecordSize;
+
+struct ByteRange {
+    std::size_t from, to;
+};
+// What a save computes from the blocks: the load's size, weight, centre of gravity and volume efficiency in the
+// header; the axle and zone loads (kilograms and pounds) in the trailing records.
+constexpr ByteRange kHeaderStatistics[] = {{74, 78}, {104, 160}};
+constexpr ByteRange kTrailingStatistics[] = {
+    {kAxles + 18, kAxles + 34}, {kAxles + 86, kAxles + 102}, {kZones + 22, kZones + 34}, {kZones + 42, kZones + 54}};
+constexpr ByteRange kPadBitRange[] = {{kPadBits, editor::kFlagRecordSize}};
+
+template <std::size_t N>
+void Clear(std::string& bytes, const ByteRange (&ranges)[N]) {
+    for (const ByteRange& r : ranges)
+        for (std::size_t i = r.from; i < r.to && i < bytes.size(); ++i) bytes[i] = 0;
+}
+
+// The blocks of each load layer, as inner type, orientation, extents and counts, in no order.
+std::vector<std::vector<std::array<int32_t, 11>>> Grouping(const editor::CLoadModel& m) {
+    std::vector<std::vector<std::array<int32_t, 11>>> layers;
+    for (std::size_t l = 1; l < m.layers.size(); ++l) {
+        auto& blocks = layers.emplace_back();
+        for (const auto& b : m.layers[l]->blocks)
+            blocks.push_back({b->inner_type ? b->inner_type->number : -1, b->orientation, b->x0, b->y0, b->z0, b->x1,
+                              b->y1, b->z1, b->nx, b->ny, b->nz});
+        std::sort(blocks.begin(), blocks.end());
+    }
+    return layers;
+}
 
 SavedLoad Split(const std::string& bytes) {
     const auto count = [&bytes](std::size_t at) {
@@ -92,13 +126,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     DOVO_FUZZ_CHECK(second != nullptr, "a saved load reads back");
     DOVO_FUZZ_CHECK(editor::SaveLoadFile(*second, saved2), "a load read back saves again");
     SavedLoad a = Split(dovo::fuzz::ReadWhole(saved1)), b = Split(dovo::fuzz::ReadWhole(saved2));
-    DOVO_FUZZ_CHECK(a.header == b.header, "read -> save -> read -> save keeps the header and the types");
     DOVO_FUZZ_CHECK(a.boxes == b.boxes, "read -> save -> read -> save keeps every box in its place");
     DOVO_FUZZ_CHECK(a.trailing.size() == b.trailing.size(), "both saves have the trailing records");
-    if (a.in_layers != b.in_layers) {
-        for (std::string* t : {&a.trailing, &b.trailing})
-            std::fill(t->begin() + kPadBits, t->begin() + editor::kFlagRecordSize, '\0');
+    if (Grouping(*first) != Grouping(*second)) {
+        Clear(a.header, kHeaderStatistics);
+        Clear(b.header, kHeaderStatistics);
+        Clear(a.trailing, kTrailingStatistics);
+        Clear(b.trailing, kTrailingStatistics);
     }
+    if (a.in_layers != b.in_layers) {
+        Clear(a.trailing, kPadBitRange);
+        Clear(b.trailing, kPadBitRange);
+    }
+    DOVO_FUZZ_CHECK(a.header == b.header, "read -> save -> read -> save keeps the header and the types");
     DOVO_FUZZ_CHECK(a.trailing == b.trailing, "read -> save -> read -> save keeps the trailing records");
     return 0;
 }

@@ -275,6 +275,10 @@ TEST_F(LoadFileReadBack, FoundLoadsKeepEveryBoxInItsPlace) {
         {"column_order.L03",
          "overlapping boxes leave the painter's order unsettled with an upper box of a column listed first: the next "
          "read stacked that column in list order and changed the places of its boxes"},
+        {"axle_grouping.L04",
+         "a truck load whose next read groups its boxes into other blocks (a row of 11 and a box, then a row of 10 "
+         "and two boxes across): the axle loads differ, as each block weighs on the axles at its centre, but every "
+         "box stays where it was"},
         {"sizeless_floor_box.L03",
          "boxes without size on the floor: the next read stacked columns on them, which gave the boxes above an "
          "empty footprint and a floor at their height of 0"},
