@@ -5,6 +5,7 @@
 // with every box in its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -279,6 +280,9 @@ TEST_F(LoadFileReadBack, FoundLoadsKeepEveryBoxInItsPlace) {
          "a truck load whose next read groups its boxes into other blocks (a row of 11 and a box, then a row of 10 "
          "and two boxes across): the axle loads differ, as each block weighs on the axles at its centre, but every "
          "box stays where it was"},
+        {"stacked_footprint.L03",
+         "boxes 160.04 mm wide stacked on floor boxes 160 mm wide took the floor boxes' footprint, merged with "
+         "neighbours they do not touch, and the save spread the merged block at their own width"},
         {"sizeless_floor_box.L03",
          "boxes without size on the floor: the next read stacked columns on them, which gave the boxes above an "
          "empty footprint and a floor at their height of 0"},
@@ -344,6 +348,27 @@ TEST_F(LoadFileReadBack, BoxesWithoutSizeCarryNoColumn) {
               (std::multiset<std::array<int32_t, 5>>{
                   {1, 0, 0, 0, 0}, {1, 1, 0, 0, 20000}, {1, 1, 40000, 0, 0}, {1, 1, 40000, 0, 20000}}));
     EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(cycle.saved1));
+}
+
+// Column building stacks a box on the floor box at its place. A lid 401 mm long on cases 400 mm long keeps its own
+// length: two such lids side by side do not touch, so they stay two blocks and keep their places. Given the cases'
+// footprint they merged into one block of two, which a save wrote 401 mm apart.
+TEST_F(LoadFileReadBack, AStackedBoxKeepsItsOwnFootprint) {
+    LoadFileBuilder b;
+    TypeSpec lid;
+    lid.number = 2;
+    lid.length = 401;
+    b.types = {TypeSpec{}, lid};
+    b.boxes = {{1, 1, 0, 0, 0}, {1, 1, 40000, 0, 0}, {2, 1, 0, 0, 20000}, {2, 1, 40000, 0, 20000}};
+    const Cycle cycle = ReadSaveReadSave(b.Bytes());
+    ASSERT_TRUE(cycle.second);
+    std::vector<std::array<int32_t, 3>> lids;
+    for (const auto& block : cycle.first->layers[1]->blocks)
+        if (block->inner_type->number == 2) lids.push_back({block->x0, block->x1, block->nx});
+    std::sort(lids.begin(), lids.end());
+    EXPECT_EQ(lids, (std::vector<std::array<int32_t, 3>>{{0, 40100, 1}, {40000, 80100, 1}}));
+    EXPECT_TRUE(BoxesOf(cycle.saved1) == BoxesOf(b.Bytes()));
+    EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(b.Bytes()));
 }
 
 // A box of negative size is refused as a damaged file: such a layer tops out below its own floor.

@@ -337,8 +337,11 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
         }
         if (!changed) break;
     }
-    // Stacks: the blocks at a floor box's origin (x, y) with another origin z, in list order. The blocks that take
-    // part, ordered by origin and, within one origin, by their place in the list.
+    // Stacks: the blocks at a floor box's origin (x, y) with another origin z, in list order, each set on the one
+    // below. A block takes the floor box's place (which the repair above may have moved) but keeps its own size: a
+    // box of another footprint given the floor box's would merge with neighbours it does not touch, and the next
+    // recompute, which gives every block its own size again, would then move boxes of that block. The blocks that
+    // take part, ordered by origin and, within one origin, by their place in the list.
     std::vector<CBoxBlock*> by_origin;
     by_origin.reserve(list.size());
     for (auto& b : list)
@@ -354,7 +357,8 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
             CBoxBlock* b = *it;
             if (b->z == f->z) continue;
             const int64_t ez = int64_t(m.OrientationDims(*b, b->orientation, m.view.corner).extent_z) * b->nz;
-            b->x0 = f->x0, b->x1 = f->x1, b->y0 = f->y0, b->y1 = f->y1;
+            const int64_t ex = int64_t(b->x1) - b->x0, ey = int64_t(b->y1) - b->y0;
+            b->x0 = f->x0, b->x1 = ClampToInt32(f->x0 + ex), b->y0 = f->y0, b->y1 = ClampToInt32(f->y0 + ey);
             b->z0 = ClampToInt32(height);
             b->z1 = ClampToInt32(height + ez);
             height += ez;
