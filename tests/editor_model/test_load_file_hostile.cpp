@@ -283,6 +283,9 @@ TEST_F(LoadFileReadBack, FoundLoadsKeepEveryBoxInItsPlace) {
         {"stacked_footprint.L03",
          "boxes 160.04 mm wide stacked on floor boxes 160 mm wide took the floor boxes' footprint, merged with "
          "neighbours they do not touch, and the save spread the merged block at their own width"},
+        {"repaired_floor_box.L03",
+         "a floor box that overlapped its neighbour was moved to the neighbour's end; the boxes above its new place "
+         "were left where they floated, and the next read, finding the floor box there, stacked them onto it"},
         {"sizeless_floor_box.L03",
          "boxes without size on the floor: the next read stacked columns on them, which gave the boxes above an "
          "empty footprint and a floor at their height of 0"},
@@ -369,6 +372,21 @@ TEST_F(LoadFileReadBack, AStackedBoxKeepsItsOwnFootprint) {
     EXPECT_EQ(lids, (std::vector<std::array<int32_t, 3>>{{0, 40100, 1}, {40000, 80100, 1}}));
     EXPECT_TRUE(BoxesOf(cycle.saved1) == BoxesOf(b.Bytes()));
     EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(b.Bytes()));
+}
+
+// Column building moves a floor box that overlaps its neighbour by up to a millimetre to the neighbour's end. A box
+// floating above that new place joins the floor box's stack at once (so the first read settles it), as the next
+// read, which finds the floor box there, would do.
+TEST_F(LoadFileReadBack, BoxesAboveARepairedFloorBoxJoinItsStack) {
+    LoadFileBuilder b;
+    b.types = {TypeSpec{}};
+    // Cases 400 mm long at x = 0 and 399.5 mm (moved to 400 mm); a case 100 mm above the second one's new place.
+    b.boxes = {{1, 1, 0, 0, 0}, {1, 1, 39950, 0, 0}, {1, 1, 40000, 0, 30000}};
+    const Cycle cycle = ReadSaveReadSave(b.Bytes());
+    ASSERT_TRUE(cycle.second);
+    EXPECT_EQ(BoxesOf(cycle.saved1),
+              (std::multiset<std::array<int32_t, 5>>{{1, 1, 0, 0, 0}, {1, 1, 40000, 0, 0}, {1, 1, 40000, 0, 20000}}));
+    EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(cycle.saved1));
 }
 
 // A box of negative size is refused as a damaged file: such a layer tops out below its own floor.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -338,23 +339,44 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
         if (!changed) break;
     }
     // Stacks: the blocks at a floor box's origin (x, y) with another origin z, in list order, each set on the one
-    // below. A block takes the floor box's place (which the repair above may have moved) but keeps its own size: a
-    // box of another footprint given the floor box's would merge with neighbours it does not touch, and the next
-    // recompute, which gives every block its own size again, would then move boxes of that block. The blocks that
-    // take part, ordered by origin and, within one origin, by their place in the list.
-    std::vector<CBoxBlock*> by_origin;
-    by_origin.reserve(list.size());
-    for (auto& b : list)
-        if (sized(*b)) by_origin.push_back(b.get());
-    const auto origin_less = [](const CBoxBlock* a, const CBoxBlock* b) {
-        return std::tie(a->x, a->y) < std::tie(b->x, b->y);
+    // below. A block takes the floor box's place but keeps its own size: a box of another footprint given the floor
+    // box's would merge with neighbours it does not touch, and the next recompute, which gives every block its own
+    // size again, would then move boxes of that block. Where the repair above moved the floor box, the blocks at its
+    // new place join its stack as well (in list order with the others): the next read finds the floor box there and
+    // would stack them then, moving them.
+    struct Placed {
+        CBoxBlock* block;
+        std::size_t rank;  // place in the list
     };
-    std::stable_sort(by_origin.begin(), by_origin.end(), origin_less);
+    std::vector<Placed> by_origin;
+    by_origin.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (sized(*list[i])) by_origin.push_back({list[i].get(), i});
+    const auto place_less = [](const Placed& a, const Placed& b) {
+        return std::tie(a.block->x, a.block->y, a.rank) < std::tie(b.block->x, b.block->y, b.rank);
+    };
+    std::sort(by_origin.begin(), by_origin.end(), place_less);
+    const auto at = [&by_origin](int32_t x, int32_t y) {
+        const auto less = [](const Placed& a, const std::pair<int32_t, int32_t>& v) {
+            return std::tie(a.block->x, a.block->y) < std::tie(v.first, v.second);
+        };
+        const auto first = std::lower_bound(by_origin.begin(), by_origin.end(), std::pair{x, y}, less);
+        auto last = first;
+        while (last != by_origin.end() && last->block->x == x && last->block->y == y) ++last;
+        return std::vector<Placed>(first, last);
+    };
     for (CBoxBlock* f : floor) {
+        std::vector<Placed> stack = at(f->x, f->y);
+        if (f->x0 != f->x || f->y0 != f->y) {
+            const std::vector<Placed> moved_to = at(f->x0, f->y0);
+            std::vector<Placed> both;
+            std::merge(stack.begin(), stack.end(), moved_to.begin(), moved_to.end(), std::back_inserter(both),
+                       [](const Placed& a, const Placed& b) { return a.rank < b.rank; });
+            stack = std::move(both);
+        }
         int64_t height = f->z1;
-        const auto [first, last] = std::equal_range(by_origin.begin(), by_origin.end(), f, origin_less);
-        for (auto it = first; it != last; ++it) {
-            CBoxBlock* b = *it;
+        for (const Placed& p : stack) {
+            CBoxBlock* b = p.block;
             if (b->z == f->z) continue;
             const int64_t ez = int64_t(m.OrientationDims(*b, b->orientation, m.view.corner).extent_z) * b->nz;
             const int64_t ex = int64_t(b->x1) - b->x0, ey = int64_t(b->y1) - b->y0;

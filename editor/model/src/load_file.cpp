@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <numeric>
 #include <tuple>
 #include <vector>
 
@@ -500,19 +499,31 @@ void WriteStamp(CLoadModel& m) {
 // places. So the records of each place (x, y) take that place's records in rising z, keeping the positions in the
 // file the place's records had: a list in settled order is written as it stands.
 void ListColumnsBottomUp(std::vector<BoxRecord>& records) {
-    const auto by_place = [&records](uint32_t a, uint32_t b) {
-        return std::tie(records[a].x, records[a].y) < std::tie(records[b].x, records[b].y);
+    struct Entry {
+        int32_t x, y, z;
+        uint32_t index;
+        bool operator<(const Entry& o) const { return std::tie(x, y, z, index) < std::tie(o.x, o.y, o.z, o.index); }
     };
-    std::vector<uint32_t> positions(records.size());
-    std::iota(positions.begin(), positions.end(), 0u);
-    std::vector<uint32_t> boxes = positions;
-    std::stable_sort(positions.begin(), positions.end(), by_place);
-    std::stable_sort(boxes.begin(), boxes.end(), [&records](uint32_t a, uint32_t b) {
-        return std::tie(records[a].x, records[a].y, records[a].z) < std::tie(records[b].x, records[b].y, records[b].z);
-    });
-    std::vector<BoxRecord> ordered(records.size());
-    for (std::size_t k = 0; k < records.size(); ++k) ordered[positions[k]] = records[boxes[k]];
-    records = std::move(ordered);
+    std::vector<Entry> by_place(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        by_place[i] = Entry{records[i].x, records[i].y, records[i].z, uint32_t(i)};
+    std::sort(by_place.begin(), by_place.end());
+    std::vector<BoxRecord> ordered;
+    std::vector<uint32_t> positions;
+    for (std::size_t first = 0, last; first < by_place.size(); first = last) {
+        bool rising = true;  // the place's records are listed bottom up already
+        for (last = first + 1;
+             last < by_place.size() && by_place[last].x == by_place[first].x && by_place[last].y == by_place[first].y;
+             ++last)
+            rising = rising && by_place[last - 1].index < by_place[last].index;
+        if (rising) continue;
+        if (ordered.empty()) ordered = records;
+        positions.clear();
+        for (std::size_t k = first; k < last; ++k) positions.push_back(by_place[k].index);
+        std::sort(positions.begin(), positions.end());
+        for (std::size_t k = first; k < last; ++k) ordered[positions[k - first]] = records[by_place[k].index];
+    }
+    if (!ordered.empty()) records = std::move(ordered);
 }
 
 void WriteBoxes(CLoadModel& m, CArchive& ar) {
