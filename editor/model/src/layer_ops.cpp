@@ -356,27 +356,29 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
         return std::tie(a.block->x, a.block->y, a.rank) < std::tie(b.block->x, b.block->y, b.rank);
     };
     std::sort(by_origin.begin(), by_origin.end(), place_less);
-    const auto at = [&by_origin](int32_t x, int32_t y) {
+    using Range = std::pair<std::vector<Placed>::const_iterator, std::vector<Placed>::const_iterator>;
+    const auto at = [&by_origin](int32_t x, int32_t y) -> Range {
         const auto less = [](const Placed& a, const std::pair<int32_t, int32_t>& v) {
             return std::tie(a.block->x, a.block->y) < std::tie(v.first, v.second);
         };
-        const auto first = std::lower_bound(by_origin.begin(), by_origin.end(), std::pair{x, y}, less);
+        const auto first = std::lower_bound(by_origin.cbegin(), by_origin.cend(), std::pair{x, y}, less);
         auto last = first;
-        while (last != by_origin.end() && last->block->x == x && last->block->y == y) ++last;
-        return std::vector<Placed>(first, last);
+        while (last != by_origin.cend() && last->block->x == x && last->block->y == y) ++last;
+        return {first, last};
     };
+    std::vector<Placed> both;
     for (CBoxBlock* f : floor) {
-        std::vector<Placed> stack = at(f->x, f->y);
+        Range stack = at(f->x, f->y);
         if (f->x0 != f->x || f->y0 != f->y) {
-            const std::vector<Placed> moved_to = at(f->x0, f->y0);
-            std::vector<Placed> both;
-            std::merge(stack.begin(), stack.end(), moved_to.begin(), moved_to.end(), std::back_inserter(both),
+            const Range moved_to = at(f->x0, f->y0);
+            both.clear();
+            std::merge(stack.first, stack.second, moved_to.first, moved_to.second, std::back_inserter(both),
                        [](const Placed& a, const Placed& b) { return a.rank < b.rank; });
-            stack = std::move(both);
+            stack = {both.cbegin(), both.cend()};
         }
         int64_t height = f->z1;
-        for (const Placed& p : stack) {
-            CBoxBlock* b = p.block;
+        for (auto it = stack.first; it != stack.second; ++it) {
+            CBoxBlock* b = it->block;
             if (b->z == f->z) continue;
             const int64_t ez = int64_t(m.OrientationDims(*b, b->orientation, m.view.corner).extent_z) * b->nz;
             const int64_t ex = int64_t(b->x1) - b->x0, ey = int64_t(b->y1) - b->y0;
