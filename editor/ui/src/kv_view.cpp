@@ -146,7 +146,21 @@ public:
         QCursor::setPos(screen, global);
         return QCursor::pos(screen) == global;
     }
-    void InvalidateOverlay() override { view_.Invalidate(); }
+    // Only where the outline or band lies: each move of a gesture repaints that much.
+    void InvalidateOverlay() override {
+        LayerViewController* c = view_.controller_.get();
+        QRect r;
+        if (c->BandActive()) {
+            const PixelRect band = c->Band();
+            r = QRect(QPoint(band.left, band.top), QPoint(band.right, band.bottom));
+        } else if (const CBoxBlock* block = c->SelectedInLayer()) {
+            const PixelRect s = c->ScreenRect(*block);
+            r = QRect(QPoint(s.left, s.top), QPoint(s.right, s.bottom));
+        }
+        if (!r.isNull()) {
+            view_.InvalidateRect(r.normalized().adjusted(-2, -2, 2, 2));
+        }
+    }
     void SetStatusText(const std::string& text) override { editor::SetStatusText(text); }
     void UpdateAllViews(long hint) override { view_.GetDocument()->UpdateAllViews(nullptr, hint); }
     int StackChoice() const override { return view_.stack_combo_ != nullptr ? view_.stack_combo_->currentIndex() : -1; }
