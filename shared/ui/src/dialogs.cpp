@@ -148,6 +148,11 @@ void RunDialog(dvDialogs& owner, const DialogSpec& spec, const std::string& capt
     form.ChkShow->setChecked(false);
     owner.check_box_checked = false;
 
+    // The button that gives the preset has the focus and is the default: Enter answers as the close box does.
+    QPushButton* preset_button = form.CmdOpn[static_cast<std::size_t>(spec.preset - 1)];
+    preset_button->setDefault(true);
+    preset_button->setFocus();
+
     owner.ReturnCode = spec.preset;
     form.partnerInstance = &owner;
     CenterFormOnScreen(form);
@@ -176,8 +181,9 @@ FrmCheckSolns::FrmCheckSolns(QWidget* parent)
     ImgQn->setObjectName(QStringLiteral("ImgQn"));
     ImgCaution->setObjectName(QStringLiteral("ImgCaution"));
     const int icon_pixels = TwipsToPixels(kIconTwips);
-    ImgQn->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(icon_pixels, icon_pixels));
-    ImgCaution->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon_pixels, icon_pixels));
+    const QSize icon_size(icon_pixels, icon_pixels);
+    ImgQn->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(icon_size, devicePixelRatioF()));
+    ImgCaution->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon_size, devicePixelRatioF()));
 
     lblcWord->setObjectName(QStringLiteral("lblcWord"));
     lblcWord->setTextFormat(Qt::PlainText);  // a file name in the message is never taken for markup
@@ -194,10 +200,10 @@ FrmCheckSolns::FrmCheckSolns(QWidget* parent)
     for (int i = 0; i < kButtonCount; ++i) {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("CmdOpn%1").arg(i));
-        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { PressButton(i); });
         CmdOpn[static_cast<std::size_t>(i)] = button;
     }
+    setTabOrder(CmdOpn[2], ChkShow);  // the buttons first, then the check box
 
     // The design: the layout of the first alert, with a first button left of the other two. Each dialog moves what
     // it uses.

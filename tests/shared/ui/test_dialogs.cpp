@@ -30,9 +30,9 @@ constexpr const char* kBuiltInQuestion =
     "The pallet of this load has restrictions of its own. Do you want to apply them to the load?";
 
 // Every id the dialogs fetch below 8000; the stub dictionary's text n is "T<n>".
-const std::vector<int> kDialogTextIds = {1,    2,    30,   31,   384,  385,  386,  387,  397,  400,  617,  618, 619,
-                                         1246, 1247, 1248, 1249, 1250, 1263, 1264, 1265, 1266, 1267, 1268, 3253,
-                                         3254, 3255, 5188};
+const std::vector<int> kDialogTextIds = {1,    2,    30,   31,   384,  385,  386,  387,  397,  400,
+                                         617,  618,  619,  1246, 1247, 1248, 1249, 1250, 1263, 1264,
+                                         1265, 1266, 1267, 1268, 3253, 3254, 3255, 5188};
 
 // What a person sees on the form while it is open, and the owner's answer at that moment.
 struct Seen {
@@ -40,6 +40,7 @@ struct Seen {
     std::string message;
     bool message_plain = false;        // shown as it stands, never read as markup
     std::vector<std::string> buttons;  // captions of the buttons shown, "" for a hidden one
+    int default_button = -1;           // the one Enter presses
     bool question_icon = false;
     bool caution_icon = false;
     std::string check_caption;
@@ -62,6 +63,9 @@ Seen Look(FrmCheckSolns& form) {
     s.message = Utf8(form.lblcWord->text());
     s.message_plain = form.lblcWord->textFormat() == Qt::PlainText;
     for (QPushButton* b : form.CmdOpn) {
+        if (b->isDefault()) {
+            s.default_button = static_cast<int>(s.buttons.size());
+        }
         const bool shown = !b->isHidden();
         s.buttons.push_back(shown ? Utf8(b->text()) : "");
         s.button_rects.push_back(shown ? std::optional<TwipRect>(form.Twips(*b)) : std::nullopt);
@@ -88,20 +92,25 @@ Seen Look(FrmCheckSolns& form) {
 }
 
 // What the person does once they have looked.
-enum class Act { Button0, Button1, Button2, CloseBox, Escape, Nothing };
+enum class Act { Button0, Button1, Button2, CloseBox, Escape, Enter, Nothing };
 
 void Do(FrmCheckSolns& form, Act act) {
     switch (act) {
-        case Act::Button0: form.CmdOpn[0]->click(); break;
-        case Act::Button1: form.CmdOpn[1]->click(); break;
-        case Act::Button2: form.CmdOpn[2]->click(); break;
-        case Act::CloseBox: form.close(); break;
-        case Act::Escape: {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(&form, &escape);
-            break;
-        }
-        case Act::Nothing: break;
+    case Act::Button0: form.CmdOpn[0]->click(); break;
+    case Act::Button1: form.CmdOpn[1]->click(); break;
+    case Act::Button2: form.CmdOpn[2]->click(); break;
+    case Act::CloseBox: form.close(); break;
+    case Act::Escape: {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&form, &escape);
+        break;
+    }
+    case Act::Enter: {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        break;
+    }
+    case Act::Nothing: break;
     }
 }
 
@@ -270,7 +279,8 @@ TEST_F(DialogsTest, EachDialogShowsItsTextsButtonsAndLayout) {
         EXPECT_EQ(seen.check_rect, c.check_rect);
         EXPECT_TRUE(seen.pixels_follow_twips);
         EXPECT_EQ(seen.return_code_while_open, c.preset);
-        EXPECT_EQ(dialogs.ReturnCode, c.preset);  // the close box leaves the preset
+        EXPECT_EQ(seen.default_button, c.preset - 1);  // Enter gives the preset too
+        EXPECT_EQ(dialogs.ReturnCode, c.preset);       // the close box leaves the preset
         EXPECT_FALSE(dialogs.check_box_checked);
     }
     EXPECT_EQ(host_.ModalNames(), std::vector<std::string>(std::size(cases), "FrmCheckSolns"));
@@ -304,24 +314,16 @@ TEST_F(DialogsTest, EachButtonGivesItsNumberAndClosingWithoutOneLeavesThePreset)
         Act act;
         int expected;
     } cases[] = {
-        {"alert 1, second button", alert1, Act::Button1, 2},
-        {"alert 1, third button", alert1, Act::Button2, 3},
-        {"alert 1, close box", alert1, Act::CloseBox, 3},
-        {"alert 2, first button", alert2, Act::Button0, 1},
-        {"alert 2, second button", alert2, Act::Button1, 2},
-        {"alert 2, third button", alert2, Act::Button2, 3},
-        {"alert 2, Escape", alert2, Act::Escape, 3},
-        {"save, first button", save, Act::Button0, 1},
-        {"save, second button", save, Act::Button1, 2},
-        {"save, third button", save, Act::Button2, 3},
-        {"save, close box", save, Act::CloseBox, 3},
-        {"pnc, first button", pnc, Act::Button0, 1},
-        {"pnc, second button", pnc, Act::Button1, 2},
-        {"pnc, close box", pnc, Act::CloseBox, 1},
-        {"pnc, nobody there", pnc, Act::Nothing, 1},
-        {"pallet, first button", pallet, Act::Button0, 1},
-        {"pallet, second button", pallet, Act::Button1, 2},
-        {"pallet, close box", pallet, Act::CloseBox, 1},
+        {"alert 1, second button", alert1, Act::Button1, 2}, {"alert 1, third button", alert1, Act::Button2, 3},
+        {"alert 1, close box", alert1, Act::CloseBox, 3},    {"alert 2, first button", alert2, Act::Button0, 1},
+        {"alert 2, second button", alert2, Act::Button1, 2}, {"alert 2, third button", alert2, Act::Button2, 3},
+        {"alert 2, Escape", alert2, Act::Escape, 3},         {"alert 2, Enter", alert2, Act::Enter, 3},
+        {"save, first button", save, Act::Button0, 1},       {"save, second button", save, Act::Button1, 2},
+        {"save, third button", save, Act::Button2, 3},       {"save, close box", save, Act::CloseBox, 3},
+        {"pnc, first button", pnc, Act::Button0, 1},         {"pnc, second button", pnc, Act::Button1, 2},
+        {"pnc, close box", pnc, Act::CloseBox, 1},           {"pnc, Enter", pnc, Act::Enter, 1},
+        {"pnc, nobody there", pnc, Act::Nothing, 1},         {"pallet, first button", pallet, Act::Button0, 1},
+        {"pallet, second button", pallet, Act::Button1, 2},  {"pallet, close box", pallet, Act::CloseBox, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
