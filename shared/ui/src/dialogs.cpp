@@ -11,6 +11,7 @@
 // - the check box's state is kept in the owner (dvDialogs::check_box_checked), for the caller to read afterwards.
 #include "dovo/shared/dialogs.hpp"
 
+#include <QApplication>
 #include <QFont>
 #include <QStyle>
 
@@ -37,7 +38,7 @@ constexpr int kButtonCount = 3;
 
 enum class Icon { Question, Caution };
 
-struct ButtonSpec {
+struct ButtonLayout {
     int16_t text = 0;  // 0: neither captioned nor shown by the dialog, so hidden
     TwipRect rect{};
 };
@@ -52,18 +53,18 @@ struct TwipPoint {
     int top;
 };
 
-struct DialogSpec {
+struct DialogLayout {
     TwipSize form;
     Icon icon;
     TwipPoint icon_at;
     TwipRect message;
-    std::array<ButtonSpec, kButtonCount> buttons;
+    std::array<ButtonLayout, kButtonCount> buttons;
     int16_t check_text;
     TwipRect check;
     uint8_t preset;  // ReturnCode until a button is pressed
 };
 
-constexpr DialogSpec kAlertType1{
+constexpr DialogLayout kAlertType1{
     .form = {7000, 3405},
     .icon = Icon::Caution,
     .icon_at = {270, 240},
@@ -74,7 +75,7 @@ constexpr DialogSpec kAlertType1{
     .preset = 3,
 };
 
-constexpr DialogSpec kAlertOther{
+constexpr DialogLayout kAlertOther{
     .form = {7000, 4200},
     .icon = Icon::Caution,
     .icon_at = {200, 240},
@@ -87,7 +88,7 @@ constexpr DialogSpec kAlertOther{
     .preset = 3,
 };
 
-constexpr DialogSpec kInputSave{
+constexpr DialogLayout kInputSave{
     .form = {7845, 3915},
     .icon = Icon::Caution,
     .icon_at = {245, 270},
@@ -100,7 +101,7 @@ constexpr DialogSpec kInputSave{
     .preset = 3,
 };
 
-constexpr DialogSpec kPnc{
+constexpr DialogLayout kPnc{
     .form = {6690, 3015},
     .icon = Icon::Question,
     .icon_at = {450, 285},
@@ -112,28 +113,34 @@ constexpr DialogSpec kPnc{
 };
 
 // The pnc layout with a check box of its own.
-constexpr DialogSpec kPalletRestrictions = [] {
-    DialogSpec spec = kPnc;
-    spec.check_text = kMsgPalletRestrictionsCheck;
-    return spec;
+constexpr DialogLayout kPalletRestrictions = [] {
+    DialogLayout layout = kPnc;
+    layout.check_text = kMsgPalletRestrictionsCheck;
+    return layout;
 }();
 
 // Lays a fresh form out as the dialog says, presets the answer and shows the form modally; returns when it closes.
-void RunDialog(dvDialogs& owner, const DialogSpec& spec, const std::string& caption, const std::string& message) {
+void RunDialog(dvDialogs& owner, const DialogLayout& layout, const std::string& caption, const std::string& message) {
+    owner.ReturnCode = layout.preset;
+    owner.check_box_checked = false;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        // No widget application (a windowless program): no form can be made and nobody can answer.
+        return;
+    }
     FrmCheckSolns form;
-    form.SetFormTwips(spec.form.width, spec.form.height);
+    form.SetFormTwips(layout.form.width, layout.form.height);
     form.setWindowTitle(ToQt(caption));
 
-    QLabel* icon = spec.icon == Icon::Question ? form.ImgQn : form.ImgCaution;
-    QLabel* other_icon = spec.icon == Icon::Question ? form.ImgCaution : form.ImgQn;
-    form.MoveTwips(*icon, spec.icon_at.left, spec.icon_at.top);
+    QLabel* icon = layout.icon == Icon::Question ? form.ImgQn : form.ImgCaution;
+    QLabel* other_icon = layout.icon == Icon::Question ? form.ImgCaution : form.ImgQn;
+    form.MoveTwips(*icon, layout.icon_at.left, layout.icon_at.top);
     other_icon->hide();
 
     form.lblcWord->setText(ToQt(message));
-    form.SetTwips(*form.lblcWord, spec.message);
+    form.SetTwips(*form.lblcWord, layout.message);
 
     for (int i = 0; i < kButtonCount; ++i) {
-        const ButtonSpec& b = spec.buttons[static_cast<std::size_t>(i)];
+        const ButtonLayout& b = layout.buttons[static_cast<std::size_t>(i)];
         QPushButton* button = form.CmdOpn[static_cast<std::size_t>(i)];
         if (b.text == 0) {
             button->hide();
@@ -143,17 +150,15 @@ void RunDialog(dvDialogs& owner, const DialogSpec& spec, const std::string& capt
         form.SetTwips(*button, b.rect);
     }
 
-    form.ChkShow->setText(ToQt(Dict(spec.check_text)));
-    form.SetTwips(*form.ChkShow, spec.check);
+    form.ChkShow->setText(ToQt(Dict(layout.check_text)));
+    form.SetTwips(*form.ChkShow, layout.check);
     form.ChkShow->setChecked(false);
-    owner.check_box_checked = false;
 
     // The button that gives the preset has the focus and is the default: Enter answers as the close box does.
-    QPushButton* preset_button = form.CmdOpn[static_cast<std::size_t>(spec.preset - 1)];
+    QPushButton* preset_button = form.CmdOpn[static_cast<std::size_t>(layout.preset - 1)];
     preset_button->setDefault(true);
     preset_button->setFocus();
 
-    owner.ReturnCode = spec.preset;
     form.partnerInstance = &owner;
     CenterFormOnScreen(form);
     dovo::ui::RunModal(form);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -407,6 +408,22 @@ TEST_F(DialogsTest, TheSuiteDictionaryHoldsEveryTextOfTheDialogs) {
     for (int id : kDialogTextIds) {
         EXPECT_NE(dovo::lang::MessageString(id), "***") << id;
     }
+}
+
+// A windowless program has no widget application: no form is made, and each dialog gives its preset.
+TEST(DialogsWithoutWidgets, GiveThePresetWithoutAForm) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, in which no test made the application
+    EXPECT_EXIT(
+        {
+            RecordingHost host;
+            dovo::ui::ScopedHost scope(host);
+            dvDialogs dialogs;
+            dialogs.showAlert(2);
+            const int alert = dialogs.ReturnCode;
+            const int pnc = dialogs.showPnc();
+            std::exit(alert * 10 + pnc + (host.ModalNames().empty() ? 0 : 100));
+        },
+        ::testing::ExitedWithCode(31), "");
 }
 
 // ---- On the Qt host: the form's own modal loop ------------------------------------------------------------------
