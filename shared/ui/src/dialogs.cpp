@@ -8,6 +8,7 @@
 // - a button sets its owner's ReturnCode to its index + 1 and closes the form: the first gives 1, the second 2, the
 //   third 3, which is the preset of the dialogs that have a third button (their Cancel);
 // - closing the form without a button (its close box, Escape) leaves the preset;
+// - the button that gives the preset is the default, so Enter answers as the close box does;
 // - the check box's state is kept in the owner (dvDialogs::check_box_checked), for the caller to read afterwards.
 #include "dovo/shared/dialogs.hpp"
 
