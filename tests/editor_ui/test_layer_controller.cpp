@@ -333,6 +333,23 @@ TEST_F(LayerController, ResizeHandlesAreFoundAsThePointerPassesTheSelectedBlock)
     EXPECT_EQ(view.cursor, ViewCursor::SizeNWSE);
     Move({r.left - 3, mid_y});
     EXPECT_EQ(controller.Handle(), kHandleNone) << "outside the block";
+    EXPECT_EQ(view.cursor, ViewCursor::Arrow);
+}
+
+TEST_F(LayerController, ASelectionTakenAwayByADocumentCommandIsDropped) {
+    CBoxBlock* box = Put(a, 0, 0, 0);
+    Click(Centre(*box));
+    ASSERT_EQ(controller.Selected(), box);
+    const XYPoint where = Centre(*box);
+    List().clear();  // the block is gone, and no update dropped the selection
+    view.calls.clear();
+    controller.OnKeyDown(EditKey::PageUp);
+    controller.OnSysKeyDown(EditKey::Right);
+    controller.OnRightButtonUp();
+    Move(where);
+    EXPECT_EQ(controller.Selected(), nullptr);
+    EXPECT_FALSE(controller.RestOnRelease());
+    EXPECT_EQ(view.calls, (std::vector<std::string>{}));
 }
 
 TEST_F(LayerController, AResizeEndsInWholeBoxesWithCtrlAndAsTheFormerBlockWithout) {

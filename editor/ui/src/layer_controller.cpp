@@ -123,6 +123,13 @@ PixelRect LayerViewController::ScreenRect(const CBoxBlock& b) const {
     return {a.x + r.left, a.y + r.top, c.x + r.left, c.y + r.top};
 }
 
+void LayerViewController::DropStaleSelection() {
+    if (selected_ != nullptr && SelectedInLayer() == nullptr) {
+        selected_ = nullptr;
+        handle_ = kHandleNone;
+    }
+}
+
 const CBoxBlock* LayerViewController::SelectedInLayer() {
     const BlockList* list = List();
     return list != nullptr && selected_ != nullptr && Contains(*list, selected_) ? selected_ : nullptr;
@@ -150,6 +157,7 @@ void LayerViewController::OnLeftButtonDown(int x, int y, PointerState state) {
     last_x_ = x;
     last_y_ = y;
     SetUpLayer();
+    DropStaleSelection();
     host_.InvalidateOverlay();
     CBoxBlock* previous = selected_;
     CBoxBlock* hit = Model().HitTestBlock(*list, x, y);
@@ -305,17 +313,20 @@ void LayerViewController::OnMouseMove(int x, int y, PointerState state) {
     const int dx = x - last_x_;
     const int dy = last_y_ - y;  // screen y runs against model y
     SetUpLayer();
+    DropStaleSelection();
     ShowPointerStatus(x, y);
     if (!dragging_) {
-        const int previous = handle_;
         if (selected_ != nullptr) {
             const PixelRect r = ScreenRect(*selected_);
             handle_ = HandleAt(r.left, r.top, r.right, r.bottom, x, y);
         } else {
             handle_ = kHandleNone;
         }
-        if (handle_ != kHandleNone || previous != kHandleNone) {
+        // Away from a handle the view's own arrow shows (the selection pointer belongs to a drag).
+        if (handle_ != kHandleNone) {
             UpdateCursor();
+        } else {
+            host_.SetCursor(ViewCursor::Arrow);
         }
         return;
     }
@@ -380,6 +391,7 @@ void LayerViewController::OnLeftButtonUp(int, int, PointerState state) {
     CLoadModel& m = Model();
     host_.SetWaitCursor(true);
     SetUpLayer();
+    DropStaleSelection();
     host_.InvalidateOverlay();
     dragging_ = false;
     host_.SetCapture(false);
@@ -453,6 +465,7 @@ void LayerViewController::ResizeByExploding() {
 // --- Right button, keys ---------------------------------------------------------------------------------------------
 // The next left release lets the block sink onto what lies below it (and every one after: the flag stays).
 void LayerViewController::OnRightButtonUp() {
+    DropStaleSelection();
     if (selected_ != nullptr) {
         rest_on_release_ = true;
     }
@@ -464,6 +477,7 @@ void LayerViewController::BlockEdited() {
 }
 
 void LayerViewController::OnKeyDown(EditKey key) {
+    DropStaleSelection();
     CLoadLayer* layer = Model().GetCurrentLayer();
     if (selected_ == nullptr || layer == nullptr) {
         return;
@@ -541,6 +555,7 @@ void LayerViewController::OnKeyDown(EditKey key) {
 }
 
 void LayerViewController::OnSysKeyDown(EditKey key) {
+    DropStaleSelection();
     if (selected_ == nullptr || List() == nullptr) {
         return;
     }

@@ -117,6 +117,9 @@ public:
 
 private:
     CLoadModel& Model() { return host_.Model(); }
+    // A command of the document may have taken the selected block away (or changed the current layer): the
+    // selection then goes, before anything uses it.
+    void DropStaleSelection();
     BlockList* List();
     void SetUpLayer() { Model().Recompute(kPictureLayer, 0); }
     // Units along the picture for a pixel distance.
