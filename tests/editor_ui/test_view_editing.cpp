@@ -127,6 +127,19 @@ TEST_F(ViewEditingTest, TheButtonsSendTheirCommandsToTheDocument) {
     EXPECT_EQ(pictures_.calls, (std::vector<std::string>{"release 3D", "build 3D"})) << "redraw";
 }
 
+// The keys edit the view: a control that took the focus gives it back when the pointer moves over the view.
+TEST_F(ViewEditingTest, APointerOverTheViewTakesTheFocusBackFromItsControls) {
+    StartOn(2);
+    for (const ViewRole role : {ViewRole::Layer, ViewRole::ThreeD}) {
+        CKvView& view = ViewOf(role);
+        QAbstractButton* button = ButtonOf(view, role == ViewRole::Layer ? 2012 : 2000);
+        button->setFocus();
+        ASSERT_EQ(view.focusWidget(), button);
+        Mouse(view, QEvent::MouseMove, QPoint(200, 200), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(view.focusWidget(), &view);
+    }
+}
+
 TEST_F(ViewEditingTest, ButtonPicturesShowUpAndDown) {
     for (const int id : {2008, 2009, 2010, 2011, 2012, 2014, 2015}) {
         const QImage up = ButtonBitmap(id, false, QSize(40, 27)).toImage();

@@ -193,10 +193,12 @@ CKvView::CKvView(ViewRole role, LoadPictures& pictures) : role_(role), pictures_
             layer->OnClearAllBoxes();
         }
     });
+    // Moves without a button reach the view too: the layer view's handles and pointer status follow them, and either
+    // view takes the focus back from its controls.
+    setMouseTracking(true);
     if (IsLayerView()) {
         editing_host_ = std::make_unique<EditingHost>(*this);
         controller_ = std::make_unique<LayerViewController>(*editing_host_);
-        setMouseTracking(true);  // handles and the pointer's status follow the pointer without a button
     }
 }
 
