@@ -353,19 +353,23 @@ TEST_F(LayerController, ASelectionTakenAwayByADocumentCommandIsDropped) {
 }
 
 TEST_F(LayerController, AResizeEndsInWholeBoxesWithCtrlAndAsTheFormerBlockWithout) {
-    // Each row drags one handle of a single box by a number of pixels (1.6 mm each) and releases.
+    // Each row drags one handle of a single box at (400, 300) mm by pixels (1.6 mm each; screen y runs down) and
+    // releases.
     const struct {
         const char* what;
         int handle;
-        int dx;
+        int dx, dy;
         bool ctrl;
         const char* after;
     } cases[] = {
-        {"right edge, Ctrl, 1.04 boxes more", kHandleRight, 260, true, "A 400,300,0 2x1x1"},
-        {"right edge, Ctrl, less than a box", kHandleRight, 200, true, "A 400,300,0 1x1x1"},
-        {"left edge, Ctrl: anchored at the right", kHandleLeft, -260, true, "A 0,300,0 2x1x1"},
-        {"left edge without Ctrl: the box stands where the edge went", kHandleLeft, -50, false, "A 320,300,0 1x1x1"},
-        {"right edge without Ctrl: the box keeps its place", kHandleRight, 100, false, "A 400,300,0 1x1x1"},
+        {"right edge, Ctrl, 1.04 boxes more", kHandleRight, 260, 0, true, "A 400,300,0 2x1x1"},
+        {"right edge, Ctrl, less than a box", kHandleRight, 200, 0, true, "A 400,300,0 1x1x1"},
+        {"left edge, Ctrl: anchored at the right", kHandleLeft, -260, 0, true, "A 0,300,0 2x1x1"},
+        {"bottom edge, Ctrl: anchored at the top", kHandleBottom, 0, 200, true, "A 400,0,0 1x2x1"},
+        {"bottom-left corner, Ctrl", kHandleBottomLeft, -260, 200, true, "A 0,0,0 2x2x1"},
+        {"top-right corner, Ctrl, up to the far edge", kHandleTopRight, 260, -200, true, "A 400,300,0 2x1x1"},
+        {"left edge without Ctrl: the box stands where the edge went", kHandleLeft, -50, 0, false, "A 320,300,0 1x1x1"},
+        {"right edge without Ctrl: the box keeps its place", kHandleRight, 100, 0, false, "A 400,300,0 1x1x1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,12 +379,22 @@ TEST_F(LayerController, AResizeEndsInWholeBoxesWithCtrlAndAsTheFormerBlockWithou
         CBoxBlock* box = Put(a, 400, 300, 0);
         Click(Centre(*box));
         const PixelRect r = controller.ScreenRect(*box);
-        const XYPoint grip{c.handle == kHandleRight ? r.right - 2 : r.left + 2, (r.top + r.bottom) / 2};
+        const bool low_x = c.handle == kHandleLeft || c.handle == kHandleTopLeft || c.handle == kHandleBottomLeft;
+        const bool high_x = c.handle == kHandleRight || c.handle == kHandleTopRight || c.handle == kHandleBottomRight;
+        const bool top = c.handle == kHandleTop || c.handle == kHandleTopLeft || c.handle == kHandleTopRight;
+        const bool bottom =
+            c.handle == kHandleBottom || c.handle == kHandleBottomLeft || c.handle == kHandleBottomRight;
+        const XYPoint grip{low_x    ? r.left + 2
+                           : high_x ? r.right - 2
+                                    : (r.left + r.right) / 2,
+                           top      ? r.top + 2
+                           : bottom ? r.bottom - 2
+                                    : (r.top + r.bottom) / 2};
         Move(grip);
         ASSERT_EQ(controller.Handle(), c.handle);
         Press(grip, {.ctrl = c.ctrl});
-        Move({grip.x + c.dx, grip.y}, {.ctrl = c.ctrl});
-        Release({grip.x + c.dx, grip.y}, {.ctrl = c.ctrl});
+        Move({grip.x + c.dx, grip.y + c.dy}, {.ctrl = c.ctrl});
+        Release({grip.x + c.dx, grip.y + c.dy}, {.ctrl = c.ctrl});
         EXPECT_EQ(Blocks(), (std::vector<std::string>{c.after}));
         EXPECT_EQ(controller.Selected(), nullptr);
         EXPECT_EQ(controller.Handle(), kHandleNone);
