@@ -27,12 +27,9 @@ TEST(AnnoSizeTest, PointsAndKernelSizesAtFifteenTwipsToThePixel) {
         double points;
         int16_t kernel;
     } to_kernel[] = {
-        {12, 18},
-        {11, 16},  // 16.5: the half goes to the even size
-        {9, 14},   // 13.5
-        {10.5, 16},
-        {8, 12},
-        {0, 0},
+        {12, 18},   {11, 16},  // 16.5: the half goes to the even size
+        {9, 14},               // 13.5
+        {10.5, 16}, {8, 12},  {0, 0},
     };
     for (const auto& c : to_kernel) {
         EXPECT_EQ(PointsToKernelSize(c.points), c.kernel) << c.points;
@@ -340,6 +337,19 @@ TEST_F(AnnoEditorTest, PlaceAtOldPositionDrawsThePoolItemOnTheCurrentReport) {
     EXPECT_EQ(rect.bottom, 90);
     EXPECT_EQ(anchor.x, 140);
     EXPECT_EQ(anchor.y, 110);
+}
+
+TEST_F(AnnoEditorTest, ALongTextIsReadWholeSoThatPlacingItAgainLosesNothing) {
+    const std::string long_text(300, 'x');
+    const std::string long_font(90, 'F');
+    const int32_t item =
+        GkRptDrawAnno(report_, long_text, 16, long_font, 16, 0, 10, 10, 100, 40, kYellow, 0, 0, 60, 70);
+    AnnoStyle style;
+    GkRect rect;
+    GkPoint anchor;
+    ASSERT_EQ(ReadAnnoInfo(item, style, rect, anchor), kGkOk);
+    EXPECT_EQ(style.text, long_text);
+    EXPECT_EQ(style.font_name, long_font);
 }
 
 TEST_F(AnnoEditorTest, AnItemThatIsNoAnnotationGivesTheDefaults) {

@@ -94,9 +94,9 @@ TEST_F(AnnoFrmTest, ARightClickOpensTheEditorOnTheAnnotationWithItsCaptionsAndLa
         seen = true;
         EXPECT_EQ(f.windowTitle(), "T3676");
         const std::pair<QWidget*, QString> captions[] = {
-            {f.Label1, "T374"},         {f.CmdOK, "T84"},         {f.CmdPlaceOldPos, "T83"}, {f.CmdCancel, "T2"},
-            {f.CmdDelete, "T416"},      {f.CmdcBkgColor, "T3678"}, {f.CmdFont, "T3680"},     {f.CmdcTextColor, "T3679"},
-            {f.CmdcBrColor, "T3677"},   {f.CmdBack, "<"},          {f.CmdFwd, ">"},
+            {f.Label1, "T374"},       {f.CmdOK, "T84"},          {f.CmdPlaceOldPos, "T83"}, {f.CmdCancel, "T2"},
+            {f.CmdDelete, "T416"},    {f.CmdcBkgColor, "T3678"}, {f.CmdFont, "T3680"},      {f.CmdcTextColor, "T3679"},
+            {f.CmdcBrColor, "T3677"}, {f.CmdBack, "<"},          {f.CmdFwd, ">"},
         };
         for (const auto& [control, caption] : captions) {
             EXPECT_EQ(control->property("text").toString(), caption);
@@ -115,8 +115,8 @@ TEST_F(AnnoFrmTest, ARightClickOpensTheEditorOnTheAnnotationWithItsCaptionsAndLa
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_FALSE(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
-        EXPECT_EQ(f.size(), QSize(685, 330));
-        EXPECT_EQ(f.CmdcBrColor->geometry(), QRect(516, 280, 159, 40));
+        EXPECT_EQ(f.size(), QSize(725, 330));
+        EXPECT_EQ(f.CmdcBrColor->geometry(), QRect(546, 280, 169, 40));
     });
     EXPECT_TRUE(seen);
     EXPECT_EQ(host_.ModalNames(), std::vector<std::string>{"Enter text for annotation"});
@@ -128,7 +128,8 @@ TEST_F(AnnoFrmTest, OkReplacesTheAnnotationAtItsRectangleWithTheEditedTextAndSty
     host_.AnswerColour(0xFF0000);  // background blue
     host_.AnswerColour(0x00FF00);  // border green
     ReEdit([](ui::AnnoFrm& f) {
-        f.Text1->setPlainText(QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e\nzwei"));
+        f.Text1->setPlainText(QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                                "e\nzwei"));
         f.CmdFont->click();
         f.CmdcTextColor->click();
         f.CmdcBkgColor->click();
@@ -141,7 +142,8 @@ TEST_F(AnnoFrmTest, OkReplacesTheAnnotationAtItsRectangleWithTheEditedTextAndSty
     ASSERT_NE(placed, 0);
     EXPECT_NE(placed, note_);
     const AnnoInfo i = InfoOf(placed);
-    EXPECT_EQ(i.text, "Gr\xFC\xDF" "e\r\nzwei");  // Windows-1252 with CR LF
+    EXPECT_EQ(i.text, "Gr\xFC\xDF"
+                      "e\r\nzwei");  // Windows-1252 with CR LF
     EXPECT_EQ(i.font, "DejaVu Serif");
     EXPECT_EQ(i.size, 18);
     EXPECT_EQ(i.bold, kTrue);

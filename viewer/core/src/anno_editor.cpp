@@ -16,9 +16,6 @@ namespace {
 using namespace dovo::gk;
 
 constexpr int32_t kAnnoStyleCode = 16;
-// The kernel hands texts and font names back in buffers of these sizes.
-constexpr std::size_t kTextBuffer = 256;
-constexpr std::size_t kFontBuffer = 80;
 // Defaults for what the kernel does not fill in.
 constexpr int16_t kInfoDefaultSize = 12;
 constexpr int16_t kInformationIcon = 64;
@@ -35,9 +32,9 @@ double KernelSizeToPoints(int16_t size) { return size * 10.0 / dovo::shared::kTw
 int16_t PointsToKernelSize(double points) { return dovo::win::CInt(points * dovo::shared::kTwipsPerPixel / 10.0); }
 
 TextBoxStyle BoxOf(const AnnoStyle& style) {
-    return TextBoxStyle{style.text,      style.text_colour,
-                        style.back_colour, style.font_name,
-                        KernelSizeToPoints(style.font_size), style.bold != kFalse};
+    return TextBoxStyle{
+        style.text,          style.text_colour, style.back_colour, style.font_name, KernelSizeToPoints(style.font_size),
+        style.bold != kFalse};
 }
 
 int32_t ReadAnnoInfo(int32_t item, AnnoStyle& style, GkRect& rect, GkPoint& anchor) {
@@ -49,8 +46,10 @@ int32_t ReadAnnoInfo(int32_t item, AnnoStyle& style, GkRect& rect, GkPoint& anch
     uint32_t back = kEraseColour;
     uint32_t border = 0;
     const int32_t status = GkRptPageAnnoGetInfo(item, text, font, size, bold, back, text_colour, border, rect, anchor);
-    style.text = text.substr(0, kTextBuffer);
-    style.font_name = font.substr(0, kFontBuffer);
+    // The whole text and font name, however long: a re-edit that cut them would lose the rest when it is placed
+    // again.
+    style.text = text;
+    style.font_name = font;
     style.font_size = size;
     style.bold = bold;
     style.back_colour = back;

@@ -16,13 +16,13 @@ namespace {
 
 // Design geometry in pixels of the 640 x 480 layout: the text box across the top, the pool counter row, then two
 // rows of four buttons.
-constexpr QSize kFormSize(548, 264);
-constexpr QRect kTextRect(8, 8, 532, 128);
+constexpr QSize kFormSize(580, 264);
+constexpr QRect kTextRect(8, 8, 564, 128);
 constexpr QRect kPoolLabelRect(8, 144, 200, 32);
 constexpr int kPoolRowTop = 148;
 constexpr int kButtonTop[] = {184, 224};
 constexpr int kButtonLeft = 8;
-constexpr int kButtonWidth = 127;
+constexpr int kButtonWidth = 135;
 constexpr int kButtonHeight = 32;
 constexpr int kButtonGap = 8;
 

@@ -31,8 +31,9 @@ int16_t PointsToKernelSize(double points);
 // The text box's contents for an annotation style (text, colours, font, size and bold).
 TextBoxStyle BoxOf(const AnnoStyle& style);
 
-// Reads an annotation from the kernel into the style (text, font name, size, bold, the three colours) and its
-// rectangle and anchor; what the kernel leaves unset takes the defaults of a new annotation. The kernel status.
+// Reads an annotation from the kernel into the style (its whole text and font name, size, bold, the three colours)
+// and its rectangle and anchor; for an item that is no annotation the style takes size 12, not bold, black text and
+// border on the picture's background colour, with no text. The kernel status.
 int32_t ReadAnnoInfo(int32_t item, AnnoStyle& style, dovo::gk::GkRect& rect, dovo::gk::GkPoint& anchor);
 
 // The form around the controller.
