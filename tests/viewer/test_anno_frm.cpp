@@ -187,10 +187,17 @@ TEST_F(AnnoFrmTest, WhatTheDialogsReturnSurvivesARepaintAndADialogClosingOverThe
     EXPECT_EQ(i.ink, 0x0000FFu);
 }
 
-TEST_F(AnnoFrmTest, CancelAndDeleteAndTheCloseBoxThenAShiftDragThatPlacesThePendingText) {
+TEST_F(AnnoFrmTest, CancelAnEmptyTextDeleteAndTheCloseBoxThenAShiftDragThatPlacesThePendingText) {
     ReEdit([](ui::AnnoFrm& f) { f.CmdCancel->click(); });
     EXPECT_EQ(Annotation(0), note_);
     EXPECT_EQ(Folio().anno_style.text, "");
+    // Place at new position with the text cleared: no flag, the annotation stays as it was.
+    ReEdit([](ui::AnnoFrm& f) {
+        f.Text1->clear();
+        f.CmdOK->click();
+    });
+    EXPECT_EQ(Annotation(0), note_);
+    EXPECT_EQ(InfoOf(note_).text, "Note");
 
     // The close box: neither flag, the pending text stays the annotation's.
     ReEdit([](ui::AnnoFrm& f) {
