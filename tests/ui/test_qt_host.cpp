@@ -270,6 +270,18 @@ TEST_F(QtHostTest, FontDialogStartsFromTheFontGivenAndCancelGivesNothing) {
     EXPECT_EQ(host_.ChooseFont(FontChoice{"DejaVu Sans", 9, false}), std::nullopt);
 }
 
+TEST_F(QtHostTest, FontDialogKeepsAFamilyItDoesNotListAndAFractionalSizeThatWereLeftAsShown) {
+    // Accepted as shown: the family missing on this system (shown as a family it has, without a bold style), the
+    // size between whole points and the boldness all stay.
+    AnswerNextDialog<QFontDialog>(QDialog::Accepted, [](QFontDialog&) {});
+    EXPECT_EQ(host_.ChooseFont(FontChoice{"No Such Family \xE9", 10.5, true}),
+              (FontChoice{"No Such Family \xE9", 10.5, true}));
+    // Another family and size chosen: they are taken.
+    AnswerNextDialog<QFontDialog>(QDialog::Accepted,
+                                  [](QFontDialog& dialog) { dialog.setCurrentFont(QFont("DejaVu Serif", 20)); });
+    EXPECT_EQ(host_.ChooseFont(FontChoice{"No Such Family", 10.5, false}), (FontChoice{"DejaVu Serif", 20, false}));
+}
+
 TEST_F(QtHostTest, ColourDialogStartsFromTheColourGivenInTheSuitesByteOrder) {
     QColor seen;
     AnswerNextDialog<QColorDialog>(QDialog::Accepted, [&seen](QColorDialog& dialog) {

@@ -286,12 +286,26 @@ std::optional<FontChoice> QtHost::ChooseFont(const FontChoice& start) {
         initial.setPointSizeF(start.point_size);
     }
     initial.setBold(start.bold);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
-    if (!ok) {
+    QFontDialog dialog(initial, QApplication::activeWindow());
+    // A family the dialog does not list, a size between the whole sizes it offers or a style the family lacks is shown
+    // as the nearest it has.
+    const QFont shown = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return FontChoice{win::Utf8ToCp1252(chosen.family().toStdString()), chosen.pointSizeF(), chosen.bold()};
+    const QFont chosen = dialog.selectedFont();
+    FontChoice result{win::Utf8ToCp1252(chosen.family().toStdString()), chosen.pointSizeF(), chosen.bold()};
+    // What is left as it was shown stays as it was given: opening the dialog to change the size keeps the font.
+    if (chosen.family() == shown.family()) {
+        result.name = start.name;
+    }
+    if (chosen.pointSizeF() == shown.pointSizeF() && start.point_size > 0) {
+        result.point_size = start.point_size;
+    }
+    if (chosen.bold() == shown.bold()) {
+        result.bold = start.bold;
+    }
+    return result;
 }
 
 std::optional<uint32_t> QtHost::ChooseColour(uint32_t start) {
