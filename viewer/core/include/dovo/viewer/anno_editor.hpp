@@ -22,8 +22,8 @@ struct TextBoxStyle {
     bool operator==(const TextBoxStyle&) const = default;
 };
 
-// Font sizes: the kernel counts in twips per pixel / 10 of a point, and a pixel is 15 twips on every screen.
-// The points the text box shows for a kernel size.
+// A kernel font size is the point size x twips per pixel / 10, and a pixel counts as 15 twips on every screen: kernel
+// size 18 is 12 points. The points the text box shows for a kernel size.
 double KernelSizeToPoints(int16_t size);
 // The kernel size of a point size, rounded half to even; beyond 16 bits it is SuiteError 6 (overflow).
 int16_t PointsToKernelSize(double points);
