@@ -229,6 +229,21 @@ struct Fit {
     QPointF Map(QPointF p) const { return p * scale + offset; }
 };
 
+// A face: its inside filled without antialiasing (the costly part of an antialiased polygon, and invisible inside
+// one colour), then its outline antialiased over the border, where smoothing shows.
+void DrawFace(QPainter& painter, const QPolygonF& poly, const QBrush& brush, const QPen& pen) {
+    if (brush.style() != Qt::NoBrush) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+        painter.drawPolygon(poly);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(poly);
+}
+
 void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid& s, bool wire) {
     const Object& o = *s.outer;
     const bool open = o.outer_kind == OuterKind::VTray || o.outer_kind == OuterKind::CutAway;
@@ -256,9 +271,7 @@ void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid&
         const QColor fill = Shaded(colour, f.facing > 0 ? f.normal : Vec3{-f.normal.x, -f.normal.y, -f.normal.z});
         QColor edge = fill.darker(f.facing > 0 ? 200 : 160);
         pen.setColor(wire ? Qt::black : edge);
-        painter.setPen(pen);
-        painter.setBrush(wire ? QBrush(Qt::NoBrush) : QBrush(f.facing > 0 ? fill : fill.darker(130)));
-        painter.drawPolygon(poly);
+        DrawFace(painter, poly, wire ? QBrush(Qt::NoBrush) : QBrush(f.facing > 0 ? fill : fill.darker(130)), pen);
     }
 }
 
@@ -316,18 +329,14 @@ void DrawLoadSpace(QPainter& painter, const View& view, const Fit& fit, const So
             if (f == 0) continue;
             const QColor fill = Shaded(colour, {-n.x, -n.y, -n.z}).darker(112);
             pen.setColor(fill.darker(170));
-            painter.setPen(pen);
-            painter.setBrush(fill);
-            painter.drawPolygon(poly);
+            DrawFace(painter, poly, QBrush(fill), pen);
             if (f == 1 || f == 3) DrawRibs(painter, view, fit, s, f, fill.darker(118));
             continue;
         }
         const bool end = f == 2 || f == 4;
         const QColor fill = Shaded(colour, n);
         pen.setColor(fill.darker(230));
-        painter.setPen(pen);
-        painter.setBrush(end ? QBrush(fill) : QBrush(Qt::NoBrush));
-        painter.drawPolygon(poly);
+        DrawFace(painter, poly, end ? QBrush(fill) : QBrush(Qt::NoBrush), pen);
         if (end) DrawDoors(painter, view, fit, s, f, fill.darker(160));
     }
 }
