@@ -237,7 +237,11 @@ void PictureBitmap::Create(int width, int height, int bits) {
     }
     // The kernel draws in colour; an 8-bit picture is reduced to grey levels when it is saved.
     (void)bits;
-    image_ = QImage(width, height, QImage::Format_RGB32);
+    // The picture before, when it has the size, is taken again: a new one would be fresh memory, page by page, for
+    // every picture of a run.
+    if (image_.width() != width || image_.height() != height || image_.format() != QImage::Format_RGB32) {
+        image_ = QImage(width, height, QImage::Format_RGB32);
+    }
     if (image_.isNull()) {
         throw SuiteError(dovo::win::kOutOfMemory, dovo::win::ErrorDescription(dovo::win::kOutOfMemory));
     }
