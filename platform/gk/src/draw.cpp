@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <queue>
+#include <tuple>
 #include <vector>
 
 namespace dovo::gk {
@@ -247,8 +248,8 @@ void DrawFace(QPainter& painter, const QPolygonF& poly, const QBrush& brush, con
 }
 
 // How a solid looks wherever it stands: its faces in paint order, each with its outline on the screen relative to
-// the point where the solid's own origin lands, and its fill and edge. Solids of one outer in one orientation (a
-// pallet's boards of one size) share one look, built once and drawn translated to each.
+// the point where the solid's own origin lands, and its fill and edge. Solids of one outer in one orientation and
+// size (a pallet's boards of one size) share one look, built once and drawn translated to each.
 struct SolidLook {
     struct Face {
         QPolygonF outline;
@@ -292,19 +293,20 @@ SolidLook MakeSolidLook(const View& view, double scale, const Solid& s, bool wir
     return look;
 }
 
-// The looks of one picture, keyed by outer and orientation.
+// The looks of one picture, keyed by outer, orientation and size (a container given by its size alone is two solids
+// of one outer: its floor plate and its load space).
 class SolidLooks {
 public:
     SolidLooks(const View& view, double scale, bool wire) : view_(view), scale_(scale), wire_(wire) {}
     const SolidLook& Of(const Solid& s) {
-        const Key key{s.outer, s.place.m};
+        const Key key{s.outer, s.place.m, {s.size.x, s.size.y, s.size.z}};
         auto it = looks_.find(key);
         if (it == looks_.end()) it = looks_.emplace(key, MakeSolidLook(view_, scale_, s, wire_)).first;
         return it->second;
     }
 
 private:
-    using Key = std::pair<const Object*, std::array<std::array<double, 3>, 3>>;
+    using Key = std::tuple<const Object*, std::array<std::array<double, 3>, 3>, std::array<double, 3>>;
     const View& view_;
     double scale_;
     bool wire_;
