@@ -1,6 +1,11 @@
-// The benchmark truck load (2,720 boxes, TruckBenchLoad) opened into the editor's document and both views, each
-// view drawn once (the program's pictures), against reading the same load file alone in the same run: milliseconds
-// per open and the ratio to the read. Offscreen; a recording host answers for the person.
+// The benchmark truck load (2,720 boxes, TruckBenchLoad) in the editor, offscreen, a recording host answering for
+// the person:
+// - opened into the editor's document and both views, each view drawn once (the program's pictures), against
+//   reading the same load file alone in the same run: milliseconds per open and the ratio to the read;
+// - one whole editing cycle through the application object: start on the load (both views drawn), move one block
+//   (as a drag in the layer view ends: the move, then both pictures rebuilt), Check Restrictions, Save as New Load
+//   (the check, the write, the end of the editor), against reading and saving the same load alone in the same run:
+//   milliseconds per cycle and the ratio to the read and save.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,10 +14,12 @@
 #include <chrono>
 #include <filesystem>
 
+#include "dovo/editor_ui/ids.hpp"
 #include "dovo/editor_ui/kv_app.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
+#include "dovo/ui/framework/framework.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
 #include "load_files.hpp"
@@ -107,5 +114,79 @@ void BM_OpenIntoDocumentAndViews(benchmark::State& state) {
     state.counters["x_read"] = ms / ReadMs();
 }
 BENCHMARK(BM_OpenIntoDocumentAndViews)->Unit(benchmark::kMillisecond);
+
+double ReadAndSaveMs() {
+    constexpr int kRuns = 20;
+    const std::string copy = Files().load + ".COPY";
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRuns; ++i) {
+        LoadFileStatus status;
+        auto model = ReadLoadFile(Files().load, &status);
+        if (model) SaveLoadFile(*model, copy);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
+}
+
+// The block of the current layer reaching furthest across: the truck's places leave 50 mm free there.
+CBoxBlock* OuterBlock(CLoadModel& model) {
+    CLoadLayer* layer = model.GetCurrentLayer();
+    CBoxBlock* found = nullptr;
+    if (layer == nullptr) return found;
+    for (auto& block : layer->blocks) {
+        if (found == nullptr || block->y1 > found->y1) found = block.get();
+    }
+    return found;
+}
+
+void BM_WholeCycle(benchmark::State& state) {
+    App();
+    dovo::ui::RecordingHost host;  // unscripted: the dialogs close at once, a question takes its first button
+    dovo::ui::ScopedHost scope(host);
+    const std::unique_ptr<LoadPictures> pictures = MakeLoadPictures();
+    const std::string new_load = Files().load + ".NEW";
+    double cycle_ms = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            CKvApp app(Files().load + "\"" + new_load + "\"" + Files().settings, *pictures);
+            if (!app.InitInstance() || CKvDoc::Current() == nullptr) {
+                state.SkipWithError("the editor did not start");
+                break;
+            }
+            CKvDoc& doc = *CKvDoc::Current();
+            for (dovo::ui::View* view : doc.Views()) benchmark::DoNotOptimize(view->Render());
+            CLoadModel& model = doc.Model();
+            model.Recompute(kPictureLayer, 0);  // a drag works in the plan's coordinates
+            CBoxBlock* block = OuterBlock(model);
+            int32_t dx = 0, dy = 50 * model.header.iscale;
+            if (block == nullptr) {
+                state.SkipWithError("no block to move");
+                break;
+            }
+            const int32_t asked = dy;
+            model.ClampMove(model.GetCurrentLayer()->blocks, *block, dx, dy, false);  // gives back what is left
+            if (dy == asked) {
+                state.SkipWithError("the block did not move");
+                break;
+            }
+            doc.SetModifiedFlag(true);
+            doc.UpdateAllViews(nullptr, hint::kBlockEdited);
+            app.MainWindow()->ExecuteCommand(cmd::kViewRestrictions);
+            app.MainWindow()->ExecuteCommand(cmd::kSaveAsNewLoad);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            app.OnIdle(0);
+            if (CKvDoc::Current() != nullptr) {
+                state.SkipWithError("the editor did not end with the save");
+                break;
+            }
+            app.ExitInstance();
+        }
+        cycle_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double ms = cycle_ms / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cycle_ms"] = ms;
+    state.counters["x_read_save"] = ms / ReadAndSaveMs();
+}
+BENCHMARK(BM_WholeCycle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
