@@ -4,6 +4,9 @@
 //   against the kernel's preview of the same page alone (x_preview).
 // - BM_DragStepsAtZoom0: annotation drag steps (the kernel erases, repaints the area and draws the annotation), steps
 //   per second, against a whole-page paint (x_page).
+// - BM_AnnotationSaveAtZoom0: a right click on an annotation and OK in the editor (its logic driven as a person would
+//   press the buttons): the item deleted, drawn again and its area redrawn (budget 5 ms), against a whole-page paint
+//   (x_page).
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -12,9 +15,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "dovo/gk/gk.hpp"
+#include "dovo/viewer/anno_editor.hpp"
 #include "dovo/viewer/review.hpp"
 #include "dovo/viewer/state.hpp"
 #include "samples.hpp"
@@ -45,8 +50,11 @@ public:
     QPainter* Canvas() override { return &painter; }
     void Refresh() override { controller->Paint(painter); }
     void ShowPageLabel(const std::string&) override {}
-    void EditAnnotation() override {}
+    void EditAnnotation() override {
+        if (editor) editor();
+    }
     QImage canvas;
+    std::function<void()> editor;
     QPainter painter;
     ReviewController* controller = nullptr;
 };
@@ -130,7 +138,58 @@ void BM_DragStepsAtZoom0(benchmark::State& state) {
     state.counters["x_page"] = ms / page_ms;
 }
 
+// The editor's form: nothing to show.
+struct NoForm : AnnoFormHost {
+    void ShowBox(const TextBoxStyle&) override {}
+    void ShowCounter(int16_t) override {}
+    void EnablePlaceOldPos(bool) override {}
+    void EnablePoolButtons(bool) override {}
+    void FocusText() override {}
+    void HideForm() override {}
+};
+
+void BM_AnnotationSaveAtZoom0(benchmark::State& state) {
+    App();
+    Review r;
+    Folio().anno_style = AnnoStyle{"Save me", 0, 0x00FFFF, 0, "Arial", 16, 0};
+    r.controller.MouseDown(kLeftButton, true, 100, 100);
+    r.controller.MouseMove(kLeftButton, true, 260, 160);
+    r.controller.MouseUp(kLeftButton, true, 260, 160);
+    if (r.controller.Selection() == 0) {
+        state.SkipWithError("no annotation placed");
+        return;
+    }
+    NoForm form;
+    AnnoController editor(form);
+    editor.Load();
+    int64_t saves = 0;
+    r.host.editor = [&] {
+        editor.Showing();
+        editor.SetBoxText(saves % 2 == 0 ? "Saved once" : "Saved again");
+        editor.CmdOK();
+    };
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        r.controller.MouseDown(kRightButton, false, 180, 130);
+        r.controller.MouseUp(kRightButton, false, 180, 130);
+        ++saves;
+    }
+    const double ms = Ms(Clock::now() - start) / double(saves);
+    int16_t part = 0;
+    if (GkRptPageGetAnnotation(GkRptGetPage(Folio().CurrentReport, 1), 180, 130, part) == 0) {
+        state.SkipWithError("the annotation was not saved");
+        return;
+    }
+    const auto page_start = Clock::now();
+    for (int i = 0; i < 10; ++i) r.controller.Paint(r.host.painter);
+    const double page_ms = Ms(Clock::now() - page_start) / 10;
+    state.counters["ms"] = ms;
+    state.counters["budget_ms"] = 5;
+    state.counters["x_page"] = ms / page_ms;
+}
+
 }  // namespace
 
 BENCHMARK(BM_NextPageShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepsAtZoom0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnotationSaveAtZoom0)->Unit(benchmark::kMillisecond);

@@ -213,6 +213,27 @@ TEST(RecordingHostTest, FileAndPrintDialogsTakeTheScriptedAnswersThenCancel) {
     EXPECT_EQ(host.Calls()[4].print_kind, PrintDialogKind::Setup);
 }
 
+TEST(RecordingHostTest, FontAndColourDialogsRecordWhereTheyStartAndTakeTheScriptedAnswersThenCancel) {
+    RecordingHost host;
+    ScopedHost scope(host);
+    host.AnswerFont(FontChoice{"Courier New", 10.5, true});
+    host.AnswerFont(std::nullopt);
+    host.AnswerColour(0x0000FFu);
+    const FontChoice start{"Arial", 12, false};
+    EXPECT_EQ(ChooseFont(start), (FontChoice{"Courier New", 10.5, true}));
+    EXPECT_EQ(ChooseFont(start), std::nullopt);  // scripted cancel
+    EXPECT_EQ(ChooseFont(start), std::nullopt);  // script used up
+    EXPECT_EQ(ChooseColour(0xFAFFFFu), std::optional<uint32_t>(0x0000FFu));
+    EXPECT_EQ(ChooseColour(0x123456u), std::nullopt);
+
+    ASSERT_EQ(host.Calls().size(), 5u);
+    EXPECT_EQ(host.Calls()[0].kind, RecordingHost::Call::FontDialog);
+    EXPECT_EQ(host.Calls()[0].font, start);
+    EXPECT_EQ(host.Calls()[3].kind, RecordingHost::Call::ColourDialog);
+    EXPECT_EQ(host.Calls()[3].colour, 0xFAFFFFu);
+    EXPECT_EQ(host.Calls()[4].colour, 0x123456u);
+}
+
 TEST(RecordingHostTest, DesktopOpensAreRecordedAndSucceedUnlessTold) {
     RecordingHost host;
     ScopedHost scope(host);
@@ -237,4 +258,6 @@ TEST(HostDefaultsTest, DialogHooksCancelAndNothingIsOpened) {
     PrintSettings settings;
     EXPECT_FALSE(ChoosePrinter(PrintDialogKind::Print, settings));
     EXPECT_FALSE(OpenWithDesktop("/x"));
+    EXPECT_EQ(ChooseFont(FontChoice{"Arial", 12, false}), std::nullopt);
+    EXPECT_EQ(ChooseColour(0), std::nullopt);
 }

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDateTime>
 #include <QDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace dovo::ui;
@@ -228,6 +231,68 @@ TEST_F(QtHostTest, ModalDialogsRunWithTheirOwnLoop) {
     ExecDialog dialog;
     EXPECT_EQ(host_.RunModal(dialog), kDialogOk);
     EXPECT_EQ(title, QStringLiteral("shown"));
+}
+
+namespace {
+
+// Waits for the next modal dialog of type D, lets `look` see it (and change it), then closes it with the result.
+template <class D>
+void AnswerNextDialog(int result, std::function<void(D&)> look) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, result, look] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (dialog == nullptr && ++*tries <= 500) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (dialog != nullptr) {
+            look(*dialog);
+            static_cast<QDialog*>(dialog)->done(result);  // done is protected in the dialogs themselves
+        }
+    });
+    timer->start(10);
+}
+
+}  // namespace
+
+TEST_F(QtHostTest, FontDialogStartsFromTheFontGivenAndCancelGivesNothing) {
+    QFont seen;
+    AnswerNextDialog<QFontDialog>(QDialog::Accepted, [&seen](QFontDialog& dialog) { seen = dialog.currentFont(); });
+    const std::optional<FontChoice> chosen = host_.ChooseFont(FontChoice{"DejaVu Sans", 14, true});
+    EXPECT_EQ(seen.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(seen.pointSizeF(), 14);
+    EXPECT_TRUE(seen.bold());
+    EXPECT_EQ(chosen, (FontChoice{"DejaVu Sans", 14, true}));
+
+    AnswerNextDialog<QFontDialog>(QDialog::Rejected, [](QFontDialog&) {});
+    EXPECT_EQ(host_.ChooseFont(FontChoice{"DejaVu Sans", 9, false}), std::nullopt);
+}
+
+TEST_F(QtHostTest, FontDialogKeepsAFamilyItDoesNotListAndAFractionalSizeThatWereLeftAsShown) {
+    // Accepted as shown: the family missing on this system (shown as a family it has, without a bold style), the
+    // size between whole points and the boldness all stay.
+    AnswerNextDialog<QFontDialog>(QDialog::Accepted, [](QFontDialog&) {});
+    EXPECT_EQ(host_.ChooseFont(FontChoice{"No Such Family \xE9", 10.5, true}),
+              (FontChoice{"No Such Family \xE9", 10.5, true}));
+    // Another family and size chosen: they are taken.
+    AnswerNextDialog<QFontDialog>(QDialog::Accepted,
+                                  [](QFontDialog& dialog) { dialog.setCurrentFont(QFont("DejaVu Serif", 20)); });
+    EXPECT_EQ(host_.ChooseFont(FontChoice{"No Such Family", 10.5, false}), (FontChoice{"DejaVu Serif", 20, false}));
+}
+
+TEST_F(QtHostTest, ColourDialogStartsFromTheColourGivenInTheSuitesByteOrder) {
+    QColor seen;
+    AnswerNextDialog<QColorDialog>(QDialog::Accepted, [&seen](QColorDialog& dialog) {
+        seen = dialog.currentColor();
+        dialog.setCurrentColor(QColor(1, 2, 3));
+    });
+    EXPECT_EQ(host_.ChooseColour(0x00FAFF10u), std::optional<uint32_t>(0x00030201u));
+    EXPECT_EQ(seen, QColor(0x10, 0xFF, 0xFA));  // 0x00BBGGRR: red in the low byte
+
+    AnswerNextDialog<QColorDialog>(QDialog::Rejected, [](QColorDialog&) {});
+    EXPECT_EQ(host_.ChooseColour(0), std::nullopt);
 }
 
 TEST_F(QtHostTest, PrintSettingsGoOntoThePrinterAndBack) {

@@ -14,8 +14,11 @@ namespace dovo::viewer::test {
 using dovo::shared::test::SharedTest;
 
 inline const std::vector<int> kViewerTextIds = {
-    kTxtSuiteTitle, kTxtPrint,      kTxtClose,        kTxtPrinting, kTxtZoom,      kTxtWholePage,  kTxtLoadFileFilter,
-    kTxtNoReports,  kTxtAnnotation, kTxtPageOfPaging, kTxtDraft,    kTxtFastPrint, kTxtHookButton, kTxtPageOfLoad};
+    kTxtSuiteTitle,     kTxtPrint,         kTxtClose,        kTxtPrinting,     kTxtZoom,         kTxtWholePage,
+    kTxtLoadFileFilter, kTxtNoReports,     kTxtAnnotation,   kTxtPageOfPaging, kTxtDraft,        kTxtFastPrint,
+    kTxtHookButton,     kTxtPageOfLoad,    kTxtCancel,       kTxtPlaceOldPos,  kTxtPlaceNewPos,  kTxtAnnoInPool,
+    kTxtDelete,         kTxtPoolPlaceHint, kTxtPoolNoDelete, kTxtAnnoCaption,  kTxtBorderColour, kTxtBackColour,
+    kTxtTextColour,     kTxtFont};
 
 inline std::string SampleReport(const std::string& name) {
     return (dovo::test_support::SampleInstall() / "Reports" / name).string();

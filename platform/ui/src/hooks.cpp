@@ -86,6 +86,10 @@ bool OpenWithDesktop(const std::string& path) { return CurrentHost().OpenWithDes
 
 ScreenInfo Screen() { return CurrentHost().Screen(); }
 
+std::optional<FontChoice> ChooseFont(const FontChoice& start) { return CurrentHost().ChooseFont(start); }
+
+std::optional<uint32_t> ChooseColour(uint32_t start) { return CurrentHost().ChooseColour(start); }
+
 ScreenInfo ScreenFromGeometry(const PixelRect& screen, const PixelRect& available, int logical_dpi, int depth) {
     ScreenInfo info;
     info.left = screen.left;
@@ -232,6 +236,35 @@ bool RecordingHost::OpenWithDesktop(const std::string& path) {
     call.name = path;
     calls_.push_back(call);
     return desktop_result_;
+}
+
+namespace {
+
+// The next scripted answer of a dialog; unscripted, the dialog is cancelled.
+template <class T>
+std::optional<T> NextAnswer(std::deque<std::optional<T>>& answers) {
+    if (answers.empty()) {
+        return std::nullopt;
+    }
+    std::optional<T> answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
+std::optional<FontChoice> RecordingHost::ChooseFont(const FontChoice& start) {
+    Call call{Call::FontDialog};
+    call.font = start;
+    calls_.push_back(call);
+    return NextAnswer(font_answers_);
+}
+
+std::optional<uint32_t> RecordingHost::ChooseColour(uint32_t start) {
+    Call call{Call::ColourDialog};
+    call.colour = start;
+    calls_.push_back(call);
+    return NextAnswer(colour_answers_);
 }
 
 void RecordingHost::EndProgram(int exit_code) {

@@ -3,11 +3,14 @@
 #include "dovo/win/text.hpp"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QCursor>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -272,6 +275,51 @@ ScreenInfo QtHost::Screen() {
     };
     return ScreenFromGeometry(rect_of(screen->geometry()), rect_of(screen->availableGeometry()),
                               static_cast<int>(screen->logicalDotsPerInchX() + 0.5), screen->depth());
+}
+
+std::optional<FontChoice> QtHost::ChooseFont(const FontChoice& start) {
+    if (!HaveWidgets()) {
+        return std::nullopt;
+    }
+    QFont initial(ToQt(start.name));
+    if (start.point_size > 0) {
+        initial.setPointSizeF(start.point_size);
+    }
+    initial.setBold(start.bold);
+    QFontDialog dialog(initial, QApplication::activeWindow());
+    // A family the dialog does not list, a size between the whole sizes it offers or a style the family lacks is shown
+    // as the nearest it has.
+    const QFont shown = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QFont chosen = dialog.selectedFont();
+    FontChoice result{win::Utf8ToCp1252(chosen.family().toStdString()), chosen.pointSizeF(), chosen.bold()};
+    // What is left as it was shown stays as it was given: opening the dialog to change the size keeps the font.
+    if (chosen.family() == shown.family()) {
+        result.name = start.name;
+    }
+    if (chosen.pointSizeF() == shown.pointSizeF() && start.point_size > 0) {
+        result.point_size = start.point_size;
+    }
+    if (chosen.bold() == shown.bold()) {
+        result.bold = start.bold;
+    }
+    return result;
+}
+
+std::optional<uint32_t> QtHost::ChooseColour(uint32_t start) {
+    if (!HaveWidgets()) {
+        return std::nullopt;
+    }
+    const QColor initial(static_cast<int>(start & 0xFF), static_cast<int>((start >> 8) & 0xFF),
+                         static_cast<int>((start >> 16) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8 |
+           static_cast<uint32_t>(chosen.blue()) << 16;
 }
 
 void QtHost::EndProgram(int exit_code) {

@@ -6,6 +6,7 @@
 #include "dovo/shared/environment.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/viewer/anno_editor.hpp"
 #include "dovo/viewer/state.hpp"
 #include "dovo/viewer/texts.hpp"
 #include "dovo/win/error.hpp"
@@ -143,10 +144,12 @@ void ReviewController::Close() {
     Folio().anno_style.text.clear();
     SetPointer(dovo::ui::kPointerDefault);
     selection_ = 0;
+    host_.UnloadAnnotationEditor();
 }
 
 void ReviewController::Unload() {
     auto& s = Folio();
+    host_.UnloadAnnotationEditor();
     if (s.AnnoPoolReport != 0) {
         s.LastKernelResult = Low16(GkLoadDeleteReport(s.AnnoPoolReport));
         s.AnnoPoolReport = 0;
@@ -159,6 +162,7 @@ void ReviewController::AnnotationButton() {
     Folio().anno_style.text.clear();
     Folio().anno_style.pool_mode = kTrue;
     host_.EditAnnotation();
+    host_.UnloadAnnotationEditor();
     selection_ = 0;
     handles_shown_ = false;
 }
@@ -445,24 +449,7 @@ void ReviewController::MouseUp(int16_t button, bool shift, int x, int y) {
 }
 
 int32_t ReviewController::AnnoGetInfo(int32_t lItemAnno) {
-    auto& a = Folio().anno_style;
-    std::string text;
-    std::string font;
-    int16_t size = 12;
-    int16_t bold = kFalse;
-    uint32_t text_colour = 0;
-    uint32_t back = kEraseColour;
-    uint32_t border = 0;
-    const int32_t status =
-        GkRptPageAnnoGetInfo(lItemAnno, text, font, size, bold, back, text_colour, border, rect_, point_);
-    a.text = text.substr(0, 256);
-    a.font_name = font.substr(0, 80);
-    a.font_size = size;
-    a.bold = bold;
-    a.back_colour = back;
-    a.text_colour = text_colour;
-    a.border_colour = border;
-    return status;
+    return ReadAnnoInfo(lItemAnno, Folio().anno_style, rect_, point_);
 }
 
 }  // namespace dovo::viewer

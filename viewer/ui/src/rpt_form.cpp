@@ -257,8 +257,17 @@ void RptForm::closeEvent(QCloseEvent* event) {
 void RptForm::ShowPageLabel(const std::string& text) { panelPageOf->setText(Text(text)); }
 
 void RptForm::EditAnnotation() {
-    // The annotation editor is not here yet: it answers as its close box does (neither placed nor deleted).
+    if (!anno_frm_) {
+        anno_frm_ = std::make_unique<AnnoFrm>(this);
+    }
+    anno_frm_->ShowModal();
+    if (anno_frm_->Controller().PlacedOnReport()) {
+        // An annotation of the pool was placed again on the report: the page shows it.
+        Refresh();
+    }
 }
+
+void RptForm::UnloadAnnotationEditor() { anno_frm_.reset(); }
 
 void RptForm::ShowPrintStatus(const std::string& caption, bool visible) {
     panelPrintStatus->setText(Text(caption));

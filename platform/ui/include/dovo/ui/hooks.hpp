@@ -117,6 +117,14 @@ struct ScreenInfo {
 // widest gap between them, on the side where it lies (ties: bottom, top, left, right), as thick as the gap.
 ScreenInfo ScreenFromGeometry(const PixelRect& screen, const PixelRect& available, int logical_dpi, int depth);
 
+// A font as the font dialog shows and returns it: its name (Windows-1252 bytes), size in points and boldness.
+struct FontChoice {
+    std::string name;
+    double point_size = 0;
+    bool bold = false;
+    bool operator==(const FontChoice&) const = default;
+};
+
 enum class PrintDialogKind {
     Print,  // choose a printer and the pages, then print
     Setup,  // choose a printer and the paper for later prints
@@ -161,6 +169,18 @@ public:
     }
     // The screen the program's windows open on. Default: a 1024 x 768 screen at 96 dpi with no task bar showing.
     virtual ScreenInfo Screen() { return ScreenInfo{}; }
+    // The font dialog, starting from the font given; the font chosen, std::nullopt when cancelled. Default:
+    // cancelled.
+    virtual std::optional<FontChoice> ChooseFont(const FontChoice& start) {
+        (void)start;
+        return std::nullopt;
+    }
+    // The colour dialog, starting from the colour given; the colour chosen, std::nullopt when cancelled. Colours are
+    // 0x00BBGGRR, as the suite holds them. Default: cancelled.
+    virtual std::optional<uint32_t> ChooseColour(uint32_t start) {
+        (void)start;
+        return std::nullopt;
+    }
 };
 
 // The host in force; never null (the default host answers every box with its first button, beeps do nothing and
@@ -181,6 +201,8 @@ std::optional<std::string> ChooseFile(const FileDialogRequest& request);
 bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings);
 bool OpenWithDesktop(const std::string& path);
 ScreenInfo Screen();
+std::optional<FontChoice> ChooseFont(const FontChoice& start);
+std::optional<uint32_t> ChooseColour(uint32_t start);
 
 // Thrown by RecordingHost::EndProgram so a test sees where the program would have ended.
 struct EndProgramRequested : std::runtime_error {
@@ -191,13 +213,24 @@ struct EndProgramRequested : std::runtime_error {
 // Test host: records every call in order and answers message boxes from a script. An unscripted box answers
 // with the first button of its set (Ok, Abort, Yes, Retry). Pending-message runs are only counted (some routines
 // ask for a thousand). The clock stands still at the time set (by default 2024-03-05 14:30:15.000). Dialogs are never
-// shown: a modal dialog is handed to the next scripted handler (which may look at it and returns its result), a file
-// or print dialog takes the next scripted answer; unscripted, each is cancelled. Opening with the desktop's handler
-// succeeds unless told otherwise. The screen is the one set (by default the default host's).
+// shown: a modal dialog is handed to the next scripted handler (which may look at it and returns its result), a file,
+// print, font or colour dialog takes the next scripted answer; unscripted, each is cancelled. Opening with the
+// desktop's handler succeeds unless told otherwise. The screen is the one set (by default the default host's).
 class RecordingHost : public Host {
 public:
     struct Call {
-        enum Kind { Message, BeepCall, End, Pointer, Modal, FileDialog, PrintDialog, DesktopOpen } kind = Message;
+        enum Kind {
+            Message,
+            BeepCall,
+            End,
+            Pointer,
+            Modal,
+            FileDialog,
+            PrintDialog,
+            DesktopOpen,
+            FontDialog,
+            ColourDialog
+        } kind = Message;
         MessageBoxRequest request{};  // for Message
         int exit_code = 0;            // for End
         int16_t pointer = 0;          // for Pointer
@@ -205,6 +238,8 @@ public:
         FileDialogRequest file{};     // for FileDialog
         PrintDialogKind print_kind = PrintDialogKind::Print;
         PrintSettings print{};  // for PrintDialog: the settings the dialog was given
+        FontChoice font{};      // for FontDialog: the font the dialog started from
+        uint32_t colour = 0;    // for ColourDialog: the colour the dialog started from
     };
     using ModalHandler = std::function<int(ModalDialog&)>;
 
@@ -212,6 +247,8 @@ public:
     void AnswerModal(ModalHandler handler) { modal_answers_.push_back(std::move(handler)); }
     void AnswerFile(std::optional<std::string> path) { file_answers_.push_back(std::move(path)); }
     void AnswerPrint(std::optional<PrintSettings> settings) { print_answers_.push_back(std::move(settings)); }
+    void AnswerFont(std::optional<FontChoice> font) { font_answers_.push_back(std::move(font)); }
+    void AnswerColour(std::optional<uint32_t> colour) { colour_answers_.push_back(colour); }
     void SetDesktopOpenResult(bool result) { desktop_result_ = result; }
     void SetNow(const LocalDateTime& now) { now_ = now; }
     void SetScreen(const ScreenInfo& screen) { screen_ = screen; }
@@ -235,6 +272,8 @@ public:
     bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) override;
     bool OpenWithDesktop(const std::string& path) override;
     ScreenInfo Screen() override { return screen_; }
+    std::optional<FontChoice> ChooseFont(const FontChoice& start) override;
+    std::optional<uint32_t> ChooseColour(uint32_t start) override;
 
 private:
     std::vector<std::string> NamesOf(Call::Kind kind) const;
@@ -243,6 +282,8 @@ private:
     std::deque<ModalHandler> modal_answers_;
     std::deque<std::optional<std::string>> file_answers_;
     std::deque<std::optional<PrintSettings>> print_answers_;
+    std::deque<std::optional<FontChoice>> font_answers_;
+    std::deque<std::optional<uint32_t>> colour_answers_;
     bool desktop_result_ = true;
     std::vector<Call> calls_;
     int pending_runs_ = 0;

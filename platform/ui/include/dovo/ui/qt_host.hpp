@@ -1,8 +1,8 @@
 #pragma once
 // The production host for the windowed programs: QMessageBox, QApplication::beep, an orderly exit, one override
 // cursor for the whole program, QCoreApplication::processEvents, the local clock of QDateTime, modal dialogs run with
-// their own loop, QFileDialog, QPrintDialog, QDesktopServices for opening files, and
-// the primary QScreen.
+// their own loop, QFileDialog, QPrintDialog, QFontDialog, QColorDialog, QDesktopServices for opening files, and the
+// primary QScreen.
 #include "dovo/ui/hooks.hpp"
 
 class QPrinter;
@@ -22,6 +22,8 @@ public:
     bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) override;
     bool OpenWithDesktop(const std::string& path) override;
     ScreenInfo Screen() override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& start) override;
+    std::optional<uint32_t> ChooseColour(uint32_t start) override;
 };
 
 // The Qt cursor shape shown for a pointer code (the arrow for codes without a shape of their own).

@@ -48,8 +48,10 @@ public:
     // Paints the page again (ReviewController::Paint into the canvas) and shows it.
     virtual void Refresh() = 0;
     virtual void ShowPageLabel(const std::string& text) = 0;
-    // The annotation editor, shown modally; it works on Folio().anno_style.
+    // The annotation editor, shown modally; it works on Folio().anno_style. It keeps its state while hidden, until
+    // it is unloaded.
     virtual void EditAnnotation() = 0;
+    virtual void UnloadAnnotationEditor() {}
     // The print progress panel: its caption, shown or hidden.
     virtual void ShowPrintStatus(const std::string& caption, bool visible) {
         (void)caption;

@@ -22,6 +22,7 @@ struct AnnoStyle {
     int16_t ok = kFalse;  // the editor's placing button was pressed with a non-empty text
     int16_t del = kFalse;
     int16_t pool_mode = kFalse;
+    bool operator==(const AnnoStyle&) const = default;
 };
 
 // The print record is the shared module's: its print dialog reads and writes it.

@@ -16,6 +16,7 @@
 
 #include "dovo/ui/hooks.hpp"
 #include "dovo/viewer/review.hpp"
+#include "dovo/viewer/ui/anno_frm.hpp"
 
 namespace dovo::viewer::ui {
 
@@ -63,9 +64,12 @@ public:
     void Refresh() override { Picture1->Refresh(); }
     void ShowPageLabel(const std::string& text) override;
     void EditAnnotation() override;
+    void UnloadAnnotationEditor() override;
     void ShowPrintStatus(const std::string& caption, bool visible) override;
 
     ReviewController& Controller() { return controller_; }
+    // The annotation editor while it is loaded (tests); null otherwise.
+    AnnoFrm* AnnotationEditor() { return anno_frm_.get(); }
 
     QLabel* lblZoom;
     QComboBox* MhgZoom;
@@ -86,6 +90,7 @@ private:
     void Unload();
 
     ReviewController controller_{*this};
+    std::unique_ptr<AnnoFrm> anno_frm_;
     bool unloaded_ = false;
 };
 
