@@ -103,6 +103,67 @@ TEST_F(StackpadTest, ExitAsksAndDeletesTheLoadOnlyWhenBothFieldsNameIt) {
     }
 }
 
+// A broken installation: the editor says what is wrong, opens the load all the same and changes no file.
+TEST_F(StackpadTest, ABrokenInstallationIsReportedAndTheLoadStillOpens) {
+    const std::string settings = dovo::test_support::ReadAll(Settings());
+    const std::string dictionary = (install_.Home() / "Tutor" / "DVLANG1.LAN").string();
+    const std::string language = dovo::test_support::ReadAll(dictionary);
+    const struct {
+        const char* what;
+        std::string settings;  // the settings file's text; empty: no settings file at all
+        bool dictionary;       // whether the language file is there
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"no settings file", "", true, {"Error opening dictionary.", "Error: 2800"}},
+        {"no language file", settings, false, {"Error Opening Dictionary"}},  // the settings file's own text
+        {"a colour too few",
+         dovo::test_support::ReplaceAll(settings, "NumColors=12", "NumColors=13"),
+         true,
+         {"Error: 2802"}},
+        {"a colour in one piece",
+         dovo::test_support::ReplaceAll(settings, "Color5=255   0 255   ; MAGENTA", "Color5=255,0,255"),
+         true,
+         {"Error: 2803"}},
+    };
+    for (const auto& c : cases) {
+        host_ = ui::RecordingHost{};
+        std::filesystem::remove(Settings());
+        if (!c.settings.empty()) {
+            dovo::test_support::WriteAll(Settings(), c.settings);
+        }
+        std::filesystem::remove(dictionary);
+        if (c.dictionary) {
+            dovo::test_support::WriteAll(dictionary, language);
+        }
+        const auto before = LoadFolder(Loads());
+        ASSERT_TRUE(Start("CASES.L01")) << c.what;
+        EXPECT_EQ(Messages(), c.messages) << c.what;
+        EXPECT_EQ(Doc().Views().size(), 2u) << c.what;
+        EXPECT_EQ(Doc().Model().CountLoadBoxes(), 300) << c.what;
+        EXPECT_EQ(LoadFolder(Loads()), before) << c.what;
+        EXPECT_EQ(std::filesystem::exists(Settings()), !c.settings.empty()) << c.what;
+        app_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UnloadDictionary();
+    }
+}
+
+// Exit with the same file in both fields, when the load cannot be deleted (a folder now stands at its path): the
+// reason is shown and the editor stays with the load.
+TEST_F(StackpadTest, AFailedDeleteOnExitSaysWhyAndTheEditorStays) {
+    ASSERT_TRUE(Start("TRAYS.L04", "TRAYS.L04"));
+    const std::string load = Loads() + "TRAYS.L04";
+    std::filesystem::remove(load);
+    dovo::test_support::WriteAll(load + "/inside", "x");
+    host_.Answer(ui::MsgAnswer::Ok);
+    EXPECT_TRUE(Run(ui::cmd::kAppExit));
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages().back().rfind("Cannot delete " + load, 0), 0u) << Messages().back();
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(Doc().Model().CountLoadBoxes(), 30);
+    EXPECT_TRUE(std::filesystem::exists(load + "/inside"));
+}
+
 // The program as main runs it: the action runs once its window is up.
 int RunProgram(const std::string& text, LoadPictures& pictures, const std::function<void()>& action = {}) {
     if (action) {
