@@ -32,6 +32,7 @@ QApplication& App() { return dovo::test_support::QtApp(); }
 class ColourView : public View {
 public:
     explicit ColourView(QColor colour) : colour_(colour) {}
+    void SetColour(QColor colour) { colour_ = colour; }
     void OnDraw(QPainter& painter) override {
         ++draws;
         painter.fillRect(QRect(2, 2, 10, 10), colour_);
@@ -287,6 +288,29 @@ TEST_F(FrameworkTest, ViewsDrawIntoTheirBackingImageAndHintsSkipTheSender) {
     EXPECT_EQ(views_[1]->hints, (std::vector<long>{6, 9}));
     views_[0]->Render();
     EXPECT_EQ(views_[0]->draws, draws + 1);  // the hint made it out of date
+}
+
+// A part marked out of date is drawn again, clipped to it; the rest of the image stays as it was.
+TEST_F(FrameworkTest, AnInvalidatedPartIsDrawnAgainAndTheRestIsKept) {
+    OpenTwoViews();
+    frame_->show();
+    ColourView& view = *views_[0];
+    view.resize(40, 30);
+    view.Render();
+    view.SetColour(Qt::blue);
+    view.InvalidateRect(QRect(0, 0, 6, 6));
+    const QImage& image = view.Render();
+    EXPECT_EQ(image.pixelColor(3, 3), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(9, 9), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(20, 20), View::BackgroundColor());
+    // A part marked while the whole image is out of date is taken in by the whole drawing.
+    view.SetColour(Qt::green);
+    view.Invalidate();
+    view.InvalidateRect(QRect(0, 0, 6, 6));
+    EXPECT_EQ(view.Render().pixelColor(9, 9), QColor(Qt::green));
+    const int draws = view.draws;
+    view.Render();
+    EXPECT_EQ(view.draws, draws);
 }
 
 TEST_F(FrameworkTest, ClosingADocumentTakesItsFramesAndViews) {

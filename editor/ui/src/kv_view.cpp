@@ -1,7 +1,13 @@
 #include "dovo/editor_ui/kv_view.hpp"
 
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPushButton>
+#include <QScreen>
 
 #include <charconv>
 #include <cstdio>
@@ -13,6 +19,7 @@
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
+#include "dovo/editor_ui/view_controls.hpp"
 #include "dovo/ui/framework/printing.hpp"
 #include "dovo/win/text.hpp"
 
@@ -28,6 +35,24 @@ constexpr int kHeaderReferenceLength = 1669;
 constexpr int kPictureGrowth = 5;   // what an invalidated picture takes of its surroundings
 constexpr int kDimensionBand = 15;  // the two text lines under the layer picture
 constexpr int kFrontTextIndent = 10;
+
+// Overlay outlines: inverted, dotted, one pixel wide, on a transparent ground, so they show on any colour.
+class OutlinePen {
+public:
+    explicit OutlinePen(QPainter& painter) : painter_(painter) {
+        painter_.save();
+        painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter_.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.setBackgroundMode(Qt::TransparentMode);
+    }
+    ~OutlinePen() { painter_.restore(); }
+    OutlinePen(const OutlinePen&) = delete;
+    OutlinePen& operator=(const OutlinePen&) = delete;
+
+private:
+    QPainter& painter_;
+};
 
 // Caption texts of the layer view by load type.
 int LoadTypeText(int load_type) {
@@ -90,17 +115,264 @@ std::string FormatFixed(double value, int width, int precision) {
 
 int CKvView::PictureMargin(int load_type) { return load_type == kLoadTypeVehicle ? 85 : 45; }
 
+// --- The layer view's editing host -----------------------------------------------------------------------------------
+class CKvView::EditingHost : public LayerViewHost {
+public:
+    explicit EditingHost(CKvView& view) : view_(view) {}
+
+    CLoadModel& Model() override { return view_.GetDocument()->Model(); }
+    void Beep() override { ui::Beep(); }
+    void SetCursor(ViewCursor cursor) override {
+        switch (cursor) {
+        case ViewCursor::Arrow: view_.setCursor(Qt::ArrowCursor); break;
+        case ViewCursor::Cross: view_.setCursor(Qt::CrossCursor); break;
+        case ViewCursor::Selection: view_.setCursor(SelectionCursor()); break;
+        case ViewCursor::FreeMove: view_.setCursor(FreeMoveCursor()); break;
+        case ViewCursor::SizeNS: view_.setCursor(Qt::SizeVerCursor); break;
+        case ViewCursor::SizeWE: view_.setCursor(Qt::SizeHorCursor); break;
+        case ViewCursor::SizeNWSE: view_.setCursor(Qt::SizeFDiagCursor); break;
+        case ViewCursor::SizeNESW: view_.setCursor(Qt::SizeBDiagCursor); break;
+        }
+    }
+    void SetWaitCursor(bool on) override { ui::SetPointer(on ? ui::kPointerHourglass : ui::kPointerDefault); }
+    // Qt keeps the pointer with the view while a button is held, which is all the gesture needs.
+    void SetCapture(bool) override {}
+    bool WarpPointer(int x, int y) override {
+        QScreen* screen = view_.screen();
+        if (screen == nullptr) {
+            return false;
+        }
+        const QPoint global = view_.mapToGlobal(QPoint(x, y));
+        QCursor::setPos(screen, global);
+        return QCursor::pos(screen) == global;
+    }
+    // Only where the outline or band lies: each move of a gesture repaints that much.
+    void InvalidateOverlay() override {
+        LayerViewController* c = view_.controller_.get();
+        QRect r;
+        if (c->BandActive()) {
+            const PixelRect band = c->Band();
+            r = QRect(QPoint(band.left, band.top), QPoint(band.right, band.bottom));
+        } else if (const CBoxBlock* block = c->SelectedInLayer()) {
+            const PixelRect s = c->ScreenRect(*block);
+            r = QRect(QPoint(s.left, s.top), QPoint(s.right, s.bottom));
+        }
+        if (!r.isNull()) {
+            view_.InvalidateRect(r.normalized().adjusted(-2, -2, 2, 2));
+        }
+    }
+    void SetStatusText(const std::string& text) override { editor::SetStatusText(text); }
+    void UpdateAllViews(long hint) override { view_.GetDocument()->UpdateAllViews(nullptr, hint); }
+    int StackChoice() const override { return view_.stack_combo_ != nullptr ? view_.stack_combo_->currentIndex() : -1; }
+    void FillStackCombo(int n) override {
+        QComboBox* combo = view_.stack_combo_;
+        if (combo == nullptr) {
+            return;
+        }
+        combo->setUpdatesEnabled(false);
+        combo->clear();
+        for (int i = 1; i <= n; ++i) {
+            combo->addItem(QString::number(i));
+        }
+        combo->setUpdatesEnabled(true);
+        combo->update();
+        combo->setCurrentIndex(n - 1);
+    }
+
+private:
+    CKvView& view_;
+};
+
 // --- The view ------------------------------------------------------------------------------------------------------
 CKvView::CKvView(ViewRole role, LoadPictures& pictures) : role_(role), pictures_(pictures) {
     Commands().Add(cmd::kFilePrint, [this] { OnFilePrint(); });
     Commands().Add(cmd::kFilePrintPreview, [this] { OnFilePrintPreview(); });
+    // Clear all always acts on the layer view, also from the 3D view's menu: it owns the selection the boxes take.
+    Commands().Add(cmd::kClearAllBoxes, [this] {
+        if (CKvView* layer = LayerView()) {
+            layer->OnClearAllBoxes();
+        }
+    });
+    // Moves without a button reach the view too: the layer view's handles and pointer status follow them, and either
+    // view takes the focus back from its controls.
+    setMouseTracking(true);
+    if (IsLayerView()) {
+        editing_host_ = std::make_unique<EditingHost>(*this);
+        controller_ = std::make_unique<LayerViewController>(*editing_host_);
+    }
 }
 
 CKvView::~CKvView() = default;
 
 CKvDoc* CKvView::GetDocument() const { return dynamic_cast<CKvDoc*>(ui::View::GetDocument()); }
 
-void CKvView::OnInitialUpdate() { ui::View::OnInitialUpdate(); }
+CKvView* CKvView::LayerView() const {
+    if (IsLayerView()) {
+        return const_cast<CKvView*>(this);
+    }
+    if (const CKvDoc* doc = GetDocument()) {
+        for (ui::View* view : doc->Views()) {
+            auto* kv = dynamic_cast<CKvView*>(view);
+            if (kv != nullptr && kv->IsLayerView()) {
+                return kv;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CKvView::OnInitialUpdate() {
+    ui::View::OnInitialUpdate();
+    CreateControls();
+}
+
+QRect CKvView::GetButtonRect(int id) const {
+    const CKvDoc* doc = GetDocument();
+    const PixelRect r = editor::GetButtonRect(id, doc != nullptr ? doc->Model().header.load_type : 0);
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+// The buttons send their command to the document, as the menu items do.
+void CKvView::CreateControls() {
+    CKvDoc* doc = GetDocument();
+    if (doc == nullptr || !controls_.empty()) {
+        return;
+    }
+    const ViewControlSet set = ControlsOf(IsLayerView(), doc->Model().header.load_type);
+    const auto send = [this](int id) {
+        if (CKvDoc* d = GetDocument()) {
+            d->Commands().Execute(id);
+        }
+    };
+    for (const int id : set.push_buttons) {
+        auto* button = new QPushButton(ToQt(PushButtonCaption(id)), this);
+        button->setGeometry(GetButtonRect(id));
+        connect(button, &QPushButton::clicked, this, [send, id] { send(id); });
+        controls_.push_back(button);
+    }
+    for (const int id : set.bitmap_buttons) {
+        auto* button = new BitmapButton(id, this);
+        button->setGeometry(GetButtonRect(id));
+        connect(button, &QAbstractButton::clicked, this, [send, id] { send(id); });
+        controls_.push_back(button);
+    }
+    if (set.stack_combo) {
+        stack_combo_ = new QComboBox(this);
+        const QRect r = GetButtonRect(control::kStackCombo);
+        // The rectangle's height takes in the drop-down list; the closed box is as high as its font wants.
+        stack_combo_->setGeometry(r.left(), r.top(), r.width(), stack_combo_->sizeHint().height());
+        stack_combo_->setMaxVisibleItems(std::max(1, (r.height() - stack_combo_->sizeHint().height()) /
+                                                         std::max(1, stack_combo_->fontMetrics().height())));
+        controls_.push_back(stack_combo_);
+        FillStackCombo(nullptr);
+    }
+    for (QWidget* control : controls_) {
+        control->show();
+    }
+}
+
+void CKvView::FillStackCombo(const CBoxBlock* block) {
+    if (controller_) {
+        controller_->FillStackCombo(block);
+    }
+}
+
+void CKvView::UpdateCursor() {
+    if (controller_) {
+        controller_->UpdateCursor();
+    }
+}
+
+void CKvView::ShowPointerStatus(int x, int y) {
+    if (controller_) {
+        controller_->ShowPointerStatus(x, y);
+    }
+}
+
+void CKvView::OnClearAllBoxes() {
+    if (controller_ && GetDocument() != nullptr) {
+        controller_->OnClearAllBoxes();
+    }
+}
+
+// --- Mouse and keys -------------------------------------------------------------------------------------------------
+namespace {
+
+PointerState StateOf(const QMouseEvent& event) {
+    PointerState state;
+    state.right = (event.buttons() & Qt::RightButton) != 0;
+    state.ctrl = (event.modifiers() & Qt::ControlModifier) != 0;
+    state.shift = (event.modifiers() & Qt::ShiftModifier) != 0;
+    return state;
+}
+
+EditKey KeyOf(int key) {
+    switch (key) {
+    case Qt::Key_PageUp: return EditKey::PageUp;
+    case Qt::Key_PageDown: return EditKey::PageDown;
+    case Qt::Key_Up: return EditKey::Up;
+    case Qt::Key_Down: return EditKey::Down;
+    case Qt::Key_Left: return EditKey::Left;
+    case Qt::Key_Right: return EditKey::Right;
+    case Qt::Key_Delete: return EditKey::Delete;
+    default: return EditKey::Other;
+    }
+}
+
+}  // namespace
+
+void CKvView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && controller_ && GetDocument() != nullptr) {
+        const QPoint p = event->position().toPoint();
+        controller_->OnLeftButtonDown(p.x(), p.y(), StateOf(*event));
+        return;
+    }
+    ui::View::mousePressEvent(event);
+}
+
+void CKvView::mouseMoveEvent(QMouseEvent* event) {
+    // The keys edit the view: a control that took the focus gives it back when the pointer comes into the view.
+    if (QWidget* focus = focusWidget(); focus != nullptr && focus != this && isAncestorOf(focus)) {
+        setFocus();
+    }
+    if (controller_ && GetDocument() != nullptr) {
+        const QPoint p = event->position().toPoint();
+        controller_->OnMouseMove(p.x(), p.y(), StateOf(*event));
+        return;
+    }
+    ui::View::mouseMoveEvent(event);
+}
+
+void CKvView::mouseReleaseEvent(QMouseEvent* event) {
+    if (controller_ && GetDocument() != nullptr) {
+        const QPoint p = event->position().toPoint();
+        if (event->button() == Qt::LeftButton) {
+            controller_->OnLeftButtonUp(p.x(), p.y(), StateOf(*event));
+            return;
+        }
+        if (event->button() == Qt::RightButton) {
+            controller_->OnRightButtonUp();
+        }
+    }
+    ui::View::mouseReleaseEvent(event);
+}
+
+void CKvView::keyPressEvent(QKeyEvent* event) {
+    if (!controller_ || GetDocument() == nullptr) {
+        ui::View::keyPressEvent(event);
+        return;
+    }
+    const EditKey key = KeyOf(event->key());
+    if (key == EditKey::Other) {
+        ui::View::keyPressEvent(event);
+        return;
+    }
+    if ((event->modifiers() & Qt::AltModifier) != 0) {
+        controller_->OnSysKeyDown(key);
+    } else {
+        controller_->OnKeyDown(key);
+    }
+}
 
 void CKvView::OnUpdate(ui::View*, long hint, void*) {
     CKvDoc* doc = GetDocument();
@@ -146,7 +418,11 @@ void CKvView::Rebuild() {
 
 void CKvView::ReleaseSprites() { pictures_.ReleaseSprites(GetDocument()->Model(), PictureOf()); }
 
-void CKvView::Deselect() { selected_block_ = nullptr; }
+void CKvView::Deselect() {
+    if (controller_) {
+        controller_->Deselect();
+    }
+}
 
 void CKvView::InvalidateLayerPicture() {
     const PixelRect& r = PictureRect(GetDocument()->Model(), kPictureLayer);
@@ -225,6 +501,8 @@ void CKvView::OnDraw(QPainter& painter) {
         painter.drawImage(QPoint(r.left, r.top), *picture);
         if (IsLayerView()) {
             model.Recompute(kPictureLayer, 0);  // the other view may have set up its own picture since
+            // The outlines are drawn again over the picture on every paint.
+            DrawSelection(painter);
             DrawOuterOutline(painter);
         }
     }
@@ -242,13 +520,39 @@ void CKvView::DrawOuterOutline(QPainter& painter) const {
         ModelToClient(space.usable_x_to, space.usable_y_from, 0),
         ModelToClient(space.usable_x_from, space.usable_y_from, 0),
     };
-    painter.save();
-    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.setBackgroundMode(Qt::TransparentMode);
+    OutlinePen pen(painter);
     painter.drawPolygon(corners, 4);
-    painter.restore();
+}
+
+void CKvView::DrawSelection(QPainter& painter) {
+    if (!controller_) {
+        return;
+    }
+    if (controller_->BandActive()) {
+        const PixelRect band = controller_->Band();
+        DrawRectOutline(painter, QRect(QPoint(band.left, band.top), QPoint(band.right, band.bottom)));
+    } else if (const CBoxBlock* block = controller_->SelectedInLayer()) {
+        DrawBlockOutline(painter, *block);
+    }
+}
+
+void CKvView::DrawBlockOutline(QPainter& painter, const CBoxBlock& b) const {
+    const QPoint corners[] = {
+        ModelToClient(b.x0, b.y1, b.z1),
+        ModelToClient(b.x1, b.y1, b.z1),
+        ModelToClient(b.x1, b.y0, b.z1),
+        ModelToClient(b.x0, b.y0, b.z1),
+    };
+    OutlinePen pen(painter);
+    painter.drawPolygon(corners, 4);
+    painter.drawLine(corners[0], corners[2]);
+    painter.drawLine(corners[1], corners[3]);
+}
+
+void CKvView::DrawRectOutline(QPainter& painter, const QRect& r) const {
+    const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+    OutlinePen pen(painter);
+    painter.drawPolygon(corners, 4);
 }
 
 std::string CKvView::DimensionsText() const {

@@ -216,11 +216,14 @@ bool View::DoPrintPreview(const PreviewFactory& make) {
 
 void View::Invalidate() {
     dirty_ = true;
+    dirty_parts_ = QRegion();
     update();
 }
 
 void View::InvalidateRect(const QRect& rect) {
-    dirty_ = true;
+    if (!dirty_) {
+        dirty_parts_ += rect;
+    }
     update(rect);
 }
 
@@ -231,8 +234,18 @@ const QImage& View::Render() {
     }
     if (dirty_) {
         dirty_ = false;  // before drawing: whatever the drawing invalidates is drawn next time
+        dirty_parts_ = QRegion();
         backing_.fill(BackgroundColor());
         QPainter painter(&backing_);
+        OnDraw(painter);
+    } else if (!dirty_parts_.isEmpty()) {
+        const QRegion parts = dirty_parts_ & QRegion(backing_.rect());
+        dirty_parts_ = QRegion();
+        QPainter painter(&backing_);
+        painter.setClipRegion(parts);
+        for (const QRect& part : parts) {
+            painter.fillRect(part, BackgroundColor());
+        }
         OnDraw(painter);
     }
     return backing_;

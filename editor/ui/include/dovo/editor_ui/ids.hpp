@@ -100,6 +100,9 @@ inline constexpr int kLayerView = 2231;
 inline constexpr int k3DView = 2158;
 inline constexpr int kReferenceDimensions = 2000;
 inline constexpr int kFront = 2173;
+// The pointer's status text in the layer view.
+inline constexpr int kHeightUnderPointer = 2001;
+inline constexpr int kBoxesInLoad = 2349;
 // The Exit question.
 inline constexpr int kExitQuestion = 2056;
 // Saving.

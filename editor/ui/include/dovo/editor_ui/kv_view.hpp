@@ -2,10 +2,17 @@
 // The load editor's views: the layer view (the plan of the current layer) and the 3D view, each in its own child
 // window on the one document. The view of each role is made as such; the document's update hints decide what each
 // builds again.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_ui/layer_controller.hpp"
 #include "dovo/ui/framework/framework.hpp"
+
+class QComboBox;
+class QKeyEvent;
+class QMouseEvent;
 
 namespace dovo::editor {
 
@@ -44,6 +51,7 @@ public:
     int PictureOf() const { return IsLayerView() ? kPictureLayer : kPicture3D; }
     CKvDoc* GetDocument() const;
 
+    // Then the controls inside the view, at GetButtonRect's places.
     void OnInitialUpdate() override;
     void OnUpdate(ui::View* sender, long hint, void* object) override;
     // The picture, then for the layer view the load area's outline and the load's dimensions.
@@ -58,6 +66,11 @@ public:
     // A model point in the view's client pixels (the layer picture's projection).
     QPoint ModelToClient(int32_t x, int32_t y, int32_t z) const;
     void DrawOuterOutline(QPainter& painter) const;
+    // The selection over the picture: the rubber band while one is drawn, else the selected block's outline.
+    void DrawSelection(QPainter& painter);
+    // The top of a block with its two diagonals, and a rectangle's four sides, inverted with a dotted pen.
+    void DrawBlockOutline(QPainter& painter, const CBoxBlock& block) const;
+    void DrawRectOutline(QPainter& painter, const QRect& rect) const;
     void DrawLoadDimensions(QPainter& painter) const;
     // The reference dimensions as the second line shows them: millimetres, or inches for an English load.
     std::string DimensionsText() const;
@@ -67,6 +80,19 @@ public:
 
     // The left margin of the picture for a load type.
     static int PictureMargin(int load_type);
+
+    // The controls inside the view.
+    QRect GetButtonRect(int id) const;
+    // The layer view's stack combo (null in the 3D view).
+    QComboBox* GetStackCombo() const { return stack_combo_; }
+    // "1" to the block's stack height (one entry without a block), the last one chosen.
+    void FillStackCombo(const CBoxBlock* block);
+    void UpdateCursor();
+    void ShowPointerStatus(int x, int y);
+    // Clear all boxes: every block of the current layer goes (the layer view does it, from either view).
+    void OnClearAllBoxes();
+    // The layer view's editing (null in the 3D view).
+    LayerViewController* Controller() const { return controller_.get(); }
 
     // Printing: one page with a header line, the 3D picture in the upper band and the plan in the lower one. The
     // view state the pages change is put back afterwards, so the views and a preview keep their own scale.
@@ -80,7 +106,16 @@ public:
     // The header line: the editor's name and three fields of the load's header, at most 79 characters.
     std::string PrintHeaderText() const;
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    class EditingHost;
+    void CreateControls();
+    CKvView* LayerView() const;
     void Rebuild();
     void ReleaseSprites();
     // Drops the selection and resets the stack choice.
@@ -88,8 +123,11 @@ private:
 
     ViewRole role_;
     LoadPictures& pictures_;
-    CBoxBlock* selected_block_ = nullptr;  // belongs to the current layer's block list
     bool printing_second_picture_ = false;
+    std::unique_ptr<EditingHost> editing_host_;
+    std::unique_ptr<LayerViewController> controller_;  // the layer view's
+    std::vector<QWidget*> controls_;                   // children of the view (Qt deletes them with it)
+    QComboBox* stack_combo_ = nullptr;
 };
 
 }  // namespace dovo::editor

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -83,7 +84,8 @@ private:
 // --- Views -----------------------------------------------------------------------------------------------------------
 // A view draws into a backing image the size of its client area and paints by copying it, so drawing works outside
 // paint events and tests can look at the pixels without a display. OnDraw draws the whole view; Invalidate marks the
-// image out of date and asks for a paint.
+// image out of date and asks for a paint; InvalidateRect marks only a part, and the next drawing is clipped to the
+// parts marked (a dragged outline redraws that much, not the whole view).
 class View : public QWidget {
 public:
     explicit View(QWidget* parent = nullptr);
@@ -139,7 +141,8 @@ private:
     friend class Document;
     Document* document_ = nullptr;
     QImage backing_;
-    bool dirty_ = true;
+    bool dirty_ = true;    // the whole image is out of date
+    QRegion dirty_parts_;  // else these parts of it
     CommandTable commands_;
 };
 
