@@ -71,8 +71,9 @@ LoadFileBuilder CaseLoad(const std::string& path) {
     return b;
 }
 
-// 33 pallets of 1200 x 800 x 1400 mm on a 13.6 m trailer, 11 along and 3 across; two axles, three zones. The
-// pallets stand as one block whose centre lies beyond the front axle, so the front axle carries them.
+// 33 pallets of 1200 x 800 x 1400 mm on a 13.6 m trailer, 11 along and 3 across; two axles of 24 t each, three
+// zones. The pallets stand as one block whose centre lies beyond the front axle, so the front axle carries them; a
+// pallet moved on splits the block and shifts most of the weight to the other axle, which takes it too.
 LoadFileBuilder TruckLoad(const std::string& path) {
     LoadFileBuilder b;
     b.Saved(path, 2).LoadType(4).Outer(3, 13600, 2450, 0, 2700).Limits(2700, 24000);
@@ -85,7 +86,7 @@ LoadFileBuilder TruckLoad(const std::string& path) {
     b.BoxGrid(11, 3, 1, 1200 * kUnitsPerMm, 800 * kUnitsPerMm, 0, [](int, int, int) { return 1; });
     b.axle_count = 2;
     b.axle_positions = {7500, 1300};
-    b.permitted_loads = {24000, 11500};
+    b.permitted_loads = {24000, 24000};
     b.unladen_loads = {4200, 3800};
     b.zone_count = 3;
     b.zone_end1 = 4500;
