@@ -1,6 +1,6 @@
 // Editing a sample in the layer view as the mouse and the keys drive it (through the view's own controller): a drag
-// moves a column of drums, Ctrl+click stacks a copy on a case, Alt+arrow pushes a pallet to the end of the trailer. The
-// save that follows writes the edited load, compared byte for byte with its expected file.
+// moves a column of drums, Ctrl+click stacks a copy on a case, Alt+arrow pushes a block of trays to the edge of its
+// base. The save that follows writes the edited load, compared byte for byte with its expected file.
 #include <gtest/gtest.h>
 
 #include "dovo/editor_model/load_file.hpp"
@@ -11,7 +11,7 @@
 namespace dovo::editor::test {
 namespace {
 
-enum class Gesture { Drag, CtrlClick, AltRight };
+enum class Gesture { Drag, CtrlClick, AltUp };
 
 struct Editing {
     const char* name;  // the sample
@@ -32,9 +32,9 @@ const Editing kEditings[] = {
     {"DRUMS.L03", Gesture::Drag, 450, 800, 100, cmd::kSaveAndUpdate, "DRUMS.L03", "DRUMS.L03.drag", 24, 'y', 1000},
     // A case of the top layer gets a copy on top of it.
     {"CASES.L01", Gesture::CtrlClick, 300, 240, 0, cmd::kSaveAndUpdate, "CASES.L01", "CASES.L01.stack", 301, 0, 0},
-    // The last pallet of the middle row goes to the trailer's end, 400 mm on.
-    {"TRUCK.L02", Gesture::AltRight, 12600, 1200, 0, cmd::kSaveAsNewLoad, "NEW_TRUCK.L02", "NEW_TRUCK.L02.push", 33,
-     'x', 13600},
+    // The bottles on the middle column of the back row go to the back edge of their base, 100 mm on.
+    {"TRAYS.L04", Gesture::AltUp, 600, 550, 0, cmd::kSaveAsNewLoad, "NEW_TRAYS.L04", "NEW_TRAYS.L04.push", 30, 'y',
+     800},
 };
 
 void PrintTo(const Editing& e, std::ostream* out) { *out << e.name; }
@@ -73,10 +73,10 @@ TEST_P(LayerEditingTest, AGestureInTheLayerViewIsSavedAsMade) {
         controller.OnLeftButtonDown(at.x(), at.y(), {.ctrl = true});
         controller.OnLeftButtonUp(at.x(), at.y(), {.ctrl = true});
         break;
-    case Gesture::AltRight:
+    case Gesture::AltUp:
         controller.OnLeftButtonDown(at.x(), at.y(), {});
         controller.OnLeftButtonUp(at.x(), at.y(), {});
-        controller.OnSysKeyDown(EditKey::Right);
+        controller.OnSysKeyDown(EditKey::Up);
         break;
     }
     EXPECT_EQ(host_.BeepCount(), beeps);  // nothing refused
