@@ -2,10 +2,10 @@
 // the person:
 // - opened into the editor's document and both views, each view drawn once (the program's pictures), against
 //   reading the same load file alone in the same run: milliseconds per open and the ratio to the read;
-// - one whole editing cycle through the application object: start on the load (both views drawn), move one block
-//   (as a drag in the layer view ends: the move, then both pictures rebuilt), Check Restrictions, Save as New Load
-//   (the check, the write, the end of the editor), against reading and saving the same load alone in the same run:
-//   milliseconds per cycle and the ratio to the read and save.
+// - one whole editing cycle through the application object: start on the load (both views drawn), move one box
+//   through the layer view's controller (a click, then Alt+Up: both pictures rebuilt), Check Restrictions, Save as
+//   New Load (the check, the write, the end of the editor), against reading and saving the same load alone in the
+//   same run: milliseconds per cycle and the ratio to the read and save.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 #include "dovo/editor_ui/kv_app.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/kv_view.hpp"
+#include "dovo/editor_ui/layer_controller.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
 #include "dovo/ui/framework/framework.hpp"
 #include "dovo/ui/hooks.hpp"
@@ -155,22 +156,30 @@ void BM_WholeCycle(benchmark::State& state) {
             }
             CKvDoc& doc = *CKvDoc::Current();
             for (dovo::ui::View* view : doc.Views()) benchmark::DoNotOptimize(view->Render());
+            CKvView* layer_view = nullptr;
+            for (dovo::ui::View* view : doc.Views()) {
+                auto* kv = dynamic_cast<CKvView*>(view);
+                if (kv != nullptr && kv->IsLayerView()) layer_view = kv;
+            }
             CLoadModel& model = doc.Model();
-            model.Recompute(kPictureLayer, 0);  // a drag works in the plan's coordinates
-            CBoxBlock* block = OuterBlock(model);
-            int32_t dx = 0, dy = 50 * model.header.iscale;
+            model.Recompute(kPictureLayer, 0);
+            const CBoxBlock* block = layer_view != nullptr ? OuterBlock(model) : nullptr;
             if (block == nullptr) {
                 state.SkipWithError("no block to move");
                 break;
             }
-            const int32_t asked = dy;
-            model.ClampMove(model.GetCurrentLayer()->blocks, *block, dx, dy, false);  // gives back what is left
-            if (dy == asked) {
-                state.SkipWithError("the block did not move");
+            // A click on the block's box in the far corner, then Alt+Up: the box goes to the edge, 50 mm on.
+            const int32_t before = block->y1;
+            const QPoint at = layer_view->ModelToClient(block->x0 + (block->x1 - block->x0) / block->nx / 2,
+                                                        block->y1 - (block->y1 - block->y0) / block->ny / 2, 0);
+            LayerViewController& controller = *layer_view->Controller();
+            controller.OnLeftButtonDown(at.x(), at.y(), {});
+            controller.OnLeftButtonUp(at.x(), at.y(), {});
+            controller.OnSysKeyDown(EditKey::Up);
+            if (controller.Selected() == nullptr || controller.Selected()->y1 <= before) {
+                state.SkipWithError("the box did not move");
                 break;
             }
-            doc.SetModifiedFlag(true);
-            doc.UpdateAllViews(nullptr, hint::kBlockEdited);
             app.MainWindow()->ExecuteCommand(cmd::kViewRestrictions);
             app.MainWindow()->ExecuteCommand(cmd::kSaveAsNewLoad);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
