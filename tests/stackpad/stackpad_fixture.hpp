@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QListWidget>
+#include <QTableWidget>
 
 #include <filesystem>
 #include <memory>
@@ -15,12 +17,15 @@
 #include <vector>
 
 #include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/dialogs.hpp"
+#include "dovo/editor_ui/ids.hpp"
 #include "dovo/editor_ui/kv_app.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
 #include "dovo/ui/framework/framework.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/win/text.hpp"
 #include "editor_ui_support.hpp"
 #include "qt_app.hpp"
 #include "samples.hpp"
@@ -42,6 +47,9 @@ inline void ExpectMatchesFile(const std::string& bytes, const std::string& expec
     ASSERT_TRUE(std::filesystem::exists(expected)) << expected;
     EXPECT_TRUE(bytes == dovo::test_support::ReadAll(expected)) << "differs from " << expected;
 }
+
+// A text of a widget as the suite's bytes.
+inline std::string FromQt(const QString& text) { return win::Utf8ToCp1252(text.toStdString()); }
 
 // Pixels of exactly this colour.
 inline int CountColour(const QImage& image, const QRect& area, const QColor& colour) {
@@ -83,8 +91,13 @@ protected:
         return Loads() + load + "\"" + Loads() + new_load + "\"" + Settings();
     }
     // Starts the editor on a sample load (Save as New Load to NEW_<name>); whether it started.
-    bool Start(const std::string& name, const std::string& new_name = "") {
-        app_ = std::make_unique<CKvApp>(CommandText(name, new_name.empty() ? "NEW_" + name : new_name), *pictures_);
+    // A fourth field forces the units.
+    bool Start(const std::string& name, const std::string& new_name = "", const std::string& units = "") {
+        std::string text = CommandText(name, new_name.empty() ? "NEW_" + name : new_name);
+        if (!units.empty()) {
+            text += "\"" + units;
+        }
+        app_ = std::make_unique<CKvApp>(text, *pictures_);
         return app_->InitInstance();
     }
     CKvDoc& Doc() const { return *CKvDoc::Current(); }
@@ -96,6 +109,38 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app_->OnIdle(0);  // the message loop's idle time lets a closed document go
         return CKvDoc::Current() == nullptr && app_->MainWindow() == nullptr;
+    }
+    // What the person reads: the main window's title, both captions, the Check Restrictions list (each line with its
+    // colour) and the Load Statistics table, row by row.
+    std::string Readings() {
+        std::string text = "title: " + app_->MainWindow()->Title() + "\n";
+        text += "layer view: " + ViewOf(ViewRole::Layer).FrameTitle() + "\n";
+        text += "3D view: " + ViewOf(ViewRole::ThreeD).FrameTitle() + "\n";
+        text += "reference dimensions: " + ViewOf(ViewRole::Layer).DimensionsText() + "\n";
+        text += "[Check Restrictions]\n";
+        host_.AnswerModal([&text](ui::ModalDialog& dialog) {
+            const QListWidget* list = dynamic_cast<CRestrictionsDlg&>(dialog).List();
+            for (int i = 0; i < list->count(); ++i) {
+                text += list->item(i)->foreground().color().name().toStdString() + " " + FromQt(list->item(i)->text()) +
+                        "\n";
+            }
+            return int(ui::kDialogOk);
+        });
+        EXPECT_TRUE(Run(cmd::kViewRestrictions));
+        text += "[Load Statistics]\n";
+        host_.AnswerModal([&text](ui::ModalDialog& dialog) {
+            const QTableWidget* grid = dynamic_cast<CLoadStatisticsDlg&>(dialog).Grid();
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    const QTableWidgetItem* item = grid->item(r, c);
+                    text += (c > 0 ? " | " : "") + (item != nullptr ? FromQt(item->text()) : std::string());
+                }
+                text += "\n";
+            }
+            return int(ui::kDialogOk);
+        });
+        EXPECT_TRUE(Run(cmd::kStatistics));
+        return text;
     }
     std::string Bytes(const std::string& name) const { return dovo::test_support::ReadAll(Loads() + name); }
     std::vector<std::string> Messages() const { return host_.MessageTexts(); }

@@ -79,8 +79,6 @@ const Sample kSamples[] = {
 // Test names and failures show the sample's name.
 void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.name; }
 
-std::string Text(const QString& text) { return win::Utf8ToCp1252(text.toStdString()); }
-
 // Where a test keeps what a person may look at afterwards: the printed PDF files and pictures of the views.
 QString Artefact(const std::string& name) {
     const std::filesystem::path folder = std::filesystem::path(DOVO_TEST_ARTIFACT_DIR) / "stackpad";
@@ -114,38 +112,6 @@ protected:
             EXPECT_TRUE(Run(cmd::kOverhang));
             break;
         }
-    }
-
-    // What the person reads: the main window's title, both captions, the Check Restrictions list (each line with its
-    // colour) and the Load Statistics table, row by row.
-    std::string Readings() {
-        std::string text = "title: " + app_->MainWindow()->Title() + "\n";
-        text += "layer view: " + ViewOf(ViewRole::Layer).FrameTitle() + "\n";
-        text += "3D view: " + ViewOf(ViewRole::ThreeD).FrameTitle() + "\n";
-        text += "[Check Restrictions]\n";
-        host_.AnswerModal([&text](ui::ModalDialog& dialog) {
-            const QListWidget* list = dynamic_cast<CRestrictionsDlg&>(dialog).List();
-            for (int i = 0; i < list->count(); ++i) {
-                text +=
-                    list->item(i)->foreground().color().name().toStdString() + " " + Text(list->item(i)->text()) + "\n";
-            }
-            return int(ui::kDialogOk);
-        });
-        EXPECT_TRUE(Run(cmd::kViewRestrictions));
-        text += "[Load Statistics]\n";
-        host_.AnswerModal([&text](ui::ModalDialog& dialog) {
-            const QTableWidget* grid = dynamic_cast<CLoadStatisticsDlg&>(dialog).Grid();
-            for (int r = 0; r < grid->rowCount(); ++r) {
-                for (int c = 0; c < grid->columnCount(); ++c) {
-                    const QTableWidgetItem* item = grid->item(r, c);
-                    text += (c > 0 ? " | " : "") + (item != nullptr ? Text(item->text()) : std::string());
-                }
-                text += "\n";
-            }
-            return int(ui::kDialogOk);
-        });
-        EXPECT_TRUE(Run(cmd::kStatistics));
-        return text;
     }
 };
 
@@ -238,6 +204,14 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, ::testing::ValuesIn(kSamples),
                              name.erase(name.find('.'));
                              return name;
                          });
+
+// Forced English units: lengths in inches (sixteenths rounded as the suite does), weights in pounds, wherever the
+// person reads them.
+TEST_F(StackpadTest, EnglishUnitsShowInchesAndPoundsEverywhere) {
+    ASSERT_TRUE(Start("CASES.L01", "", "-E"));
+    EXPECT_TRUE(Doc().Model().header.english);
+    ExpectMatchesFile(Readings(), "CASES.L01.E.txt");
+}
 
 // Reading a sample and saving it back, twice, changes no byte: nothing drifts from one run to the next.
 TEST_F(StackpadTest, SavingASampleAgainGivesItsBytesBack) {
