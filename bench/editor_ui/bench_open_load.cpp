@@ -7,7 +7,6 @@
 //   New Load (the check, the write, the end of the editor), against reading and saving the same load alone in the
 //   same run: milliseconds per cycle and the ratio to the read and save.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 
@@ -23,42 +22,15 @@
 #include "dovo/ui/framework/framework.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_files.hpp"
-#include "samples.hpp"
+#include "editor_bench_install.hpp"
 
 using namespace dovo::editor;
 
 namespace {
 
-struct Installation {
-    Installation() {
-        folder = std::filesystem::temp_directory_path() / ("dovo_bench_editor_ui_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        load = (folder / "TRUCK.L01").string();
-        dovo::test_support::LoadFileBuilder b = dovo::test_support::TruckBenchLoad();
-        b.stamp_path = load;
-        dovo::win::WriteFileAtomic(load, b.Bytes());
-        settings = (folder / "dvsetup.ini").string();
-        dovo::win::WriteFileAtomic(settings,
-                                   "[Pallet]\r\nPath=" + dovo::test_support::SampleTutor().string() + "/\r\n");
-    }
-    ~Installation() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
-    std::string load;
-    std::string settings;
-};
-
-Installation& Files() {
-    static Installation files;
+bench::TruckInstallation& Files() {
+    static bench::TruckInstallation files("dovo_bench_editor_ui_");
     return files;
-}
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "editor_ui_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
 }
 
 double ReadMs() {
@@ -82,7 +54,7 @@ void BM_ReadLoadFile(benchmark::State& state) {
 BENCHMARK(BM_ReadLoadFile)->Unit(benchmark::kMillisecond);
 
 void BM_OpenIntoDocumentAndViews(benchmark::State& state) {
-    App();
+    bench::OffscreenApp();
     dovo::ui::RecordingHost host;
     dovo::ui::ScopedHost scope(host);
     const std::unique_ptr<LoadPictures> pictures = MakeLoadPictures();
@@ -140,7 +112,7 @@ CBoxBlock* OuterBlock(CLoadModel& model) {
 }
 
 void BM_WholeCycle(benchmark::State& state) {
-    App();
+    bench::OffscreenApp();
     dovo::ui::RecordingHost host;  // unscripted: the dialogs close at once, a question takes its first button
     dovo::ui::ScopedHost scope(host);
     const std::unique_ptr<LoadPictures> pictures = MakeLoadPictures();
