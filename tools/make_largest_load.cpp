@@ -9,8 +9,8 @@
 #include "load_files.hpp"
 
 using dovo::test_support::BoxSpec;
+using dovo::test_support::CaseType;
 using dovo::test_support::LoadFileBuilder;
-using dovo::test_support::TypeSpec;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,33 +19,10 @@ int main(int argc, char** argv) {
     }
     const std::string path = argv[1];
     LoadFileBuilder b;
-    b.fill_pattern = false;
-    b.stamp_path = path;
-    b.load_number = 1;
-    b.type_code = "LSC";
-    b.type_digit = '4';
-    b.outer_kind = 2;
-    b.outer_length = 0;
-    b.outer_width = 0;
-    b.outer_height = 0;
-    b.max_height = 2700;
-    b.max_weight = 24000;
+    b.Saved(path, 1).LoadType(4).Outer(2, 0, 0, 0, 2700).Limits(2700, 24000);
     b.reference_length = 13600;
     b.reference_width = 2900;
-    b.reference_height = 2700;
-    TypeSpec a;
-    a.number = 1;
-    a.name = "SAMPLE A";
-    a.short4 = "A";
-    a.length = 50;
-    a.width = 20;
-    a.height = 100;
-    a.weight = 0.4f;
-    TypeSpec c = a;
-    c.number = 2;
-    c.name = "SAMPLE B";
-    c.short4 = "B";
-    b.types = {a, c};
+    b.types = {CaseType(1, "SAMPLE A", "A", 50, 20, 100, 0.4f), CaseType(2, "SAMPLE B", "B", 50, 20, 100, 0.4f)};
     // 256 along the length by 128 across, less the last one; 52 x 22 mm apart at 100 units per millimetre.
     constexpr int kAlong = 256, kAcross = 128;
     for (int i = 0; i < kAlong; ++i)

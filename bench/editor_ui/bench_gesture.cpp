@@ -5,7 +5,6 @@
 // gesture's cost over the least a committed edit costs. Also milliseconds per move. Offscreen; a recording host
 // answers for the person.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 
@@ -18,8 +17,7 @@
 #include "dovo/editor_ui/load_pictures.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_files.hpp"
-#include "samples.hpp"
+#include "editor_bench_install.hpp"
 
 using namespace dovo::editor;
 
@@ -27,42 +25,13 @@ namespace {
 
 constexpr int kMoves = 50;
 
-struct Installation {
-    Installation() {
-        folder = std::filesystem::temp_directory_path() / ("dovo_bench_gesture_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        load = (folder / "TRUCK.L01").string();
-        dovo::test_support::LoadFileBuilder b = dovo::test_support::TruckBenchLoad();
-        b.stamp_path = load;
-        dovo::win::WriteFileAtomic(load, b.Bytes());
-        settings = (folder / "dvsetup.ini").string();
-        dovo::win::WriteFileAtomic(settings,
-                                   "[Pallet]\r\nPath=" + dovo::test_support::SampleTutor().string() + "/\r\n");
-    }
-    ~Installation() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
-    std::string load;
-    std::string settings;
-};
-
-QApplication& App() {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "editor_ui_gesture_bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 double Ms(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
 void BM_LayerGesture(benchmark::State& state) {
-    App();
-    Installation files;
+    bench::OffscreenApp();
+    bench::TruckInstallation files("dovo_bench_gesture_");
     dovo::ui::RecordingHost host;
     dovo::ui::ScopedHost scope(host);
     const std::unique_ptr<LoadPictures> pictures = MakeLoadPictures();

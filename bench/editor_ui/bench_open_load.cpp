@@ -1,56 +1,36 @@
-// The benchmark truck load (2,720 boxes, TruckBenchLoad) opened into the editor's document and both views, each
-// view drawn once (the program's pictures), against reading the same load file alone in the same run: milliseconds
-// per open and the ratio to the read. Offscreen; a recording host answers for the person.
+// The benchmark truck load (2,720 boxes, TruckBenchLoad) in the editor, offscreen, a recording host answering for
+// the person:
+// - opened into the editor's document and both views, each view drawn once (the program's pictures), against
+//   reading the same load file alone in the same run: milliseconds per open and the ratio to the read;
+// - one whole editing cycle through the application object: start on the load (both views drawn), move one box
+//   through the layer view's controller (a click, then Alt+Up: both pictures rebuilt), Check Restrictions, Save as
+//   New Load (the check, the write, the end of the editor), against reading and saving the same load alone in the
+//   same run: milliseconds per cycle and the ratio to the read and save.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 
 #include <chrono>
 #include <filesystem>
 
+#include "dovo/editor_ui/ids.hpp"
 #include "dovo/editor_ui/kv_app.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/kv_view.hpp"
+#include "dovo/editor_ui/layer_controller.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
+#include "dovo/ui/framework/framework.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
-#include "load_files.hpp"
-#include "samples.hpp"
+#include "editor_bench_install.hpp"
 
 using namespace dovo::editor;
 
 namespace {
 
-struct Installation {
-    Installation() {
-        folder = std::filesystem::temp_directory_path() / ("dovo_bench_editor_ui_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        load = (folder / "TRUCK.L01").string();
-        dovo::test_support::LoadFileBuilder b = dovo::test_support::TruckBenchLoad();
-        b.stamp_path = load;
-        dovo::win::WriteFileAtomic(load, b.Bytes());
-        settings = (folder / "dvsetup.ini").string();
-        dovo::win::WriteFileAtomic(settings,
-                                   "[Pallet]\r\nPath=" + dovo::test_support::SampleTutor().string() + "/\r\n");
-    }
-    ~Installation() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
-    std::string load;
-    std::string settings;
-};
-
-Installation& Files() {
-    static Installation files;
+bench::TruckInstallation& Files() {
+    static bench::TruckInstallation files("dovo_bench_editor_ui_");
     return files;
-}
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "editor_ui_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
 }
 
 double ReadMs() {
@@ -74,7 +54,7 @@ void BM_ReadLoadFile(benchmark::State& state) {
 BENCHMARK(BM_ReadLoadFile)->Unit(benchmark::kMillisecond);
 
 void BM_OpenIntoDocumentAndViews(benchmark::State& state) {
-    App();
+    bench::OffscreenApp();
     dovo::ui::RecordingHost host;
     dovo::ui::ScopedHost scope(host);
     const std::unique_ptr<LoadPictures> pictures = MakeLoadPictures();
@@ -107,5 +87,87 @@ void BM_OpenIntoDocumentAndViews(benchmark::State& state) {
     state.counters["x_read"] = ms / ReadMs();
 }
 BENCHMARK(BM_OpenIntoDocumentAndViews)->Unit(benchmark::kMillisecond);
+
+double ReadAndSaveMs() {
+    constexpr int kRuns = 20;
+    const std::string copy = Files().load + ".COPY";
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRuns; ++i) {
+        LoadFileStatus status;
+        auto model = ReadLoadFile(Files().load, &status);
+        if (model) SaveLoadFile(*model, copy);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
+}
+
+// The block of the current layer reaching furthest across: the truck's places leave 50 mm free there.
+CBoxBlock* OuterBlock(CLoadModel& model) {
+    CLoadLayer* layer = model.GetCurrentLayer();
+    CBoxBlock* found = nullptr;
+    if (layer == nullptr) return found;
+    for (auto& block : layer->blocks) {
+        if (found == nullptr || block->y1 > found->y1) found = block.get();
+    }
+    return found;
+}
+
+void BM_WholeCycle(benchmark::State& state) {
+    bench::OffscreenApp();
+    dovo::ui::RecordingHost host;  // unscripted: the dialogs close at once, a question takes its first button
+    dovo::ui::ScopedHost scope(host);
+    const std::unique_ptr<LoadPictures> pictures = MakeLoadPictures();
+    const std::string new_load = Files().load + ".NEW";
+    double cycle_ms = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            CKvApp app(Files().load + "\"" + new_load + "\"" + Files().settings, *pictures);
+            if (!app.InitInstance() || CKvDoc::Current() == nullptr) {
+                state.SkipWithError("the editor did not start");
+                break;
+            }
+            CKvDoc& doc = *CKvDoc::Current();
+            for (dovo::ui::View* view : doc.Views()) benchmark::DoNotOptimize(view->Render());
+            CKvView* layer_view = nullptr;
+            for (dovo::ui::View* view : doc.Views()) {
+                auto* kv = dynamic_cast<CKvView*>(view);
+                if (kv != nullptr && kv->IsLayerView()) layer_view = kv;
+            }
+            CLoadModel& model = doc.Model();
+            model.Recompute(kPictureLayer, 0);
+            const CBoxBlock* block = layer_view != nullptr ? OuterBlock(model) : nullptr;
+            if (block == nullptr) {
+                state.SkipWithError("no block to move");
+                break;
+            }
+            // A click on the block's box in the far corner, then Alt+Up: the box goes to the edge, 50 mm on.
+            const int32_t before = block->y1;
+            const QPoint at = layer_view->ModelToClient(block->x0 + (block->x1 - block->x0) / block->nx / 2,
+                                                        block->y1 - (block->y1 - block->y0) / block->ny / 2, 0);
+            LayerViewController& controller = *layer_view->Controller();
+            controller.OnLeftButtonDown(at.x(), at.y(), {});
+            controller.OnLeftButtonUp(at.x(), at.y(), {});
+            controller.OnSysKeyDown(EditKey::Up);
+            if (controller.Selected() == nullptr || controller.Selected()->y1 <= before) {
+                state.SkipWithError("the box did not move");
+                break;
+            }
+            app.MainWindow()->ExecuteCommand(cmd::kViewRestrictions);
+            app.MainWindow()->ExecuteCommand(cmd::kSaveAsNewLoad);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            app.OnIdle(0);
+            if (CKvDoc::Current() != nullptr) {
+                state.SkipWithError("the editor did not end with the save");
+                break;
+            }
+            app.ExitInstance();
+        }
+        cycle_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double ms = cycle_ms / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cycle_ms"] = ms;
+    state.counters["x_read_save"] = ms / ReadAndSaveMs();
+}
+BENCHMARK(BM_WholeCycle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

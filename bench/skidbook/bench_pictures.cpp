@@ -1,13 +1,17 @@
 // The pictures of the sample pallets at the default size (394 x 394): BM_SamplePictures loads the browser form over
 // the sample installation's pallet list, which builds, draws and saves one JPEG per pallet; BM_BlankJpeg fills and
 // saves an equally large blank picture the same way. Both report pictures per second: the ratio shows what building
-// and drawing cost over the encoding.
+// and drawing cost over the encoding. BM_EncodePicture encodes one drawn sample picture as the exporter does (libjpeg
+// reading the 32-bit rows); its yardstick BM_EncodePictureQtWriter gives the same picture to Qt's JPEG writer, which
+// makes the same file.
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
 
 #include <benchmark/benchmark.h>
 
@@ -84,5 +88,68 @@ void BM_BlankJpeg(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BlankJpeg)->Unit(benchmark::kMillisecond);
+
+// The drawn picture of the first sample pallet (the exporter's default size).
+const QImage& SamplePicture() {
+    static const QImage picture = [] {
+        App();
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        const Scratch scratch;
+        dovo::exportkit::ExportKit kit("skidbook.log");
+        dovo::skidbook::Exporter exporter(kit);
+        kit.ExportFile = (scratch.root / "catalogue.xml").string();
+        exporter.ExchangeFile = (scratch.root / "dvext.ini").string();
+        auto& m = dovo::pallet::Module();
+        m.PalletFolder = dovo::test_support::SampleTutor().string() + "/";
+        m.ModuleScale = 1.0;
+        m.KernelFile = dovo::gk::GkNewFile();
+        m.KernelLoad = dovo::gk::GkFileNewLoad(m.KernelFile);
+        dovo::skidbook::ScanPalletFiles(exporter);
+        QImage image;
+        if (!kit.ErrorFlag) {
+            dovo::skidbook::frmPalletBrowse form(exporter);
+            form.Form_Load();
+            form.CurrentIndex = 0;
+            form.DrawPallet();
+            image = form.LeadExport.Image().copy();
+        }
+        dovo::gk::GkDeleteFile(m.KernelFile);
+        dovo::pallet::ResetModuleState();
+        return image;
+    }();
+    return picture;
+}
+
+void BM_EncodePicture(benchmark::State& state) {
+    const QImage& picture = SamplePicture();
+    if (picture.isNull()) {
+        state.SkipWithError("no sample pallets");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dovo::skidbook::JpegBytes(picture, 24));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EncodePicture)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodePictureQtWriter(benchmark::State& state) {
+    const QImage& picture = SamplePicture();
+    if (picture.isNull()) {
+        state.SkipWithError("no sample pallets");
+        return;
+    }
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(90);
+        writer.write(picture);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EncodePictureQtWriter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

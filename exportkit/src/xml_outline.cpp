@@ -1,5 +1,6 @@
 #include "dovo/exportkit/xml_outline.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 #include "dovo/win/error.hpp"
@@ -102,6 +103,36 @@ public:
         }
     }
 
+    // The usual closing of a level, where the element and the fragment both still stand alone in the holder: the
+    // same tree as moving the fragment's children one by one to the end of the element, made by moving the
+    // element's few children to the front of the fragment and giving the fragment the element's name and
+    // attributes; the fragment then stands in for the element and its own slot is empty. False (nothing changed)
+    // in any other case.
+    bool AdoptFragment(int element, int fragment) {
+        const pugi::xml_node e = slot_[element];
+        pugi::xml_node f = slot_[fragment];
+        if (!e || !f || e == f || e.type() != pugi::node_element || e.parent() != holder_ || f.parent() != holder_ ||
+            f.first_attribute()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < slot_.size(); ++i) {
+            if (static_cast<int>(i) != element && static_cast<int>(i) != fragment && (slot_[i] == e || slot_[i] == f)) {
+                return false;
+            }
+        }
+        while (pugi::xml_node child = e.last_child()) {
+            f.prepend_move(child);
+        }
+        f.set_name(e.name());
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+            f.append_attribute(a.name()).set_value(a.value());
+        }
+        holder_.remove_child(e);
+        slot_[element] = f;
+        slot_[fragment] = pugi::xml_node();
+        return true;
+    }
+
     void Empty(int index) {
         if (slot_[index] && slot_[index].parent() == holder_) {
             holder_.remove_child(slot_[index]);
@@ -135,7 +166,9 @@ public:
     // element with its indentation and a line end into the parent.
     void Close(int fragment, int element, int parent, int indent) {
         AppendText(Slot(fragment), std::string(indent, ' '));
-        AppendSlot(Slot(element), fragment);
+        if (!AdoptFragment(element, fragment)) {
+            AppendSlot(Slot(element), fragment);
+        }
         pugi::xml_node target = Slot(parent);
         AppendText(target, std::string(indent, ' '));
         AppendSlot(target, element);
@@ -176,6 +209,13 @@ std::string LowerCp1252(std::string text) {
 }
 
 std::string XmlSafeText(const std::string& utf8) {
+    // Printable ASCII, tabs and line ends are XML characters as they stand.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return (u >= 0x20 && u < 0x80) || u == '\t' || u == '\n' || u == '\r';
+        })) {
+        return utf8;
+    }
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;

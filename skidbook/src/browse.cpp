@@ -146,6 +146,9 @@ std::string CatalogueXml(const Exporter& exporter, bool with_pictures) {
     }
     const std::vector<std::string> pictures =
         with_pictures ? PictureNames(dovo::win::FileNamePart(exporter.kit.ExportFile)) : std::vector<std::string>();
+    // The user's decimal sign, looked up once for the catalogue's four measures of every pallet.
+    const char decimal = dovo::win::CurrentLocale().Signs().decimal;
+    auto measure = [decimal](float value) { return dovo::win::SingleToText(value, decimal); };
     for (int i = 0; i < pal::Module().PalletCount; ++i) {
         const dovo::pallet_file::PalletEntry& entry = pal::Module().PalletList.at(static_cast<std::size_t>(i));
         b.Step(kStepOpen3, "pallet");
@@ -154,10 +157,10 @@ std::string CatalogueXml(const Exporter& exporter, bool with_pictures) {
         b.Step(kStepLeaf6, "pa4name", FileNameToText(entry.Name));
         b.Step(kStepLeaf6, "units", entry.Units);
         b.Step(kStepLeaf6, "description", entry.Description);
-        b.Step(kStepLeaf6, "length", MeasureText(entry.Length));
-        b.Step(kStepLeaf6, "width", MeasureText(entry.Width));
-        b.Step(kStepLeaf6, "height", MeasureText(entry.Height));
-        b.Step(kStepLeaf6, "weight", MeasureText(entry.Weight));
+        b.Step(kStepLeaf6, "length", measure(entry.Length));
+        b.Step(kStepLeaf6, "width", measure(entry.Width));
+        b.Step(kStepLeaf6, "height", measure(entry.Height));
+        b.Step(kStepLeaf6, "weight", measure(entry.Weight));
         if (with_pictures) {
             b.Step(kStepLeaf6, "jpeg", pictures.at(static_cast<std::size_t>(i)), TextCoding::Utf8);
         }

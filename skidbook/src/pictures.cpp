@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <csetjmp>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
+
+#include <jpeglib.h>  // after <cstddef> and <cstdio>: it uses size_t and FILE without declaring them
 
 #include "dovo/exportkit/environment.hpp"
 #include "dovo/exportkit/xml_outline.hpp"
@@ -82,6 +86,101 @@ QColor ColourOf(uint32_t colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
+// ---- JPEG encoding ----
+// The pictures are encoded with libjpeg in the settings Qt's JPEG writer uses (its defaults at the pictures' quality
+// with baseline tables, no optimised Huffman tables, not progressive, the density of the image, no comment), so
+// the files are the same bytes; libjpeg reads the 32-bit rows as they lie in memory, where Qt's writer copies each
+// row to 8-bit red, green and blue first.
+
+#if !defined(JCS_EXTENSIONS)
+#error "the JPEG library must read 32-bit rows (libjpeg-turbo's extended colour spaces)"
+#endif
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kQRgbSpace = JCS_EXT_BGRX;  // 0xffRRGGBB in memory: blue, green, red, unused
+#else
+constexpr J_COLOR_SPACE kQRgbSpace = JCS_EXT_XRGB;
+#endif
+
+struct JpegSource {
+    QImage image;
+    J_COLOR_SPACE space = JCS_RGB;
+    int components = 3;
+};
+
+struct JpegOutput {
+    unsigned char* buffer = nullptr;  // malloc'ed by libjpeg
+    unsigned long size = 0;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+struct JpegFailure {
+    jpeg_error_mgr manager;  // first member: libjpeg hands its address back
+    std::jmp_buf jump;
+    char* message;
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr cinfo) {
+    auto* failure = reinterpret_cast<JpegFailure*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, failure->message);
+    std::longjmp(failure->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr) {}  // warnings change nothing in the file
+
+// The density Qt's writer records: dots per inch when the image's dots per metre are nearer whole inches than whole
+// centimetres, else dots per centimetre.
+void SetDensity(jpeg_compress_struct& cinfo, const QImage& image) {
+    const double x = image.dotsPerMeterX();
+    const double y = image.dotsPerMeterY();
+    const double diff_inch =
+        std::abs(x * 2.54 / 100. - qRound(x * 2.54 / 100.)) + std::abs(y * 2.54 / 100. - qRound(y * 2.54 / 100.));
+    const double diff_cm = (std::abs(x / 100. - qRound(x / 100.)) + std::abs(y / 100. - qRound(y / 100.))) * 2.54;
+    if (diff_inch < diff_cm) {
+        cinfo.density_unit = 1;
+        cinfo.X_density = static_cast<UINT16>(qRound(x * 2.54 / 100.));
+        cinfo.Y_density = static_cast<UINT16>(qRound(y * 2.54 / 100.));
+    } else {
+        cinfo.density_unit = 2;
+        cinfo.X_density = static_cast<UINT16>((image.dotsPerMeterX() + 50) / 100);
+        cinfo.Y_density = static_cast<UINT16>((image.dotsPerMeterY() + 50) / 100);
+    }
+}
+
+// libjpeg reports a failure by a long jump: nothing between here and libjpeg owns anything to destroy, and the
+// output buffer is freed on the way out.
+bool Compress(const JpegSource& source, JSAMPROW* rows, JpegOutput& output) {
+    jpeg_compress_struct cinfo{};
+    JpegFailure failure{};
+    failure.message = output.message;
+    cinfo.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = OnJpegError;
+    failure.manager.output_message = OnJpegMessage;
+    if (setjmp(failure.jump) != 0) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(output.buffer);
+        output.buffer = nullptr;
+        output.size = 0;
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &output.buffer, &output.size);
+    cinfo.image_width = static_cast<JDIMENSION>(source.image.width());
+    cinfo.image_height = static_cast<JDIMENSION>(source.image.height());
+    cinfo.input_components = source.components;
+    cinfo.in_color_space = source.space;
+    jpeg_set_defaults(&cinfo);
+    SetDensity(cinfo, source.image);
+    jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
+    cinfo.optimize_coding = FALSE;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        jpeg_write_scanlines(&cinfo, rows + cinfo.next_scanline, cinfo.image_height - cinfo.next_scanline);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
 }  // namespace
 
 PictureSize ReadPictureSize(const std::string& exchange_file) {
@@ -138,7 +237,11 @@ void PictureBitmap::Create(int width, int height, int bits) {
     }
     // The kernel draws in colour; an 8-bit picture is reduced to grey levels when it is saved.
     (void)bits;
-    image_ = QImage(width, height, QImage::Format_RGB32);
+    // The picture before, when it has the size, is taken again: a new one would be fresh memory, page by page, for
+    // every picture of a run.
+    if (image_.width() != width || image_.height() != height || image_.format() != QImage::Format_RGB32) {
+        image_ = QImage(width, height, QImage::Format_RGB32);
+    }
     if (image_.isNull()) {
         throw SuiteError(dovo::win::kOutOfMemory, dovo::win::ErrorDescription(dovo::win::kOutOfMemory));
     }
@@ -168,27 +271,42 @@ int32_t PictureBitmap::DrawLoad(int32_t load, int32_t context) {
     return status;
 }
 
-QByteArray JpegBytes(const QImage& image, int bits) {
-    // The JPEG writer takes 32-bit pictures row by row as they are: only a grey picture needs a converted copy.
-    const QImage source = bits == 8 ? image.convertToFormat(QImage::Format_Grayscale8) : image;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(kJpegQuality);
-    if (!writer.write(source)) {
-        throw SuiteError(dovo::win::kPathFileAccess,
-                         "Path/File access error (" + writer.errorString().toStdString() + ")");
+std::string JpegBytes(const QImage& image, int bits) {
+    // A grey picture is its grey levels; a 32-bit picture goes to the encoder row by row as it lies in memory; any
+    // other format is first made 8-bit red, green and blue.
+    JpegSource source;
+    if (bits == 8) {
+        source.image = image.convertToFormat(QImage::Format_Grayscale8);
+        source.space = JCS_GRAYSCALE;
+        source.components = 1;
+    } else if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+               image.format() == QImage::Format_ARGB32_Premultiplied) {
+        source.image = image;
+        source.space = kQRgbSpace;
+        source.components = 4;
+    } else {
+        source.image = image.convertToFormat(QImage::Format_RGB888);
+        source.space = JCS_RGB;
+        source.components = 3;
     }
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(source.image.height()));
+    for (int y = 0; y < source.image.height(); ++y) {
+        rows[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(source.image.constScanLine(y));
+    }
+    JpegOutput output;
+    if (!Compress(source, rows.data(), output)) {
+        throw SuiteError(dovo::win::kPathFileAccess, std::string("Path/File access error (") + output.message + ")");
+    }
+    std::string bytes(reinterpret_cast<const char*>(output.buffer), output.size);
+    std::free(output.buffer);
     return bytes;
 }
 
 void PictureBitmap::SaveJpeg(const std::string& path, int bits) const {
-    const QByteArray bytes = JpegBytes(Image(), bits);
+    const std::string bytes = JpegBytes(Image(), bits);
     // The catalogue names the picture by this very name: a file of an earlier run whose name differs only in case is
     // not taken for it.
-    if (!dovo::win::WriteFileAtomicAt(dovo::win::ResolveFolderKeepName(path),
-                                      std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    if (!dovo::win::WriteFileAtomicAt(dovo::win::ResolveFolderKeepName(path), bytes)) {
         throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
     }
 }

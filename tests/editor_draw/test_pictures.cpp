@@ -104,6 +104,33 @@ TEST(Pictures, ThreeDPictureShowsEachTopColour) {
     EXPECT_EQ(image->pixelColor(3, 3), kBackground);
 }
 
+// A picture lower than the scene is wide (the height limits the scale) still shows its dimension lines whole: the
+// height and weight in a line above the scene, the length and width in a line under it.
+TEST(Pictures, DimensionLinesStayInsideAPictureTheHeightLimits) {
+    GuiApp();  // the texts need the fonts
+    TwoLayers t;
+    LoadDrawing::Resize3DPicture(t.m, {0, 0, 1242, 402}, kBackground);
+    const QImage* picture = LoadDrawing::Picture3D(t.m);
+    ASSERT_NE(picture, nullptr);
+    const int line = 96 * 5 / 32 + 3;
+    const auto black_in_rows = [&](int from, int to) {
+        int n = 0;
+        for (int y = std::max(from, 0); y < std::min(to, picture->height()); ++y) {
+            for (int x = 0; x < picture->width(); ++x) {
+                n += picture->pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const ViewState& v = t.m.view;
+    const int scene_top = t.m.ModelToScreen(v.view_length, v.view_width, v.view_height).y;
+    const int scene_bottom = t.m.ModelToScreen(0, 0, 0).y;
+    EXPECT_GE(scene_top, line);
+    EXPECT_LE(scene_bottom + line, picture->height());
+    EXPECT_GT(black_in_rows(scene_top - line, scene_top), 30);
+    EXPECT_GT(black_in_rows(scene_bottom + 1, scene_bottom + line), 30);
+}
+
 TEST(Pictures, NoBitmapNoDrawing) {
     GuiApp();
     TwoLayers f;

@@ -218,6 +218,48 @@ TEST(ViewSetUp, ScreenToModelOfThePictureCentre) {
     }
 }
 
+// The on-screen pictures keep a dimension line free above and below the scene: the scene fits the height between
+// them (800 x 500 less two lines of 18 pixels), from the top line's foot to the bottom line's head, whether the
+// height or the width limits; the inverse mapping follows. A picture too low for the lines, a fixed picture and a page
+// keep the whole height.
+TEST(ViewSetUp, TheSceneLeavesItsDimensionLinesInsideThePicture) {
+    struct Case {
+        const char* what;
+        int picture;
+        PixelRect rect;
+        int32_t margin;
+        int32_t top, bottom;  // the scene's highest and lowest rows
+    };
+    const Case cases[] = {
+        {"isometric, the height limits", kPicture3D, {0, 0, 800, 500}, 18, 18, 500 - 18},
+        {"isometric, without lines", kPicture3D, {0, 0, 800, 500}, 0, 0, 499},
+        {"plan, the height limits", kPictureLayer, {0, 0, 800, 500}, 18, 18, 500 - 18},
+        // 800 wide shows the 1200 mm in 800 pixels, the 800 mm in 533, centred in the 664 between the lines.
+        {"plan, the width limits", kPictureLayer, {0, 0, 800, 700}, 18, 18 + 65, 18 + 65 + 533},
+        {"too low for the lines", kPicture3D, {0, 0, 800, 60}, 18, 0, 59},
+    };
+    for (const Case& c : cases) {
+        CLoadModel m;
+        SetSpace(m, c.rect);
+        m.view.text_margin = c.margin;
+        m.SetUpView(c.picture);
+        const int32_t top =
+            c.picture == kPictureLayer ? m.ModelToScreen(0, kWidth, 0).y : m.ModelToScreen(kLength, kWidth, kHeight).y;
+        EXPECT_NEAR(top, c.top, 1) << c.what;
+        EXPECT_NEAR(m.ModelToScreen(0, 0, 0).y, c.bottom, 1) << c.what;
+        if (c.picture == kPictureLayer) {
+            const XYPoint centre = m.ScreenToModel(400, (c.rect.top + c.rect.bottom) / 2);
+            EXPECT_LE(std::abs(centre.y - kWidth / 2), kWidth / 400) << c.what;
+        }
+    }
+    CLoadModel fixed;
+    SetSpace(fixed);
+    fixed.view.text_margin = 18;
+    fixed.view.fixed_picture = true;
+    fixed.SetUpView(kPicture3D);
+    EXPECT_EQ(fixed.view.scene_top, 0);
+}
+
 namespace {
 
 // A layer picture of 200 x 100 pixels over a 204800 x 102400 unit space: the fit gives 4096 / 2^22 on both axes,

@@ -23,6 +23,17 @@
 
 namespace dovo::editor::test {
 
+// The document's layer view or 3D view.
+inline CKvView& ViewOfRole(const CKvDoc& doc, ViewRole role) {
+    for (ui::View* view : doc.Views()) {
+        auto* kv = dynamic_cast<CKvView*>(view);
+        if (kv != nullptr && kv->Role() == role) {
+            return *kv;
+        }
+    }
+    throw std::runtime_error("no such view");
+}
+
 // The settings file of the tests' installation: the dictionary the build compiles and a colour table of two colours.
 inline std::string SettingsText() {
     const std::filesystem::path lang(DOVO_COMPILED_LANG_FILE);
@@ -33,10 +44,8 @@ inline std::string SettingsText() {
 
 // A load of the given type: a 1200 x 800 outer box, one case type, two boxes.
 inline dovo::test_support::LoadFileBuilder SmallLoad(int load_type) {
-    static const char* const kCodes[] = {"XXX", "DPC", "DPL", "LSU", "LSC"};
     dovo::test_support::LoadFileBuilder b;
-    b.type_code = kCodes[load_type >= 1 && load_type <= 4 ? load_type : 0];
-    b.type_digit = load_type >= 1 && load_type <= 4 ? char('0' + load_type) : ' ';
+    b.LoadType(load_type);
     b.outer_kind = load_type == kLoadTypeVehicle ? 2 : 1;
     dovo::test_support::TypeSpec t;
     b.types = {t};
@@ -110,15 +119,7 @@ protected:
         EXPECT_NE(CKvDoc::Current(), nullptr);
         return *CKvDoc::Current();
     }
-    CKvView& ViewOf(ViewRole role) const {
-        for (ui::View* view : CKvDoc::Current()->Views()) {
-            auto* kv = dynamic_cast<CKvView*>(view);
-            if (kv != nullptr && kv->Role() == role) {
-                return *kv;
-            }
-        }
-        throw std::runtime_error("no such view");
-    }
+    CKvView& ViewOf(ViewRole role) const { return ViewOfRole(*CKvDoc::Current(), role); }
     std::vector<std::string> Messages() const { return host_.MessageTexts(); }
 
     dovo::test_support::ScratchFolder scratch_;

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -249,6 +250,87 @@ TEST_F(DialogsTest, SelectBoxPicksTheFirstTypeAndTheButtonsSetTheOrientation) {
     EXPECT_FALSE(dlg->OrientationButton(0)->isChecked());
     dlg->OnSelectionChange(0);
     EXPECT_EQ(m.selection.selected_orientation, 1);
+    delete dlg;
+}
+
+// Pixels of exactly this colour in the rectangle of the image.
+int CountColour(const QImage& image, const QRect& area, QColor colour) {
+    int n = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            n += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The owner drawing: every item and button shows the type's preview in its colour (colour 1 of the test's table,
+// drawn as the top face); the selected type's short name and the selected orientation's button look pressed (dark
+// top-left), the others raised (white top-left).
+TEST_F(DialogsTest, SelectBoxDrawsTheTypeInItsColourAndPressesWhatIsSelected) {
+    CKvDoc& doc = *CKvDoc::Current();
+    CLoadModel& m = doc.Model();
+    const QColor body(10, 20, 30), dark(64, 64, 64), grey(192, 192, 192);
+    auto* dlg = new CSelectBoxDlg(doc);
+    dlg->OnInitDialog();
+    CInnerType& type = *m.inner_types.front();
+    ASSERT_EQ(m.selection.selected_inner_type, &type);
+    const PixelRect view_before = m.view.picture_rect;
+
+    const auto item = [&] {
+        QImage image(160, 50, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        dlg->DrawInnerTypeItem(painter, image.rect(), type);
+        return image;
+    };
+    // The short name's frame starts at (w / 4 + 50, h / 3).
+    const QPoint frame_corner(160 / 4 + 50, 50 / 3);
+    QImage selected = item();
+    EXPECT_GT(CountColour(selected, QRect(5, 5, 40, 40), body), 50);
+    EXPECT_EQ(CountColour(selected, QRect(50, 0, 110, 50), body), 0);  // the texts' side holds no preview
+    EXPECT_EQ(selected.pixelColor(frame_corner), dark);
+    EXPECT_EQ(selected.pixelColor(2, 2), grey);
+    EXPECT_EQ(selected.pixelColor(80, 48), dark);  // the two lines under the item
+    EXPECT_EQ(selected.pixelColor(80, 49), QColor(Qt::white));
+    EXPECT_EQ(m.view.picture_rect, view_before);  // the preview leaves the view as it was
+    m.selection.selected_inner_type = nullptr;
+    EXPECT_EQ(item().pixelColor(frame_corner), QColor(Qt::white));
+    m.selection.selected_inner_type = &type;
+
+    const auto button = [&](int b) {
+        QImage image(45, 70, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        dlg->DrawOrientationButton(painter, image.rect(), b);
+        return image;
+    };
+    dlg->OnOrientationButton(1);  // orientation 5
+    for (int b = 0; b < 3; ++b) {
+        const QImage image = button(b);
+        EXPECT_GT(CountColour(image, QRect(2, 5, 41, 40), body), 20) << b;
+        EXPECT_EQ(image.pixelColor(0, 0), b == 1 ? dark : QColor(Qt::white)) << b;
+        EXPECT_EQ(CountColour(image, image.rect(), Qt::magenta), 0) << b;
+    }
+    // Kind 300 stands only one way up: B and C are blank grey.
+    type.inner_kind = 300;
+    for (int b = 1; b < 3; ++b) {
+        const QImage image = button(b);
+        EXPECT_EQ(CountColour(image, image.rect(), grey), image.width() * image.height()) << b;
+    }
+    type.inner_kind = 0;
+
+    // The dialog itself paints through the same drawing: the list's item and the buttons show the colour.
+    dlg->RefreshControls();
+    dlg->show();
+    const QImage shown = dlg->grab().toImage();
+    EXPECT_EQ(dlg->List()->visualItemRect(dlg->List()->item(0)).height(), 50);
+    const QRect list_area = dlg->List()->geometry();
+    EXPECT_GT(CountColour(shown, list_area, body), 50);
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_GT(CountColour(shown, dlg->OrientationButton(b)->geometry(), body), 20) << b;
+    }
     delete dlg;
 }
 

@@ -104,8 +104,9 @@ TEST_F(ViewsTest, PictureAreasLeaveRoomForTheButtons) {
         PixelRect layer, three_d;
         QSize layer_image, three_d_image;
     } cases[] = {
-        {1, {45, 5, 393, 293}, {65, 5, 373, 293}, {352, 292}, {310, 290}},
-        {4, {85, 5, 393, 293}, {105, 5, 373, 293}, {312, 292}, {270, 290}},
+        // The plan stays above the two dimension lines (30 pixels) at the layer view's foot.
+        {1, {45, 5, 393, 263}, {65, 5, 373, 293}, {352, 262}, {310, 290}},
+        {4, {85, 5, 393, 263}, {105, 5, 373, 293}, {312, 262}, {270, 290}},
     };
     for (const auto& c : cases) {
         CKvDoc& doc = StartOn(c.type);
@@ -147,7 +148,7 @@ TEST_F(ViewsTest, TheLayerViewShowsItsPictureTheDottedLoadAreaAndTheDimensions) 
     const QImage image = view.Render().copy();
     const CLoadModel& model = doc.Model();
     const PixelRect& r = model.view.picture_rect_layer;
-    ASSERT_EQ(r, (PixelRect{45, 5, 493, 393}));
+    ASSERT_EQ(r, (PixelRect{45, 5, 493, 363}));
     const QColor green = RecordingPictures::Colour(kPictureLayer);
     EXPECT_EQ(image.pixelColor(r.left + 1, r.top + 1), green);
     EXPECT_EQ(image.pixelColor(r.left - 10, r.top + 10), QColor(Qt::white));  // the margin

@@ -31,12 +31,14 @@ inline void NeedGui() {
 
 // Draws outer into a white image of the size through a context aimed at it, as the pallet catalogue does.
 // DOVO_GK_PICTURES names a folder to keep the pictures in for a look.
-inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::string& keep_as = "") {
+// render_mode: 1 solid faces, 2 outlines only.
+inline QImage Render(int32_t load, int32_t outer, int w, int h, const std::string& keep_as = "",
+                     int16_t render_mode = 1) {
     using namespace dovo::gk;
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     const int32_t ctx = GkLoadNewContext(load);
-    GkSetShort(ctx, prop::kRenderMode, 1);
+    GkSetShort(ctx, prop::kRenderMode, render_mode);
     GkSetShort(ctx, prop::kErase, 0);
     GkSetShort(ctx, prop::kViewLeft, 0);
     GkSetShort(ctx, prop::kViewTop, 0);

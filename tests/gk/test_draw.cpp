@@ -323,6 +323,25 @@ INSTANTIATE_TEST_SUITE_P(
                   12000, 2350, 2400}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// In outlines only, a container given by its size alone is its floor plate and, on it, a load space of the rest of
+// its height: both boxes of the one outer are outlined at their own sizes, so the picture is as tall as the whole
+// container's.
+TEST(GkDrawTruck, OutlinesOfAContainerBySizeTakeItsWholeHeight) {
+    Scratch s;
+    auto outer = [&](int16_t style) {
+        const int32_t t = GkLoadNewBoxOuter(s.load);
+        GkSetDouble(t, prop::kLength, 12000);
+        GkSetDouble(t, prop::kWidth, 2350);
+        GkSetDouble(t, prop::kHeight, 2400);
+        GkSetWord(t, prop::kPalletStyle, style);
+        return t;
+    };
+    const QRect container = InkBox(Render(s.load, outer(prop::kStyleTruck), 400, 400, "container_wire", 2));
+    const QRect box = InkBox(Render(s.load, outer(0), 400, 400, "box_wire", 2));
+    EXPECT_NEAR(container.height(), box.height(), 3);
+    EXPECT_NEAR(container.width(), box.width(), 3);
+}
+
 // A truck's load space is open for what stands in it: a crate placed on the truck's floor shows, where a closed box
 // would hide it.
 TEST(GkDrawTruck, LoadOnTheFloorShowsThroughTheOpenSide) {

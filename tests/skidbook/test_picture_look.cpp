@@ -72,6 +72,17 @@ Difference Compare(const QImage& picture, const QImage& reference) {
     return d;
 }
 
+// The file Qt's JPEG writer makes of an image at the pictures' quality.
+std::string QtJpeg(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    EXPECT_TRUE(writer.write(image));
+    return bytes.toStdString();
+}
+
 class PictureLook : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,24 +132,38 @@ TEST_F(PictureLook, EverySamplePalletLooksAsItsReference) {
     }
 }
 
-TEST_F(PictureLook, TheJpegOfThe32BitPictureIsTheJpegOfItsColourBytes) {
-    // The writer takes the 32-bit picture without a converted copy; the file is the one a copy in 8-bit red, green
-    // and blue gives.
+TEST_F(PictureLook, TheJpegIsTheFileQtsWriterMakesOfThePicture) {
+    // The encoder reads the 32-bit picture as it lies in memory; the file must be, byte for byte, the one Qt's JPEG
+    // writer makes of the picture's colour bytes (or of its grey levels for an 8-bit picture), and every format a
+    // picture may come in gives the same file.
     const auto& m = dovo::pallet::Module();
     dovo::skidbook::frmPalletBrowse form(exporter_);
     form.Form_Load();
+    struct Case {
+        int bits;
+        QImage::Format qt_source;  // what Qt's writer is given
+    };
+    const Case cases[] = {{24, QImage::Format_RGB888}, {8, QImage::Format_Grayscale8}};
     for (int16_t i = 0; i < m.PalletCount; ++i) {
         form.CurrentIndex = i;
         form.DrawPallet();
         const QImage& picture = form.LeadExport.Image();
         ASSERT_EQ(picture.format(), QImage::Format_RGB32);
-        QByteArray expected;
-        QBuffer buffer(&expected);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(90);
-        ASSERT_TRUE(writer.write(picture.convertToFormat(QImage::Format_RGB888)));
-        EXPECT_EQ(dovo::skidbook::JpegBytes(picture, 24), expected) << i;
+        for (const Case& c : cases) {
+            EXPECT_EQ(dovo::skidbook::JpegBytes(picture, c.bits), QtJpeg(picture.convertToFormat(c.qt_source)))
+                << i << " " << c.bits;
+        }
+        if (i == 0) {
+            // The density is the image's own: whole dots per centimetre are written as such, as Qt does.
+            QImage per_cm = picture.copy();
+            per_cm.setDotsPerMeterX(4000);
+            per_cm.setDotsPerMeterY(6000);
+            EXPECT_EQ(dovo::skidbook::JpegBytes(per_cm, 24), QtJpeg(per_cm.convertToFormat(QImage::Format_RGB888)));
+            const std::string file = dovo::skidbook::JpegBytes(picture, 24);
+            for (QImage::Format other : {QImage::Format_ARGB32, QImage::Format_RGB888, QImage::Format_RGBX8888}) {
+                EXPECT_EQ(dovo::skidbook::JpegBytes(picture.convertToFormat(other), 24), file) << other;
+            }
+        }
     }
 }
 

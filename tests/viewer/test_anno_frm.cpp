@@ -14,7 +14,7 @@
 #include "dovo/viewer/ui/anno_frm.hpp"
 #include "dovo/viewer/ui/rpt_form.hpp"
 #include "qt_app.hpp"
-#include "viewer_test_support.hpp"
+#include "review_window_fixture.hpp"
 
 namespace dovo::viewer::test {
 namespace {
@@ -38,35 +38,10 @@ AnnoInfo InfoOf(int32_t item) {
     return i;
 }
 
-// The review window on a report of two pages (page 0 included) whose page 1 holds the annotation "Note" in black on
-// yellow, Arial 16, box (100, 100) to (300, 160), anchor (200, 180).
-class AnnoFrmTest : public ViewerTest {
+// The review window on a report of two pages (page 0 included), the annotation "Note" on page 1.
+class AnnoFrmTest : public ReviewWindowTest {
 protected:
-    void SetUp() override {
-        dovo::test_support::QtApp();
-        UseStubDictionary(kViewerTextIds);
-        file_ = GkNewFile();
-        load_ = GkFileNewLoad(file_);
-        report_ = GkLoadNewReport(load_, 794, 1123);
-        GkRptNewPage(report_);
-        GkRptSetPageNo(report_, 1);
-        note_ = GkRptDrawAnno(report_, "Note", 16, "Arial", 16, 0, 100, 100, 200, 60, kYellow, 0, 0, 200, 180);
-        Folio().CurrentReport = report_;
-        Folio().ReportTitle = kReportTitle;
-        form_ = std::make_unique<ui::RptForm>();
-        form_->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        form_.reset();
-        GkDeleteFile(file_);
-    }
-
-    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, form_->Picture1->mapToGlobal(at), button, held, modifiers);
-        QApplication::sendEvent(form_->Picture1, &event);
-    }
+    AnnoFrmTest() : ReviewWindowTest(2) {}
     // A right click on the annotation; the editor, when it opens, goes to `edit`.
     void ReEdit(std::function<void(ui::AnnoFrm&)> edit, QPoint at = {150, 120}) {
         host_.AnswerModal([edit](dovo::ui::ModalDialog& dialog) {
@@ -77,13 +52,6 @@ protected:
         Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoModifier, at);
     }
     int32_t Annotation(int index) { return GkRptPageGetItem(GkRptGetPage(report_, 1), index); }
-    QRgb Pixel(int x, int y) { return form_->Picture1->Image().pixel(x, y); }
-
-    int32_t file_ = 0;
-    int32_t load_ = 0;
-    int32_t report_ = 0;
-    int32_t note_ = 0;
-    std::unique_ptr<ui::RptForm> form_;
 };
 
 TEST_F(AnnoFrmTest, ARightClickOpensTheEditorOnTheAnnotationWithItsCaptionsAndLayout) {

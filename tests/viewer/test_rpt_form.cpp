@@ -10,52 +10,21 @@
 #include "dovo/shared/environment.hpp"
 #include "dovo/viewer/ui/rpt_form.hpp"
 #include "qt_app.hpp"
-#include "viewer_test_support.hpp"
+#include "review_window_fixture.hpp"
 
 namespace dovo::viewer::test {
 namespace {
 
 using namespace dovo::gk;
 
-// A report of three pages (page 0 included) whose page 1 holds one yellow annotation, box (100, 100) to (300, 160).
-class RptFormTest : public ViewerTest {
+// The review window on a report of three pages (page 0 included), the annotation "Note" on page 1.
+class RptFormTest : public ReviewWindowTest {
 protected:
-    void SetUp() override {
-        dovo::test_support::QtApp();
-        UseStubDictionary(kViewerTextIds);
-        file_ = GkNewFile();
-        load_ = GkFileNewLoad(file_);
-        const int32_t report = GkLoadNewReport(load_, 794, 1123);
-        GkRptNewPage(report);
-        GkRptNewPage(report);
-        GkRptSetPageNo(report, 1);
-        note_ = GkRptDrawAnno(report, "Note", 16, "Arial", 16, 0, 100, 100, 200, 60, 0x00FFFF, 0, 0, 200, 180);
-        Folio().CurrentReport = report;
-        Folio().ReportTitle = kReportTitle;
-        form_ = std::make_unique<ui::RptForm>();
-        form_->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        form_.reset();
-        GkDeleteFile(file_);
-    }
-
-    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, form_->Picture1->mapToGlobal(at), button, held, modifiers);
-        QApplication::sendEvent(form_->Picture1, &event);
-    }
+    RptFormTest() : ReviewWindowTest(3) {}
     void Click(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
         Mouse(QEvent::MouseButtonPress, button, modifiers, at);
         Mouse(QEvent::MouseButtonRelease, button, modifiers, at);
     }
-    QRgb Pixel(int x, int y) { return form_->Picture1->Image().pixel(x, y); }
-
-    int32_t file_ = 0;
-    int32_t load_ = 0;
-    int32_t note_ = 0;
-    std::unique_ptr<ui::RptForm> form_;
 };
 
 TEST_F(RptFormTest, CaptionsAndButtonsAtLoad) {

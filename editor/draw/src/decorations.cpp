@@ -510,6 +510,8 @@ int LoadDrawing::GetElevationNumber() const {
 
 int32_t LoadDrawing::DimensionFontHeight() const { return LogPixelsY(p_) * 5 / 32; }
 
+int32_t LoadDrawing::DimensionLineHeight(const QPaintDevice& device) { return device.logicalDpiY() * 5 / 32 + 3; }
+
 void LoadDrawing::DrawDimensionTexts() {
     if (m_.nested) return;
     const ViewState& v = m_.view;
@@ -536,7 +538,7 @@ void LoadDrawing::DrawDimensionTexts() {
         width /= scale;
     }
     const int font_height = DimensionFontHeight();
-    const int line = font_height + 3;
+    const int line = font_height + 3;  // as DimensionLineHeight
     p_.save();
     p_.setFont(EditorFont("Arial", font_height));
     p_.setPen(Qt::black);

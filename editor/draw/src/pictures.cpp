@@ -102,6 +102,8 @@ void BuildPicture(CLoadModel& m, int picture, const QColor& background) {
     std::unique_ptr<Sprite>& holder = picture == kPictureLayer ? m.pictures.layer_picture : m.pictures.picture_3d;
     QImage* target = ImageOf(holder);
     if (target == nullptr) return;
+    // The picture fills its view: the scene leaves room for the dimension lines above and below it.
+    m.view.text_margin = LoadDrawing::DimensionLineHeight(*target);
     m.Recompute(picture, 1);
     QPainter painter(target);
     PrepareEditorPainter(painter);
@@ -298,6 +300,7 @@ void LoadDrawing::DrawInnerTypePreview(const PixelRect& rect, CInnerType& type, 
     }
     v.corner = 1;
     v.view_kind = 1;
+    v.scene_top = 0;
     v.picture_rect = rect;
     v.picture_width = Width(rect);
     v.picture_height = Height(rect);

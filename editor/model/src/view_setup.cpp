@@ -86,6 +86,10 @@ void CLoadModel::SetUpView(int picture) {
     }
     v.picture_width = RectWidth(v.picture_rect);
     v.picture_height = RectHeight(v.picture_rect);
+    // The scene fits between the dimension lines above and below it, so the lines stay inside the picture.
+    const bool room = !v.fixed_picture && v.text_margin > 0 && int64_t(v.picture_height) > 4 * int64_t(v.text_margin);
+    v.scene_top = room ? v.text_margin : 0;
+    v.picture_height -= 2 * v.scene_top;
     RefreshModelViewTerms(*this);
     if (!v.fixed_picture) FitScale(v.projected_width, v.projected_height, v.picture_width, v.picture_height);
 }
@@ -135,6 +139,7 @@ XYPoint CLoadModel::ModelToScreen(int32_t x, int32_t y, int32_t z) const {
             py += (rh - __int128(MulDiv(ph, rw, pw))) / 2;
             px += MulDiv(ClampToInt64(__int128(pw) - cw), rw, pw) / 2;
         }
+        py += v.scene_top;
     }
     if (v.drawing_to_target) {
         px += v.picture_rect.left;
@@ -146,7 +151,7 @@ XYPoint CLoadModel::ModelToScreen(int32_t x, int32_t y, int32_t z) const {
 XYPoint CLoadModel::ScreenToModel(int32_t screen_x, int32_t screen_y) const {
     const ViewState& v = view;
     __int128 px = int64_t(screen_x) - v.picture_rect_layer.left;
-    __int128 py = int64_t(screen_y) - v.picture_rect_layer.top;
+    __int128 py = int64_t(screen_y) - v.picture_rect_layer.top - v.scene_top;
     const int64_t s = header.iscale, rw = v.picture_width, rh = v.picture_height;
     const int64_t pw = v.projected_width, ph = v.projected_height, cw = v.centring_width, w = v.view_width;
     __int128 x, y;

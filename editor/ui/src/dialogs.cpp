@@ -5,13 +5,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "dovo/editor_draw/load_drawing.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/ui/hooks.hpp"
@@ -50,6 +53,68 @@ constexpr char kPositionY[] = "yTypeSel";
 QString ToQt(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
 
 std::string IntText(long long value) { return std::to_string(value); }
+
+// The Select Box's owner drawing: items 50 pixels high on a grey ground, previews 40 pixels square.
+constexpr int kSelectBoxItemHeight = 50;
+constexpr int kPreviewSize = 40;
+const QColor kSelectBoxGround(192, 192, 192);
+const QColor kShadow(64, 64, 64);
+
+// A frame that looks pressed (dark top and left, white bottom and right) or raised (the other way round).
+void DrawFrame(QPainter& painter, const QRect& rect, bool pressed) {
+    const QColor top_left = pressed ? kShadow : QColor(Qt::white);
+    const QColor bottom_right = pressed ? QColor(Qt::white) : kShadow;
+    painter.setPen(top_left);
+    painter.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+    painter.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
+    painter.setPen(bottom_right);
+    painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    painter.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+}
+
+// A rectangle given by its edges, as the layout of the items is written.
+QRect Edges(int left, int top, int right, int bottom) {
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// The list paints each inner type through the dialog; every item is 50 pixels high.
+class InnerTypeItemDelegate : public QStyledItemDelegate {
+public:
+    explicit InnerTypeItemDelegate(CSelectBoxDlg& dialog, CKvDoc& doc)
+        : QStyledItemDelegate(&dialog), dialog_(dialog), doc_(doc) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        CLoadModel& model = doc_.Model();
+        const int row = index.row();
+        if (row < 0 || std::size_t(row) >= model.inner_types.size()) {
+            return;
+        }
+        dialog_.DrawInnerTypeItem(*painter, option.rect, *model.inner_types[std::size_t(row)]);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return QSize(option.rect.width(), kSelectBoxItemHeight);
+    }
+
+private:
+    CSelectBoxDlg& dialog_;
+    CKvDoc& doc_;
+};
+
+// Buttons A, B and C are drawn by the dialog.
+class OrientationButtonWidget : public QPushButton {
+public:
+    OrientationButtonWidget(CSelectBoxDlg& dialog, int button)
+        : QPushButton(&dialog), dialog_(dialog), button_(button) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        dialog_.DrawOrientationButton(painter, rect(), button_);
+    }
+
+private:
+    CSelectBoxDlg& dialog_;
+    int button_;
+};
 
 }  // namespace
 
@@ -334,6 +399,10 @@ std::string SelectBoxCountText(const std::array<int32_t, 4>& counts) {
     return padded(counts[0], 2) + "/" + padded(counts[1], 2) + "  " + padded(counts[2], 3) + "/" + padded(counts[3], 3);
 }
 
+bool SelectBoxButtonShown(int button, const CInnerType* type) {
+    return type != nullptr && (button == 0 || (type->inner_kind != 300 && type->inner_kind != 400));
+}
+
 int SelectBoxOrientation(int button, const CInnerType* type) {
     static constexpr int kCodes[3] = {1, 5, 11};
     if (button < 0 || button > 2 || (type != nullptr && type->inner_kind == 300)) {
@@ -349,6 +418,8 @@ CSelectBoxDlg::CSelectBoxDlg(CKvDoc& doc, QWidget* parent) : ui::Dialog("SelectB
     list_->setObjectName(QStringLiteral("104"));
     list_->setGeometry(MapDialogRect(5, 5, 100, 135));
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setItemDelegate(new InnerTypeItemDelegate(*this, doc_));
+    list_->setUniformItemSizes(true);
     QObject::connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) {
             OnSelectionChange(row);
@@ -356,7 +427,8 @@ CSelectBoxDlg::CSelectBoxDlg(CKvDoc& doc, QWidget* parent) : ui::Dialog("SelectB
     });
     static const char* const kNames[3] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
-        auto* button = new QPushButton(QString::fromLatin1(kNames[i]), this);
+        auto* button = new OrientationButtonWidget(*this, i);
+        button->setText(QString::fromLatin1(kNames[i]));
         button->setObjectName(QString::number(124 + i));
         button->setCheckable(true);
         button->setGeometry(MapDialogRect(5 + 35 * i, 145, 30, 45));
@@ -410,18 +482,88 @@ void CSelectBoxDlg::RefreshControls() {
     const CInnerType* type = model.selection.selected_inner_type;
     for (int i = 0; i < 3; ++i) {
         QPushButton* button = buttons_[std::size_t(i)];
-        const bool plain = i > 0 && type != nullptr && (type->inner_kind == 300 || type->inner_kind == 400);
+        const bool shown = SelectBoxButtonShown(i, type);
         const int orientation = SelectBoxOrientation(i, type);
-        button->setChecked(!plain && type != nullptr && model.selection.selected_orientation == orientation);
+        button->setChecked(shown && model.selection.selected_orientation == orientation);
+        // The text is what the drawing shows, for accessibility; the button paints itself.
         std::string label(1, char('A' + i));
-        if (!plain && type != nullptr) {
-            // The dimension that stands upright: A the height, B the width, C the length.
-            const int32_t units = type->Dimension(2 - i);
-            const double mm = model.UnitsToMm(units);
-            label += "\n" + FixedText(model.header.english ? mm * kInchesPerMm : mm, 3);
+        if (shown) {
+            label += "\n" + UprightDimensionText(model, *type, i);
         }
         button->setText(ToQt(label));
+        button->update();
     }
+    list_->viewport()->update();
+}
+
+std::string CSelectBoxDlg::UprightDimensionText(const CLoadModel& model, const CInnerType& type, int button) {
+    // The dimension that stands upright: A the height, B the width, C the length.
+    const double mm = model.UnitsToMm(type.Dimension(2 - button));
+    return FixedText(model.header.english ? mm * kInchesPerMm : mm, 3);
+}
+
+void CSelectBoxDlg::DrawInnerTypeItem(QPainter& painter, const QRect& rect, CInnerType& type) {
+    CLoadModel& model = doc_.Model();
+    const int w = rect.width();
+    const int h = rect.height();
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    // Drawn off-screen, then copied to the item in one go.
+    QImage item(w, h, QImage::Format_RGB32);
+    item.fill(kSelectBoxGround);
+    {
+        QPainter p(&item);
+        LoadDrawing drawing(model, p);
+        drawing.DrawInnerTypePreview(PixelRect{5, 5, 5 + kPreviewSize, 5 + kPreviewSize}, type, 1,
+                                     model.switches.white_drawing, model.switches.marked_faces);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::white);
+        p.drawLine(0, h - 1, w - 1, h - 1);
+        p.setPen(kShadow);
+        p.drawLine(0, h - 2, w - 1, h - 2);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(std::max(1, h * 3 / 12));
+        font.setWeight(QFont::Normal);
+        p.setFont(font);
+        p.setBackgroundMode(Qt::TransparentMode);
+        p.setPen(Qt::black);
+        p.drawText(Edges(50, 0, w - 5, h / 3), Qt::AlignCenter | Qt::TextSingleLine, ToQt(type.name));
+        const QRect short_rect = Edges(w / 4 + 50, h / 3, w - w / 4 - 5, 2 * h / 3);
+        DrawFrame(p, short_rect, &type == model.selection.selected_inner_type);
+        p.setPen(Qt::black);
+        p.drawText(short_rect, Qt::AlignCenter | Qt::TextSingleLine, ToQt(type.short_name));
+        p.drawText(Edges(50, 2 * h / 3, w - 5, h), Qt::AlignCenter | Qt::TextSingleLine,
+                   ToQt(SelectBoxCountText(SelectBoxCounts(model, type))));
+    }
+    painter.drawImage(rect.topLeft(), item);
+}
+
+void CSelectBoxDlg::DrawOrientationButton(QPainter& painter, const QRect& rect, int button) {
+    CLoadModel& model = doc_.Model();
+    painter.fillRect(rect, kSelectBoxGround);
+    CInnerType* type = model.selection.selected_inner_type;
+    if (!SelectBoxButtonShown(button, type)) {
+        return;
+    }
+    const int orientation = SelectBoxOrientation(button, type);
+    const int left = rect.left() + (rect.width() - kPreviewSize) / 2;
+    const int top = rect.top() + 5;
+    {
+        LoadDrawing drawing(model, painter);
+        drawing.DrawInnerTypePreview(PixelRect{left, top, left + kPreviewSize, top + kPreviewSize}, *type, orientation,
+                                     model.switches.white_drawing, model.switches.marked_faces);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    DrawFrame(painter, rect, model.selection.selected_orientation == orientation);
+    QFont font(QStringLiteral("Arial"));
+    // Characters rect.width() / 9 wide: about twice that high.
+    font.setPixelSize(std::max(1, rect.width() * 2 / 9));
+    font.setWeight(QFont::Normal);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(Edges(rect.left() + 3, rect.bottom() + 1 - 20, rect.right() + 1 - 3, rect.bottom() + 1 + 3),
+                     Qt::AlignCenter | Qt::TextSingleLine, ToQt(UprightDimensionText(model, *type, button)));
 }
 
 void CSelectBoxDlg::OnSelectionChange(int item) {

@@ -442,7 +442,9 @@ void CKvView::OnSize(int cx, int cy) {
         return;
     }
     CLoadModel& model = doc->Model();
-    const PixelRect rect{PictureMargin(model.header.load_type), 5, cx - 5, cy - 5};
+    // The plan stays above the two lines of reference dimensions at the layer view's foot.
+    const int bottom = IsLayerView() ? cy - 5 - 2 * kDimensionBand : cy - 5;
+    const PixelRect rect{PictureMargin(model.header.load_type), 5, cx - 5, bottom};
     pictures_.Resize(model, PictureOf(), rect);
 }
 
@@ -488,6 +490,12 @@ void CKvView::OnDraw(QPainter& painter) {
         return;
     }
     CLoadModel& model = doc->Model();
+    if (model.view.drawing_to_target) {
+        // A page is being drawn (its progress repaints the status bar, and Qt paints every pending view with it):
+        // the projection and the picture rectangles belong to the page until it is done, and the end of printing
+        // draws the views again.
+        return;
+    }
     if (const QImage* picture = pictures_.Picture(model, PictureOf())) {
         const PixelRect& r = PictureRect(model, PictureOf());
         painter.drawImage(QPoint(r.left, r.top), *picture);
@@ -638,6 +646,7 @@ void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
     // Everything the two drawings change is put back afterwards.
     const ViewState saved_view = m.view;
     const int32_t saved_boxes_shown = m.pictures.boxes_shown;
+    m.view.text_margin = 0;  // the page keeps room for the dimension lines between its bands
     const auto progress = [this](int percent) { OnProgress(percent); };
 
     printing_second_picture_ = false;

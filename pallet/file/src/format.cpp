@@ -215,44 +215,52 @@ std::string FormatColour(uint32_t colour) {
 }
 
 double ReadNumberField(std::string_view field) {
-    // Blanks are skipped wherever they stand, as the suite's Val does.
-    std::string s;
-    s.reserve(field.size());
+    // Blanks are skipped wherever they stand, as the suite's Val does. The number is copied out without them into a
+    // buffer on the stack (fields are short; a longer text takes a string): sign, digits, point, digits, exponent,
+    // with a 0 before a point that has no digit in front, as from_chars wants one.
+    char small_buffer[64];
+    std::string large_buffer;
+    char* s = small_buffer;
+    if (field.size() > sizeof small_buffer) {
+        large_buffer.resize(field.size());
+        s = large_buffer.data();
+    }
+    std::size_t n = 0;
     for (char c : field)
-        if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+        if (c != ' ' && c != '\t' && c != '\n') s[n++] = c;
+    char small_num[sizeof small_buffer + 2];
+    std::string large_num;
+    char* num = small_num;
+    if (n + 2 > sizeof small_num) {
+        large_num.resize(n + 2);
+        num = large_num.data();
+    }
+    std::size_t length = 0;
     std::size_t i = 0;
-    std::string num;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-') num.push_back('-');
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') num[length++] = '-';
         ++i;
     }
+    if (i < n && s[i] == '.') num[length++] = '0';
     std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') num.push_back(s[i++]), ++digits;
-    if (i < s.size() && s[i] == '.') {
-        num.push_back('.');
+    while (i < n && s[i] >= '0' && s[i] <= '9') num[length++] = s[i++], ++digits;
+    if (i < n && s[i] == '.') {
+        num[length++] = '.';
         ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') num.push_back(s[i++]), ++digits;
+        while (i < n && s[i] >= '0' && s[i] <= '9') num[length++] = s[i++], ++digits;
     }
     if (digits == 0) return 0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
         std::size_t j = i + 1;
-        std::string exp = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp.push_back(s[j++]);
+        std::size_t exp_at = length;
+        num[length++] = 'e';
+        if (j < n && (s[j] == '+' || s[j] == '-')) num[length++] = s[j++];
         std::size_t exp_digits = 0;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') exp.push_back(s[j++]), ++exp_digits;
-        if (exp_digits > 0) num += exp;
+        while (j < n && s[j] >= '0' && s[j] <= '9') num[length++] = s[j++], ++exp_digits;
+        if (exp_digits == 0) length = exp_at;  // a letter without digits is no exponent
     }
     double value = 0;
-    const char* first = num.data();
-    if (*first == '-' && num.size() > 1 && num[1] == '.') {
-        // from_chars wants a digit after the sign; "-.5" is "-0.5".
-        num.insert(1, "0");
-        first = num.data();
-    } else if (*first == '.') {
-        num.insert(0, "0");
-        first = num.data();
-    }
-    auto res = std::from_chars(first, first + num.size(), value);
+    auto res = std::from_chars(num, num + length, value);
     if (res.ec != std::errc() || !std::isfinite(value)) return 0;
     return value;
 }

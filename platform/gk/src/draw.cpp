@@ -14,9 +14,12 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <queue>
+#include <tuple>
 #include <vector>
 
 namespace dovo::gk {
@@ -229,7 +232,34 @@ struct Fit {
     QPointF Map(QPointF p) const { return p * scale + offset; }
 };
 
-void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid& s, bool wire) {
+// A face: its inside filled without antialiasing (the costly part of an antialiased polygon, and invisible inside
+// one colour), then its outline antialiased over the border, where smoothing shows.
+void DrawFace(QPainter& painter, const QPolygonF& poly, const QBrush& brush, const QPen& pen) {
+    if (brush.style() != Qt::NoBrush) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+        painter.drawPolygon(poly);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(poly);
+}
+
+// How a solid looks wherever it stands: its faces in paint order, each with its outline on the screen relative to
+// the point where the solid's own origin lands, and its fill and edge. Solids of one outer in one orientation and
+// size (a pallet's boards of one size) share one look, built once and drawn translated to each.
+struct SolidLook {
+    struct Face {
+        QPolygonF outline;
+        QBrush fill;
+        QPen edge;
+    };
+    std::vector<Face> faces;
+};
+
+SolidLook MakeSolidLook(const View& view, double scale, const Solid& s, bool wire) {
     const Object& o = *s.outer;
     const bool open = o.outer_kind == OuterKind::VTray || o.outer_kind == OuterKind::CutAway;
     struct Face {
@@ -248,17 +278,48 @@ void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid&
     QPen pen(Qt::black);
     pen.setCosmetic(true);
     pen.setWidthF(1.0);
+    SolidLook look;
     for (const Face& f : faces) {
         if (f.facing <= 1e-9 && !open) continue;
         const uint32_t colour = FaceColour(o, f.local);
         QPolygonF poly;
-        for (const Vec3& p : FaceOutline(o, s.size, f.local)) poly << fit.Map(view.Project(s.place.Apply(p)));
+        for (const Vec3& p : FaceOutline(o, s.size, f.local)) poly << view.Project(Rotate(s.place, p)) * scale;
         const QColor fill = Shaded(colour, f.facing > 0 ? f.normal : Vec3{-f.normal.x, -f.normal.y, -f.normal.z});
         QColor edge = fill.darker(f.facing > 0 ? 200 : 160);
         pen.setColor(wire ? Qt::black : edge);
-        painter.setPen(pen);
-        painter.setBrush(wire ? QBrush(Qt::NoBrush) : QBrush(f.facing > 0 ? fill : fill.darker(130)));
-        painter.drawPolygon(poly);
+        look.faces.push_back(
+            {std::move(poly), wire ? QBrush(Qt::NoBrush) : QBrush(f.facing > 0 ? fill : fill.darker(130)), pen});
+    }
+    return look;
+}
+
+// The looks of one picture, keyed by outer, orientation and size (a container given by its size alone is two solids
+// of one outer: its floor plate and its load space).
+class SolidLooks {
+public:
+    SolidLooks(const View& view, double scale, bool wire) : view_(view), scale_(scale), wire_(wire) {}
+    const SolidLook& Of(const Solid& s) {
+        const Key key{s.outer, s.place.m, {s.size.x, s.size.y, s.size.z}};
+        auto it = looks_.find(key);
+        if (it == looks_.end()) it = looks_.emplace(key, MakeSolidLook(view_, scale_, s, wire_)).first;
+        return it->second;
+    }
+
+private:
+    using Key = std::tuple<const Object*, std::array<std::array<double, 3>, 3>, std::array<double, 3>>;
+    const View& view_;
+    double scale_;
+    bool wire_;
+    std::map<Key, SolidLook> looks_;
+};
+
+void DrawSolid(QPainter& painter, const View& view, const Fit& fit, const Solid& s, SolidLooks& looks) {
+    const QPointF at = fit.Map(view.Project(s.place.t));
+    QPolygonF poly;
+    for (const SolidLook::Face& face : looks.Of(s).faces) {
+        poly.resize(face.outline.size());
+        for (qsizetype i = 0; i < poly.size(); ++i) poly[i] = face.outline[i] + at;
+        DrawFace(painter, poly, face.fill, face.edge);
     }
 }
 
@@ -316,18 +377,14 @@ void DrawLoadSpace(QPainter& painter, const View& view, const Fit& fit, const So
             if (f == 0) continue;
             const QColor fill = Shaded(colour, {-n.x, -n.y, -n.z}).darker(112);
             pen.setColor(fill.darker(170));
-            painter.setPen(pen);
-            painter.setBrush(fill);
-            painter.drawPolygon(poly);
+            DrawFace(painter, poly, QBrush(fill), pen);
             if (f == 1 || f == 3) DrawRibs(painter, view, fit, s, f, fill.darker(118));
             continue;
         }
         const bool end = f == 2 || f == 4;
         const QColor fill = Shaded(colour, n);
         pen.setColor(fill.darker(230));
-        painter.setPen(pen);
-        painter.setBrush(end ? QBrush(fill) : QBrush(Qt::NoBrush));
-        painter.drawPolygon(poly);
+        DrawFace(painter, poly, end ? QBrush(fill) : QBrush(Qt::NoBrush), pen);
         if (end) DrawDoors(painter, view, fit, s, f, fill.darker(160));
     }
 }
@@ -414,8 +471,9 @@ void DrawOuterPicture(QPainter& painter, const Object& outer, const QRectF& rect
     auto is_space = [&](size_t i) { return !wire && solids[i].look == Look::LoadSpace; };
     for (size_t i : order)
         if (is_space(i)) DrawLoadSpace(painter, view, fit, solids[i], false);
+    SolidLooks looks(view, fit.scale, wire);
     for (size_t i : order)
-        if (!is_space(i)) DrawSolid(painter, view, fit, solids[i], wire);
+        if (!is_space(i)) DrawSolid(painter, view, fit, solids[i], looks);
     for (size_t i : order)
         if (is_space(i)) DrawLoadSpace(painter, view, fit, solids[i], true);
     painter.restore();

@@ -177,6 +177,16 @@ void ScopedSyncBatch::Note(int folder_fd, unsigned long device) {
     folders_.emplace_back(device, folder_fd);
 }
 
+bool ScopedSyncBatch::NoteOnHeldDevice(unsigned long device) {
+    for (const auto& entry : folders_) {
+        if (entry.first == device) {
+            pending_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     return WriteAtomic(ResolveForWrite(path), bytes, g_batch ? SyncMode::Batch : SyncMode::File);
 }
@@ -196,15 +206,18 @@ bool SyncTemporary(int fd, const fs::path& folder, SyncMode mode) {
     if (mode == SyncMode::File) {
         return ::fsync(fd) == 0;
     }
+    // A sync of the file system takes every file on it: a batch that holds a folder there needs no other.
     struct stat st {};
-    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd < 0 || ::fstat(fd, &st) != 0) {
-        if (folder_fd >= 0) {
-            ::close(folder_fd);
-        }
-        return ::fsync(fd) == 0;  // the batch cannot hold this folder: the file syncs itself
+    if (::fstat(fd, &st) != 0) {
+        return ::fsync(fd) == 0;
     }
-    g_batch->Note(folder_fd, static_cast<unsigned long>(st.st_dev));
+    if (!g_batch->NoteOnHeldDevice(static_cast<unsigned long>(st.st_dev))) {
+        const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_fd < 0) {
+            return ::fsync(fd) == 0;  // the batch cannot hold this folder: the file syncs itself
+        }
+        g_batch->Note(folder_fd, static_cast<unsigned long>(st.st_dev));
+    }
     return mode == SyncMode::Batch || g_batch->Sync();
 }
 

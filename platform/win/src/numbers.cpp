@@ -151,6 +151,9 @@ double ValDecimal(ValReader& in) {
     return negative ? -value : value;
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                   1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+
 // The general form from a value's significant digits: fixed notation while the decimal exponent lies in
 // [-4, precision), else d.dddE+XX with at least two exponent digits.
 template <typename T>
@@ -165,6 +168,11 @@ std::string GeneralText(T value, int precision, char decimal_sign) {
         return "0";
     }
     char buf[64];
+    // A whole number of at most `precision` digits is written as it stands: its digits are its significant digits.
+    if (std::abs(value) < kPowersOfTen[precision] && value == std::trunc(value)) {
+        const auto whole = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+        return std::string(buf, whole.ptr);
+    }
     const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
     const std::string_view sci(buf, static_cast<std::size_t>(result.ptr - buf));
     const std::size_t e_pos = sci.find('e');

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -283,19 +284,33 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
         return names;
     }
     const std::string suffix = ext.empty() ? std::string() : (ext[0] == '.' ? ext : "." + ext);
-    std::error_code ec;
-    fs::directory_iterator it(*dir, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code type_ec;
-        if (!it->is_regular_file(type_ec)) {
-            continue;
-        }
-        const std::string name = it->path().filename().string();
-        if (name.size() < suffix.size() || !EqualsNoCase(name.substr(name.size() - suffix.size()), suffix)) {
-            continue;
-        }
-        names.push_back(name);
+    // readdir rather than a directory_iterator: the folder's entries are told apart by the type readdir gives, and
+    // only a link (or a file system that gives no type) costs a stat, as the iterator does, without a path object
+    // made for every entry.
+    DIR* listing = ::opendir(dir->c_str());
+    if (listing == nullptr) {
+        return names;
     }
+    std::string prefix = dir->string();
+    if (prefix.back() != '/') {
+        prefix.push_back('/');
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() < suffix.size() ||
+            !EqualsNoCase(std::string(name.substr(name.size() - suffix.size())), suffix)) {
+            continue;
+        }
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::stat((prefix + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular) {
+            names.emplace_back(name);
+        }
+    }
+    ::closedir(listing);
     // Each name's lower-case key is made once, not in every comparison of the sort.
     std::vector<std::pair<std::string, std::string>> keyed;
     keyed.reserve(names.size());

@@ -1,5 +1,6 @@
 #include "dovo/win/text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -57,6 +58,10 @@ bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 }  // namespace
 
 std::string Cp1252ToUtf8(const std::string& bytes) {
+    // Bytes below 0x80 are the same in both: most texts are only those and are their own UTF-8.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return bytes;
+    }
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     for (const char c : bytes) {

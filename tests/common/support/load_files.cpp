@@ -2,9 +2,24 @@
 
 namespace dovo::test_support {
 
+TypeSpec CaseType(int number, std::string name, std::string short4, float length, float width, float height,
+                  float weight, int32_t color) {
+    TypeSpec t;
+    t.number = number;
+    t.name = std::move(name);
+    t.short4 = std::move(short4);
+    t.length = length;
+    t.width = width;
+    t.height = height;
+    t.weight = weight;
+    t.color = color;
+    return t;
+}
+
 std::string LoadFileBuilder::Bytes() const {
     std::string h = Pattern(1773, 1, fill_pattern);
     PutShort(h, 6, int16_t(version));
+    if (!title.empty()) PutText(h, 10, title, 8);
     PutShort(h, 34, load_number);
     PutText(h, 36, stamp_path.empty() ? std::string(8, ' ') : Stamp(stamp_path, load_number), 8);
     PutText(h, 44, type_code, 3);
@@ -20,6 +35,7 @@ std::string LoadFileBuilder::Bytes() const {
         for (const BoxSpec& b : boxes) n = int16_t(n + (b.type == types[k].number ? 1 : 0));
         PutShort(h, 160 + 2 * k, n);
     }
+    if (!description.empty()) PutText(h, 366, description, 25);
     h[463] = english ? 'E' : 'M';
     PutShort(h, 464, scale);
     PutShort(h, 1386, int16_t(type_count_override >= 0 ? type_count_override : int(types.size())));
@@ -33,8 +49,8 @@ std::string LoadFileBuilder::Bytes() const {
     PutFloat(h, 1633, overhang_width);
     PutFloat(h, 1649, max_height);
     PutFloat(h, 1653, max_weight);
-    PutFloat(h, 1657, 100);
-    PutFloat(h, 1661, 800);
+    PutFloat(h, 1657, cog_radius);
+    PutFloat(h, 1661, cog_height);
     PutFloat(h, 1669, reference_length);
     PutFloat(h, 1673, reference_width);
     PutFloat(h, 1677, reference_height);
@@ -111,33 +127,13 @@ std::string LoadFileBuilder::Bytes() const {
 // the order the painter's sort keeps.
 LoadFileBuilder TruckBenchLoad() {
     LoadFileBuilder b;
+    b.LoadType(4).Outer(3, 13600, 2450, 0, 2700).Limits(2700, 24000);
     b.fill_pattern = false;
     b.load_number = 1;
-    b.type_code = "LSC";
-    b.type_digit = '4';
     b.pallet_name = "TRUCK136.pa4";
-    b.Outer(3, 13600, 2450, 0, 2700);
-    b.max_height = 2700;
-    b.max_weight = 24000;
-    TypeSpec a;
-    a.number = 1;
-    a.name = "CASE A";
-    a.short4 = "A";
-    a.length = 400;
-    a.width = 300;
-    a.height = 250;
-    a.weight = 8;
-    TypeSpec c = a;
-    c.number = 2;
-    c.name = "CASE B";
-    c.short4 = "B";
-    c.weight = 11;
-    b.types = {a, c};
-    constexpr int kAlong = 17 * 2, kAcross = 2 * 4, kHigh = 10;  // boxes along x, across y, up z
-    for (int i = kAlong - 1; i >= 0; --i)
-        for (int j = kAcross - 1; j >= 0; --j)
-            for (int k = 0; k < kHigh; ++k)
-                b.boxes.push_back(BoxSpec{(i / 2 + j / 4) % 2 + 1, 1, i * 40000, j * 30000, k * 25000});
+    b.types = {CaseType(1, "CASE A", "A", 400, 300, 250, 8), CaseType(2, "CASE B", "B", 400, 300, 250, 11)};
+    // Boxes along x, across y, up z; the type changes from place (2 x 4 columns) to place.
+    b.BoxGrid(17 * 2, 2 * 4, 10, 40000, 30000, 25000, [](int i, int j, int) { return (i / 2 + j / 4) % 2 + 1; });
     b.axle_count = 2;
     b.axle_positions = {7500, 1300};
     b.unladen_loads = {4200, 3800};

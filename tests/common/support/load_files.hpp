@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct TypeSpec {
     int16_t count_a = 0, count_b = 0;  // shorts at 169 and 171
     int32_t color = 1;
 };
+
+// A type of case: its number, names, sizes (mm), weight per box (kg) and colour; the rest as TypeSpec has it.
+TypeSpec CaseType(int number, std::string name, std::string short4, float length, float width, float height,
+                  float weight, int32_t color = 1);
 
 struct BoxSpec {
     int type = 1;
@@ -45,6 +50,9 @@ public:
     float overhang_length = 0, overhang_width = 0;
     float max_height = 1500, max_weight = 1000;
     float reference_length = 1200, reference_width = 800, reference_height = 1500;
+    float cog_radius = 100, cog_height = 800;  // the centre of gravity's tolerance radius and highest height (mm)
+    // The short texts of the print header: 8 characters at 10 and 25 at 366 (left as the filler when empty).
+    std::string title, description;
     bool fill_pattern = true;     // uninterpreted bytes get a pattern, else zeros
     int box_count_override = -1;  // store this box count instead of the real one
     int type_count_override = -1;
@@ -68,6 +76,38 @@ public:
         outer_width = reference_width = width;
         outer_height = height;
         reference_height = ref_height;
+        return *this;
+    }
+
+    // The load type (1 "DPC", 2 "DPL", 3 "LSU", 4 "LSC"; any other value a code the editor does not know).
+    LoadFileBuilder& LoadType(int load_type) {
+        static const char* const kCodes[] = {"XXX", "DPC", "DPL", "LSU", "LSC"};
+        const bool known = load_type >= 1 && load_type <= 4;
+        type_code = kCodes[known ? load_type : 0];
+        type_digit = known ? char('0' + load_type) : ' ';
+        return *this;
+    }
+    // A load as a save writes it: no filler pattern, its number and the stamp of its path.
+    LoadFileBuilder& Saved(const std::string& path, int16_t number) {
+        fill_pattern = false;
+        stamp_path = path;
+        load_number = number;
+        return *this;
+    }
+    LoadFileBuilder& Limits(float height, float weight) {
+        max_height = height;
+        max_weight = weight;
+        return *this;
+    }
+    // Boxes on a grid of nx by ny columns of nz boxes, steps in units from the origin: x and y falling, z rising
+    // (the order a painter's sort keeps); type(i, j, k) gives each box's inner type.
+    LoadFileBuilder& BoxGrid(int nx, int ny, int nz, int32_t step_x, int32_t step_y, int32_t step_z,
+                             const std::function<int(int, int, int)>& type, int32_t x = 0, int32_t y = 0, int32_t z = 0,
+                             int layer = 1) {
+        for (int i = nx - 1; i >= 0; --i)
+            for (int j = ny - 1; j >= 0; --j)
+                for (int k = 0; k < nz; ++k)
+                    boxes.push_back(BoxSpec{type(i, j, k), 1, x + i * step_x, y + j * step_y, z + k * step_z, layer});
         return *this;
     }
 

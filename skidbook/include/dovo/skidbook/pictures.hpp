@@ -55,8 +55,9 @@ private:
     mutable bool black_pending_ = false;  // Create's black fill, not made yet
 };
 
-// The JPEG bytes of an image at the given depth (8: grey levels, else colour).
-QByteArray JpegBytes(const QImage& image, int bits);
+// The JPEG bytes of an image at the given depth (8: grey levels, else colour). Throws SuiteError 75 when the
+// encoder fails.
+std::string JpegBytes(const QImage& image, int bits);
 
 // The picture file of a pallet file: the name without its last three characters, then "jpg" (EURO.PA4: EURO.jpg).
 std::string JpegName(const std::string& pa4_name);

@@ -101,6 +101,8 @@ public:
     void DrawFaceMarker(const CBoxBlock& block, const PixelRect& sprite);
     static FaceNumbers GetFaceNumbers(int orientation, int corner);
     void DrawDimensionTexts();
+    // A dimension line on the device: the font's height (LOGPIXELSY x 5 / 32) and 3 pixels.
+    static int32_t DimensionLineHeight(const QPaintDevice& device);
     int GetElevationNumber() const;
     // One inner type in one orientation, fitted into the rectangle (the Select Box dialog); the model is left as it
     // was.

@@ -254,11 +254,16 @@ struct ViewState {
     int64_t projected_width = 0, projected_height = 0, centring_width = 0;
     int32_t view_length = 0, view_width = 0, view_height = 0;  // the space for the current corner
     bool drawing_to_target = false;  // projected points are offset by the picture's left and top
-    bool outer_part = false;         // sprite-relative points are absolute
-    int32_t active_picture = -1;     // none yet
-    int32_t corner = 1;              // corner the view extents follow
-    int32_t view_kind = 1;           // 1 isometric, 2 front, 3 top, 4 side
-    int32_t corner_3d = 1;           // the 3D picture's corner and view kind
+    // Pixels the scene leaves free above and below itself in a picture, for the dimension lines the drawing writes
+    // there (asked by the drawing of the on-screen pictures; 0 for a page or a preview), and the offset the last
+    // set-up gave the scene (0 when the picture is too low for the lines).
+    int32_t text_margin = 0;
+    int32_t scene_top = 0;
+    bool outer_part = false;      // sprite-relative points are absolute
+    int32_t active_picture = -1;  // none yet
+    int32_t corner = 1;           // corner the view extents follow
+    int32_t view_kind = 1;        // 1 isometric, 2 front, 3 top, 4 side
+    int32_t corner_3d = 1;        // the 3D picture's corner and view kind
     int32_t view_kind_3d = 1;
     PixelRect picture_rect;  // the active picture's rectangle in view client coordinates, and its size
     int32_t picture_width = 0, picture_height = 0;

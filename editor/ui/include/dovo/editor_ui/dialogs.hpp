@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QPainter;
 class QPushButton;
 class QTableWidget;
 
@@ -77,6 +78,8 @@ std::array<int32_t, 4> SelectBoxCounts(const CLoadModel& model, const CInnerType
 std::string SelectBoxCountText(const std::array<int32_t, 4>& counts);
 // The orientation code of button A, B or C (0, 1, 2) for the type: 1, 5, 11; inner kind 300 has only 1.
 int SelectBoxOrientation(int button, const CInnerType* type);
+// Whether button A, B or C shows the type at all: kinds 300 and 400 stand only one way up, so B and C stay blank.
+bool SelectBoxButtonShown(int button, const CInnerType* type);
 
 class CSelectBoxDlg : public ui::Dialog {
 public:
@@ -93,6 +96,10 @@ public:
     void OnCancel();
     void RestorePosition();
     void SavePosition();
+    // The owner drawing of a list item (one inner type; items are 50 pixels high) and of button A, B or C, into the
+    // rectangle of the painter's device. Both leave the model's view as it was.
+    void DrawInnerTypeItem(QPainter& painter, const QRect& rect, CInnerType& type);
+    void DrawOrientationButton(QPainter& painter, const QRect& rect, int button);
 
     QListWidget* List() const { return list_; }
     QPushButton* OrientationButton(int button) const { return buttons_[std::size_t(button)]; }
@@ -101,6 +108,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The dimension button A, B or C shows ("%.3f" mm, or inches in English units).
+    static std::string UprightDimensionText(const CLoadModel& model, const CInnerType& type, int button);
+
     CKvDoc& doc_;
     QListWidget* list_ = nullptr;
     std::array<QPushButton*, 3> buttons_{};

@@ -102,6 +102,9 @@ public:
     bool Sync();
     // Notes a file written in the batch and not yet synced, in the folder open as `folder_fd` (taken over).
     void Note(int folder_fd, unsigned long device);
+    // Notes a file written in the batch on a file system the batch already holds a folder of: true, or false (and
+    // nothing noted) when it holds none there.
+    bool NoteOnHeldDevice(unsigned long device);
 
 private:
     ScopedSyncBatch* previous_;
