@@ -108,14 +108,19 @@ void BM_NextPageShown(benchmark::State& state) {
     state.counters["x_preview"] = total / preview;
 }
 
-void BM_DragStepsAtZoom0(benchmark::State& state) {
-    App();
-    Review r;
-    Folio().anno_style = AnnoStyle{"Drag me", 0, 0x00FFFF, 0, "Arial", 16, 0};
+// A Shift-drag from (100, 100) to (260, 160) places the pending text as a yellow annotation and selects it.
+bool PlaceAnnotation(Review& r, const char* text) {
+    Folio().anno_style = AnnoStyle{text, 0, 0x00FFFF, 0, "Arial", 16, 0};
     r.controller.MouseDown(kLeftButton, true, 100, 100);
     r.controller.MouseMove(kLeftButton, true, 260, 160);
     r.controller.MouseUp(kLeftButton, true, 260, 160);
-    if (r.controller.Selection() == 0) {
+    return r.controller.Selection() != 0;
+}
+
+void BM_DragStepsAtZoom0(benchmark::State& state) {
+    App();
+    Review r;
+    if (!PlaceAnnotation(r, "Drag me")) {
         state.SkipWithError("no annotation placed");
         return;
     }
@@ -151,11 +156,7 @@ struct NoForm : AnnoFormHost {
 void BM_AnnotationSaveAtZoom0(benchmark::State& state) {
     App();
     Review r;
-    Folio().anno_style = AnnoStyle{"Save me", 0, 0x00FFFF, 0, "Arial", 16, 0};
-    r.controller.MouseDown(kLeftButton, true, 100, 100);
-    r.controller.MouseMove(kLeftButton, true, 260, 160);
-    r.controller.MouseUp(kLeftButton, true, 260, 160);
-    if (r.controller.Selection() == 0) {
+    if (!PlaceAnnotation(r, "Save me")) {
         state.SkipWithError("no annotation placed");
         return;
     }
