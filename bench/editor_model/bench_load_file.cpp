@@ -13,6 +13,7 @@
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/win/paths.hpp"
 #include "load_files.hpp"
+#include "plain_pass.hpp"
 
 using namespace dovo::editor;
 
@@ -82,20 +83,6 @@ void BM_SaveLoadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLoadFile);
 
-// The yardstick: one pass over every block of the load layers that reads its extents, as cheap as touching the
-// load can be.
-double PlainPassMs(const CLoadModel& m) {
-    constexpr int kRuns = 200;
-    const auto start = std::chrono::steady_clock::now();
-    for (int r = 0; r < kRuns; ++r) {
-        int64_t sum = 0;
-        for (std::size_t i = 1; i < m.layers.size(); ++i)
-            for (const auto& b : m.layers[i]->blocks) sum += int64_t(b->x0) + b->x1 + b->y0 + b->y1 + b->z0 + b->z1;
-        benchmark::DoNotOptimize(sum);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
-}
-
 void BM_Recompute(benchmark::State& state) {
     const int picture = int(state.range(0));
     auto model = ReadTruck();
@@ -113,7 +100,7 @@ void BM_Recompute(benchmark::State& state) {
     state.counters["blocks"] = double(blocks);
     state.counters["ms"] = ms;
     state.counters["of_8ms_redraw"] = ms / kRedrawGoalMs;
-    state.counters["x_plain_pass"] = ms / PlainPassMs(*model);
+    state.counters["x_plain_pass"] = ms / bench::PlainPassMs(*model, 200);
     state.SetItemsProcessed(state.iterations() * File().boxes);
 }
 BENCHMARK(BM_Recompute)->Arg(kPictureLayer)->Arg(kPicture3D)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/paths.hpp"
 #include "load_files.hpp"
+#include "plain_pass.hpp"
 #include "samples.hpp"
 
 using namespace dovo::editor;
@@ -18,18 +19,6 @@ using namespace dovo::editor;
 namespace {
 
 constexpr double kGoalMs = 0.5;
-
-double PlainPassMs(const CLoadModel& m) {
-    constexpr int kRuns = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int r = 0; r < kRuns; ++r) {
-        int64_t sum = 0;
-        for (std::size_t i = 1; i < m.layers.size(); ++i)
-            for (const auto& b : m.layers[i]->blocks) sum += int64_t(b->x0) + b->x1 + b->y0 + b->y1 + b->z0 + b->z1;
-        benchmark::DoNotOptimize(sum);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
-}
 
 // Reads a load file written to a scratch folder (the truck) or the sample installation's CASES.L01 with its pallet.
 std::unique_ptr<CLoadModel> ReadLoad(bool truck) {
@@ -74,7 +63,7 @@ void BM_CheckRestrictions(benchmark::State& state) {
     state.counters["blocks"] = double(blocks);
     state.counters["ms"] = ms;
     state.counters["of_goal"] = ms / kGoalMs;
-    state.counters["x_plain_pass"] = ms / PlainPassMs(*model);
+    state.counters["x_plain_pass"] = ms / bench::PlainPassMs(*model, 2000);
 }
 BENCHMARK(BM_CheckRestrictions)->Arg(1)->Arg(0);
 

@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include "held_temporaries.hpp"
 #include "refgrid_support.hpp"
 #include "xml_check.hpp"
 
@@ -181,20 +182,15 @@ TEST_P(HostileRun, EndsWellFormed) {
     if (::testing::Test::HasFatalFailure()) {
         return;
     }
-    std::vector<int> held;
-    for (const std::string& name : c.held) {
-        const int fd = open((out / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(flock(fd, LOCK_EX), 0);
-        held.push_back(fd);
+    dovo::test_support::HeldTemporaries held(out, c.held);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
     }
 
     Outcome o{in, out / c.export_name, {}, {}};
     const int code = dovo::test_support::RunProgram(REFGRID_EXE, {"smp\"/EXPORTFILE=" + o.grid.string()}, nullptr, {},
                                                     std::chrono::minutes(1));
-    for (const int fd : held) {
-        close(fd);
-    }
+    held.Release();
     ASSERT_NE(code, dovo::test_support::kTimedOut) << "the program hung";
     EXPECT_EQ(code, c.exit_code);
     const fs::path log = in.Home() / "RefGrid.log";
@@ -204,13 +200,7 @@ TEST_P(HostileRun, EndsWellFormed) {
     }
     c.check(o);
 
-    for (const fs::path& folder : {out, in.WinDir()}) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
-            const bool ours = name.rfind(".dovopack-", 0) == 0 && name.size() == 20;
-            EXPECT_TRUE(!ours || std::find(c.held.begin(), c.held.end(), name) != c.held.end()) << name;
-        }
-    }
+    dovo::test_support::ExpectOnlyHeldTemporaries({out, in.WinDir()}, c.held);
 }
 
 INSTANTIATE_TEST_SUITE_P(RefGrid, HostileRun, ::testing::ValuesIn(kCases),

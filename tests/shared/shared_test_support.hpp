@@ -51,6 +51,24 @@ protected:
     }
     std::string Registry() const { return ReadAll(install_.Registry()); }
 
+    // The suite's folders in the installation (program, Tutor, MasterDB, temp, Images and the shared display-pallet
+    // folder), made on disk with the extra folders given.
+    void UseSuiteFolders(std::initializer_list<const char*> extra_folders) {
+        SuiteFolders& f = Shared().folders;
+        f.ProgramFolder = Home();
+        f.TutorFolder = Home() + "Tutor/";
+        f.MasterDbFolder = Home() + "MasterDB/";
+        f.TempFolder = Home() + "temp/";
+        f.ImagesFolder = Home() + "Images/";
+        f.DisplayPalletFolders.shared = Home() + "MasterDB/DisplayPallet/shared/";
+        for (const char* folder : {"Tutor", "MasterDB", "temp", "Images"}) {
+            fs::create_directories(install_.Home() / folder);
+        }
+        for (const char* folder : extra_folders) {
+            fs::create_directories(install_.Home() / folder);
+        }
+    }
+
     // A language file whose text n is "T<n>" for the ids given, opened as the process's dictionary.
     void UseStubDictionary(const std::vector<int>& ids) {
         std::map<int, std::string> texts;

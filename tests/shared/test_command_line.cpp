@@ -17,16 +17,7 @@ namespace {
 class CommandLineTest : public SharedTest {
 protected:
     CommandLineTest() {
-        SuiteFolders& f = Shared().folders;
-        f.ProgramFolder = Home();
-        f.TutorFolder = Home() + "Tutor/";
-        f.MasterDbFolder = Home() + "MasterDB/";
-        f.TempFolder = Home() + "temp/";
-        f.ImagesFolder = Home() + "Images/";
-        f.DisplayPalletFolders.shared = Home() + "MasterDB/DisplayPallet/shared/";
-        for (const char* folder : {"Tutor", "MasterDB", "temp", "Images", "data"}) {
-            fs::create_directories(install_.Home() / folder);
-        }
+        UseSuiteFolders({"data"});
         // The user table: "dov" is Dora with her own folder and unit type 2.
         Put("Tutor/dvadmin.dul", "[NetworkAdmin]\r\nNumofUsers=1\r\n[User1]\r\nID=dov\r\nName=Dora\r\nPrivatePath=" +
                                      Home() + "private/dora\r\nDefaultUT=2\r\n");

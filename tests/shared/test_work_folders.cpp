@@ -16,16 +16,7 @@ namespace {
 class WorkFoldersTest : public SharedTest {
 protected:
     WorkFoldersTest() {
-        SuiteFolders& f = Shared().folders;
-        f.ProgramFolder = Home();
-        f.TutorFolder = Home() + "Tutor/";
-        f.MasterDbFolder = Home() + "MasterDB/";
-        f.TempFolder = Home() + "temp/";
-        f.ImagesFolder = Home() + "Images/";
-        f.DisplayPalletFolders.shared = Home() + "MasterDB/DisplayPallet/shared/";
-        for (const char* folder : {"Tutor", "MasterDB", "temp", "Images", "private/dov"}) {
-            fs::create_directories(install_.Home() / folder);
-        }
+        UseSuiteFolders({"private/dov"});
         Shared().user.UserCode = "dov";
         Shared().user.PrivateFolder = Home() + "private/dov/";
         Shared().user.UserSettingsFile = Home() + "Tutor/dvodov.ini";

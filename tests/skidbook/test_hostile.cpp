@@ -20,6 +20,7 @@
 #include <pugixml.hpp>
 
 #include "dovo/win/paths.hpp"
+#include "held_temporaries.hpp"
 #include "qt_app.hpp"
 #include "skidbook_install.hpp"
 #include "xml_check.hpp"
@@ -268,12 +269,9 @@ TEST_P(HostileRun, EndsWellFormedWithEveryPicture) {
     if (::testing::Test::HasFatalFailure()) {
         return;
     }
-    std::vector<int> held;
-    for (const std::string& name : c.held) {
-        const int fd = open((in.Out() / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(flock(fd, LOCK_EX), 0);
-        held.push_back(fd);
+    dovo::test_support::HeldTemporaries held(in.Out(), c.held);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
     }
 
     Outcome o{in, in.Out() / c.export_name, {}, {}, {}};
@@ -282,9 +280,7 @@ TEST_P(HostileRun, EndsWellFormedWithEveryPicture) {
         args.insert(args.end(), {"", "/ENABLETHUMBNAIL"});
     }
     const int code = in.Run(args);
-    for (const int fd : held) {
-        close(fd);
-    }
+    held.Release();
     ASSERT_NE(code, dovo::test_support::kTimedOut) << "the program hung";
     EXPECT_EQ(code, c.exit_code);
     o.log = fs::is_regular_file(in.Log()) ? ReadAll(in.Log()) : std::string();  // a FIFO would block
@@ -308,14 +304,7 @@ TEST_P(HostileRun, EndsWellFormedWithEveryPicture) {
     }
     c.check(o);
 
-    // Nothing of ours is left half-written beside the files the run wrote.
-    for (const fs::path& folder : {in.Out(), in.WinDir()}) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
-            const bool ours = name.rfind(".dovopack-", 0) == 0 && name.size() == 20;
-            EXPECT_TRUE(!ours || std::find(c.held.begin(), c.held.end(), name) != c.held.end()) << name;
-        }
-    }
+    dovo::test_support::ExpectOnlyHeldTemporaries({in.Out(), in.WinDir()}, c.held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skidbook, HostileRun, ::testing::ValuesIn(kCases),

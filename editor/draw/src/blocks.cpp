@@ -64,50 +64,36 @@ QPoint LoadDrawing::Screen(int32_t x, int32_t y, int32_t z) const {
     return {p.x, p.y};
 }
 
-void LoadDrawing::Polyline3(const PixelRect& sprite, const std::array<std::array<int32_t, 3>, 3>& points) {
-    QPolygon line;
+QPolygon LoadDrawing::ProjectPolygon(const PixelRect& sprite,
+                                     std::initializer_list<std::array<int32_t, 3>> points) const {
+    QPolygon polygon;
     for (const auto& q : points) {
         const XYPoint p = Project(sprite, q[0], q[1], q[2]);
-        line << QPoint(p.x, p.y);
+        polygon << QPoint(p.x, p.y);
     }
-    p_.drawPolyline(line);
+    return polygon;
+}
+
+void LoadDrawing::Polyline3(const PixelRect& sprite, const std::array<std::array<int32_t, 3>, 3>& points) {
+    p_.drawPolyline(ProjectPolygon(sprite, {points[0], points[1], points[2]}));
 }
 
 // --- Faces ---------------------------------------------------------------------------------------------------------
+// Each face's corners go from the far corner of its two other axes, then round.
 void LoadDrawing::DrawFaceAtX(const PixelRect& s, int32_t x, int32_t y1, int32_t y2, int32_t z1, int32_t z2) {
-    QPolygon face;
-    for (const auto& [y, z] : {std::pair{y2, z2}, {y1, z2}, {y1, z1}, {y2, z1}}) {
-        const XYPoint p = Project(s, x, y, z);
-        face << QPoint(p.x, p.y);
-    }
-    p_.drawPolygon(face);
+    p_.drawPolygon(ProjectPolygon(s, {{x, y2, z2}, {x, y1, z2}, {x, y1, z1}, {x, y2, z1}}));
 }
 
 void LoadDrawing::DrawFaceAtY(const PixelRect& s, int32_t y, int32_t x1, int32_t x2, int32_t z1, int32_t z2) {
-    QPolygon face;
-    for (const auto& [x, z] : {std::pair{x2, z2}, {x1, z2}, {x1, z1}, {x2, z1}}) {
-        const XYPoint p = Project(s, x, y, z);
-        face << QPoint(p.x, p.y);
-    }
-    p_.drawPolygon(face);
+    p_.drawPolygon(ProjectPolygon(s, {{x2, y, z2}, {x1, y, z2}, {x1, y, z1}, {x2, y, z1}}));
 }
 
 void LoadDrawing::DrawFaceAtZ(const PixelRect& s, int32_t z, int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
-    QPolygon face;
-    for (const auto& [x, y] : {std::pair{x2, y2}, {x1, y2}, {x1, y1}, {x2, y1}}) {
-        const XYPoint p = Project(s, x, y, z);
-        face << QPoint(p.x, p.y);
-    }
-    p_.drawPolygon(face);
+    p_.drawPolygon(ProjectPolygon(s, {{x2, y2, z}, {x1, y2, z}, {x1, y1, z}, {x2, y1, z}}));
 }
 
 void LoadDrawing::DrawPatternFace(const PixelRect& s, int32_t z, int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
-    QPolygon face;
-    for (const auto& [x, y] : {std::pair{x2, y2}, {x1, y2}, {x1, y1}, {x2, y1}}) {
-        const XYPoint p = Project(s, x, y, z);
-        face << QPoint(p.x, p.y);
-    }
-    FillPatternPolygon(face);
+    FillPatternPolygon(ProjectPolygon(s, {{x2, y2, z}, {x1, y2, z}, {x1, y1, z}, {x2, y1, z}}));
 }
 
 void LoadDrawing::FillPatternPolygon(const QPolygon& polygon) { StipplePolygon(p_, polygon); }

@@ -39,6 +39,18 @@ constexpr const char* kChildEntryProperty = "dovo_child_entry";
 
 Application* g_application = nullptr;
 
+// A frame's system commands: close goes to its own destruction, the others resize the window.
+template <typename Frame>
+void ApplySysCommand(Frame& frame, int command) {
+    switch (command) {
+    case sc::kClose: frame.DestroyWindow(); break;
+    case sc::kMinimize: frame.showMinimized(); break;
+    case sc::kMaximize: frame.showMaximized(); break;
+    case sc::kRestore: frame.showNormal(); break;
+    default: break;
+    }
+}
+
 struct DialogColors {
     QColor background;
     QColor text;
@@ -278,15 +290,7 @@ void ChildFrame::SetTitle(const std::string& title) { setWindowTitle(ToQt(title)
 
 std::string ChildFrame::Title() const { return FromQt(windowTitle()); }
 
-void ChildFrame::OnSysCommand(int command) {
-    switch (command) {
-    case sc::kClose: DestroyWindow(); break;
-    case sc::kMinimize: showMinimized(); break;
-    case sc::kMaximize: showMaximized(); break;
-    case sc::kRestore: showNormal(); break;
-    default: break;
-    }
-}
+void ChildFrame::OnSysCommand(int command) { ApplySysCommand(*this, command); }
 
 void ChildFrame::DestroyWindow() {
     if (destroying_) {
@@ -584,15 +588,7 @@ CommandState MainFrame::CommandStateOf(int id) const {
     return CommandState{false, false};
 }
 
-void MainFrame::OnSysCommand(int command) {
-    switch (command) {
-    case sc::kClose: DestroyWindow(); break;
-    case sc::kMinimize: showMinimized(); break;
-    case sc::kMaximize: showMaximized(); break;
-    case sc::kRestore: showNormal(); break;
-    default: break;
-    }
-}
+void MainFrame::OnSysCommand(int command) { ApplySysCommand(*this, command); }
 
 void MainFrame::DestroyWindow() {
     if (destroying_) {

@@ -7,8 +7,10 @@
 // (CLoadModel::ProjectToSprite), unless the model is drawing outer parts or straight to a target.
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "dovo/editor_model/load_model.hpp"
@@ -132,6 +134,8 @@ public:
 private:
     XYPoint Project(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const;
     QPoint Screen(int32_t x, int32_t y, int32_t z) const;
+    // The projected corners of a polygon in model units.
+    QPolygon ProjectPolygon(const PixelRect& sprite, std::initializer_list<std::array<int32_t, 3>> points) const;
     void Polyline3(const PixelRect& sprite, const std::array<std::array<int32_t, 3>, 3>& points);
     void FacetBand(const PixelRect& sprite, int axis, uint32_t color, int32_t radius, int32_t c1, int32_t c2,
                    int32_t from, int32_t to);
