@@ -19,9 +19,7 @@ namespace dovo::test_support {
 class HeldTemporaries {
 public:
     // A failure to hold one is fatal to the test (check HasFatalFailure after).
-    HeldTemporaries(const std::filesystem::path& folder, const std::vector<std::string>& names) {
-        Hold(folder, names);
-    }
+    HeldTemporaries(const std::filesystem::path& folder, const std::vector<std::string>& names) { Hold(folder, names); }
     ~HeldTemporaries() { Release(); }
     HeldTemporaries(const HeldTemporaries&) = delete;
     HeldTemporaries& operator=(const HeldTemporaries&) = delete;
