@@ -2,13 +2,12 @@
 // every report of a file that loads is drawn into a small image, in preview fitted to the image (as the viewer shows
 // a page) and printed (pictures drawn afresh, as on paper). No page may cost more than a bounded time and memory,
 // whatever its pictures' outers place (./dev fuzz stops an input at 10 s or 2 GB).
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 #include <string>
 
 #include "dovo/gk/gk.hpp"
+#include "fuzz_gui.hpp"
 #include "fuzz_support.hpp"
 
 using namespace dovo::gk;
@@ -38,12 +37,7 @@ void DrawEveryPage(int32_t report) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Texts need a running application (its fonts); no display is needed.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "fuzz_gk_report_pages";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    dovo::fuzz::StartGuiApplication();
     return 0;
 }
 
