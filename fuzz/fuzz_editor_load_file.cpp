@@ -15,13 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
-#include "dovo/win/profile.hpp"
 #include "fuzz_support.hpp"
 
 namespace editor = dovo::editor;
@@ -91,21 +89,8 @@ SavedLoad Split(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    namespace fs = std::filesystem;
     dovo::fuzz::InstallQuietHost();
-    const std::string& scratch = dovo::fuzz::ScratchFolder();
-    const fs::path samples = fs::path(DOVO_SOURCE_DIR) / "samples" / "install";
-    fs::create_directories(scratch + "pallets");
-    fs::create_directories(scratch + "nested");
-    for (const auto& e : fs::directory_iterator(samples / "Tutor"))
-        if (e.path().extension() == ".pa4")
-            fs::copy_file(e.path(), scratch + "pallets/" + e.path().filename().string());
-    for (const auto& e : fs::directory_iterator(samples / "Loads"))
-        fs::copy_file(e.path(), scratch + "nested/" + e.path().filename().string());
-    const std::string ini = scratch + "stackpad.ini";
-    dovo::win::WriteProfileString("Pallet", "Path", scratch + "pallets/", ini);
-    dovo::win::WriteProfileString("PalletLoadOuter", "Path", scratch + "nested/", ini);
-    static const editor::ScopedProfileFile profile(ini);
+    static const editor::ScopedProfileFile profile(dovo::fuzz::EditorSettingsFile());
     return 0;
 }
 

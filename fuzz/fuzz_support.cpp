@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "dovo/ui/hooks.hpp"
+#include "dovo/win/profile.hpp"
 
 namespace dovo::fuzz {
 namespace {
@@ -50,6 +51,26 @@ std::string WriteScratch(const std::string& name, std::string_view bytes) {
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string& EditorSettingsFile() {
+    static const std::string path = [] {
+        namespace fs = std::filesystem;
+        const std::string& scratch = ScratchFolder();
+        const fs::path samples = fs::path(DOVO_SOURCE_DIR) / "samples" / "install";
+        fs::create_directories(scratch + "pallets");
+        fs::create_directories(scratch + "nested");
+        for (const auto& e : fs::directory_iterator(samples / "Tutor"))
+            if (e.path().extension() == ".pa4")
+                fs::copy_file(e.path(), scratch + "pallets/" + e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(samples / "Loads"))
+            fs::copy_file(e.path(), scratch + "nested/" + e.path().filename().string());
+        const std::string ini = WriteScratch("stackpad.ini", ReadWhole((samples / "dvsetup.ini").string()));
+        dovo::win::WriteProfileString("Pallet", "Path", scratch + "pallets/", ini);
+        dovo::win::WriteProfileString("PalletLoadOuter", "Path", scratch + "nested/", ini);
+        return ini;
+    }();
+    return path;
 }
 
 void InstallQuietHost() {

@@ -23,6 +23,11 @@ std::string WriteScratch(const std::string& name, std::string_view bytes);
 // The whole file, or an empty text when it cannot be read.
 std::string ReadWhole(const std::string& path);
 
+// A settings file of the load editor in the scratch folder, made once per process: the sample installation's
+// dvsetup.ini (its colours and grid) with the pallet folder and the nested-load folder pointing at copies of the
+// sample pallets and loads, so the pallet-file reader and the nested loads take part. Gives its path.
+const std::string& EditorSettingsFile();
+
 // Installs, once per process, a host that answers every message box with its first button and writes nothing, so
 // readers that tell a person about bad input run without waiting.
 void InstallQuietHost();

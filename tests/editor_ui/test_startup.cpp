@@ -9,6 +9,7 @@
 #include "dovo/editor_ui/ids.hpp"
 #include "dovo/win/paths.hpp"
 #include "editor_ui_support.hpp"
+#include "fifo_guard.hpp"
 
 namespace dovo::editor::test {
 namespace {
@@ -177,6 +178,22 @@ TEST_F(StartupTest, TheOpenFailureSaysWhy) {
     EXPECT_EQ(app_->StartupStatus(), kExitLoadNotOpened);
     EXPECT_TRUE(app_->MainWindow()->isVisible());
     EXPECT_EQ(CKvDoc::Current(), nullptr);
+}
+
+// A FIFO or a device as the load is refused at once, as a file that cannot be opened, saying why.
+TEST_F(StartupTest, AFifoOrADeviceAsTheLoadIsNotARegularFile) {
+    dovo::test_support::FifoGuard fifos;
+    for (const std::string& load : {fifos.Make(scratch_ / "PIPE.L01"), std::string("/dev/zero")}) {
+        host_ = ui::RecordingHost{};
+        ASSERT_TRUE(Start(CommandText(load))) << load;
+        EXPECT_EQ(Messages(),
+                  (std::vector<std::string>{"Cannot open the load file " + load + ": it is not a regular file.",
+                                            "Can't open file."}));
+        EXPECT_EQ(app_->StartupStatus(), kExitLoadNotOpened);
+        EXPECT_TRUE(app_->MainWindow()->isVisible());
+        EXPECT_EQ(CKvDoc::Current(), nullptr);
+        app_.reset();
+    }
 }
 
 TEST_F(StartupTest, ADamagedLoadShowsItsReadErrorAndEndsBeforeAnyWindowWithStatus5) {

@@ -185,6 +185,15 @@ std::string Pages(int count) {
 const std::string kAnno = "<anno left=\"0\" top=\"0\" right=\"10\" bottom=\"10\" x=\"5\" y=\"20\" style=\"16\" "
                           "font=\"Arial\" size=\"16\" bold=\"0\" background=\"65535\" textColour=\"0\" border=\"0\" ";
 
+// Inners placing the outer ref, count of them side by side.
+std::string Places(int ref, int count) {
+    std::string inners;
+    for (int i = 0; i < count; ++i)
+        inners += "<inner places=\"" + std::to_string(ref) + "\" x=\"" + std::to_string(i * 100) +
+                  "\" y=\"0\" z=\"0\" orientation=\"0\" sequence=\"" + std::to_string(i) + "\"/>";
+    return inners;
+}
+
 class GkDamagedLoadFile : public GkLoadFile, public ::testing::WithParamInterface<Damaged> {};
 
 TEST_P(GkDamagedLoadFile, FailsAndBuildsNothing) {
@@ -228,6 +237,13 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"PlacesItself",
                 "<load><outer ref=\"1\" kind=\"box\"><inner places=\"1\" x=\"0\" y=\"0\" z=\"0\" orientation=\"0\" "
                 "sequence=\"0\"/></outer></load>"},
+        // Rings of placements of any length: no picture can be drawn of their outers.
+        Damaged{"RingOfTwo", "<load><outer ref=\"1\" kind=\"box\">" + Places(2, 2) +
+                                 "</outer><outer ref=\"2\" kind=\"box\">" + Places(1, 2) + "</outer></load>"},
+        Damaged{"RingBelowTheFirstOuter",
+                "<load><outer ref=\"1\" kind=\"box\">" + Places(2, 1) + "</outer><outer ref=\"2\" kind=\"box\">" +
+                    Places(3, 1) + "</outer><outer ref=\"3\" kind=\"box\">" + Places(4, 1) +
+                    "</outer><outer ref=\"4\" kind=\"box\">" + Places(2, 1) + "</outer></load>"},
         Damaged{"OrientationOutOfRange",
                 "<load><outer ref=\"1\" kind=\"box\"/><outer ref=\"2\" kind=\"box\"><inner places=\"1\" x=\"0\" "
                 "y=\"0\" z=\"0\" orientation=\"24\" sequence=\"0\"/></outer></load>"},
@@ -326,6 +342,29 @@ TEST_F(GkLoadFile, AFailedLoadSaysWhyInOneLine) {
     EXPECT_EQ(GkFileLoad(f, WriteText("good.dlf", "<dovoLoadFile version=\"1\"/>")), kGkOk);
     EXPECT_EQ(GkFileLoadError(), "");
     GkDeleteFile(f);
+}
+
+// Outers may share outers: one placed on two paths (a diamond), and a tree 8 levels deep of 8 (tests/data/gk). The
+// rings of tests/data/gk are refused as the damaged ones above are.
+TEST_F(GkLoadFile, SharedOutersReadRingsDoNot) {
+    const std::string diamond =
+        "<?xml version=\"1.0\"?>\n<dovoLoadFile version=\"1\"><load><outer ref=\"1\" kind=\"box\">" + Places(2, 1) +
+        Places(3, 2) + "</outer><outer ref=\"2\" kind=\"box\">" + Places(4, 2) +
+        "</outer><outer ref=\"3\" kind=\"box\">" + Places(4, 1) +
+        "</outer><outer ref=\"4\" kind=\"box\"/></load></dovoLoadFile>";
+    const struct {
+        std::string path;
+        int32_t status;
+    } cases[] = {{WriteText("diamond.dlf", diamond), kGkOk},
+                 {dovo::gk::test::Fixture("tree_8_of_8.dlf"), kGkOk},
+                 {dovo::gk::test::Fixture("ring_of_two.dlf"), kGkFormatError},
+                 {dovo::gk::test::Fixture("ring_of_three.dlf"), kGkFormatError}};
+    for (const auto& c : cases) {
+        const int32_t f = GkNewFile();
+        EXPECT_EQ(GkFileLoad(f, c.path), c.status) << c.path;
+        EXPECT_EQ(GkFileGetLoad(f, 0) != 0, c.status == kGkOk) << c.path;
+        GkDeleteFile(f);
+    }
 }
 
 TEST_F(GkLoadFile, MissingFileAndUnwritablePlace) {

@@ -345,9 +345,16 @@ TEST(GkInner, PositionOrientationAndRefusals) {
     EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, 24, p), 0);  // no such orientation
     EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, -1, p), 0);
     EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, 0, o), 0);  // an outer cannot hold itself
+    // Nor an outer that holds it, however deep (o holds p, p holds q): a ring of two or of three.
+    const int32_t q = GkLoadNewBoxOuter(s.load);
+    ASSERT_NE(GkOuterNewInner(p, 0, 0, 0, 0, q), 0);
+    EXPECT_EQ(GkOuterNewInner(p, 0, 0, 0, 0, o), 0);
+    EXPECT_EQ(GkOuterNewInner(q, 0, 0, 0, 0, o), 0);
+    EXPECT_NE(GkOuterNewInner(o, 0, 0, 0, 0, q), 0);  // q placed on a second path is no ring
     const int32_t elsewhere = GkLoadNewBoxOuter(GkFileNewLoad(s.file));
     EXPECT_EQ(GkOuterNewInner(o, 0, 0, 0, 0, elsewhere), 0);  // nor an outer of another load
-    EXPECT_EQ(GkOuterGetNumInners(o), 1);
+    EXPECT_EQ(GkOuterGetNumInners(o), 2);
+    EXPECT_EQ(GkOuterGetNumInners(q), 0);
 }
 
 // ---- Face shapes, image wrap, contexts -------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "dovo/lang/lang.hpp"
 #include "dovo/lang/language_file.hpp"
+#include "fifo_guard.hpp"
 #include "scratch.hpp"
 
 namespace fs = std::filesystem;
@@ -77,6 +78,19 @@ TEST_F(LangDir, FilesThatCannotGiveAnIndexAreRefused) {
     for (int i = 0; i < dovo::lang::kIndexEntries; ++i) PutLe32(only_index, std::size_t(i) * 4, kIndexBytes);
     ASSERT_TRUE(file.Open(Write("index.lan", only_index)));
     EXPECT_EQ(file.Find(5).status, LookupStatus::Absent);
+}
+
+// Only a regular file is read, opened without waiting: a FIFO would wait for a writer for ever and /dev/zero would
+// give an index of zeros.
+TEST_F(LangDir, NothingButARegularFileIsRead) {
+    dovo::test_support::FifoGuard fifos;
+    fs::create_directories(dir_ / "folder.lan");
+    LanguageFile file;
+    for (const std::string& path :
+         {fifos.Make((dir_ / "pipe.lan").string()), std::string("/dev/zero"), (dir_ / "folder.lan").string()}) {
+        EXPECT_FALSE(file.Open(path)) << path;
+        EXPECT_FALSE(file.IsOpen()) << path;
+    }
 }
 
 TEST_F(LangDir, DamagedRecordsNeverReadOutsideTheFile) {

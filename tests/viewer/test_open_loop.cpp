@@ -223,6 +223,19 @@ TEST_F(OpenLoopTest, LoadsWithoutMarkerOrReportsAndUnreadableFilesSayNoReportsAn
     }
 }
 
+// Rings of outers (outers placing each other) are damaged files: no reports, said so, and the dialog again. A tree of
+// outers 8 levels deep of 8 shows its report.
+TEST_F(OpenLoopTest, RingsOfOutersSayNoReportsATreeOfOutersShowsItsReport) {
+    const std::string data = std::string(DOVO_TEST_DATA_DIR) + "/gk/";
+    for (const char* name : {"ring_of_two.dlf", "ring_of_three.dlf", "tree_8_of_8.dlf"}) host_.AnswerFile(data + name);
+    host_.AnswerFile(std::nullopt);
+    RecordReviews(1);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>(2, "T3765"));
+    EXPECT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(FileDialogs().size(), 4u);
+}
+
 TEST_F(OpenLoopTest, AnnotationsAreNotEditableForAnyFile) {
     Folio().PendingFilePath = MakeLoadFile("TWO.DLF", 2, "dvViewerDP");
     Folio().AnnotationsEditable = kTrue;

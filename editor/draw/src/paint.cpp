@@ -29,10 +29,23 @@ void PrepareEditorPainter(QPainter& painter) {
 
 void StipplePolygon(QPainter& painter, const QPolygon& polygon) {
     if (polygon.size() < 3) return;
+    // A region costs time by the rows it spans: a polygon reaching far beyond the device (a load whose layer sheet
+    // projects tens of thousands of pixels wide) is cut to the device, a few pixels round it, before it becomes one.
+    // Within the device the region is the polygon's own.
+    QPolygon shape = polygon;
+    if (const QPaintDevice* device = painter.device(); device != nullptr) {
+        const QRect seen = painter.combinedTransform()
+                               .inverted()
+                               .mapRect(QRectF(0, 0, device->width(), device->height()))
+                               .toAlignedRect()
+                               .adjusted(-4, -4, 4, 4);
+        if (!seen.contains(shape.boundingRect())) shape = shape.intersected(QPolygon(seen, true));
+        if (shape.size() < 3) return;
+    }
     painter.save();
-    painter.setClipRegion(QRegion(polygon, Qt::WindingFill), Qt::IntersectClip);
+    painter.setClipRegion(QRegion(shape, Qt::WindingFill), Qt::IntersectClip);
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.fillRect(polygon.boundingRect(), QBrush(Qt::black, Qt::Dense4Pattern));
+    painter.fillRect(shape.boundingRect(), QBrush(Qt::black, Qt::Dense4Pattern));
     painter.restore();
 }
 

@@ -1,5 +1,7 @@
 #include "dovo/editor_model/load_file.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +13,7 @@
 
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
 #include "int_math.hpp"
@@ -55,19 +58,16 @@ void CArchive::Write(const void* source, std::size_t n) {
 }
 
 std::unique_ptr<CArchive> OpenLoadingArchive(const std::string& path) {
-    const auto resolved = win::ResolvePath(path);
-    if (!resolved || std::filesystem::is_directory(*resolved)) return nullptr;
-    std::FILE* f = std::fopen(resolved->c_str(), "rb");
-    if (f == nullptr) return nullptr;
-    std::string bytes;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    const int error = errno;
-    std::fclose(f);
-    if (failed) throw CFileException(FileCauseFromErrno(error), error);
-    return std::make_unique<CArchive>(CArchive::kLoad, std::move(bytes));
+    // Only a regular file, opened without blocking: a FIFO would wait for a writer for ever and a device such as
+    // /dev/zero would never end.
+    struct stat st {};
+    std::error_code ec;
+    const int fd = win::OpenRegularFileForRead(path, st, ec);
+    if (fd < 0) return nullptr;
+    std::optional<std::string> bytes = win::ReadOpenedFile(fd, st, ec);
+    ::close(fd);
+    if (!bytes) throw CFileException(FileCauseFromErrno(ec.value()), ec.value());
+    return std::make_unique<CArchive>(CArchive::kLoad, std::move(*bytes));
 }
 
 // --- Record codecs -------------------------------------------------------------------------------------------------

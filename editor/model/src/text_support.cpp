@@ -1,11 +1,14 @@
 #include "dovo/editor_model/text_support.hpp"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "dovo/lang/language_file.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
 #include "dovo/win/strings.hpp"
@@ -162,7 +165,13 @@ double MmToSixteenths(double mm) { return std::trunc((mm + 0.5) * 0.03937 * 16) 
 
 // --- Text-line reader ----------------------------------------------------------------------------------------------
 CTextLineReader::CTextLineReader(const std::string& path) {
-    if (auto resolved = win::ResolvePath(path)) file_ = std::fopen(resolved->c_str(), "rb");
+    // Only a regular file, opened without blocking: a FIFO would wait for a writer for ever.
+    struct stat st {};
+    std::error_code ec;
+    const int fd = win::OpenRegularFileForRead(path, st, ec);
+    if (fd < 0) return;
+    file_ = ::fdopen(fd, "rb");
+    if (file_ == nullptr) ::close(fd);
 }
 
 CTextLineReader::~CTextLineReader() { Close(); }

@@ -5,10 +5,9 @@
 #include <QLayout>
 #include <QScreen>
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +17,7 @@
 #include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
 #include "dovo/editor_ui/menus.hpp"
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/text.hpp"
 
@@ -27,22 +27,25 @@ namespace {
 
 constexpr const char* kHelpFile = "stackpad.chm";
 
-// Why a load file cannot be opened, in words.
+// Why a load file cannot be opened, in words. Asked the way the reader opens it, so a FIFO does not wait here either.
 std::string OpenFailureReason(const std::string& path) {
-    const std::optional<std::filesystem::path> resolved = win::ResolvePath(path);
-    if (!resolved) {
+    struct stat st {};
+    std::error_code error;
+    const int fd = win::OpenRegularFileForRead(path, st, error);
+    if (fd >= 0) {
+        ::close(fd);
+        return "it cannot be read";
+    }
+    if (error == std::errc::no_such_file_or_directory) {
         return "there is no such file";
     }
-    std::error_code error;
-    if (std::filesystem::is_directory(*resolved, error)) {
+    if (error == std::errc::is_a_directory) {
         return "it is a folder";
     }
-    const int fd = ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::system_category().message(errno);
+    if (error == std::errc::operation_not_supported) {
+        return "it is not a regular file";
     }
-    ::close(fd);
-    return "it cannot be read";
+    return error.message();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <optional>
 #include <queue>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace dovo::gk {
@@ -37,7 +38,13 @@ namespace {
 constexpr uint32_t kDefaultColour = 108u * 65536u + 160u * 256u + 200u;
 // Walls of a truck's or container's load space with no colour of their own: light steel grey.
 constexpr uint32_t kDefaultLoadSpaceColour = 196u * 65536u + 190u * 256u + 184u;
-constexpr int kMaxNesting = 24;  // deeper nesting can only come from a cycle of inners
+// A load holds no ring of outers (neither a load file nor GkOuterNewInner makes one); this only bounds the walk.
+constexpr int kMaxNesting = 24;
+// The most solids one picture is made of, so that a picture costs at most a fixed amount of time and memory however
+// many outers its outers place (a tree 8 levels deep of 8 would make 16,777,216): what the inners place is followed
+// only as deep as keeps the picture within this, and the outers at that depth are drawn whole, as boxes of their
+// own size.
+constexpr uint64_t kMaxSolids = 4096;
 // A container read from its header alone stands on a floor plate of this share of its height.
 constexpr double kContainerFloorShare = 0.05;
 
@@ -116,18 +123,66 @@ void MarkLoadSpace(std::vector<Solid>& solids, size_t first) {
         if (solids[i].lo.z > floor + 1e-6) solids[i].look = Look::LoadSpace;
 }
 
-void Collect(const Object& outer, const Placement& place, int nesting, std::vector<Solid>& out) {
+// The solids an outer drawn whole makes: a container given by its size alone is a floor plate and a load space.
+uint64_t SolidsOfWhole(const Object& outer) { return IsTruck(outer) ? 2 : 1; }
+
+// The outers an inner of this outer places, in order.
+template <typename Visit>
+void ForEachPlaced(const Object& outer, Visit visit) {
     Store& s = Store::Get();
-    if (!outer.inners.empty() && nesting < kMaxNesting) {
-        const size_t first = out.size();
-        for (int32_t h : outer.inners) {
-            const Object* in = s.Find(h, ObjectKind::Inner);
-            const Object* placed = in == nullptr ? nullptr : s.Find(in->placed, ObjectKind::Outer);
-            if (placed == nullptr) continue;
-            const Vec3 pos{double(in->x), double(in->y), double(in->z)};
-            Collect(*placed, place.Then(detail::InnerPlacement(in->orientation, pos, SizeOf(*placed))), nesting + 1,
-                    out);
+    for (int32_t h : outer.inners) {
+        const Object* in = s.Find(h, ObjectKind::Inner);
+        const Object* placed = in == nullptr ? nullptr : s.Find(in->placed, ObjectKind::Outer);
+        if (placed != nullptr) visit(*in, *placed);
+    }
+}
+
+// How many levels of inners a picture of the outer follows: all of them (up to kMaxNesting), or as many as keep the
+// picture within kMaxSolids solids. Counted per outer and level, never solid by solid, so a picture that would be
+// too large costs no more to measure than its outers and inners.
+int PictureDepth(const Object& top) {
+    std::unordered_map<const Object*, size_t> index_of{{&top, 0}};
+    std::vector<const Object*> outers{&top};
+    std::vector<std::vector<size_t>> places;  // per outer, the index of each outer its inners place
+    for (size_t i = 0; i < outers.size(); ++i) {
+        std::vector<size_t> placed_here;
+        ForEachPlaced(*outers[i], [&](const Object&, const Object& placed) {
+            auto [it, fresh] = index_of.emplace(&placed, outers.size());
+            if (fresh) outers.push_back(&placed);
+            placed_here.push_back(it->second);
+        });
+        places.push_back(std::move(placed_here));
+    }
+    // count[i]: the solids of outer i followed to the current depth, held at kMaxSolids + 1 once beyond it.
+    std::vector<uint64_t> count(outers.size()), deeper(outers.size());
+    for (size_t i = 0; i < outers.size(); ++i) count[i] = SolidsOfWhole(*outers[i]);
+    int depth = 0;
+    while (depth < kMaxNesting) {
+        for (size_t i = 0; i < outers.size(); ++i) {
+            if (outers[i]->inners.empty()) {
+                deeper[i] = count[i];
+                continue;
+            }
+            uint64_t sum = 0;
+            for (size_t j : places[i]) sum = std::min(sum + count[j], kMaxSolids + 1);
+            deeper[i] = sum;
         }
+        if (deeper[0] > kMaxSolids) break;
+        if (deeper == count) return kMaxNesting;  // every level shown: going deeper adds nothing
+        count.swap(deeper);
+        ++depth;
+    }
+    return depth;
+}
+
+// depth: the levels of inners still to follow; an outer with inners below them is drawn whole.
+void Collect(const Object& outer, const Placement& place, int depth, std::vector<Solid>& out) {
+    if (!outer.inners.empty() && depth > 0) {
+        const size_t first = out.size();
+        ForEachPlaced(outer, [&](const Object& in, const Object& placed) {
+            const Vec3 pos{double(in.x), double(in.y), double(in.z)};
+            Collect(placed, place.Then(detail::InnerPlacement(in.orientation, pos, SizeOf(placed))), depth - 1, out);
+        });
         if (IsTruck(outer)) MarkLoadSpace(out, first);
         return;
     }
@@ -443,7 +498,7 @@ Vec3 DrawnSize(const Object& outer) { return SizeOf(outer); }
 void DrawOuterPicture(QPainter& painter, const Object& outer, const QRectF& rect, bool wire) {
     const View view;
     std::vector<Solid> solids;
-    Collect(outer, Placement{}, 0, solids);
+    Collect(outer, Placement{}, PictureDepth(outer), solids);
     if (solids.empty()) return;
 
     QRectF bounds;

@@ -44,6 +44,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace dovo::gk {
 
@@ -498,6 +499,40 @@ ReportModel ReadReport(pugi::xml_node n) {
     return r;
 }
 
+// Whether some outer places itself through a chain of inners of any length (a places b, b places a). Such a load has
+// no picture: drawing an outer follows its inners down to outers that place nothing. Walked without recursion, so a
+// long chain of outers cannot exhaust the stack.
+bool HasRingOfPlacements(const std::vector<OuterModel>& outers, const std::map<int32_t, size_t>& refs) {
+    enum class Mark : uint8_t { Unseen, OnPath, Done };
+    std::vector<Mark> mark(outers.size(), Mark::Unseen);
+    struct Step {
+        size_t outer;
+        size_t next_inner;
+    };
+    std::vector<Step> path;
+    for (size_t start = 0; start < outers.size(); ++start) {
+        if (mark[start] != Mark::Unseen) continue;
+        mark[start] = Mark::OnPath;
+        path.push_back({start, 0});
+        while (!path.empty()) {
+            Step& step = path.back();
+            const std::vector<InnerModel>& inners = outers[step.outer].inners;
+            if (step.next_inner == inners.size()) {
+                mark[step.outer] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const size_t placed = refs.at(inners[step.next_inner++].places);
+            if (mark[placed] == Mark::OnPath) return true;
+            if (mark[placed] == Mark::Unseen) {
+                mark[placed] = Mark::OnPath;
+                path.push_back({placed, 0});
+            }
+        }
+    }
+    return false;
+}
+
 LoadModel ReadLoad(pugi::xml_node n) {
     LoadModel l;
     std::map<int32_t, size_t> refs;
@@ -522,6 +557,7 @@ LoadModel ReadLoad(pugi::xml_node n) {
     g_reading = n;  // what follows checks the load as a whole
     for (const OuterModel& o : l.outers)
         for (const InnerModel& in : o.inners) Check(refs.count(in.places) == 1 && in.places != o.ref);
+    Check(!HasRingOfPlacements(l.outers, refs));
     for (const ReportModel& r : l.reports)
         for (const PageModel& p : r.pages)
             for (const ItemModel& i : p.items) Check(i.outer_ref == 0 || refs.count(i.outer_ref) == 1);

@@ -6,7 +6,9 @@
 #include "store.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace dovo::gk {
 
@@ -26,6 +28,26 @@ int32_t NewOuter(const char* name, int32_t load, OuterKind kind) {
     Object* l = S().Find(load, ObjectKind::Load);
     if (l == nullptr) return 0;
     return detail::NewOuterIn(*l, kind).handle;
+}
+
+// Whether outer is inside, or is, the outer inside: the one itself or one its inners place, however deep.
+bool Holds(const Object& outer, const Object& inside) {
+    if (&outer == &inside) return true;
+    if (outer.inners.empty()) return false;
+    std::unordered_set<const Object*> seen{&outer};
+    std::vector<const Object*> pending{&outer};
+    while (!pending.empty()) {
+        const Object* o = pending.back();
+        pending.pop_back();
+        for (int32_t h : o->inners) {
+            const Object* in = S().Find(h, ObjectKind::Inner);
+            const Object* placed = in == nullptr ? nullptr : S().Find(in->placed, ObjectKind::Outer);
+            if (placed == nullptr) continue;
+            if (placed == &inside) return true;
+            if (!placed->inners.empty() && seen.insert(placed).second) pending.push_back(placed);
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -173,8 +195,9 @@ int32_t GkOuterNewInner(int32_t outer, int32_t x, int32_t y, int32_t z, int32_t 
     Object* o = S().Find(outer, ObjectKind::Outer);
     Object* p = S().Find(placed, ObjectKind::Outer);
     if (o == nullptr || p == nullptr || orientation < 0 || orientation > 23) return 0;
-    // An outer may only hold outers of its own load, and never itself.
-    if (p->load != o->load || p == o) return 0;
+    // An outer may only hold outers of its own load, and never itself, neither directly nor through the outers it
+    // holds: a ring of placements has no picture, and a load file holding one is refused as damaged.
+    if (p->load != o->load || Holds(*p, *o)) return 0;
     return detail::NewInnerIn(*o, x, y, z, orientation, placed).handle;
 }
 

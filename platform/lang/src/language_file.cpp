@@ -1,9 +1,13 @@
 #include "dovo/lang/language_file.hpp"
 
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
 #include <vector>
 
-#include "dovo/win/paths.hpp"
+#include "dovo/win/open_regular.hpp"
 
 namespace dovo::lang {
 namespace {
@@ -16,21 +20,49 @@ void AppendLe32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
-std::ifstream OpenForRead(const std::string& path) {
-    std::ifstream in;
-    if (auto resolved = win::ResolvePath(path)) in.open(*resolved, std::ios::binary);
-    return in;
-}
+// The file open for reading, closed with this. Only a regular file opens, without blocking: a FIFO named as the
+// language file would otherwise wait for a writer for ever, and a device would never end.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) {
+        std::error_code ec;
+        fd_ = win::OpenRegularFileForRead(path, st_, ec);
+    }
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    uint64_t Size() const { return uint64_t(st_.st_size); }
+    // Reads n bytes from the offset; false when the file ends before them or a read fails.
+    bool ReadAt(uint64_t offset, void* into, std::size_t n) const {
+        auto* at = static_cast<char*>(into);
+        while (n > 0) {
+            const ssize_t got = ::pread(fd_, at, n, off_t(offset));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            at += got;
+            offset += uint64_t(got);
+            n -= std::size_t(got);
+        }
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    struct stat st_ {};
+};
 
 }  // namespace
 
 bool LanguageFile::Open(const std::string& path) {
     Close();
-    std::ifstream in = OpenForRead(path);
-    if (!in.is_open()) return false;
+    const OpenFile in(path);
+    if (!in.IsOpen()) return false;
     std::vector<unsigned char> bytes(kIndexBytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (std::size_t(in.gcount()) != kIndexBytes) return false;  // shorter than its index
+    if (!in.ReadAt(0, bytes.data(), bytes.size())) return false;  // shorter than its index
     for (int i = 0; i < kIndexEntries; ++i) index_[i] = ReadLe32(&bytes[std::size_t(i) * 4]);
     path_ = path;
     return true;
@@ -60,22 +92,18 @@ LookupResult LanguageFile::Find(int id) const {
         result.status = LookupStatus::BadOffsets;
         return result;
     }
-    std::ifstream in = OpenForRead(path_);
-    if (!in.is_open()) {
+    const OpenFile in(path_);
+    if (!in.IsOpen()) {
         result.status = LookupStatus::CannotOpen;
         return result;
     }
     // Never read past the end of the file, whatever the index claims.
-    in.seekg(0, std::ios::end);
-    const std::streamoff file_size = in.tellg();
-    if (file_size < 0 || std::streamoff(end) > file_size) {
+    if (end > in.Size()) {
         result.status = LookupStatus::BadOffsets;
         return result;
     }
     std::string record(end - begin, '\0');
-    in.seekg(std::streamoff(begin));
-    in.read(record.data(), std::streamsize(record.size()));
-    if (std::size_t(in.gcount()) != record.size()) {
+    if (!in.ReadAt(begin, record.data(), record.size())) {
         result.status = LookupStatus::BadOffsets;
         return result;
     }

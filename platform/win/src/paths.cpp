@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "dovo/win/error.hpp"
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/strings.hpp"
-#include "open_regular.hpp"
 
 namespace dovo::win {
 namespace fs = std::filesystem;
@@ -356,10 +356,8 @@ int OpenRegularFileForRead(const std::string& path, struct stat& st, std::error_
     return fd;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec) {
-    struct stat st {};
-    const int fd = OpenRegularFileForRead(path, st, ec);
-    if (fd < 0) return std::nullopt;
+std::optional<std::string> ReadOpenedFile(int fd, const struct stat& st, std::error_code& ec) {
+    ec.clear();
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
@@ -373,7 +371,6 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
         }
         if (n < 0) {
             ec = std::error_code(errno, std::generic_category());
-            ::close(fd);
             return std::nullopt;
         }
         if (n == 0) {
@@ -381,8 +378,16 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
         }
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     bytes.resize(done);
+    return bytes;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec) {
+    struct stat st {};
+    const int fd = OpenRegularFileForRead(path, st, ec);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes = ReadOpenedFile(fd, st, ec);
+    ::close(fd);
     return bytes;
 }
 

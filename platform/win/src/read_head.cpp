@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
-#include "open_regular.hpp"
 
 namespace dovo::win {
 

@@ -3,6 +3,13 @@
 
 eur_block.pa4   kind -2, 1200 x 800: three flat bottom boards, nine standing blocks, five turned flat top boards.
 stringer.pa4    kind -2, 1200 x 1000: three stringers on edge, seven turned flat deck boards on top.
+
+Load files (.DLF) with a viewer's marker outer and one report whose page 1 shows a picture of outer 1 (in the tree
+named "tree"):
+tree_8_of_8.dlf    outer 1 places eight of outer 2 (2 x 2 x 2), outer 2 eight of outer 3, ... down to outer 9, a
+                   100 mm cube: a tree 8 levels deep of 8, whose picture in full would be 16,777,216 boxes.
+ring_of_two.dlf    outers 1 and 2 each place the other twice.
+ring_of_three.dlf  outer 1 places 2, 2 places 3, 3 places 1, each twice; outer 4 places outer 1 from outside.
 """
 import os
 
@@ -60,3 +67,44 @@ write("stringer.pa4",
       header(-2, "stringer pallet", 0, 1200, 1000, 122, 20, 0) +
       table([(1, 3, 5), (4, 7, 6)], [0, 100, 122], stringers + deck,
             [(1200, 100, 44), (1000, 100, 22)], (1200, 1000, 800)))
+
+
+# ---- Load files -------------------------------------------------------------------------------------------------
+def outer(ref, size, inners, name=None):
+    lines = [f'    <outer ref="{ref}" kind="box" nextSequence="{len(inners)}">']
+    lines += [f'      <double id="{1001 + i}" value="{size}" />' for i in range(3)]
+    if name:
+        lines.append(f'      <string id="0" value="{name}" />')
+    for seq, (places, x, y, z) in enumerate(inners):
+        lines.append(f'      <inner places="{places}" x="{x}" y="{y}" z="{z}" orientation="0" sequence="{seq}" />')
+    return lines + ["    </outer>"]
+
+def load_file(outers):
+    marker = len(outers) + 1
+    lines = ['<?xml version="1.0"?>', '<dovoLoadFile version="1">', "  <load>"]
+    for o in outers:
+        lines += o
+    lines += [f'    <outer ref="{marker}" kind="box" nextSequence="0">',
+              '      <string id="5005" value="dvViewerData" />', "    </outer>",
+              "    <reports>", '      <report width="794" height="1123">', '        <page n="0" />',
+              '        <page n="1">',
+              '          <picture left="100" top="100" right="700" bottom="700" outer="1" />',
+              "        </page>", "      </report>", "    </reports>", "  </load>", "</dovoLoadFile>"]
+    return lines
+
+def write_text(name, lines):
+    with open(os.path.join(os.path.dirname(__file__), name), "wb") as f:
+        f.write(("\n".join(lines) + "\n").encode("utf-8"))
+
+def corners(places, step):
+    return [(places, x * step, y * step, z * step) for z in (0, 1) for y in (0, 1) for x in (0, 1)]
+
+write_text("tree_8_of_8.dlf",
+           load_file([outer(k, 100 * 2 ** (9 - k), corners(k + 1, 100 * 2 ** (8 - k)) if k < 9 else [],
+                            "tree" if k == 1 else None) for k in range(1, 10)]))
+write_text("ring_of_two.dlf", load_file([outer(1, 200, [(2, 0, 0, 0), (2, 100, 0, 0)]),
+                                         outer(2, 200, [(1, 0, 0, 0), (1, 0, 100, 0)])]))
+write_text("ring_of_three.dlf", load_file([outer(1, 200, [(2, 0, 0, 0), (2, 100, 0, 0)]),
+                                           outer(2, 200, [(3, 0, 0, 0), (3, 0, 100, 0)]),
+                                           outer(3, 200, [(1, 0, 0, 0), (1, 0, 0, 100)]),
+                                           outer(4, 400, [(1, 0, 0, 0)])]))

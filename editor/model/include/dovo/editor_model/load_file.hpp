@@ -75,8 +75,8 @@ private:
     std::size_t position_ = 0;
 };
 
-// Reading a whole file for a loading archive: std::nullopt when the file cannot be opened; a read error after the
-// open throws CFileException.
+// Reading a whole file for a loading archive: null when the file cannot be opened or is not a regular file (a FIFO or
+// a device is refused without waiting); a read error after the open throws CFileException.
 std::unique_ptr<CArchive> OpenLoadingArchive(const std::string& path);
 
 // --- Limits --------------------------------------------------------------------------------------------------------

@@ -121,7 +121,8 @@ int IntegerValue(std::string_view text);
 double MmToSixteenths(double mm);
 
 // --- Text-line reader ----------------------------------------------------------------------------------------------
-// Reads a text file line by line and takes integer fields at fixed columns (offset 0 = the first character).
+// Reads a text file line by line and takes integer fields at fixed columns (offset 0 = the first character). Only a
+// regular file opens (matched ignoring case); anything else, a FIFO or a device, is not open.
 class CTextLineReader {
 public:
     static constexpr int kLineBufferSize = 255;
