@@ -245,9 +245,9 @@ TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
     LoadFileBuilder truck = TruckLoad(p2);
     truck.load_number = 12;
     // The pallet loads stand on the 144 mm box outer, 20 mm in from the space's start (negative overhang). The
-    // truck's axles lie at x = 3000 mm and 10000 mm (distances 9000 and 2000 from the reference end): taken as
-    // falling, every pallet (centres below 10000) lies behind the last axle and loads axle 2 whole; all pallets lie
-    // in zone 3 (below 12000 - 8000 mm), which the file keeps last.
+    // truck's axles lie at x = 3000 mm and 10000 mm (distances 9000 and 2000 from the reference end, listed the
+    // other way round): taken from the highest down, every pallet (centres up to 3000) lies behind axle 1 and loads
+    // it whole; all pallets lie in zone 3 (below 12000 - 8000 mm), which the file keeps last.
     const Case cases[] = {
         {"pallet load", PalletLoad(p1), {800, 600, 400}, 80, {420, 300, 344}, 100.0f * 0.192f / 1.44f, {}, {}},
         {"truck load",
@@ -256,7 +256,7 @@ TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
          2400,
          {1800, 800, 500},
          100.0f * 5.76f / 74.88f,
-         {3000, 2500 + 2400, 0, 0},
+         {3000 + 2400, 2500, 0, 0},
          {0, 0, 2400}},
         {"layered load", layered, {800, 600, 200}, 40, {420, 300, 244}, 100.0f * 0.096f / 1.44f, {}, {}},
     };
