@@ -716,6 +716,33 @@ TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {
     EXPECT_EQ(box->outer_types[0]->color_index, 5);
 }
 
+// A board whose code names no size of the table is reported once and left out; the other boards make the outer.
+TEST_F(LoadFileTest, APalletBoardOfNoSizeIsReportedAndTheRestRead) {
+    // Codes: size 1, size 9 (the table has two sizes), size 2 turned.
+    dir_.Write("pallets/ODD.PA4",
+               dovo::test_support::PalletFileText("    -2", -2, {{3, {2, 18, 5}, {{0, 0}, {300, 0}, {600, 0}}}},
+                                                  {0, 22}, {{1200, 100, 22}, {800, 100, 22}}));
+    InnerTypeList types;
+    BlockList boards;
+    CLoadModel plain;
+    ASSERT_EQ(ReadPalletFile(plain, dir_ / "pallets/ODD.PA4", types, boards), 1);
+    ASSERT_EQ(types.size(), 2u);
+    ASSERT_EQ(boards.size(), 3u);
+    EXPECT_EQ(boards[1]->inner_type_number, 9);
+
+    const std::string path = dir_ / "loads/ODD.L01";
+    LoadFileBuilder b = PalletLoad(path);
+    b.outer_kind = 3;
+    b.pallet_name = "ODD.PA4";
+    dir_.Write("loads/ODD.L01", b.Bytes());
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"InnerType 9 Not Found."});
+    ASSERT_EQ(m->layers[0]->blocks.size(), 2u);
+    EXPECT_EQ(m->outer_types.size(), 2u);
+    for (const auto& board : m->layers[0]->blocks) EXPECT_NE(board->inner_type, nullptr);
+}
+
 // --- ReadPalletFile ------------------------------------------------------------------------------------------------
 namespace {
 
