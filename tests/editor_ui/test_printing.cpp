@@ -22,14 +22,26 @@ public:
 
 class PrintingTest : public EditorTest {};
 
-TEST_F(PrintingTest, APageDrawsTheHeaderThe3DPictureOverThePlanAndPutsTheViewsBack) {
-    CKvDoc& doc = StartOn(2);
-    CKvView& view = ViewOf(ViewRole::Layer);
-    CLoadModel& m = doc.Model();
-    const ViewState before = m.view;
-    const int32_t boxes_before = m.pictures.boxes_shown;
+// A layered load's layer view, what its model holds before a page is printed, and the status bar's texts.
+struct PageOf {
+    explicit PageOf(CKvDoc& doc)
+        : view(ViewOfRole(doc, ViewRole::Layer)), model(doc.Model()), before(model.view),
+          boxes_before(model.pictures.boxes_shown) {}
+    CKvView& view;
+    CLoadModel& model;
+    const ViewState before;
+    const int32_t boxes_before;
     StatusRecorder status;
-    ScopedStatusBar scope(&status);
+    ScopedStatusBar scope{&status};
+};
+
+TEST_F(PrintingTest, APageDrawsTheHeaderThe3DPictureOverThePlanAndPutsTheViewsBack) {
+    PageOf p(StartOn(2));
+    CKvView& view = p.view;
+    CLoadModel& m = p.model;
+    const ViewState& before = p.before;
+    const int32_t boxes_before = p.boxes_before;
+    StatusRecorder& status = p.status;
     pictures_.calls.clear();
 
     QImage page(850, 1100, QImage::Format_RGB32);
@@ -69,13 +81,10 @@ TEST_F(PrintingTest, APageDrawsTheHeaderThe3DPictureOverThePlanAndPutsTheViewsBa
 // A drawing that fails part way leaves the model's view state, the boxes to show and the status bar as they were,
 // whichever of the two pictures it was drawing.
 TEST_F(PrintingTest, APageThatFailsPutsTheViewsBackAllTheSame) {
-    CKvDoc& doc = StartOn(2);
-    CKvView& view = ViewOf(ViewRole::Layer);
-    CLoadModel& m = doc.Model();
-    const ViewState before = m.view;
-    const int32_t boxes_before = m.pictures.boxes_shown;
-    StatusRecorder status;
-    ScopedStatusBar scope(&status);
+    PageOf p(StartOn(2));
+    CKvView& view = p.view;
+    CLoadModel& m = p.model;
+    const ViewState& before = p.before;
     for (const int failing : {1, 2}) {
         pictures_.drawn_rects.clear();
         pictures_.fail_draw = failing;
@@ -96,9 +105,9 @@ TEST_F(PrintingTest, APageThatFailsPutsTheViewsBackAllTheSame) {
         EXPECT_EQ(m.view.scale_numerator_x, before.scale_numerator_x) << failing;
         EXPECT_EQ(m.view.scale_denominator, before.scale_denominator) << failing;
         EXPECT_FALSE(m.view.drawing_to_target) << failing;
-        EXPECT_EQ(m.pictures.boxes_shown, boxes_before) << failing;
-        ASSERT_FALSE(status.texts.empty());
-        EXPECT_EQ(status.texts.back(), "") << failing;
+        EXPECT_EQ(m.pictures.boxes_shown, p.boxes_before) << failing;
+        ASSERT_FALSE(p.status.texts.empty());
+        EXPECT_EQ(p.status.texts.back(), "") << failing;
     }
     pictures_.fail_draw = 0;
 }

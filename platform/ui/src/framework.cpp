@@ -644,13 +644,23 @@ ChildFrame* MainFrame::ActiveChildFrame() const {
     return children_.empty() ? nullptr : children_.back();
 }
 
-void MainFrame::TileChildren(Tile how) {
-    std::vector<ChildFrame*> tiled;
-    for (ChildFrame* child : children_) {
+namespace {
+
+// The children that Tile and Cascade arrange: those shown and not minimised.
+std::vector<ChildFrame*> Arranged(const std::vector<ChildFrame*>& children) {
+    std::vector<ChildFrame*> arranged;
+    for (ChildFrame* child : children) {
         if (!child->isMinimized() && !child->isHidden()) {
-            tiled.push_back(child);
+            arranged.push_back(child);
         }
     }
+    return arranged;
+}
+
+}  // namespace
+
+void MainFrame::TileChildren(Tile how) {
+    const std::vector<ChildFrame*> tiled = Arranged(children_);
     if (tiled.empty() || mdi_area_ == nullptr) {
         return;
     }
@@ -676,12 +686,7 @@ void MainFrame::TileChildren(Tile how) {
 // As a desktop's Cascade does: each child a caption further down and right than the one before, all of one size that
 // fills the area from the last one's corner, the last one in front and active.
 void MainFrame::CascadeChildren() {
-    std::vector<ChildFrame*> cascaded;
-    for (ChildFrame* child : children_) {
-        if (!child->isMinimized() && !child->isHidden()) {
-            cascaded.push_back(child);
-        }
-    }
+    const std::vector<ChildFrame*> cascaded = Arranged(children_);
     if (cascaded.empty() || mdi_area_ == nullptr) {
         return;
     }
