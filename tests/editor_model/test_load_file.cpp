@@ -837,13 +837,18 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         std::array<float, 3> zone_kg;
     };
     // CASES: 150 cases of 3.2 kg and 150 of 4.5 kg. TRUCK: 33 pallets of 520 kg in 11 columns of 3 (1,560 kg a
-    // column), read as one block of 11 x 3 pallets. Its axles lie at x = 6,100 and 12,300 mm: the block's centre
-    // (6,600 mm) lies beyond 6,100, so the whole block loads axle 1. Zones share a block over its length: zone 3
-    // ends at 4,600 mm: 3 columns and 5/6 of the fourth; zone 2 ends at 9,100 mm: 1/6 of the fourth, 3 columns and
-    // 7/12 of the eighth; zone 1 has 5/12 of it and 3 columns.
+    // column), read as one block of 11 x 3 pallets. Its axles lie at x = 10,600 and 1,500 mm: the block's centre
+    // (6,600 mm) lies between them, and the lever rule gives axle 1 5,100 / 9,100 of it, axle 2 the rest. Zones share a
+    // block over its length: zone 3 ends at 4,600 mm: 3 columns and 5/6 of the fourth; zone 2 ends at 9,100 mm: 1/6 of
+    // the fourth, 3 columns and 7/12 of the eighth; zone 1 has 5/12 of it and 3 columns.
     const Case cases[] = {
         {"CASES.L01", 300, 3, 1155, {}, {}},
-        {"TRUCK.L02", 33, 0, 17160, {4200 + 17160, 3800, 0, 0}, {5330, 5850, 5980}},
+        {"TRUCK.L02",
+         33,
+         0,
+         17160,
+         {4200 + 17160.0f * 5100 / 9100, 3800 + 17160.0f * 4000 / 9100, 0, 0},
+         {5330, 5850, 5980}},
     };
     for (const Case& c : cases) {
         const std::string original = FileBytes(samples + "/Loads/" + c.name);
