@@ -1,5 +1,6 @@
 // The kernel's load files (.DLF): any bytes load whole or not at all, without harm; a file that loads is saved,
-// loaded into a fresh kernel file and saved again, and both saves hold the same bytes.
+// loaded into a fresh kernel file and saved again, and both saves hold the same bytes; one that does not load says why
+// in one line.
 #include <string>
 
 #include "dovo/gk/gk.hpp"
@@ -23,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         GkDeleteFile(second);
     } else {
         DOVO_FUZZ_CHECK(GkFileGetLoad(first, 0) == 0, "a file that does not load builds nothing");
+        const std::string why = GkFileLoadError();
+        DOVO_FUZZ_CHECK(!why.empty() && why.find('\n') == std::string::npos, "a failed load says why in one line");
     }
     GkDeleteFile(first);
     return 0;

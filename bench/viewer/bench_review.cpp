@@ -48,6 +48,7 @@ class CanvasHost : public ReviewHost {
 public:
     CanvasHost() : canvas(762, 484, QImage::Format_RGB32), painter(&canvas) {}
     QPainter* Canvas() override { return &painter; }
+    QSize PictureSize() const override { return canvas.size(); }
     void Refresh() override { controller->Paint(painter); }
     void ShowPageLabel(const std::string&) override {}
     void EditAnnotation() override {

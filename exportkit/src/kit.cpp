@@ -17,19 +17,21 @@ namespace {
 
 using dovo::win::Trim;
 
-// Opens the file for output (created or emptied), writes one line, closes it, then deletes it, ignoring a failure
-// of the deletion. False when the opening, writing or closing fails. The file is the final target of any symbolic
-// links at the path, as the catalogue will be written there: the links stay. Only a regular file, or a path where
-// nothing is yet, is opened, and never in a way that waits: a FIFO or a device there cannot be written.
+// Whether the export file can be written. Where no file is yet, one is made, a line written into it, closed and
+// deleted again (a failure of the deletion ignored). An existing file is opened for writing and closed again
+// without a change: emptying and deleting it here would lose the old catalogue when the export then fails, and
+// would give the new one to this process's user instead of the file's owner; the writer replaces it whole later.
+// A file the process may not write (read-only, or another user's without write access) fails and stays as it is.
+// The file is the final target of any symbolic links at the path, as the catalogue will be written there: the links
+// stay. Only a regular file, or a path where nothing is yet, is opened, and never in a way that waits: a FIFO or a
+// device there cannot be written.
 bool WriteTestLine(const std::string& path) {
     const auto target = dovo::win::FinalLinkTarget(dovo::win::ResolveForWrite(path));
-    if (!target) {
+    if (!target || dovo::win::CheckMayWrite(target->string())) {
         return false;
     }
     struct stat st {};
-    if (::stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        return false;
-    }
+    const bool existed = ::stat(target->c_str(), &st) == 0;
     const int fd = ::open(target->c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         return false;
@@ -39,8 +41,11 @@ bool WriteTestLine(const std::string& path) {
         ::close(fd);
         return false;
     }
+    if (existed) {
+        return ::close(fd) == 0;
+    }
     static constexpr char kLine[] = "test\r\n";
-    const bool written = ::ftruncate(fd, 0) == 0 && ::write(fd, kLine, sizeof kLine - 1) == sizeof kLine - 1;
+    const bool written = ::write(fd, kLine, sizeof kLine - 1) == sizeof kLine - 1;
     const bool closed = ::close(fd) == 0;
     if (written && closed) {
         ::unlink(target->c_str());

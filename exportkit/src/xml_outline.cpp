@@ -290,7 +290,7 @@ std::string XmlOutline::Serialize() const {
 void SaveXmlOutline(const XmlOutline& outline, const std::string& path) {
     // The export is its run's last file: it and everything the run wrote before it are on disk when it appears.
     if (!dovo::win::WriteFileAtomicSyncingBatch(path, outline.Serialize())) {
-        throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
+        dovo::win::ThrowWriteError(dovo::win::LastWriteError(), path);
     }
 }
 

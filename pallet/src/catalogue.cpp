@@ -11,6 +11,7 @@
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/file_lock.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
 #include "dovo/win/strings.hpp"
@@ -463,14 +464,18 @@ void AppendUseListName(const UseList& list, const std::string& name) {
     const std::string trimmed = win::Trim(name);
     const std::string& ini = Module().UserIniFile;
     if (ini.empty()) return;
+    // The count is read and raised under the file's lock: another program adding to the list at the same time
+    // neither takes the same number nor loses its name.
+    const win::ScopedFileLock lock(ini);
     const int count = UseListCount(list);
     if (count >= kMaxUseListCount)
         throw SuiteError(win::kOverflow, std::string("Overflow: [") + list.section + "] already holds " +
                                              std::to_string(kMaxUseListCount) + " names, all a list can take");
     const int n = count + 1;
-    if (!win::WriteProfileString(list.section, list.count_key, std::to_string(n), ini) ||
-        !win::WriteProfileString(list.section, std::to_string(n), trimmed, ini))
-        throw SuiteError(win::kPathFileAccess, "Path/File access error: " + ini);
+    // The count and the name land together or not at all.
+    if (!win::WriteProfileStrings(
+            {{list.section, list.count_key, std::to_string(n)}, {list.section, std::to_string(n), trimmed}}, ini))
+        win::ThrowWriteError(win::LastWriteError(), ini);
 }
 
 bool UseListHolds(const UseList& list, const std::string& name) {

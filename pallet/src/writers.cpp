@@ -61,8 +61,7 @@ void WriteFile(const std::string& sPA4, const pf::PalletHeader& header, const pf
     }
     const auto path = pf::PalletFilePath(Module().PalletFolder, sPA4);
     if (!path) throw SuiteError(win::kInvalidArgument, "Invalid procedure call or argument: \"" + sPA4 + "\"");
-    if (!pf::WritePalletFileBytes(*path, encoded.bytes))
-        throw SuiteError(win::kPathFileAccess, "Path/File access error: " + *path);
+    if (!pf::WritePalletFileBytes(*path, encoded.bytes)) win::ThrowWriteError(win::LastWriteError(), *path);
 }
 
 int32_t InnerAt(int32_t outer, int32_t sequence) { return GkOuterGetInnerBySequence(outer, sequence); }

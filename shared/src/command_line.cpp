@@ -117,8 +117,14 @@ std::string UserCodeOf(const std::string& token) {
     return code;
 }
 
-// The code becomes part of file and folder names: a separator or a dot in it could point them elsewhere.
-bool IsSafeUserCode(const std::string& code) { return code.find_first_of("/\\.") == std::string::npos; }
+// The code becomes part of file and folder names: a separator or a dot in it could point them elsewhere, and a
+// control character (a line break, a tab, ...) would make names no one can type or list plainly.
+bool IsSafeUserCode(const std::string& code) {
+    return std::none_of(code.begin(), code.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || c == '.' || byte < 0x20 || byte == 0x7F;
+    });
+}
 
 const SwitchEntry* FindSwitch(const std::string& token) {
     const std::string upper = ToUpperAscii(token);

@@ -12,6 +12,7 @@
 #include "dovo/shared/settings_files.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/file_lock.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
@@ -218,8 +219,16 @@ void FindBinFolder(const StepRunner& step) {
     }
 }
 
-// The first user of a new user table.
+// The first user of a user table that is not there. Looked for and written under the table's lock: a table another
+// program makes (and adds users to) meanwhile is left as it is.
 void SeedUserTable(const std::string& table, const std::string& name, const std::string& private_folder) {
+    if (dovo::win::FileExists(table)) {
+        return;
+    }
+    const dovo::win::ScopedFileLock lock(table);
+    if (dovo::win::FileExists(table)) {
+        return;
+    }
     dovo::win::WriteProfileStrings({{"NetworkAdmin", "numofusers", "1"},
                                     {"User1", "ID", "dov"},
                                     {"User1", "Name", name},
@@ -249,9 +258,7 @@ void SetUpUserTable(const StepRunner& step) {
         }
         return;
     }
-    if (!dovo::win::FileExists(table)) {
-        step([&] { SeedUserTable(table, "dovo pack Default User", f.ProgramFolder + "private/"); });
-    }
+    step([&] { SeedUserTable(table, "dovo pack Default User", f.ProgramFolder + "private/"); });
 }
 
 std::string RepairPrompt(const std::string& stored, const std::string& candidate) {
@@ -422,10 +429,7 @@ void WriteDefaultSetup(const std::string& folder) {
     CopyUserTextSections(settings);
 
     // The user table of the tutor folder, found in any case; a folder that is not there is not made.
-    const std::string table = folder + "tutor/dvadmin.dul";
-    if (!dovo::win::FileExists(table)) {
-        SeedUserTable(table, "Default User", folder + "private/");
-    }
+    SeedUserTable(folder + "tutor/dvadmin.dul", "Default User", folder + "private/");
 
     if (m.InstallType == 1) {
         if (!RegistryKeyExists(RegistryRoot::LocalMachine, kSuitePathsKey) &&

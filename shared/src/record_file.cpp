@@ -1,7 +1,6 @@
 #include "record_file.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,32 +31,20 @@ RecordFile::RecordFile(const std::string& path, std::size_t record_length, bool 
     if (!create && !dovo::win::FileExists(path_)) {
         return;
     }
-    // The lock first, so that the file is found or made under it. A folder where no lock file can be made (read
-    // only) is read without one.
-    lock_fd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (lock_fd_ >= 0) {
-        while (::flock(lock_fd_, LOCK_EX) != 0 && errno == EINTR) {}
-    }
+    // The lock first, so that the file is found or made under it.
+    lock_ = std::make_unique<dovo::win::ScopedFileLock>(path_);
     fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
     if (fd_ < 0 && !create && errno == ENOENT) {
         return;  // gone in the meantime
     }
     if (fd_ < 0) {
-        const int error = errno;
-        if (lock_fd_ >= 0) {
-            ::close(lock_fd_);
-        }
-        errno = error;
         Fail(path_);
     }
 }
 
 RecordFile::~RecordFile() {
     if (fd_ >= 0) {
-        ::close(fd_);
-    }
-    if (lock_fd_ >= 0) {
-        ::close(lock_fd_);  // and the lock with it
+        ::close(fd_);  // before the lock goes
     }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The suite's small random-access files: fixed-length records of Windows-1252 bytes, record r at (r - 1) x length,
 // the entry count a signed 16-bit little-endian number in the first two bytes of record 1. Programs on several
-// machines share them; while a RecordFile is open it holds an advisory lock on a lock file beside the data file
-// (programs that take no lock, and file systems that ignore it, are not held off).
+// machines share them; while a RecordFile is open it holds the file's lock (dovo/win/file_lock.hpp), as every
+// read-change-write of a shared file does.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dovo/win/file_lock.hpp"
 
 namespace dovo::shared::detail {
 
@@ -40,8 +43,8 @@ private:
 
     std::string path_;
     std::size_t length_;
+    std::unique_ptr<dovo::win::ScopedFileLock> lock_;
     int fd_ = -1;
-    int lock_fd_ = -1;
 };
 
 // A text field: the bytes left-aligned, padded with blanks or cut to `length`.

@@ -49,6 +49,9 @@ constexpr int16_t kFlagOn = -1;
 constexpr const char* kGeneral = "general";
 constexpr const char* kActiveConnection = "ActiveConnection";
 constexpr const char* kConnected = "connected";
+// The read buffers, as the profile read takes them: the characters a value may have and its terminating NUL.
+constexpr std::size_t kHelpPathBuffer = 512 + 1;
+constexpr std::size_t kDifPromptBuffer = 5 + 1;
 
 // The integer a profile value holds, rounded as a form's Integer takes it; values beyond 16 bits are out of every
 // range the callers accept, so they come back as a value outside it.
@@ -140,7 +143,7 @@ void ReadHelpPath() {
     if (settings.empty()) {
         return;  // no user, no settings file of one
     }
-    const std::string path = dovo::win::GetProfileString("DOVO_HELP", "Path", "", settings, 512);
+    const std::string path = dovo::win::GetProfileString("DOVO_HELP", "Path", "", settings, kHelpPathBuffer);
     if (!path.empty()) {
         Shared().folders.HelpFolder = path;
     }
@@ -151,7 +154,8 @@ int16_t ReadDifPrompt() {
     if (settings.empty()) {
         return 0;
     }
-    const double prompt = IntegerValue(dovo::win::GetProfileString("Main-Viewer", "DifPrompt", "0", settings, 5));
+    const double prompt =
+        IntegerValue(dovo::win::GetProfileString("Main-Viewer", "DifPrompt", "0", settings, kDifPromptBuffer));
     return prompt == 1 ? 1 : prompt == 2 ? 2 : 0;
 }
 

@@ -2,6 +2,8 @@
 #include "dovo/shared/users.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "dovo/shared/texts.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/file_lock.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
@@ -194,10 +197,37 @@ bool LiesUnder(const fs::path& real, const std::vector<std::string>& folders) {
     return false;
 }
 
-// Deletes a listed scratch file when it is a regular file (not a link) in one of the session's own folders.
+// The suite's own files, which lie in the same folders as a session's scratch files and which no scratch list may
+// delete: the user table and the session files, the settings files, the dictionary, pallet and load files, the pack
+// databases and their templates, the users' scratch lists, and what the writers keep beside the files they write
+// (lock files, backups, temporary files still being written).
+// The pack database templates have no extension; every other kind is told by its extension.
+constexpr std::array kOwnFileNames = {"fcamdb", "primariesmdb", "secondariesmdb", "bundlesmdb"};
+constexpr std::array kOwnExtensions = {"ini", "duf", "dul", "cnf", "lan", "pa4", "dlf", "dl2", "map", "rel", "mdb"};
+
+// A load file of the editor: its extension is "L" and two digits (the load number).
+bool IsLoadFileExtension(const std::string& ext) {
+    return ext.size() == 3 && (ext[0] == 'l' || ext[0] == 'L') && std::isdigit(static_cast<unsigned char>(ext[1])) &&
+           std::isdigit(static_cast<unsigned char>(ext[2]));
+}
+
+bool IsSuiteOwnFile(const std::string& name) {
+    const std::string lower = ToLowerAscii(name);
+    const std::size_t dot = lower.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : lower.substr(dot + 1);
+    const std::string& dictionary = Shared().dictionary.DictFileName;
+    return std::find(kOwnFileNames.begin(), kOwnFileNames.end(), lower) != kOwnFileNames.end() ||
+           std::find(kOwnExtensions.begin(), kOwnExtensions.end(), ext) != kOwnExtensions.end() ||
+           IsLoadFileExtension(ext) || lower.rfind("templist.", 0) == 0 ||
+           (!Trim(dictionary).empty() && lower == ToLowerAscii(Trim(dictionary))) || dovo::win::IsLockFileName(lower) ||
+           dovo::win::IsBackupFileName(lower) || dovo::win::IsTemporaryFileName(name);
+}
+
+// Deletes a listed scratch file when it is a regular file (not a link) in one of the session's own folders and not
+// one of the suite's own files.
 void DeleteScratchFile(const std::string& listed, const std::vector<std::string>& folders) {
     const std::optional<fs::path> found = dovo::win::ResolvePath(listed);
-    if (!found) {
+    if (!found || IsSuiteOwnFile(found->filename().string())) {
         return;
     }
     std::error_code ec;

@@ -265,7 +265,7 @@ void frmPalletBrowse::CmdPallets_Click() {
     const bool written = dovo::win::WriteFileAtomic(target, PalletCsv());
     SetHourglass(false);
     if (!written) {
-        throw dovo::win::SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
+        dovo::win::ThrowWriteError(dovo::win::LastWriteError(), path);
     }
     dovo::ui::ShowMessage("pallet.csv successfully written.", "Pallet Base Browser", dovo::ui::MsgButtons::Ok,
                           dovo::ui::MsgIcon::Information);

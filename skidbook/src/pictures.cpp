@@ -307,7 +307,7 @@ void PictureBitmap::SaveJpeg(const std::string& path, int bits) const {
     // The catalogue names the picture by this very name: a file of an earlier run whose name differs only in case is
     // not taken for it.
     if (!dovo::win::WriteFileAtomicAt(dovo::win::ResolveFolderKeepName(path), bytes)) {
-        throw SuiteError(dovo::win::kPathFileAccess, "Path/File access error: " + path);
+        dovo::win::ThrowWriteError(dovo::win::LastWriteError(), path);
     }
 }
 

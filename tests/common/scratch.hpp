@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,16 @@ inline void WriteAll(const std::filesystem::path& path, const std::string& bytes
 inline std::string ScratchFolder::Write(const std::string& rel, const std::string& bytes) const {
     WriteAll(path_ / rel, bytes);
     return (path_ / rel).string();
+}
+
+// The names of a folder's entries, sorted.
+inline std::vector<std::string> EntryNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Every occurrence of `from` replaced by `to`, left to right, never rescanning replaced text.

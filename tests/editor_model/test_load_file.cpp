@@ -656,8 +656,23 @@ TEST_F(LoadFileTest, AFailedWriteIsReportedAndLeavesNoFile) {
     dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
     auto m = Read(path);
     ASSERT_TRUE(m);
-    EXPECT_FALSE(SaveLoadFile(*m, dir_ / "missing/folder/X.L01"));
-    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"Failed to save document."});
+    const std::string target = dir_ / "missing/folder/X.L01";
+    EXPECT_FALSE(SaveLoadFile(*m, target));
+    EXPECT_EQ(host_.MessageTexts(),
+              std::vector<std::string>{"Failed to save document.\nPath/File access error: " + target});
+}
+
+// A load the user may not write: the save says "Permission denied" and the file stays as it was.
+TEST_F(LoadFileTest, AReadOnlyLoadIsNotWritten) {
+    const std::string path = dir_ / "loads/PALLET.L07";
+    const std::string original = PalletLoad(path).Bytes();
+    dir_.Write("loads/PALLET.L07", original);
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    EXPECT_FALSE(SaveLoadFile(*m, path));
+    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"Failed to save document.\nPermission denied: " + path});
+    EXPECT_EQ(FileBytes(path), original);
 }
 
 TEST_F(LoadFileTest, StampComesFromTheDocumentPath) {

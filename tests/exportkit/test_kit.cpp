@@ -131,7 +131,8 @@ TEST(CheckExportFile, WriteTestLeavesNoFileBehind) {
     EXPECT_TRUE(fs::is_empty(install.Root() / "Out"));
 }
 
-TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted) {
+// An existing export file is left whole for the writer to replace: a run that fails later loses no catalogue.
+TEST(CheckExportFile, AnExistingExportFileIsLeftForTheWriter) {
     dovo::test_support::TempInstall install;
     const fs::path target = install.Root() / "grid.xml";
     WriteAll(target, "<old/>\r\n");
@@ -139,12 +140,11 @@ TEST(CheckExportFile, AnExistingExportFileIsEmptiedAndDeleted) {
     kit.ExportFile = target.string();
     kit.CheckExportFile();
     EXPECT_FALSE(kit.ErrorFlag);
-    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(ReadAll(target), "<old/>\r\n");
 }
 
-// Through a symbolic link the test empties and deletes the link's target, where the catalogue will be written; the
-// link stays.
-TEST(CheckExportFile, ALinkStaysAndItsTargetIsEmptiedAndDeleted) {
+// Through a symbolic link the test looks at the link's target, where the catalogue will be written; the link stays.
+TEST(CheckExportFile, ALinkStaysAndItsTargetIsLeftForTheWriter) {
     dovo::test_support::TempInstall install;
     fs::create_directories(install.Root() / "real");
     WriteAll(install.Root() / "real" / "grid.xml", "<old/>\r\n");
@@ -154,7 +154,23 @@ TEST(CheckExportFile, ALinkStaysAndItsTargetIsEmptiedAndDeleted) {
     kit.CheckExportFile();
     EXPECT_FALSE(kit.ErrorFlag);
     EXPECT_TRUE(fs::is_symlink(install.Root() / "grid.xml"));
-    EXPECT_FALSE(fs::exists(install.Root() / "real" / "grid.xml"));
+    EXPECT_EQ(ReadAll(install.Root() / "real" / "grid.xml"), "<old/>\r\n");
+}
+
+// A read-only export file, or another user's that the process may not write, is reported and left as it is.
+TEST(CheckExportFile, AFileThatMayNotBeWrittenIsReportedAndKept) {
+    dovo::test_support::TempInstall install;
+    const fs::path target = install.Root() / "grid.xml";
+    WriteAll(target, "<old/>\r\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ExportKit kit("RefGrid.log");
+    kit.ExportFile = target.string();
+    kit.CheckExportFile();
+    EXPECT_TRUE(kit.ErrorFlag);
+    EXPECT_EQ(kit.ErrorList.back(), "The file: '\r\n" + target.string() +
+                                        "'  could not be written please check you have write "
+                                        "privileges/permissions to the folder specified.");
+    EXPECT_EQ(ReadAll(target), "<old/>\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using namespace dovo::gk;
 namespace fs = std::filesystem;
 using dovo::gk::test::Scratch;
@@ -197,6 +199,10 @@ TEST_P(GkDamagedLoadFile, FailsAndBuildsNothing) {
     const int32_t f = GkNewFile();
     const int32_t before = GkFileNewLoad(f);  // what the file held before stays as it was
     EXPECT_EQ(GkFileLoad(f, WriteText("bad.dlf", text)), kGkFormatError);
+    // One line for a person on why.
+    const std::string why = GkFileLoadError();
+    EXPECT_EQ(why.rfind("The file ", 0), 0u) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
     EXPECT_EQ(GkFileGetLoad(f, 0), before);
     EXPECT_EQ(GkFileGetLoad(f, 1), 0);
     // No half-built objects: the next handle follows directly.
@@ -283,6 +289,43 @@ TEST_F(GkLoadFile, ReportsAtTheirLimitsRead) {
         EXPECT_EQ(GkFileLoad(f, WriteText("good.dlf", text)), kGkOk);
         GkDeleteFile(f);
     }
+}
+
+TEST_F(GkLoadFile, AFailedLoadSaysWhyInOneLine) {
+    ASSERT_EQ(::mkfifo(Path("pipe.dlf").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {Path("none.dlf"), "The file cannot be read: No such file or directory."},
+        {dir_.string(), "The file cannot be read: Is a directory."},
+        {Path("pipe.dlf"), "The file cannot be read: it is not a regular file."},
+        {WriteText("text.dlf", "one\ntwo <"), "The file is not a load file: Could not determine tag type on line 2."},
+        {WriteText("cut.dlf", "<?xml version=\"1.0\"?>\n<dovoLoadFile version=\"1\">\n<load>\n"),
+         "The file is not a load file: Start-end tags mismatch on line 3."},
+        {WriteText("kind.dlf", "<?xml version=\"1.0\"?>\n<dovoLoadFile version=\"1\">\n<load>\n"
+                               "<outer ref=\"1\" kind=\"barrel\"/>\n</load>\n</dovoLoadFile>\n"),
+         "The file is damaged: the element <outer> on line 4 is not valid."},
+        {WriteText("item.dlf", "<?xml version=\"1.0\"?>\n<dovoLoadFile version=\"1\"><load><reports>\n"
+                               "<report width=\"10\" height=\"10\"><page n=\"0\">\n\n"
+                               "<rect left=\"5\" top=\"0\" right=\"1\" bottom=\"1\"/>\n"
+                               "</page></report></reports></load></dovoLoadFile>\n"),
+         "The file is damaged: the element <rect> on line 5 is not valid."},
+        {WriteText("root.dlf", "<loadFile version=\"1\"/>"),
+         "The file is damaged: the element <loadFile> on line 1 is not valid."},
+    };
+    for (const auto& c : cases) {
+        const int32_t f = GkNewFile();
+        EXPECT_NE(GkFileLoad(f, c.path), kGkOk) << c.path;
+        EXPECT_EQ(GkFileLoadError(), c.why) << c.path;
+        GkDeleteFile(f);
+    }
+    // A load that succeeds leaves nothing to say.
+    const int32_t f = GkNewFile();
+    GkFileLoad(f, Path("none.dlf"));
+    EXPECT_EQ(GkFileLoad(f, WriteText("good.dlf", "<dovoLoadFile version=\"1\"/>")), kGkOk);
+    EXPECT_EQ(GkFileLoadError(), "");
+    GkDeleteFile(f);
 }
 
 TEST_F(GkLoadFile, MissingFileAndUnwritablePlace) {

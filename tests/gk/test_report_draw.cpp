@@ -364,3 +364,131 @@ TEST(GkReportDraw, ThreePagesToAPdfWriterGiveThreePdfPages) {
         pages += bytes.compare(at, 12, "/Type /Pages") == 0 ? 0 : 1;
     EXPECT_EQ(pages, 3);
 }
+
+namespace {
+
+// The bounding box of the dark pixels (text ink) in area.
+QRect InkBox(const QImage& img, const QRect& area) {
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c(img.pixel(x, y));
+            if (c.red() < 60 && c.green() < 60 && c.blue() < 60) box = box.united(QRect(x, y, 1, 1));
+        }
+    return box;
+}
+
+// Pixels of an image of device pixel ratio 2 whose 2 x 2 block is not one colour: 0 for a picture drawn at half the
+// device's pixels and blown up.
+int FineBlocks(const QImage& img, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y + 1 <= area.bottom(); y += 2)
+        for (int x = area.left(); x + 1 <= area.right(); x += 2) {
+            const QRgb c = img.pixel(x, y);
+            n += img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c || img.pixel(x + 1, y + 1) != c ? 1 : 0;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(GkReportDraw, APrintedLayerPlanKeepsItsNumbersTheSizeTheyHaveOnThePage) {
+    // A plan of one case filling it: its number is 40 page units high on the screen at 100% and on paper.
+    PageScratch s;
+    const int32_t page = GkRptGetPage(s.report, 1);
+    const int32_t case_box = GkLoadNewBoxOuter(s.load);
+    const int32_t layer = GkLoadNewBoxOuter(s.load);
+    for (int32_t outer : {case_box, layer}) {
+        GkSetDouble(outer, prop::kLength, 1000);
+        GkSetDouble(outer, prop::kWidth, 1000);
+        GkSetDouble(outer, prop::kHeight, 100);
+    }
+    GkOuterNewInner(layer, 0, 0, 0, 0, case_box);
+    ASSERT_NE(GkRptPageAddLayerPlan(page, {0, 0, 300, 300}, layer), 0);
+    // The page of 400 x 300 units on a device of four pixels to a unit, as on a printer of 384 dots per inch.
+    const QRect plan(20, 20, 260, 260);
+    for (const int mode : {kGkPrintFull, kGkPrintDraft}) {
+        SCOPED_TRACE(mode);
+        const QRect on_screen = InkBox(s.Print(mode), plan);
+        const QRect on_paper = InkBox(s.Print(mode, 1600, 1200), QRect(plan.topLeft() * 4, plan.size() * 4));
+        ASSERT_FALSE(on_screen.isEmpty());
+        EXPECT_NEAR(double(on_paper.height()) / on_screen.height(), 4.0, 0.4);
+        EXPECT_NEAR(double(on_paper.width()) / on_screen.width(), 4.0, 0.4);
+    }
+}
+
+TEST(GkReportDraw, DraftAndFastPrintDrawATextThatLostItsBackgroundInBlack) {
+    PageScratch s;
+    const int32_t page = GkRptGetPage(s.report, 1);
+    // White on a navy band, as a title is; red on the paper; the annotation's black-on-yellow with white text.
+    GkRptPageAddRect(page, {0, 0, 400, 40}, 0x643820, kGkNoColour);
+    GkRptPageAddText(page, {10, 0, 390, 40}, "TITLE", "Arial", 30, -1, 0xFFFFFF, kGkAlignLeft);
+    GkRptPageAddText(page, {10, 110, 390, 140}, "RED", "Arial", 30, -1, 0x0000FF, kGkAlignLeft);
+    GkRptSetPageNo(s.report, 1);
+    GkRptDrawAnno(s.report, "NOTE", 16, "Arial", 30, -1, 220, 200, 160, 60, 0x000000, 0xFFFFFF, 0, 300, 280);
+    const QRect title(10, 0, 380, 40), red(10, 110, 380, 30), note(222, 202, 156, 56);
+    auto reddish = [](const QImage& img, const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c(img.pixel(x, y));
+                n += c.red() > 150 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
+            }
+        return n;
+    };
+    const QImage full = s.Print(kGkPrintFull);
+    EXPECT_GT(Count(full, title, kWhite), 50);  // white letters on navy
+    EXPECT_GT(reddish(full, red), 50);
+    for (const int mode : {kGkPrintDraft, kGkPrintFast}) {
+        SCOPED_TRACE(mode);
+        const QImage img = s.Print(mode);
+        EXPECT_GT(InkBox(img, title).width(), 60);
+        EXPECT_GT(InkBox(img, note).width(), 40);
+        EXPECT_GT(reddish(img, red), 50);  // on the paper it was made for: its own colour
+        EXPECT_TRUE(InkBox(img, red).isEmpty());
+    }
+}
+
+TEST(GkReportDraw, PreviewSizeFollowsTheZoomAndTheDisplayRectangle) {
+    PageScratch s;
+    GkRptSetDisplayRect(s.report, 0, 0, 600, 600);
+    GkRptSetPageOrg(s.report, -50, 50);  // the origin does not count
+    const struct {
+        int32_t zoom, width, height;
+    } cases[] = {{0, 401, 301}, {-40, 201, 151}, {-60, 101, 76}, {-65, 601, 451}};
+    for (const auto& c : cases) {
+        GkRptSetZoom(s.report, c.zoom);
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(GkRptGetPreviewSize(s.report, w, h), kGkOk);
+        EXPECT_EQ(w, c.width) << c.zoom;
+        EXPECT_EQ(h, c.height) << c.zoom;
+        // At the origin the paper's grey edge is the last pixel of that size.
+        GkRptSetPageOrg(s.report, 0, 0);
+        const QImage img = s.Preview(700, 700);
+        GkRptSetPageOrg(s.report, -50, 50);
+        EXPECT_EQ(img.pixel(c.width - 1, c.height / 2), qRgb(160, 160, 160)) << c.zoom;
+        EXPECT_EQ(img.pixel(c.width, c.height / 2), kErase) << c.zoom;
+    }
+    int32_t w = 7, h = 7;
+    EXPECT_EQ(GkRptGetPreviewSize(0, w, h), kGkBadHandle);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+}
+
+TEST(GkReportDraw, OnAHighDensityScreenPicturesAreKeptAtItsOwnPixels) {
+    PageScratch s;
+    const int32_t box = GkLoadNewBoxOuter(s.load);
+    for (int32_t id : {prop::kLength, prop::kWidth, prop::kHeight}) GkSetDouble(box, id, 100);
+    GkRptPageAddOuterPicture(s.page, {10, 150, 110, 250}, box);
+    GkRptPageAddText(s.page, {120, 150, 390, 250}, "Sharp", "Arial", 30, 0, 0, kGkAlignLeft);
+    QImage img(800, 600, QImage::Format_RGB32);
+    img.setDevicePixelRatio(2);
+    img.fill(kErase);
+    for (int paint = 0; paint < 2; ++paint) {  // drawn, then copied from what was kept
+        QPainter p(&img);
+        ASSERT_EQ(GkRptOnPreview(s.report, &p, 1), kGkOk);
+        p.end();
+        EXPECT_GT(FineBlocks(img, QRect(20, 300, 200, 200)), 100) << paint;
+        EXPECT_GT(FineBlocks(img, QRect(240, 300, 540, 200)), 100) << paint;
+    }
+}

@@ -1,5 +1,8 @@
 // Use-lists of the per-user settings file: the readers, the writers, the membership tests and isPA4OnSystem.
+#include <sys/stat.h>
+
 #include "pallet_test_support.hpp"
+#include "processes.hpp"
 
 namespace dovo::pallet::test {
 namespace {
@@ -111,6 +114,44 @@ TEST_F(UseLists, ANameAppendedToAListWithANegativeCountBecomesItsFirst) {
     AppendUseListName(kPalletsUsed, "A.pa4");
     EXPECT_EQ(IniText(), "[PalletsUsed]\r\nActivePallets=1\r\n1=A.pa4\r\n");
     EXPECT_TRUE(UseListHolds(kPalletsUsed, "a.PA4"));
+}
+
+// Programs adding to one list at the same time: each name gets a number of its own and none is lost.
+TEST_F(UseLists, ProcessesAppendingAtOnceLoseNoName) {
+    Ini("[PalletsUsed]\r\nActivePallets=0\r\n");
+    constexpr int kProcesses = 4;
+    constexpr int kNames = 25;
+    const auto name = [](int process, int n) {
+        return "P" + std::to_string(process) + "N" + std::to_string(n) + ".pa4";
+    };
+    ASSERT_TRUE(dovo::test_support::RunTogether(kProcesses, [&](int process) {
+        for (int n = 0; n < kNames; ++n) {
+            AppendUseListName(kPalletsUsed, name(process, n));
+        }
+        return true;
+    }));
+    std::vector<std::string> names = UseListNames(kPalletsUsed);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    for (int process = 0; process < kProcesses; ++process) {
+        for (int n = 0; n < kNames; ++n) expected.push_back(name(process, n));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+// A settings file the user may not write: "Permission denied" to the caller, and the file as it was.
+TEST_F(UseLists, AReadOnlySettingsFileIsNotWritten) {
+    Ini("[PalletsUsed]\r\nActivePallets=1\r\n1=A.pa4\r\n");
+    chmod(ini_.c_str(), 0444);
+    try {
+        AppendUseListName(kPalletsUsed, "B.pa4");
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const SuiteError& e) {
+        EXPECT_EQ(e.number, dovo::win::kPermissionDenied);
+        EXPECT_EQ(e.description, "Permission denied: " + ini_);
+    }
+    EXPECT_EQ(IniText(), "[PalletsUsed]\r\nActivePallets=1\r\n1=A.pa4\r\n");
 }
 
 TEST_F(UseLists, TheDirectTruckReaderReplacesEntryZero) {

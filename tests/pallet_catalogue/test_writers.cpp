@@ -384,5 +384,21 @@ TEST_F(Writers, ASucceedingWriterReplacesAnExistingFileOfAnyCase) {
     EXPECT_FALSE(std::filesystem::exists(root_ / "Tutor" / "Deck2.pa4"));
 }
 
+// A pallet file the user may not write: "Permission denied" to the caller, and the file as it was.
+TEST_F(Writers, AReadOnlyPalletFileIsNotReplaced) {
+    const std::string path = (root_ / "Tutor" / "Deck2.pa4").string();
+    Put("Deck2.pa4", "old\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    dvPA4 pa4;
+    try {
+        pa4.ReWritePalletBase(TwoDeck(), "Deck2.pa4", 2);
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const SuiteError& e) {
+        EXPECT_EQ(e.number, dovo::win::kPermissionDenied);
+        EXPECT_EQ(e.description, "Permission denied: " + path);
+    }
+    EXPECT_EQ(File("Deck2.pa4"), "old\r\n");
+}
+
 }  // namespace
 }  // namespace dovo::pallet::test

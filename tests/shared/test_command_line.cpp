@@ -223,7 +223,11 @@ TEST_F(CommandLineTest, ExternalLinkSkipsTheExportSizes) {
 
 // Too short, or a code that would reach outside the user's folders: the box, then the end with status 1.
 TEST_F(CommandLineTest, RefusedCommandLines) {
-    for (const char* command : {"7\"do", "  7\"d  ", "7\"../\"/FOLIOPRN", "7\"a/b", "7\"a\\b", "7\".\""}) {
+    // A user code with a separator, a dot or a control character would make file and folder names of it.
+    const std::vector<std::string> commands = {"7\"do",   "  7\"d  ",  "7\"../\"/FOLIOPRN", "7\"a/b",
+                                               "7\"a\\b", "7\".\"",    "7\"a\nb",           "7\"a\rb",
+                                               "7\"a\tb", "7\"\x01ab", "7\"ab\x7f",         std::string("7\"a\0b", 5)};
+    for (const std::string& command : commands) {
         SCOPED_TRACE(command);
         RecordingHost host;
         const dovo::ui::ScopedHost scope(host);

@@ -501,7 +501,8 @@ TEST_F(InstallPaths, TheUserTable) {
          {},
          {{"dvadmin.dul", "[NetworkAdmin]\r\nnumofusers=1\r\n[User1]\r\nID=dov\r\nName=dovo pack Default User\r\n"
                           "PrivatePath=" +
-                              Home() + "private/\r\nDefaultUT=1\r\n"}}},
+                              Home() + "private/\r\nDefaultUT=1\r\n"},
+          {"dvadmin.dul.lock", ""}}},  // made under its lock
         {"a legacy table takes the new name, no user is seeded",
          {{"DVADMIN.CNF", "[NetworkAdmin]\r\nNumofUsers=2\r\n"}},
          {{"dvadmin.dul", "[NetworkAdmin]\r\nNumofUsers=2\r\n"}}},

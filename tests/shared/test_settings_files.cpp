@@ -159,7 +159,10 @@ TEST_F(SettingsFiles, KeysOfTheUsersSettingsFile) {
         {"[dovo_help]\r\npath=/srv/help\r\n[Main-Viewer]\r\nDifPrompt=1\r\n", "/srv/help", 1},  // no '/' added
         {"[Main-Viewer]\r\nDifPrompt=3\r\n", "/opt/help/", 0},
         {"[Main-Viewer]\r\nDifPrompt=-1\r\n", "/opt/help/", 0},
-        {"[Main-Viewer]\r\nDifPrompt=12345\r\n", "/opt/help/", 0},  // read as "1234"
+        {"[Main-Viewer]\r\nDifPrompt=12345\r\n", "/opt/help/", 0},
+        // Five characters are read, no more: "00001" is 1, "000001" is read as "00000".
+        {"[Main-Viewer]\r\nDifPrompt=00001\r\n", "/opt/help/", 1},
+        {"[Main-Viewer]\r\nDifPrompt=000001\r\n", "/opt/help/", 0},
     };
     for (const auto& c : cases) {
         Shared().folders.HelpFolder = "/opt/help/";
@@ -167,6 +170,13 @@ TEST_F(SettingsFiles, KeysOfTheUsersSettingsFile) {
         ReadHelpPath();
         EXPECT_EQ(Shared().folders.HelpFolder, c.help_folder) << c.file;
         EXPECT_EQ(ReadDifPrompt(), c.dif_prompt) << c.file;
+    }
+    // A help folder of 512 characters is read whole; a longer one is cut there.
+    const std::string folder = "/" + std::string(510, 'h') + "/";
+    for (const std::string& stored : {folder, folder + "more"}) {
+        Put("Tutor/dvoabc.ini", "[DOVO_HELP]\r\nPath=" + stored + "\r\n");
+        ReadHelpPath();
+        EXPECT_EQ(Shared().folders.HelpFolder, folder);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "dovo/shared/texts.hpp"
 #include "dovo/shared/users.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/profile.hpp"
+#include "processes.hpp"
 #include "shared_test_support.hpp"
 
 namespace dovo::shared::test {
@@ -278,6 +280,69 @@ TEST_F(UsersTest, CleanTempFilesDeletesOnlyTheSessionsOwnFiles) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_FALSE(fs::exists(Tutor("TempList.abc")));
     CleanTempFiles();  // no list: nothing
+}
+
+// The scratch list may name anything in the session's folders, but the suite's own files there stay: only what a
+// session could have made is deleted.
+TEST_F(UsersTest, CleanTempFilesNeverDeletesTheSuitesOwnFiles) {
+    Shared().dictionary.DictFileName = "MyLang.dic";
+    const std::vector<std::string> own = {"Tutor/dvadmin.dul",        "Tutor/DVADMIN.CNF",
+                                          "Tutor/conwpp.dul",         "Tutor/connect.dul",
+                                          "Tutor/cwpp.dul",           "Tutor/cwpp.dul.lock",
+                                          "Tutor/dvlang1.lan",        "Tutor/mylang.dic",
+                                          "Tutor/dvoabc.ini",         "Tutor/dvsetup.duf",
+                                          "temp/dvExt.ini",           "Tutor/name.map",
+                                          "Tutor/program.rel",        "Tutor/EURO1208.pa4",
+                                          "Tutor/CASES.L01",          "private/abc/PALLET.DLF",
+                                          "private/abc/old.dl2",      "Tutor/fcamdb",
+                                          "Tutor/primariesmdb",       "private/abc/fcas.mdb",
+                                          "Tutor/TempList.xyz",       "temp/dvoabc.ini.dovopack-backup",
+                                          "temp/.dovopack-Ab12Cd.tmp"};
+    for (const std::string& name : own) {
+        Put(name, "the suite's own");
+        AppendTempList(HomePath(name));
+    }
+    const std::vector<std::string> scratch = {"temp/export.xml", "Tutor/CASES.L01.tmp", "private/abc/pallet.jpg",
+                                              "temp/LOAD.LOG"};
+    for (const std::string& name : scratch) {
+        AppendTempList(Put(name, "made by the session"));
+    }
+
+    CleanTempFiles();
+
+    for (const std::string& name : own) {
+        EXPECT_EQ(ReadAll(install_.Home() / name), "the suite's own") << name;
+    }
+    for (const std::string& name : scratch) {
+        EXPECT_FALSE(fs::exists(install_.Home() / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(Tutor("TempList.abc")));
+}
+
+// Programs writing the user table at the same time, each its own users: every user is there afterwards.
+TEST_F(UsersTest, ProcessesWritingTheUserTableAtOnceLoseNoUser) {
+    const std::string table = Tutor("dvadmin.dul");
+    constexpr int kProcesses = 4;
+    constexpr int kUsers = 25;
+    WriteAll(table, "[NetworkAdmin]\r\nNumofUsers=" + std::to_string(kProcesses * kUsers) + "\r\n");
+    const auto code = [](int i) { return std::to_string(100 + i); };
+    ASSERT_TRUE(dovo::test_support::RunTogether(kProcesses, [&](int process) {
+        for (int n = 0; n < kUsers; ++n) {
+            const int i = process * kUsers + n + 1;
+            const std::string section = "User" + std::to_string(i);
+            if (!dovo::win::WriteProfileStrings({{section, "ID", code(i)}, {section, "Name", "User " + code(i)}},
+                                                table)) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    int found = 0;
+    for (int i = 1; i <= kProcesses * kUsers; ++i) {
+        UserEntry user;
+        found += FindUserById(code(i), user) && user.name == "User " + code(i) && user.index == i ? 1 : 0;
+    }
+    EXPECT_EQ(found, kProcesses * kUsers);
 }
 
 TEST_F(UsersTest, EndSessionOnAMissingSessionFile) {

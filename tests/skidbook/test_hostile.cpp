@@ -171,6 +171,28 @@ const HostileCase kCases[] = {
          EXPECT_EQ(o.log.rfind("Error Code=75 ", 0), 0u) << o.log;
          EXPECT_TRUE(IsFifo(o.in.Out() / "EURO.jpg"));
      }},
+    // A file the user may not write is refused and kept: the catalogue by the export-file check, a picture by
+    // the failure handler with "Permission denied".
+    {"ReadOnlyCatalogue",
+     [](const Installation& in) {
+         WriteAll(in.Out() / "catalogue.xml", "an old catalogue");
+         fs::permissions(in.Out() / "catalogue.xml", fs::perms::owner_read | fs::perms::group_read);
+     },
+     false, 1,
+     [](const Outcome& o) {
+         EXPECT_EQ(o.log, CannotBeWritten(o.catalogue));
+         EXPECT_EQ(ReadAll(o.catalogue), "an old catalogue");
+     }},
+    {"ReadOnlyPicture",
+     [](const Installation& in) {
+         WriteAll(in.Out() / "EURO.jpg", "an old picture");
+         fs::permissions(in.Out() / "EURO.jpg", fs::perms::owner_read | fs::perms::group_read);
+     },
+     true, 2,
+     [](const Outcome& o) {
+         EXPECT_EQ(o.log.rfind("Error Code=70 Permission denied: ", 0), 0u) << o.log;
+         EXPECT_EQ(ReadAll(o.in.Out() / "EURO.jpg"), "an old picture");
+     }},
     // The exchange file is read before it is changed: a FIFO there is no file, and the run ends.
     {"FifoAtExchangeFile",
      [](const Installation& in) {

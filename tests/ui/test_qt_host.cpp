@@ -267,8 +267,12 @@ TEST_F(QtHostTest, FontDialogStartsFromTheFontGivenAndCancelGivesNothing) {
     EXPECT_TRUE(seen.bold());
     EXPECT_EQ(chosen, (FontChoice{"DejaVu Sans", 14, true}));
 
-    AnswerNextDialog<QFontDialog>(QDialog::Rejected, [](QFontDialog&) {});
+    // A regular font opens as the family's upright regular style, not as the first style the family lists.
+    AnswerNextDialog<QFontDialog>(QDialog::Rejected, [&seen](QFontDialog& dialog) { seen = dialog.currentFont(); });
     EXPECT_EQ(host_.ChooseFont(FontChoice{"DejaVu Sans", 9, false}), std::nullopt);
+    EXPECT_EQ(seen.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(seen.bold());
+    EXPECT_FALSE(seen.italic());
 }
 
 TEST_F(QtHostTest, FontDialogKeepsAFamilyItDoesNotListAndAFractionalSizeThatWereLeftAsShown) {
@@ -278,8 +282,11 @@ TEST_F(QtHostTest, FontDialogKeepsAFamilyItDoesNotListAndAFractionalSizeThatWere
     EXPECT_EQ(host_.ChooseFont(FontChoice{"No Such Family \xE9", 10.5, true}),
               (FontChoice{"No Such Family \xE9", 10.5, true}));
     // Another family and size chosen: they are taken.
-    AnswerNextDialog<QFontDialog>(QDialog::Accepted,
-                                  [](QFontDialog& dialog) { dialog.setCurrentFont(QFont("DejaVu Serif", 20)); });
+    AnswerNextDialog<QFontDialog>(QDialog::Accepted, [](QFontDialog& dialog) {
+        QFont serif("DejaVu Serif", 20);
+        serif.setStyleName(QStringLiteral("Book"));  // as a person picks it in the list
+        dialog.setCurrentFont(serif);
+    });
     EXPECT_EQ(host_.ChooseFont(FontChoice{"No Such Family", 10.5, false}), (FontChoice{"DejaVu Serif", 20, false}));
 }
 

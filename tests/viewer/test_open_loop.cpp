@@ -11,6 +11,7 @@
 #include "dovo/gk/trace.hpp"
 #include "dovo/lang/language_file.hpp"
 #include "dovo/shared/module.hpp"
+#include "dovo/ui/qt_host.hpp"
 #include "dovo/win/error.hpp"
 #include "viewer_test_support.hpp"
 
@@ -40,6 +41,23 @@ TEST(PendingPathFromCommand, QuotesBlanksAndRelativePaths) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PendingPathFromCommand(c.command, "/start"), c.expected) << c.command;
+    }
+}
+
+TEST(LoadFileFilter, TheDialogShowsOnePatternList) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"Load Files (*.DLF)", "Load Files (*.DLF)"},
+        {"Ladedateien  (*.dlf)", "Ladedateien (*.DLF)"},  // the pattern is the load files' whatever the text says
+        {"Load Files", "Load Files (*.DLF)"},
+        {"(*.DLF)", "(*.DLF) (*.DLF)"},  // nothing but the list: the text stays whole
+    };
+    for (const auto& c : cases) {
+        dovo::ui::FileDialogRequest request;
+        request.filters = {LoadFileFilter(c.text)};
+        EXPECT_EQ(dovo::ui::FileDialogFilter(request), c.shown) << c.text;
     }
 }
 
@@ -142,7 +160,7 @@ TEST_F(OpenLoopTest, CommandPathShowsEveryReportThenTheDialogInTheProgramFolder)
     EXPECT_EQ(dialogs[0]->file.folder, Home());
     ASSERT_EQ(dialogs[0]->file.filters.size(), 1u);
     EXPECT_EQ(dialogs[0]->file.filters[0].description, "T3738");
-    EXPECT_EQ(dialogs[0]->file.filters[0].patterns, "*.[Dd][Ll][Ff]");
+    EXPECT_EQ(dialogs[0]->file.filters[0].patterns, "*.DLF");
     EXPECT_TRUE(host_.MessageTexts().empty());
 }
 
@@ -177,15 +195,26 @@ TEST_F(OpenLoopTest, LoadsWithoutMarkerOrReportsAndUnreadableFilesSayNoReportsAn
     const std::string empty = HomePath("Reports/EMPTY.DLF");
     ASSERT_EQ(dovo::gk::GkFileSave(file, empty), 0);
     dovo::gk::GkDeleteFile(file);
-    for (const std::string& path : {SampleReport("NOMARK.DLF"), marker_only, damaged, empty,
-                                    HomePath("Reports/MISSING.DLF"), Home() + "Reports"}) {
+    const std::string barrel =
+        Put("Reports/BARREL.DLF", "<dovoLoadFile version=\"1\">\n<load>\n<outer ref=\"1\" kind=\"barrel\"/>\n"
+                                  "</load>\n</dovoLoadFile>\n");
+    const std::string missing = HomePath("Reports/MISSING.DLF");
+    const std::string folder = Home() + "Reports";
+    for (const std::string& path : {SampleReport("NOMARK.DLF"), marker_only, damaged, barrel, empty, missing, folder}) {
         host_.AnswerFile(path);
     }
     host_.AnswerFile(std::nullopt);
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>(6, "T3765"));
-    EXPECT_EQ(host_.BeepCount(), 6);
-    EXPECT_EQ(FileDialogs().size(), 7u);
+    // The text, the file, and for a file that did not load the kernel's line on why.
+    EXPECT_EQ(host_.MessageTexts(),
+              (std::vector<std::string>{
+                  "T3765\n" + SampleReport("NOMARK.DLF"), "T3765\n" + marker_only,
+                  "T3765\n" + damaged + "\nThe file is not a load file: Error parsing start element tag on line 1.",
+                  "T3765\n" + barrel + "\nThe file is damaged: the element <outer> on line 3 is not valid.",
+                  "T3765\n" + empty, "T3765\n" + missing + "\nThe file cannot be read: No such file or directory.",
+                  "T3765\n" + folder + "\nThe file cannot be read: Is a directory."}));
+    EXPECT_EQ(host_.BeepCount(), 7);
+    EXPECT_EQ(FileDialogs().size(), 8u);
     for (const auto& call : host_.Calls()) {
         if (call.kind == RecordingHost::Call::Message) {
             EXPECT_EQ(call.request.title, "T48");

@@ -6,9 +6,12 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "dovo/gk/gk.hpp"
+#include "dovo/gk/properties.hpp"
 #include "dovo/gk/trace.hpp"
 #include "dovo/viewer/review.hpp"
 #include "qt_app.hpp"
@@ -26,6 +29,8 @@ class CanvasHost : public ReviewHost {
 public:
     CanvasHost() : canvas_(762, 484, QImage::Format_RGB32), painter_(&canvas_) {}
     QPainter* Canvas() override { return &painter_; }
+    QSize PictureSize() const override { return canvas_.size(); }
+    void ShowBand(const QRect& box) override { bands.push_back(box); }
     void Refresh() override {
         ++refreshes;
         controller->Paint(painter_);
@@ -40,11 +45,12 @@ public:
             editor();
         }
     }
-    QRgb Pixel(int x, int y) {
+    QRgb Pixel(int x, int y) { return Image().pixel(x, y); }
+    QImage Image() {
         painter_.end();
-        const QRgb rgb = canvas_.pixel(x, y);
+        const QImage copy = canvas_.copy();
         painter_.begin(&canvas_);
-        return rgb;
+        return copy;
     }
 
     ReviewController* controller = nullptr;
@@ -52,6 +58,7 @@ public:
     int edits = 0;
     std::vector<std::string> labels;
     std::vector<std::string> statuses;
+    std::vector<QRect> bands;
     std::function<void()> editor;
 
 private:
@@ -99,6 +106,20 @@ protected:
         GkRptPageAnnoGetRect(item, rect);
         return rect;
     }
+    // What the kernel holds of an annotation: its text, box and anchor.
+    struct Info {
+        std::string text;
+        GkRect rect;
+        GkPoint anchor;
+    };
+    Info InfoOf(int32_t item) {
+        Info info;
+        std::string font;
+        int16_t size = 0, bold = 0;
+        uint32_t back = 0, ink = 0, border = 0;
+        GkRptPageAnnoGetInfo(item, info.text, font, size, bold, back, ink, border, info.rect, info.anchor);
+        return info;
+    }
     int32_t Annotation(int index) { return GkRptPageGetItem(GkRptGetPage(report_, 1), index); }
 
     int32_t file_ = 0;
@@ -139,6 +160,57 @@ TEST_F(ReviewTest, OnePageReportKeepsPageOneAndSwitchesTheLabelText) {
     controller_->NextPage();
     EXPECT_EQ(Folio().CurrentPage, 3);
     EXPECT_EQ(controller_->PageLabel(), "3 T3975 3");
+}
+
+TEST_F(ReviewTest, PageKeysTurnPagesAndHomeAndEndGoToTheFirstAndLast) {
+    MakeReport(5);
+    const struct {
+        int16_t key;
+        int16_t page;
+    } steps[] = {{kKeyPageDown, 2}, {kKeyPageDown, 3}, {kKeyEnd, 4},    {kKeyPageDown, 4},
+                 {kKeyPageUp, 3},   {kKeyHome, 1},     {kKeyPageUp, 1}, {kKeyEnd, 4}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(controller_->KeyDown(step.key)) << step.key;
+        EXPECT_EQ(Folio().CurrentPage, step.page) << step.key;
+        EXPECT_EQ(controller_->PageLabel(), std::to_string(step.page) + " T3975 4");
+    }
+    // A report of page 0 alone stays at page 1.
+    MakeReport(1);
+    EXPECT_TRUE(controller_->KeyDown(kKeyEnd));
+    EXPECT_EQ(Folio().CurrentPage, 1);
+}
+
+TEST_F(ReviewTest, WholePageShowsTheWholePageInThePicture) {
+    ScopedTrace trace;
+    controller_->SelectZoom(4);
+    const auto calls = trace.Stop();
+    EXPECT_NE(
+        std::find(calls.begin(), calls.end(), "GkRptSetDisplayRect(" + std::to_string(report_) + ", 0, 0, 761, 483)"),
+        calls.end());
+    // The page's grey edge shows on all four sides but the top and left ones, which lie just outside the picture.
+    int edge_rows = 0;
+    int edge_columns = 0;
+    for (int y = 0; y < 484; ++y) {
+        edge_rows += host_canvas_.Pixel(150, y) == qRgb(160, 160, 160) ? 1 : 0;
+    }
+    for (int x = 0; x < 762; ++x) {
+        edge_columns += host_canvas_.Pixel(x, 240) == qRgb(160, 160, 160) ? 1 : 0;
+    }
+    EXPECT_EQ(edge_rows, 1);
+    EXPECT_EQ(edge_columns, 1);
+    EXPECT_EQ(controller_->ScrollLimits(), QSize(0, 0));
+}
+
+TEST_F(ReviewTest, TheScrollLimitsKeepThePageInView) {
+    // The 794 x 1123 page with its edge in a picture of 762 x 484.
+    const struct {
+        int zoom_index;
+        QSize limits;
+    } cases[] = {{0, {795 - 762, 1124 - 484}}, {1, {0, 843 - 484}}, {2, {0, 563 - 484}}, {3, {0, 0}}, {4, {0, 0}}};
+    for (const auto& c : cases) {
+        controller_->SelectZoom(c.zoom_index);
+        EXPECT_EQ(controller_->ScrollLimits(), c.limits) << c.zoom_index;
+    }
 }
 
 TEST_F(ReviewTest, ZoomEndsEditingForTheRestOfTheReport) {
@@ -271,12 +343,7 @@ TEST_F(ReviewTest, ShiftDragPlacesTheBandAsANewAnnotation) {
     ASSERT_NE(placed, 0);
     EXPECT_EQ(controller_->Selection(), placed);  // no pool: the new annotation stays selected
     EXPECT_TRUE(controller_->HandlesShown());
-    std::string text, font;
-    int16_t size = 0, bold = 0;
-    uint32_t back = 0, ink = 0, border = 0;
-    GkRect rect;
-    GkPoint anchor;
-    GkRptPageAnnoGetInfo(placed, text, font, size, bold, back, ink, border, rect, anchor);
+    const auto [text, rect, anchor] = InfoOf(placed);
     EXPECT_EQ(text, "Hi");
     EXPECT_EQ(rect.left, 350);
     EXPECT_EQ(rect.top, 250);
@@ -286,6 +353,56 @@ TEST_F(ReviewTest, ShiftDragPlacesTheBandAsANewAnnotation) {
     EXPECT_EQ(anchor.y, 310);
     EXPECT_EQ(Folio().anno_style.text, "");
     EXPECT_EQ(Folio().AnnoPoolCount, 1);
+}
+
+TEST_F(ReviewTest, TheBandIsShownOverThePageAndLeavesNoTrail) {
+    // A picture of an outer under the band: the page there is not the background colour.
+    const int32_t box = GkLoadNewBoxOuter(GkFileGetLoad(file_, 0));
+    for (int32_t id : {prop::kLength, prop::kWidth, prop::kHeight}) {
+        GkSetDouble(box, id, 100);
+    }
+    GkRptPageAddOuterPicture(GkRptGetPage(report_, 1), {320, 220, 520, 420}, box);
+    host_canvas_.Refresh();
+    const QImage before = host_canvas_.Image();
+    Folio().anno_style.text = "Hi";
+    controller_->MouseDown(kLeftButton, true, 340, 240);
+    controller_->MouseMove(kLeftButton, true, 400, 300);
+    controller_->MouseMove(kLeftButton, true, 480, 380);
+    EXPECT_EQ(host_canvas_.bands, (std::vector<QRect>{QRect(340, 240, 1, 1), QRect(QPoint(340, 240), QPoint(400, 300)),
+                                                      QRect(QPoint(340, 240), QPoint(480, 380))}));
+    EXPECT_EQ(host_canvas_.Image(), before);
+    controller_->MouseUp(kLeftButton, true, 480, 380);
+    EXPECT_TRUE(host_canvas_.bands.back().isNull());
+    EXPECT_NE(Annotation(1), 0);
+}
+
+TEST_F(ReviewTest, AnAnnotationIsMovedNoFurtherThanThePageEdges) {
+    // The box (100, 100)-(300, 160) with its anchor (200, 180) on a page of 794 x 1123, taken at (150, 120).
+    controller_->MouseDown(kLeftButton, false, 150, 120);
+    controller_->MouseMove(kLeftButton, false, -200, -300);  // far past the left and top edges
+    GkRect r = RectOf(note_);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    // The mouse back right: the box moves again only once the mouse is where it holds the box.
+    controller_->MouseMove(kLeftButton, false, 30, 10);
+    EXPECT_EQ(RectOf(note_).left, 0);
+    controller_->MouseMove(kLeftButton, false, 60, 40);
+    r = RectOf(note_);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    controller_->MouseMove(kLeftButton, false, 2000, 3000);  // past the right and bottom edges
+    controller_->MouseUp(kLeftButton, false, 2000, 3000);
+    r = RectOf(note_);
+    EXPECT_EQ(r.right, 794);
+    EXPECT_EQ(r.bottom, 1123 - 20);  // the anchor 20 below the box stays on the page
+    // The anchor alone stops at the edges too.
+    const GkPoint anchor = InfoOf(note_).anchor;
+    controller_->MouseDown(kLeftButton, false, anchor.x, anchor.y);
+    controller_->MouseMove(kLeftButton, false, anchor.x + 500, anchor.y + 500);
+    controller_->MouseUp(kLeftButton, false, anchor.x + 500, anchor.y + 500);
+    EXPECT_EQ(InfoOf(note_).anchor.x, 794);
+    EXPECT_EQ(InfoOf(note_).anchor.y, 1123);
+    EXPECT_EQ(RectOf(note_).right, 794);
 }
 
 TEST_F(ReviewTest, ShiftWithAnEmptyTextDoesNothing) {
@@ -337,12 +454,7 @@ TEST_F(ReviewTest, RightClickReEditsThroughTheEditor) {
             continue;
         }
         ASSERT_NE(first, 0);
-        std::string text, font;
-        int16_t size = 0, bold = 0;
-        uint32_t back = 0, ink = 0, border = 0;
-        GkRect rect;
-        GkPoint anchor;
-        GkRptPageAnnoGetInfo(first, text, font, size, bold, back, ink, border, rect, anchor);
+        const auto [text, rect, anchor] = InfoOf(first);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(rect.left, 100);
         EXPECT_EQ(anchor.y, 180);
@@ -391,6 +503,43 @@ TEST_F(ReviewTest, PrintsTheChosenPagesInEachModeWithTheirProgress) {
     }
     EXPECT_TRUE(host_.MessageTexts().empty());
     EXPECT_EQ(controller_->Pointer(), 0);
+}
+
+// The page size of each page of a PDF file, in points.
+std::vector<QSize> PdfPageSizes(const std::string& path) {
+    const std::string pdf = dovo::test_support::ReadAll(path);
+    std::vector<QSize> sizes;
+    for (auto at = pdf.find("/MediaBox ["); at != std::string::npos; at = pdf.find("/MediaBox [", at + 1)) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(pdf.c_str() + at, "/MediaBox [%lf %lf %lf %lf]", &x0, &y0, &x1, &y1) == 4) {
+            sizes.emplace_back(static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0)));
+        }
+    }
+    return sizes;
+}
+
+TEST_F(ReviewTest, EachReportPrintsInItsOwnOrientation) {
+    const struct {
+        int32_t width, height;
+        QPageLayout::Orientation dialog_default;
+        QSize sheet;  // A4 in points
+    } cases[] = {{1123, 794, QPageLayout::Portrait, {842, 595}},
+                 {794, 1123, QPageLayout::Landscape, {595, 842}},
+                 {1123, 794, QPageLayout::Landscape, {842, 595}}};
+    for (const auto& c : cases) {
+        const int32_t report = GkLoadNewReport(GkFileGetLoad(file_, 0), c.width, c.height);
+        GkRptNewPage(report);
+        GkRptNewPage(report);
+        Folio().CurrentReport = report;
+        const std::string pdf = HomePath("sheet.pdf");
+        {
+            QPdfWriter writer(QString::fromStdString(pdf));
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageOrientation(c.dialog_default);
+            controller_->Print(0, writer, [](int32_t, PrintSettings&) -> int16_t { return 0; });
+        }
+        EXPECT_EQ(PdfPageSizes(pdf), std::vector<QSize>(2, c.sheet)) << c.width;
+    }
 }
 
 TEST_F(ReviewTest, CancelPrintsNothingAndAPrinterThatCannotStartShowsThePrinterError) {

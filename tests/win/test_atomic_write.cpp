@@ -14,21 +14,13 @@
 #include "scratch.hpp"
 
 using namespace dovo::win;
+using dovo::test_support::EntryNames;
 using dovo::test_support::ReadAll;
 using dovo::test_support::ScratchFolder;
 using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(AtomicWrite, NamesUpToTheLimitAreWrittenWithShortTemporaryNames) {
     ScratchFolder dir;
@@ -38,7 +30,7 @@ TEST(AtomicWrite, NamesUpToTheLimitAreWrittenWithShortTemporaryNames) {
         ASSERT_TRUE(WriteFileAtomic(dir / name, "second")) << length;  // replacing too
         EXPECT_EQ(ReadAll(dir.path() / name), "second") << length;
     }
-    EXPECT_EQ(Names(dir.path()).size(), 4u);  // no temporary file is left
+    EXPECT_EQ(EntryNames(dir.path()).size(), 4u);  // no temporary file is left
     EXPECT_FALSE(WriteFileAtomic(dir / std::string(256, 'n'), "too long"));
 }
 
@@ -69,7 +61,7 @@ TEST_P(AtomicWriteLinks, FinalTargetReplacedLinksKept) {
     for (const auto& [link, target] : GetParam().links) {
         EXPECT_TRUE(fs::is_symlink(dir.path() / link)) << link;
     }
-    for (const std::string& name : Names(dir.path() / "real")) {
+    for (const std::string& name : EntryNames(dir.path() / "real")) {
         EXPECT_FALSE(IsTemporaryFileName(name)) << name;
     }
 }
@@ -108,7 +100,7 @@ TEST(AtomicWrite, AFifoIsNotAFileToReplace) {
     EXPECT_FALSE(WriteFileAtomic(dir / "link", "x"));
     EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"link", "pipe"}));
+    EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"link", "pipe"}));
 }
 
 TEST(AtomicWrite, TemporaryFileNames) {
@@ -138,7 +130,7 @@ TEST(AtomicWrite, TemporaryFilesOfKilledWritersAreRemoved) {
     ASSERT_EQ(flock(held, LOCK_EX), 0);
 
     ASSERT_TRUE(WriteFileAtomic(dir / "out.xml", "x"));
-    EXPECT_EQ(Names(dir.path()),
+    EXPECT_EQ(EntryNames(dir.path()),
               (std::vector<std::string>{".dovopack-Ab12Cd.tmp.bak", ".dovopack-Held01.tmp", "out.xml"}));
 
     // A folder is looked through once per process: what appears there later waits for the next run.

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <clocale>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -298,4 +299,26 @@ TEST_F(LocaleEnvTest, ScopedProviderWinsUntilItsScopeEnds) {
         EXPECT_EQ(CurrentLocale().Signs().decimal, ';');
     }
     EXPECT_EQ(CurrentLocale().Signs().decimal, ',');  // the environment's provider again
+}
+
+// Qt sets the process locale from the desktop, so on a German desktop printf and strtod take a decimal comma. The
+// suite's number texts and reads must stay as they are whatever the process locale is.
+TEST(ProcessLocaleTest, NumberTextsIgnoreTheProcessLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not on this machine";
+    }
+    struct Restore {
+        std::string name;
+        ~Restore() { std::setlocale(LC_ALL, name.c_str()); }
+    } restore{before};
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");  // the locale really is in force
+
+    EXPECT_DOUBLE_EQ(Val("1234.5"), 1234.5);
+    EXPECT_DOUBLE_EQ(Val("1,5"), 1.0);
+    EXPECT_DOUBLE_EQ(Val("2.5E3"), 2500.0);
+    EXPECT_EQ(NumberToText(1234.5), "1234.5");
+    EXPECT_EQ(NumberToText(0.000012), "1.2E-05");
+    EXPECT_EQ(NumberToText(2.5, ','), "2,5");
+    EXPECT_EQ(SingleToText(0.25f), "0.25");
 }

@@ -9,6 +9,7 @@
 #include "scratch.hpp"
 
 using namespace dovo::win;
+using dovo::test_support::EntryNames;
 using dovo::test_support::ReadAll;
 using dovo::test_support::ScratchFolder;
 using dovo::test_support::WriteAll;
@@ -210,11 +211,9 @@ TEST(ProfileTest, NamesOfTheFileIgnoreCase) {
     WriteAll(dir.path() / "Tutor" / "dvExt.ini", "[SkidbookUtility]\r\nActiveCon=1\r\n");
     EXPECT_EQ(GetProfileString("skidbookutility", "activecon", "", dir / "tutor/DVEXT.INI"), "1");
     ASSERT_TRUE(WriteProfileString("SkidbookUtility", "ActiveCon", "0", dir / "tutor/dvext.ini"));
-    // The existing file was changed; no second spelling was created.
+    // The existing file was changed; no second spelling was created (its lock file bears its own spelling).
     EXPECT_EQ(ReadAll(dir.path() / "Tutor" / "dvExt.ini"), "[SkidbookUtility]\r\nActiveCon=0\r\n");
-    EXPECT_EQ(
-        std::distance(std::filesystem::directory_iterator(dir.path() / "Tutor"), std::filesystem::directory_iterator()),
-        1);
+    EXPECT_EQ(EntryNames(dir.path() / "Tutor"), (std::vector<std::string>{"dvExt.ini", "dvExt.ini.lock"}));
 }
 
 // A file with a preamble, comments, blank lines and LF line ends: every write keeps all other lines as they are.
@@ -372,7 +371,7 @@ TEST(ProfileWriteTest, WriteThatFailsHalfWayLeavesOldFileIntact) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(path), kWriteFixture);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"big.ini", "big.ini.lock"}));  // no temporary file
 }
 
 }  // namespace

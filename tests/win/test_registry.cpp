@@ -62,6 +62,35 @@ TEST_F(RegistryTest, ValuesRoundTripWithNamesIgnoringCase) {
     EXPECT_EQ(RegistryGetValue(kLocalMachine, kPaths, "Empty"), std::optional<std::string>(""));
 }
 
+// A value reads back as it was written: blanks and quotes at its ends are what the read would otherwise drop, so
+// only such a value is stored between quotes. One the store cannot hold on a line is refused and changes nothing.
+TEST_F(RegistryTest, AValueReadsBackAsWritten) {
+    const struct {
+        const char* value;
+        const char* stored;  // the line in the store
+    } cases[] = {
+        {" a=b ; c ", "V=\" a=b ; c \""},
+        {"plain", "V=plain"},
+        {"a=b ; c", "V=a=b ; c"},
+        {"'quoted'", "V=\"'quoted'\""},
+        {"\"quoted\"", "V=\"\"quoted\"\""},
+        {"\"half", "V=\"half"},
+        {"tab\t", "V=\"tab\t\""},
+        {";x", "V=;x"},
+        {"", "V="},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "V", c.value)) << c.value;
+        EXPECT_EQ(RegistryGetValue(kLocalMachine, kPaths, "V"), std::optional<std::string>(c.value)) << c.value;
+        EXPECT_NE(ReadAll(file_).find(std::string(c.stored) + "\r\n"), std::string::npos) << c.value;
+    }
+    const std::string before = ReadAll(file_);
+    for (const std::string& value : {std::string("two\nlines"), std::string("a\rb"), std::string("nul\0inside", 11)}) {
+        EXPECT_FALSE(RegistrySetValue(kLocalMachine, kPaths, "V", value));
+        EXPECT_EQ(ReadAll(file_), before);
+    }
+}
+
 TEST_F(RegistryTest, KeyExistsForTheKeyAndItsParents) {
     ASSERT_TRUE(RegistrySetValue(kLocalMachine, kPaths, "AppPath", "x"));
     const struct {

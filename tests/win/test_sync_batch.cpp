@@ -11,17 +11,11 @@
 namespace {
 
 using namespace dovo::win;
+using dovo::test_support::EntryNames;
 using dovo::test_support::ReadAll;
 using dovo::test_support::ScratchFolder;
 using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(SyncBatch, FilesOfABatchAreWholeAtOnceAndTheLastOneSyncsThem) {
     ScratchFolder dir;
@@ -37,7 +31,7 @@ TEST(SyncBatch, FilesOfABatchAreWholeAtOnceAndTheLastOneSyncsThem) {
         EXPECT_TRUE(WriteFileAtomicSyncingBatch((pictures / "catalogue.xml").string(), "<catalogue/>"));
         EXPECT_TRUE(batch.Sync());  // nothing left to sync: still fine
     }
-    EXPECT_EQ(Names(pictures), (std::vector<std::string>{"A.jpg", "B.jpg", "C.jpg", "catalogue.xml"}));
+    EXPECT_EQ(EntryNames(pictures), (std::vector<std::string>{"A.jpg", "B.jpg", "C.jpg", "catalogue.xml"}));
     EXPECT_EQ(ReadAll(pictures / "catalogue.xml"), "<catalogue/>");
 }
 
@@ -46,7 +40,7 @@ TEST(SyncBatch, WithoutABatchTheLastFileIsAnAtomicWrite) {
     const std::string path = (dir.path() / "catalogue.xml").string();
     EXPECT_TRUE(WriteFileAtomicSyncingBatch(path, "one"));
     EXPECT_EQ(ReadAll(path), "one");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"catalogue.xml"});
+    EXPECT_EQ(EntryNames(dir.path()), std::vector<std::string>{"catalogue.xml"});
 }
 
 TEST(SyncBatch, AFailedWriteInABatchLeavesWhatWasThere) {
@@ -64,7 +58,7 @@ TEST(SyncBatch, AFailedWriteInABatchLeavesWhatWasThere) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "P.jpg" / "keep"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "catalogue.xml"));
     EXPECT_EQ(ReadAll(dir.path() / "Q.jpg"), "q");
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"P.jpg", "Q.jpg", "catalogue.xml"}));
+    EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"P.jpg", "Q.jpg", "catalogue.xml"}));
 }
 
 }  // namespace

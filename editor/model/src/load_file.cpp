@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dovo/editor_model/text_support.hpp"
+#include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
 #include "int_math.hpp"
@@ -658,7 +659,9 @@ bool SaveLoadFile(CLoadModel& model, const std::string& path) {
         return false;
     }
     if (!win::WriteFileAtomic(win::ResolveForWrite(path).string(), archive.Bytes())) {
-        ShowAppMessage("Failed to save document.");
+        // The cause in the suite's words: "Permission denied" for a load the user may not write.
+        ShowAppMessage("Failed to save document.\n" +
+                       win::ErrorDescription(win::WriteErrorNumber(win::LastWriteError())) + ": " + path);
         return false;
     }
     return true;

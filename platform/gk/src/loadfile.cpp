@@ -37,6 +37,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -292,6 +293,9 @@ struct FileModel {
 
 struct Damage {};
 
+// The element being read, for the one line that says where a damaged file went wrong (the kernel is single-threaded).
+pugi::xml_node g_reading;
+
 void Check(bool ok) {
     if (!ok) throw Damage{};
 }
@@ -311,6 +315,7 @@ int32_t IntAttr(pugi::xml_node n, const char* name, std::optional<int32_t> fallb
 bool ReadProp(pugi::xml_node e, detail::Properties& p) {
     const std::string name = e.name();
     if (name != "int" && name != "double" && name != "string") return false;
+    g_reading = e;
     const int32_t id = IntAttr(e, "id");
     pugi::xml_attribute value = e.attribute("value");
     Check(static_cast<bool>(value));
@@ -329,6 +334,7 @@ bool ReadProp(pugi::xml_node e, detail::Properties& p) {
 }
 
 OuterModel ReadOuter(pugi::xml_node n) {
+    g_reading = n;
     OuterModel o;
     o.ref = IntAttr(n, "ref");
     Check(o.ref > 0);
@@ -340,6 +346,7 @@ OuterModel ReadOuter(pugi::xml_node n) {
     for (pugi::xml_node e : n.children()) {
         if (e.type() != pugi::node_element) continue;
         if (ReadProp(e, o.props)) continue;
+        g_reading = e;
         const std::string name = e.name();
         if (name == "face") {
             const int32_t f = IntAttr(e, "n");
@@ -416,6 +423,7 @@ void ReadFont(pugi::xml_node e, ItemData& d) {
 }
 
 ItemModel ReadItem(pugi::xml_node e) {
+    g_reading = e;
     auto kind = ItemKindOf(e.name());
     Check(kind.has_value());
     Check(!e.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; }));
@@ -470,12 +478,14 @@ ItemModel ReadItem(pugi::xml_node e) {
 }
 
 ReportModel ReadReport(pugi::xml_node n) {
+    g_reading = n;
     Check(std::strcmp(n.name(), "report") == 0);
     ReportModel r;
     r.width = RangeAttr(n, "width", 1, kGkMaxPageSize);
     r.height = RangeAttr(n, "height", 1, kGkMaxPageSize);
     for (pugi::xml_node p : n.children()) {
         if (p.type() != pugi::node_element) continue;
+        g_reading = p;
         Check(std::strcmp(p.name(), "page") == 0);
         Check(r.pages.size() < static_cast<size_t>(kGkMaxPages));
         Check(IntAttr(p, "n") == static_cast<int32_t>(r.pages.size()));
@@ -505,9 +515,11 @@ LoadModel ReadLoad(pugi::xml_node n) {
             for (pugi::xml_node r : e.children())
                 if (r.type() == pugi::node_element) l.reports.push_back(ReadReport(r));
         } else {
+            g_reading = e;
             Check(false);
         }
     }
+    g_reading = n;  // what follows checks the load as a whole
     for (const OuterModel& o : l.outers)
         for (const InnerModel& in : o.inners) Check(refs.count(in.places) == 1 && in.places != o.ref);
     for (const ReportModel& r : l.reports)
@@ -518,12 +530,14 @@ LoadModel ReadLoad(pugi::xml_node n) {
 
 FileModel ReadDocument(const pugi::xml_document& doc) {
     pugi::xml_node root = doc.document_element();
+    g_reading = root;
     Check(std::strcmp(root.name(), kRoot) == 0);
     Check(IntAttr(root, "version") == kVersion);
     FileModel f;
     for (pugi::xml_node e : root.children()) {
         if (e.type() != pugi::node_element) continue;
         if (ReadProp(e, f.props)) continue;
+        g_reading = e;
         Check(std::strcmp(e.name(), "load") == 0);
         f.loads.push_back(ReadLoad(e));
     }
@@ -578,22 +592,54 @@ void Build(Object& file, FileModel& model) {
     }
 }
 
+std::string g_load_error;
+
+// The line of a byte offset (from 1), for a person looking at the file.
+std::string LineOf(const std::string& bytes, ptrdiff_t offset) {
+    if (offset < 0) return "?";
+    const auto end = bytes.begin() + std::min<ptrdiff_t>(offset, static_cast<ptrdiff_t>(bytes.size()));
+    return std::to_string(std::count(bytes.begin(), end, '\n') + 1);
+}
+
+int32_t LoadFailed(int32_t status, std::string why) {
+    g_load_error = std::move(why);
+    return status;
+}
+
 }  // namespace
+
+std::string GkFileLoadError() { return g_load_error; }
 
 int32_t GkFileLoad(int32_t file, const std::string& path) {
     detail::Trace("GkFileLoad", {detail::Arg(file), detail::Arg(path)});
+    g_load_error.clear();
     Object* f = Store::Get().Find(file, ObjectKind::File);
-    if (f == nullptr) return kGkBadHandle;
-    const std::optional<std::string> bytes = dovo::win::ReadFileBytes(path);
-    if (!bytes) return kGkFileError;
+    if (f == nullptr) return LoadFailed(kGkBadHandle, "The kernel file is not open.");
+    std::error_code ec;
+    const std::optional<std::string> bytes = dovo::win::ReadFileBytes(path, ec);
+    if (!bytes) {
+        const bool special = ec == std::errc::operation_not_supported;
+        return LoadFailed(kGkFileError, "The file cannot be read: " +
+                                            (special ? std::string("it is not a regular file") : ec.message()) + ".");
+    }
     pugi::xml_document doc;
-    if (!doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8)) return kGkFormatError;
+    if (const pugi::xml_parse_result parsed =
+            doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8);
+        !parsed) {
+        return LoadFailed(kGkFormatError, "The file is not a load file: " + std::string(parsed.description()) +
+                                              " on line " + LineOf(*bytes, parsed.offset) + ".");
+    }
     FileModel model;
     try {
+        g_reading = pugi::xml_node();
         model = ReadDocument(doc);
     } catch (const Damage&) {
-        return kGkFormatError;
+        const pugi::xml_node at = g_reading;
+        g_reading = pugi::xml_node();
+        return LoadFailed(kGkFormatError, "The file is damaged: the element <" + std::string(at.name()) + "> on line " +
+                                              LineOf(*bytes, at.offset_debug()) + " is not valid.");
     }
+    g_reading = pugi::xml_node();
     Build(*f, model);
     return kGkOk;
 }

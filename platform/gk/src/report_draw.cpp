@@ -30,6 +30,8 @@ constexpr double kMaxScale = 1e3;
 constexpr int64_t kMaxCachedPixels = 4096LL * 4096LL;
 constexpr int kMaxFontPixels = 4096;
 constexpr int kHandleHalf = 3;  // handles are 7 x 7 device pixels around their point
+// The ink of the modes without fills, for texts whose background they leave out.
+constexpr uint32_t kInk = 0;
 // Colour of a case in a layer plan when its outer has none: corrugated board.
 constexpr uint32_t kDefaultCaseColour = 120u * 65536u + 170u * 256u + 205u;
 
@@ -81,7 +83,9 @@ uint32_t TopColour(const Object& o) {
     return kDefaultCaseColour;
 }
 
-void DrawPlan(QPainter& p, const Object& outer, const QRectF& rect, bool fills) {
+// unit: device pixels to a page unit, so the numbers and lines of a plan keep their size on the page at every
+// resolution (a plan printed at 1200 dots per inch looks as it does on the screen).
+void DrawPlan(QPainter& p, const Object& outer, const QRectF& rect, bool fills, double unit) {
     Store& st = Store::Get();
     std::vector<Footprint> feet;
     QRectF all;
@@ -109,14 +113,17 @@ void DrawPlan(QPainter& p, const Object& outer, const QRectF& rect, bool fills) 
     p.setClipRect(rect, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRect base = map(area);
+    const int line = std::max(1, Round(unit));
     if (fills) p.fillRect(base, QColor(236, 236, 236));
-    Frame(p, base, kEmptyFrame, 1);
+    Frame(p, base, kEmptyFrame, line);
     QFont font(QString::fromLatin1(kGkDefaultFont));
     for (const Footprint& f : feet) {
         const QRect r = map(f.area);
         if (fills) p.fillRect(r, Colour(f.colour));
-        Frame(p, r, QColor(90, 60, 30), 1);
-        font.setPixelSize(std::clamp(Round(std::min(r.width(), r.height()) * 0.4), 6, 40));
+        Frame(p, r, QColor(90, 60, 30), line);
+        // Numbers of 6 to 40 page units, 40% of the case's shorter side.
+        const double units = std::clamp(std::min(r.width(), r.height()) * 0.4 / unit, 6.0, 40.0);
+        font.setPixelSize(std::clamp(Round(units * unit), 1, kMaxFontPixels));
         p.setFont(font);
         // Black numbers on light cases, white on dark ones.
         p.setPen(fills && qGray(Colour(f.colour).rgb()) < 128 ? Qt::white : Qt::black);
@@ -178,16 +185,20 @@ void PaintPicture(QPainter& p, const Object& report, const Object& item, const P
         } else if (d.kind == ItemKind::OuterPicture) {
             DrawOuterPicture(on, *outer, rect, wire);
         } else {
-            DrawPlan(on, *outer, rect, !wire);
+            DrawPlan(on, *outer, rect, !wire, map.scale);
         }
     };
-    if (!keep || mode != PaintMode::Full || int64_t(box.width()) * box.height() > kMaxCachedPixels) {
+    // A screen of several device pixels to a pixel (a high-density screen) gets its picture at its own pixels.
+    const qreal ratio = p.device() != nullptr ? std::max<qreal>(1, p.device()->devicePixelRatioF()) : 1;
+    const QSize pixels(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio)));
+    if (!keep || mode != PaintMode::Full || int64_t(pixels.width()) * pixels.height() > kMaxCachedPixels) {
         draw(p, QRectF(box));
         return;
     }
     PictureCache& c = *d.cache;
-    if (!c.valid || c.image.size() != box.size()) {
-        c.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!c.valid || c.image.size() != pixels) {
+        c.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        c.image.setDevicePixelRatio(ratio);
         c.image.fill(Qt::transparent);
         QPainter on(&c.image);
         draw(on, QRectF(QPointF(0, 0), QSizeF(box.size())));
@@ -198,12 +209,13 @@ void PaintPicture(QPainter& p, const Object& report, const Object& item, const P
 
 // ---- Texts, lines, rectangles and annotations --------------------------------------------------------------------
 
-void PaintText(QPainter& p, const ItemData& d, const QRect& box, double scale, int flags) {
+// ink: the text has lost the background it was coloured for, and takes the ink of the modes without fills.
+void PaintText(QPainter& p, const ItemData& d, const QRect& box, double scale, int flags, bool ink) {
     if (d.text.empty() || box.isEmpty()) return;
     p.save();
     p.setClipRect(box, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     p.setFont(MakeFont(d, scale));
-    p.setPen(Colour(d.colour));
+    p.setPen(ink ? Colour(kInk) : Colour(d.colour));
     p.drawText(box, flags | Qt::TextWordWrap, Qt1252(d.text));
     p.restore();
 }
@@ -219,16 +231,37 @@ void PaintAnnotation(QPainter& p, const ItemData& d, const PageMap& map, PaintMo
     if (mode == PaintMode::Full) p.fillRect(box, Colour(d.fill));
     Frame(p, box, Colour(d.border), w);
     const int pad = w + map.Pixels(2);
-    PaintText(p, d, box.adjusted(pad, pad, -pad, -pad), map.scale, Qt::AlignCenter);
+    PaintText(p, d, box.adjusted(pad, pad, -pad, -pad), map.scale, Qt::AlignCenter, mode != PaintMode::Full);
 }
 
-void PaintItem(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode, bool keep) {
+// The filled rectangles of a page that a mode without fills leaves out, in page units: a text over one of them was
+// coloured for that background (white on a dark band) and is drawn in ink.
+class LostBackgrounds {
+public:
+    explicit LostBackgrounds(PaintMode mode) : active_(mode != PaintMode::Full) {}
+    void Add(const ItemData& d) {
+        if (active_ && d.kind == ItemKind::Rect && d.fill != ItemData::kNoColour && d.right > d.left &&
+            d.bottom > d.top)
+            fills_.push_back(QRect(QPoint(d.left, d.top), QPoint(d.right - 1, d.bottom - 1)));
+    }
+    bool Under(const ItemData& d) const {
+        const QRect box(QPoint(d.left, d.top), QPoint(d.right - 1, d.bottom - 1));
+        return std::any_of(fills_.begin(), fills_.end(), [&](const QRect& f) { return f.intersects(box); });
+    }
+
+private:
+    bool active_;
+    std::vector<QRect> fills_;
+};
+
+void PaintItem(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode, bool keep,
+               const LostBackgrounds* lost = nullptr) {
     const ItemData& d = *item.item;
     switch (d.kind) {
     case ItemKind::Text: {
         static constexpr int kAlign[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
         PaintText(p, d, map.Rect(d.left, d.top, d.right, d.bottom), map.scale,
-                  kAlign[std::clamp(d.align, 0, 2)] | Qt::AlignVCenter);
+                  kAlign[std::clamp(d.align, 0, 2)] | Qt::AlignVCenter, lost != nullptr && lost->Under(d));
         break;
     }
     case ItemKind::Line: {
@@ -296,6 +329,13 @@ PageMap PreviewMap(const Object& report) {
     return m;
 }
 
+QSize PreviewSize(const Object& report) {
+    PageMap m = PreviewMap(report);
+    m.dx = m.dy = 0;
+    const QRect paper = m.Rect(0, 0, report.page_width, report.page_height);
+    return {paper.right() + 2, paper.bottom() + 2};  // the edge lies one pixel outside the paper
+}
+
 PageMap PrintMap(const Object& report, const QPaintDevice& device) {
     PageMap m;
     if (report.page_width > 0 && report.page_height > 0 && device.width() > 0 && device.height() > 0)
@@ -314,10 +354,13 @@ void PaintPage(QPainter& painter, const Object& report, const Object& page, cons
         painter.fillRect(paper, Qt::white);
         Frame(painter, paper.adjusted(-1, -1, 1, 1), kPaperEdge, 1);
     }
+    LostBackgrounds lost(mode);
     for (int32_t h : page.items) {
         if (h == skip_item) continue;
         const Object* item = st.Find(h, ObjectKind::Item);
-        if (item != nullptr && item->item) PaintItem(painter, report, *item, map, mode, preview);
+        if (item == nullptr || !item->item) continue;
+        PaintItem(painter, report, *item, map, mode, preview, &lost);
+        lost.Add(*item->item);
     }
     painter.restore();
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
 #include <string>
@@ -39,6 +40,8 @@ enum class PaintMode { Full, Draft, Fast };
 
 PageMap PreviewMap(const Object& report);
 PageMap PrintMap(const Object& report, const QPaintDevice& device);
+// The device pixels the page covers in preview at the report's zoom, its grey edge included.
+QSize PreviewSize(const Object& report);
 
 // Paints the page's items in order (all but skip_item). Preview lays white paper with a grey edge first and keeps the
 // pictures of items for later paints at the same size.

@@ -359,6 +359,17 @@ int32_t GkRptGetPageSize(int32_t report, int32_t& width, int32_t& height) {
     return r == nullptr ? kGkBadHandle : kGkOk;
 }
 
+int32_t GkRptGetPreviewSize(int32_t report, int32_t& width, int32_t& height) {
+    Trace("GkRptGetPreviewSize", {Arg(report)});
+    Object* r = ReportObject(report);
+    width = height = 0;
+    if (r == nullptr) return kGkBadHandle;
+    const QSize size = detail::PreviewSize(*r);
+    width = size.width();
+    height = size.height();
+    return kGkOk;
+}
+
 namespace {
 
 bool TextOk(const std::string& s) { return s.size() <= static_cast<size_t>(kGkMaxTextBytes); }

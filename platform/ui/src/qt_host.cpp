@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -73,6 +74,27 @@ QString ToQt(const std::string& bytes) {
 }
 
 bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// The font dialog finds the style to show by its name and shows the first style the family lists when the name is not
+// there: a regular font of a family whose regular style is "Book" (DejaVu) would open as "Bold" or "Oblique". Name the
+// family's own upright style of the boldness asked for; empty when the family has none.
+QString UprightStyle(const QString& family, bool bold) {
+    const QStringList styles = QFontDatabase::styles(family);
+    const QStringList usual = bold ? QStringList{QStringLiteral("Bold")}
+                                   : QStringList{QStringLiteral("Regular"), QStringLiteral("Book"),
+                                                 QStringLiteral("Normal"), QStringLiteral("Roman")};
+    for (const QString& name : usual) {
+        if (styles.contains(name)) {
+            return name;
+        }
+    }
+    for (const QString& style : styles) {
+        if (QFontDatabase::bold(family, style) == bold && !QFontDatabase::italic(family, style)) {
+            return style;
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -294,6 +316,10 @@ std::optional<FontChoice> QtHost::ChooseFont(const FontChoice& start) {
         initial.setPointSizeF(start.point_size);
     }
     initial.setBold(start.bold);
+    const QString style = UprightStyle(initial.family(), start.bold);
+    if (!style.isEmpty()) {
+        initial.setStyleName(style);
+    }
     QFontDialog dialog(initial, QApplication::activeWindow());
     // A family the dialog does not list, a size between the whole sizes it offers or a style the family lacks is shown
     // as the nearest it has.

@@ -1,4 +1,7 @@
-// The atomic writer: a locked temporary file beside the final target, synced, then renamed over it.
+// The one writer of whole files: a locked temporary file beside the final target, given the old file's owner, group
+// and mode, synced, then renamed over it. A file whose owner or group the temporary cannot be given (another user's
+// file, a process without the right to give it away) is written in place instead, behind a backup of its old
+// contents, so it keeps its owner. A file the process may not write is never replaced.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +14,7 @@
 #include <unordered_set>
 
 #include "dovo/win/paths.hpp"
+#include "write_internal.hpp"
 
 namespace dovo::win {
 namespace fs = std::filesystem;
@@ -19,19 +23,106 @@ namespace {
 
 constexpr std::string_view kTempPrefix = ".dovopack-";
 constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::string_view kBackupSuffix = ".dovopack-backup";
 constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkstemps
+constexpr std::size_t kMaxName = 255;   // the longest file name the file systems take
 constexpr int kMaxLinks = 40;           // as many as the kernel follows before it gives ELOOP
 constexpr int kCreateAttempts = 8;
 
+thread_local std::error_code g_last_write_error;
+
+std::error_code ErrnoCode(int error) { return {error, std::generic_category()}; }
+
+bool Fail(std::error_code ec) {
+    g_last_write_error = ec;
+    return false;
+}
+
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool EndsWith(const std::string& name, std::string_view suffix) {
+    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The whole contents of an open file, from its start.
+std::optional<std::string> ReadAllFrom(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// The new contents over the old ones of an open file, synced.
+bool OverwriteInPlace(int fd, const std::string& bytes) {
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
+           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// Puts back the old contents of files whose write in place was cut off (the backup is still there). The file's own
+// lock is taken without waiting: a writer that holds it is still at work; once it is had, a backup still there is
+// one its writer can no longer remove. A file that cannot be opened or written is left with its backup.
+void RestoreInterruptedWrite(const fs::path& folder, const std::string& backup_name) {
+    const fs::path target = folder / backup_name.substr(0, backup_name.size() - kBackupSuffix.size());
+    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        (detail::ThisThreadLocksFileItself(target) || ::flock(fd, LOCK_EX | LOCK_NB) == 0)) {
+        const fs::path backup = folder / backup_name;
+        const int backup_fd = ::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (backup_fd >= 0) {
+            const auto old = ReadAllFrom(backup_fd);
+            ::close(backup_fd);
+            if (old && OverwriteInPlace(fd, *old)) {
+                ::unlink(backup.c_str());
+            }
+        }
+    }
+    ::close(fd);
+}
 
 // Our temporary files in the folder that no process holds: left by a run that was killed while it wrote. A live
 // writer holds its lock from before anyone can see the file until it is renamed away, so taking the lock here means
-// the writer is gone. The lock is taken without waiting; a file that cannot be opened or locked is left alone.
-void RemoveStaleTemporaryFiles(const fs::path& folder) {
+// the writer is gone. The lock is taken without waiting; a file that cannot be opened or locked is left alone. And
+// the backups of writes in place that were cut off: their files get their old contents back.
+void TidyFolder(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
+        if (EndsWith(name, kBackupSuffix)) {
+            RestoreInterruptedWrite(folder, name);
+            continue;
+        }
         if (!IsTemporaryFileName(name)) {
             continue;
         }
@@ -50,22 +141,9 @@ void RemoveStaleTemporaryFiles(const fs::path& folder) {
     }
 }
 
-// Sweeps each folder once per process: a later write into the same folder finds nothing new that a killed run left,
-// and a batch of files into one folder does not list it again for every file.
-void RemoveStaleTemporaryFilesOnce(const fs::path& folder) {
-    static std::mutex mutex;
-    static std::unordered_set<std::string> swept;
-    {
-        std::lock_guard lock(mutex);
-        if (!swept.insert(folder.string()).second) {
-            return;
-        }
-    }
-    RemoveStaleTemporaryFiles(folder);
-}
-
-// A new temporary file in the folder, open for writing and locked; its path in `temp`. -1 when none can be made.
-int CreateLockedTemporary(const fs::path& folder, std::string& temp) {
+// A new temporary file in the folder, open for writing and locked; its path in `temp`, its status in `st`. -1 (with
+// errno) when none can be made.
+int CreateLockedTemporary(const fs::path& folder, std::string& temp, struct stat& st) {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         temp =
             (folder / (std::string(kTempPrefix) + std::string(kTempRandom, 'X') + std::string(kTempSuffix))).string();
@@ -76,31 +154,109 @@ int CreateLockedTemporary(const fs::path& folder, std::string& temp) {
         while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
         // Between the creation and the lock another run's sweep may have taken the file for a stale one and removed
         // it; then it has no name any more, and we make another.
-        struct stat st {};
         if (::fstat(fd, &st) == 0 && st.st_nlink > 0) {
             return fd;
         }
         ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+// Whether the process may write the existing file: 0, or the reason it may not. A file without any write permission
+// is read-only for everyone, the superuser too (as the read-only attribute is on Windows); otherwise the system's
+// rule for the process decides.
+int MayWrite(const struct stat& st, const fs::path& target) {
+    if ((st.st_mode & 0222) == 0) {
+        return EACCES;
     }
-    return true;
+    const uid_t me = ::geteuid();
+    if (me == 0) {
+        return 0;
+    }
+    if (st.st_uid == me) {
+        return (st.st_mode & S_IWUSR) ? 0 : EACCES;  // the owner's bits alone count for the owner
+    }
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// The old contents of a file about to be written in place, kept beside it under a name of its own until the write
+// is done, readable by those who may read the file. False when no backup can be made there.
+bool WriteBackup(const fs::path& backup, const std::string& old, const struct stat& st) {
+    std::string temp;
+    struct stat temp_st {};
+    const int fd = CreateLockedTemporary(backup.parent_path(), temp, temp_st);
+    if (fd < 0) {
+        return false;
+    }
+    // The group's bits stay only when the backup can belong to the file's group.
+    const bool same_group = temp_st.st_gid == st.st_gid || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+    ::fchmod(fd, st.st_mode & (same_group ? 0666 : 0606));
+    const bool ok = WriteAll(fd, old) && ::fsync(fd) == 0 && std::rename(temp.c_str(), backup.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Writes the existing file in place, so it keeps its owner, group and mode. The file's own lock is held throughout;
+// the old contents wait in a backup beside it until the new ones are synced (where the folder takes no backup, the
+// write goes on without one).
+bool WriteInPlace(const fs::path& target, const std::string& bytes) {
+    int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool readable = fd >= 0;
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        return Fail(ErrnoCode(errno));
+    }
+    // A thread that locks the file itself for a read-change-write holds this lock already.
+    if (!detail::ThisThreadLocksFileItself(target)) {
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Fail(std::make_error_code(std::errc::operation_not_supported));
+    }
+    const fs::path backup = target.string() + std::string(kBackupSuffix);
+    const std::optional<std::string> old = readable ? ReadAllFrom(fd) : std::nullopt;
+    const bool backed_up = old && backup.filename().string().size() <= kMaxName && WriteBackup(backup, *old, st);
+    const bool ok = OverwriteInPlace(fd, bytes);
+    const int error = errno;
+    // A write that fails half-way puts the old contents back at once rather than leave half a file.
+    if ((ok || (old && OverwriteInPlace(fd, *old))) && backed_up) {
+        ::unlink(backup.c_str());
+    }
+    ::close(fd);
+    return ok ? true : Fail(ErrnoCode(error));
 }
 
 }  // namespace
+
+std::error_code LastWriteError() { return g_last_write_error; }
+
+namespace detail {
+
+void SetLastWriteError(std::error_code ec) { g_last_write_error = ec; }
+
+// Tidies each folder once per process: a later write into the same folder finds nothing new that a killed run left,
+// and a batch of files into one folder does not list it again for every file.
+void TidyFolderOnce(const fs::path& folder) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> tidied;
+    {
+        std::lock_guard lock(mutex);
+        if (!tidied.insert(folder.string()).second) {
+            return;
+        }
+    }
+    TidyFolder(folder);
+}
+
+}  // namespace detail
 
 bool IsTemporaryFileName(const std::string& name) {
     const std::size_t size = kTempPrefix.size() + kTempRandom + kTempSuffix.size();
@@ -115,6 +271,8 @@ bool IsTemporaryFileName(const std::string& name) {
     }
     return true;
 }
+
+bool IsBackupFileName(const std::string& name) { return EndsWith(name, kBackupSuffix); }
 
 std::optional<fs::path> FinalLinkTarget(const fs::path& path) {
     fs::path current = path;
@@ -199,6 +357,23 @@ bool WriteFileAtomicAt(const fs::path& path, const std::string& bytes) {
     return WriteAtomic(path, bytes, g_batch ? SyncMode::Batch : SyncMode::File);
 }
 
+std::error_code CheckMayWrite(const std::string& path) {
+    const auto target = FinalLinkTarget(ResolveForWrite(path));
+    if (!target) {
+        return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    }
+    struct stat st {};
+    if (::stat(target->c_str(), &st) != 0) {
+        return {};  // nothing there yet: the folder decides when the file is made
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory
+                                                        : std::errc::operation_not_supported);
+    }
+    const int error = MayWrite(st, *target);
+    return error == 0 ? std::error_code() : ErrnoCode(error);
+}
+
 namespace {
 
 // The temporary file's data on its way to the disk, by the mode: false when a sync failed.
@@ -222,28 +397,49 @@ bool SyncTemporary(int fd, const fs::path& folder, SyncMode mode) {
 }
 
 bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) {
+    g_last_write_error.clear();
     if (path.filename().empty()) {
-        return false;
+        return Fail(std::make_error_code(std::errc::invalid_argument));
     }
     const auto target = FinalLinkTarget(path);
     if (!target || target->filename().empty()) {
-        return false;
+        return Fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
     }
     struct stat old_stat {};
     const bool exists = ::stat(target->c_str(), &old_stat) == 0;
     if (exists && !S_ISREG(old_stat.st_mode)) {
-        return false;  // a folder, a FIFO, a device: not a file of ours to replace
+        // A folder, a FIFO, a device: not a file of ours to replace.
+        return Fail(std::make_error_code(S_ISDIR(old_stat.st_mode) ? std::errc::is_a_directory
+                                                                   : std::errc::operation_not_supported));
+    }
+    if (exists) {
+        if (const int error = MayWrite(old_stat, *target)) {
+            return Fail(ErrnoCode(error));
+        }
     }
     const fs::path folder = target->parent_path().empty() ? fs::path(".") : target->parent_path();
-    RemoveStaleTemporaryFilesOnce(folder);
+    detail::TidyFolderOnce(folder);
 
     std::string temp;
-    const int fd = CreateLockedTemporary(folder, temp);
+    struct stat temp_stat {};
+    const int fd = CreateLockedTemporary(folder, temp, temp_stat);
     if (fd < 0) {
-        return false;
+        const int error = errno;
+        // A folder the process may not write may still hold a file it may: that one is written where it stands.
+        if (exists && (error == EACCES || error == EPERM)) {
+            return WriteInPlace(*target, bytes);
+        }
+        return Fail(ErrnoCode(error));
     }
-    // Keep the old file's permission bits; a new file gets the usual ones.
     if (exists) {
+        // The new file takes the old one's owner and group, and then its mode (a change of owner drops the set-id
+        // bits). Where the process may not give them away, the old file is written in place and keeps them.
+        if ((temp_stat.st_uid != old_stat.st_uid || temp_stat.st_gid != old_stat.st_gid) &&
+            ::fchown(fd, old_stat.st_uid, old_stat.st_gid) != 0) {
+            ::unlink(temp.c_str());
+            ::close(fd);
+            return WriteInPlace(*target, bytes);
+        }
         ::fchmod(fd, old_stat.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
@@ -253,11 +449,12 @@ bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) 
     // The lock is held until the file has its final name, so no sweep can take it for a stale one.
     const bool ok =
         WriteAll(fd, bytes) && SyncTemporary(fd, folder, mode) && std::rename(temp.c_str(), target->c_str()) == 0;
+    const int error = errno;
     if (!ok) {
         ::unlink(temp.c_str());
     }
     ::close(fd);
-    return ok;
+    return ok ? true : Fail(ErrnoCode(error));
 }
 
 }  // namespace

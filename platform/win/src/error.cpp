@@ -17,6 +17,7 @@ std::string ErrorDescription(int number) {
     case kTypeMismatch: return "Type mismatch";
     case kFileNotFound: return "File not found";
     case kInputPastEnd: return "Input past end of file";
+    case kPermissionDenied: return "Permission denied";
     case kPathFileAccess: return "Path/File access error";
     case kPathNotFound: return "Path not found";
     case kObjectNotSet: return "Object variable or With block variable not set";
@@ -57,6 +58,19 @@ void ThrowFrom(const std::error_code& ec, const std::string& what) {
     }
     text += " (" + ec.message() + ")";
     throw SuiteError(number, text);
+}
+
+int WriteErrorNumber(const std::error_code& ec) {
+    const std::error_condition cond = ec.default_error_condition();
+    if (cond == std::errc::permission_denied || cond == std::errc::operation_not_permitted) {
+        return kPermissionDenied;
+    }
+    return kPathFileAccess;
+}
+
+void ThrowWriteError(const std::error_code& ec, const std::string& path) {
+    const int number = WriteErrorNumber(ec);
+    throw SuiteError(number, ErrorDescription(number) + ": " + path);
 }
 
 }  // namespace dovo::win

@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 
+#include "dovo/win/file_lock.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/strings.hpp"
+#include "write_internal.hpp"
 
 namespace dovo::win {
 
@@ -186,15 +188,16 @@ const LinesPtr& NoLines() {
     return none;
 }
 
-// The lines of the file (none for a missing file); std::nullopt when something stands there that cannot be read.
-std::optional<LinesPtr> ParsedLines(const std::string& path) {
+// The lines of the file (none for a missing file); std::nullopt when something stands there that cannot be read,
+// with the cause in `ec`.
+std::optional<LinesPtr> ParsedLines(const std::string& path, std::error_code& ec) {
     const auto located = Locate(path);
     if (!located) {
         // Nothing regular: a missing file reads as empty; a folder or the like is read (and fails) as before.
         if (!ResolvePath(path)) {
             return NoLines();
         }
-        const auto bytes = ReadFileBytes(path);
+        const auto bytes = ReadFileBytes(path, ec);
         if (!bytes) {
             return std::nullopt;
         }
@@ -205,7 +208,7 @@ std::optional<LinesPtr> ParsedLines(const std::string& path) {
     if (const auto it = kept.find(at); it != kept.end() && it->second.stamp == stamp) {
         return it->second.lines;
     }
-    const auto bytes = ReadFileBytes(at);
+    const auto bytes = ReadFileBytes(at, ec);
     if (!bytes) {
         kept.erase(at);
         return std::nullopt;
@@ -220,16 +223,9 @@ std::optional<LinesPtr> ParsedLines(const std::string& path) {
     return lines;
 }
 
-LinesPtr ReadLines(const std::string& path) { return ParsedLines(path).value_or(NoLines()); }
-
-// The current lines of a file about to be changed. std::nullopt when something exists there that cannot be read
-// (a folder, a file without read access): writing then would destroy it.
-std::optional<std::vector<Line>> ReadLinesForWrite(const std::string& path) {
-    const auto lines = ParsedLines(path);
-    if (!lines) {
-        return std::nullopt;
-    }
-    return **lines;
+LinesPtr ReadLines(const std::string& path) {
+    std::error_code ec;
+    return ParsedLines(path, ec).value_or(NoLines());
 }
 
 // Our own write puts the written lines in place of the old ones (or drops them while the new file's times settle).
@@ -252,6 +248,33 @@ std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& ran
         --at;
     }
     return at;
+}
+
+// One read-change-write of a profile file, under the file's lock from before the read until the changed file stands
+// in place, so that writers in other processes neither lose this change nor have theirs lost. `change` edits the
+// current lines and tells whether it changed anything; an unchanged file is not written (nor created). False when
+// something stands there that cannot be read (a folder, a file without read access: writing would destroy it) or
+// the file cannot be written.
+template <class Change>
+bool Update(const std::string& path, Change change) {
+    const ScopedFileLock lock(path);
+    if (!lock.Target().empty()) {
+        // A write in place that was cut off is mended before the file is read, or its half would be written back.
+        detail::TidyFolderOnce(lock.Target().parent_path().empty() ? std::filesystem::path(".")
+                                                                   : lock.Target().parent_path());
+    }
+    std::error_code ec;
+    const auto current = ParsedLines(path, ec);
+    if (!current) {
+        detail::SetLastWriteError(ec);
+        return false;
+    }
+    std::vector<Line> lines = **current;
+    if (!change(lines)) {
+        detail::SetLastWriteError({});
+        return true;
+    }
+    return Save(lines, path);
 }
 
 }  // namespace
@@ -372,25 +395,23 @@ std::vector<std::string> GetProfileSection(const std::string& section, const std
 
 bool WriteProfileSection(const std::string& section, const std::vector<std::string>& new_lines,
                          const std::string& path) {
-    auto lines = ReadLinesForWrite(path);
-    if (!lines) {
-        return false;
-    }
     std::vector<Line> body;
     for (const auto& text : new_lines) {
         body.push_back(ParseLine(text));
     }
-    if (const auto range = FindSection(*lines, section)) {
-        // Blank lines that end the section stay, so the gap before the next section is kept.
-        const std::size_t content_end = EndOfContent(*lines, *range);
-        lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(range->header + 1),
-                     lines->begin() + static_cast<std::ptrdiff_t>(content_end));
-        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(range->header + 1), body.begin(), body.end());
-    } else {
-        lines->push_back(ParseLine("[" + section + "]"));
-        lines->insert(lines->end(), body.begin(), body.end());
-    }
-    return Save(*lines, path);
+    return Update(path, [&](std::vector<Line>& lines) {
+        if (const auto range = FindSection(lines, section)) {
+            // Blank lines that end the section stay, so the gap before the next section is kept.
+            const std::size_t content_end = EndOfContent(lines, *range);
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->header + 1),
+                        lines.begin() + static_cast<std::ptrdiff_t>(content_end));
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(range->header + 1), body.begin(), body.end());
+        } else {
+            lines.push_back(ParseLine("[" + section + "]"));
+            lines.insert(lines.end(), body.begin(), body.end());
+        }
+        return true;
+    });
 }
 
 namespace {
@@ -426,53 +447,47 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
     if (!value) {
         return DeleteProfileKey(section, key, path);
     }
-    auto lines = ReadLinesForWrite(path);
-    if (!lines) {
-        return false;
-    }
-    ApplyWrite(*lines, section, key, value);
-    return Save(*lines, path);
+    return Update(path, [&](std::vector<Line>& lines) {
+        ApplyWrite(lines, section, key, value);
+        return true;
+    });
 }
 
 bool WriteProfileStrings(const std::vector<ProfileWrite>& writes, const std::string& path) {
-    auto lines = ReadLinesForWrite(path);
-    if (!lines) {
-        return false;
-    }
-    bool changed = false;
-    for (const ProfileWrite& write : writes) {
-        changed = ApplyWrite(*lines, write.section, write.key, write.value) || changed;
-    }
-    return changed ? Save(*lines, path) : true;
+    return Update(path, [&](std::vector<Line>& lines) {
+        bool changed = false;
+        for (const ProfileWrite& write : writes) {
+            changed = ApplyWrite(lines, write.section, write.key, write.value) || changed;
+        }
+        return changed;
+    });
 }
 
 bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path) {
-    auto lines = ReadLinesForWrite(path);
-    if (!lines) {
-        return false;
+    // Deleting from a file that is not there does nothing, not even lock it.
+    if (!ResolvePath(path)) {
+        detail::SetLastWriteError({});
+        return true;
     }
-    const auto range = FindSection(*lines, section);
-    const auto at = range ? FindKey(*lines, *range, key) : std::nullopt;
-    if (!at) {
-        return true;  // nothing to delete; the file is not touched (nor created)
-    }
-    lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*at));
-    return Save(*lines, path);
+    // Deleting what is absent leaves the file untouched.
+    return Update(path, [&](std::vector<Line>& lines) { return ApplyWrite(lines, section, key, std::nullopt); });
 }
 
 bool DeleteProfileSection(const std::string& section, const std::string& path) {
-    auto lines = ReadLinesForWrite(path);
-    if (!lines) {
-        return false;
+    if (!ResolvePath(path)) {
+        detail::SetLastWriteError({});
+        return true;
     }
-    bool changed = false;
-    // Every section of that name goes, with all its lines.
-    while (const auto range = FindSection(*lines, section)) {
-        lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(range->header),
-                     lines->begin() + static_cast<std::ptrdiff_t>(range->end));
-        changed = true;
-    }
-    return changed ? Save(*lines, path) : true;
+    return Update(path, [&](std::vector<Line>& lines) {
+        bool changed = false;
+        // Every section of that name goes, with all its lines.
+        while (const auto range = FindSection(lines, section)) {
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->header),
+                        lines.begin() + static_cast<std::ptrdiff_t>(range->end));
+            changed = true;
+        }
+        return changed;
+    });
 }
 
 std::vector<std::string> GetProfileSectionNames(const std::string& path) {

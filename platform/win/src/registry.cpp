@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
+#include "dovo/win/file_lock.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
 
@@ -64,6 +66,24 @@ std::string RegistryFileForWrite() {
     return file;
 }
 
+// What a profile read loses at a value's ends, and the quotes it removes: a value that would lose anything is stored
+// between double quotes, which the read takes off again, so a value reads back as it was written.
+constexpr std::string_view kValueBlanks = " \t\r\v\f";
+
+std::optional<std::string> StoredForm(const std::string& value) {
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+        return std::nullopt;  // a line of the store cannot hold it
+    }
+    if (value.empty()) {
+        return value;
+    }
+    const bool loses_blanks = kValueBlanks.find(value.front()) != std::string_view::npos ||
+                              kValueBlanks.find(value.back()) != std::string_view::npos;
+    const bool loses_quotes =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    return loses_blanks || loses_quotes ? "\"" + value + "\"" : value;
+}
+
 }  // namespace
 
 std::string RegistryFile() {
@@ -94,8 +114,12 @@ std::optional<std::string> RegistryGetValue(const std::string& root, const std::
 
 bool RegistrySetValue(const std::string& root, const std::string& key_path, const std::string& name,
                       const std::string& value) {
+    const std::optional<std::string> stored = StoredForm(value);
+    if (!stored) {
+        return false;
+    }
     const std::string file = RegistryFileForWrite();
-    return WriteProfileString(SectionName(root, key_path), name, value, file);
+    return WriteProfileString(SectionName(root, key_path), name, stored, file);
 }
 
 bool RegistryKeyExists(const std::string& root, const std::string& key_path) {
@@ -116,10 +140,13 @@ bool RegistryKeyExists(const std::string& root, const std::string& key_path) {
 }
 
 bool RegistryCreateKey(const std::string& root, const std::string& key_path) {
+    const std::string file = RegistryFileForWrite();
+    // Looked for and made under one lock: a key another process makes (and fills) meanwhile is not emptied.
+    const ScopedFileLock lock(file);
     if (RegistryKeyExists(root, key_path)) {
         return true;
     }
-    return WriteProfileSection(SectionName(root, key_path), {}, RegistryFileForWrite());
+    return WriteProfileSection(SectionName(root, key_path), {}, file);
 }
 
 std::string RegistryRootName(RegistryRoot root) {

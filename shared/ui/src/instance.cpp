@@ -1,22 +1,32 @@
 // One running instance per program title and user: the first instance listens on a local socket named after its
 // title; a later one asks it to bring its window to the front and ends. Only the user's own processes are heard:
-// the socket is made for its owner alone, and each side checks the user at the other end.
+// the socket is made for its owner alone, and each side checks the user at the other end. Instances started
+// together take turns: each asks and starts to listen under the socket's lock (a lock file beside it), so no two
+// both find nobody and the second never takes the first one's socket away.
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <QDir>
 
 #include <QApplication>
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <memory>
 
 #include "dovo/shared/forms.hpp"
 #include "dovo/shared/module.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/win/file_lock.hpp"
 #include "dovo/win/text.hpp"
 
 namespace dovo::shared {
@@ -25,6 +35,9 @@ namespace {
 
 constexpr int kConnectMs = 1000;
 constexpr int kWriteMs = 1000;
+// Long enough for an instance to ask and start listening; a lock held longer (a hung instance, another user's file
+// in a shared folder) is not waited for.
+constexpr std::chrono::milliseconds kTurnWait{5000};
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 
 std::unique_ptr<QLocalServer> g_listener;
@@ -40,6 +53,31 @@ QString SocketNameFor(const std::string& title) {
         return runtime + QLatin1Char('/') + name;
     }
     return name;
+}
+
+// The socket's path as the local server makes it: a name without a folder lies in the temporary folder.
+QString SocketPath(const QString& name) {
+    return name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
+}
+
+// Whether a process listens on the socket, whether or not it answers: only a refused connection (or nothing there
+// at all) says that nobody does. Anything that cannot be judged counts as somebody listening.
+bool SomebodyListens(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) {
+        return true;
+    }
+    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return true;
+    }
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                         (errno == ECONNREFUSED || errno == ENOENT);
+    ::close(fd);
+    return !refused;
 }
 
 // The process at the other end of a connected local socket belongs to this user.
@@ -122,14 +160,17 @@ bool AskEarlierInstance(const QString& name) {
 }
 
 void Listen(const QString& name, const QString& title) {
+    // A socket of that name that somebody listens on belongs to a live instance (one that did not answer in time):
+    // it stays, and this instance runs without answering later ones. The server would otherwise put its own in its
+    // place. Only a socket nobody listens on (left by an instance that ended without tidying) is removed.
+    if (SomebodyListens(SocketPath(name))) {
+        return;
+    }
+    QLocalServer::removeServer(name);
     auto listener = std::make_unique<QLocalServer>();
     listener->setSocketOptions(QLocalServer::UserAccessOption);
     if (!listener->listen(name)) {
-        // Nobody answered on the name: what is left there is a socket of an instance that ended without tidying.
-        QLocalServer::removeServer(name);
-        if (!listener->listen(name)) {
-            return;  // then this instance runs without answering later ones
-        }
+        return;
     }
     QLocalServer* server = listener.get();
     QObject::connect(server, &QLocalServer::newConnection, server, [server, title] {
@@ -148,6 +189,7 @@ void ActivatePrevInstance() {
     }
     const std::string& title = Shared().program.title;
     const QString name = SocketNameFor(title);
+    const dovo::win::ScopedFileLock turn(QFile::encodeName(SocketPath(name)).toStdString(), kTurnWait);
     if (AskEarlierInstance(name)) {
         dovo::ui::EndProgram(0);
     }

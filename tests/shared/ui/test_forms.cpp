@@ -1,4 +1,7 @@
 // The routines on forms and controls, on small forms built here, with the screen injected through the host.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +27,7 @@
 #include "dovo/shared/module.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "qt_app.hpp"
+#include "scratch.hpp"
 
 namespace dovo::shared::test {
 namespace {
@@ -250,6 +256,111 @@ TEST_F(FormsTest, ASecondInstanceBringsTheFirstToTheFrontAndEnds) {
     ActivatePrevInstance();
     StopInstanceListener();
     EXPECT_EQ(host_.Calls().size(), 1u);
+}
+
+// A listening socket of our own at a path, made before the instance looks.
+class RawSocket {
+public:
+    explicit RawSocket(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size());
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        address_ = address;
+    }
+    ~RawSocket() {
+        for (const int fd : clients_) {
+            close(fd);
+        }
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    bool Bound() const { return bound_; }
+    // Listens without ever accepting, its queue full: alive, but it never answers.
+    void ListenAndFill() {
+        listen(fd_, 0);
+        for (int i = 0; i < 8; ++i) {
+            const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            clients_.push_back(client);
+            if (connect(client, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0) {
+                break;  // the queue is full
+            }
+        }
+    }
+    // Gone without tidying: the file stays, nobody listens.
+    void Close() {
+        close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    bool bound_ = false;
+    sockaddr_un address_{};
+    std::vector<int> clients_;
+};
+
+ino_t InodeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Where the instances of a title meet: the one socket the first instance makes in the runtime folder.
+std::filesystem::path SocketOfTitle(const std::filesystem::path& runtime) {
+    ActivatePrevInstance();
+    std::filesystem::path socket;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
+        if (entry.is_socket()) {
+            socket = entry.path();
+        }
+    }
+    StopInstanceListener();
+    return socket;
+}
+
+// Two instances started together: the second's listen fails on the first one's socket. A socket somebody listens
+// on stays, even when it does not answer in time; only one nobody listens on is taken over.
+TEST_F(FormsTest, OnlyASocketNobodyListensOnIsTakenOver) {
+    // A short folder of its own: a socket's path has room for 107 bytes only.
+    char folder[] = "/tmp/dovo-rt-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::unique_ptr<char, void (*)(char*)> remove_folder(folder, [](char* f) {
+        std::error_code ec;
+        std::filesystem::remove_all(f, ec);
+    });
+    dovo::test_support::EnvGuard env;
+    env.Set("XDG_RUNTIME_DIR", folder);
+    Shared().program.title = "Socket test";
+    const std::filesystem::path socket = SocketOfTitle(folder);
+    ASSERT_FALSE(socket.empty());
+    std::filesystem::remove(socket);
+    {
+        RawSocket live(socket.string());
+        ASSERT_TRUE(live.Bound());
+        live.ListenAndFill();
+        const ino_t inode = InodeOf(socket);
+        ActivatePrevInstance();  // asks in vain, cannot listen: runs on without answering
+        StopInstanceListener();
+        EXPECT_EQ(InodeOf(socket), inode);
+        EXPECT_TRUE(host_.Calls().empty());
+    }
+    std::filesystem::remove(socket);
+    {
+        RawSocket stale(socket.string());
+        ASSERT_TRUE(stale.Bound());
+        stale.Close();
+    }
+    ActivatePrevInstance();  // nobody listens: taken over
+    int end_code = -1;
+    try {
+        ActivatePrevInstance();
+    } catch (const dovo::ui::EndProgramRequested& e) {
+        end_code = e.exit_code;
+    }
+    EXPECT_EQ(end_code, 0);
+    StopInstanceListener();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dovo/viewer/state.hpp"
 #include "dovo/viewer/texts.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/text.hpp"
 
 namespace dovo::viewer {
 namespace {
@@ -19,6 +20,7 @@ constexpr const char* kMarkerData = "dvViewerData";
 constexpr const char* kMarkerDp = "dvViewerDP";
 constexpr int32_t kMarkerProperty = 5005;
 constexpr int16_t kStopIcon = 16;
+constexpr const char* kLoadFilePattern = "*.DLF";
 
 int16_t Low16(int32_t status) { return static_cast<int16_t>(status & 0xFFFF); }
 
@@ -52,6 +54,17 @@ std::string PendingPathFromCommand(const std::string& command_text, const std::s
     return (std::filesystem::path(start_folder) / text).string();
 }
 
+dovo::ui::FileDialogRequest::Filter LoadFileFilter(const std::string& text) {
+    // The dialog shows the description with the filter's pattern list: a list the text shows itself would stand
+    // there twice. The dialog matches names ignoring case.
+    std::string description = text;
+    const auto open = text.rfind('(');
+    if (open != std::string::npos && open > 0 && text.back() == ')') {
+        description = TrimBlanks(text.substr(0, open));
+    }
+    return {description.empty() ? text : description, kLoadFilePattern};
+}
+
 std::string FolderOfChoice(const std::string& path) {
     const auto cut = path.find_last_of("\\/:");
     return cut == std::string::npos ? std::string{} : path.substr(0, cut);
@@ -78,6 +91,7 @@ void OpenLoadFile() {
     CloseLoadFile();
     s.LoadFileHandle = dovo::gk::GkNewFile();
     s.LastKernelResult = Low16(dovo::gk::GkFileLoad(s.LoadFileHandle, s.PendingFilePath));
+    s.LoadFileError = s.LastKernelResult != 0 ? dovo::gk::GkFileLoadError() : std::string();
     // A file the kernel cannot read gives an empty load: no marker, no reports, the "no reports" box.
     s.LoadHandle = s.LastKernelResult != 0 ? dovo::gk::GkFileNewLoad(s.LoadFileHandle)
                                            : dovo::gk::GkFileGetLoad(s.LoadFileHandle, 0);
@@ -113,8 +127,12 @@ void ShowReports(const ReviewFactory& make_review) {
         }
         return;
     }
-    dovo::shared::BeepMessage(dovo::shared::GetDictText(kTxtNoReports), 0, kStopIcon,
-                              dovo::shared::GetDictText(kTxtSuiteTitle));
+    // Which file, and why when it did not load, so that a person can tell a wrong choice from a damaged file.
+    std::string text = dovo::shared::GetDictText(kTxtNoReports) + "\n" + dovo::win::Utf8ToCp1252(s.PendingFilePath);
+    if (!s.LoadFileError.empty()) {
+        text += "\n" + dovo::win::Utf8ToCp1252(s.LoadFileError);
+    }
+    dovo::shared::BeepMessage(text, 0, kStopIcon, dovo::shared::GetDictText(kTxtSuiteTitle));
 }
 
 void RunOpenLoop(const ReviewFactory& make_review) {
@@ -124,7 +142,7 @@ void RunOpenLoop(const ReviewFactory& make_review) {
         s.LastKernelResult = Low16(dovo::gk::IwSet3DIDir(dovo::shared::Shared().folders.ImagesFolder));
         dovo::ui::FileDialogRequest request;
         request.mode = dovo::ui::FileDialogRequest::Mode::Open;
-        request.filters = {{dovo::shared::GetDictText(kTxtLoadFileFilter), "*.[Dd][Ll][Ff]"}};
+        request.filters = {LoadFileFilter(dovo::shared::GetDictText(kTxtLoadFileFilter))};
         std::string start_folder = dovo::shared::Shared().folders.ProgramFolder;
         for (;;) {
             if (TrimBlanks(s.PendingFilePath).empty()) {

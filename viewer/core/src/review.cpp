@@ -96,15 +96,35 @@ void ReviewController::ScrollTo(int16_t vertical, int16_t horizontal) {
     host_.Refresh();
 }
 
+void ReviewController::SetView(int32_t report) {
+    // "Whole page" fits the page into the picture that shows it, the paper's grey edge on its right and bottom too.
+    const QSize picture = host_.PictureSize();
+    GkRptSetDisplayRect(report, 0, 0, picture.width() - 1, picture.height() - 1);
+    GkRptSetZoom(report, zoom_);
+}
+
+QSize ReviewController::ScrollLimits() {
+    const int32_t report = Folio().CurrentReport;
+    const QSize picture = host_.PictureSize();
+    SetView(report);
+    int32_t width = 0;
+    int32_t height = 0;
+    GkRptGetPreviewSize(report, width, height);
+    return {Clamp16(std::max(0, width - picture.width())), Clamp16(std::max(0, height - picture.height()))};
+}
+
+void ReviewController::SetScrollValues(int16_t vertical, int16_t horizontal) {
+    v_scroll_ = vertical;
+    h_scroll_ = horizontal;
+}
+
 void ReviewController::Paint(QPainter& painter) {
     const int32_t report = Folio().CurrentReport;
     dovo::ui::SetPointer(dovo::ui::kPointerHourglass);
     if (report != 0) {
-        GkRptSetDisplayRect(report, 0, 0, 600, 600);
+        SetView(report);
         GkRptSetPageOrg(report, -h_scroll_, v_scroll_);
-        GkRptSetZoom(report, zoom_);
-        const QRect all = painter.window();
-        painter.fillRect(all, ToQColor(kEraseColour));
+        painter.fillRect(QRect(QPoint(0, 0), host_.PictureSize()), ToQColor(kEraseColour));
         GkRptOnPreview(report, &painter, Folio().CurrentPage);
     }
     dovo::ui::SetPointer(pointer_ = dovo::ui::kPointerDefault);
@@ -126,6 +146,23 @@ void ReviewController::Page(int step) {
             ++s.CurrentPage;
         }
     }
+    ShowTurnedPage();
+}
+
+void ReviewController::FirstPage() {
+    Folio().CurrentPage = 1;
+    ShowTurnedPage();
+}
+
+void ReviewController::LastPage() {
+    auto& s = Folio();
+    num_pages_ = GkRptGetNumPages(s.CurrentReport);
+    s.CurrentPage = Clamp16(std::max(1, num_pages_ - 1));
+    ShowTurnedPage();
+}
+
+void ReviewController::ShowTurnedPage() {
+    auto& s = Folio();
     // No edit may reach a page that is not shown: the selection and the editing state go with the old page.
     selection_ = 0;
     handles_shown_ = false;
@@ -181,6 +218,13 @@ void ReviewController::Print(int16_t mode, QPagedPaintDevice& device, const Prin
     }
     try {
         SetPointer(dovo::ui::kPointerHourglass);
+        // The pages go to paper in their own orientation, whatever the dialog's default: a landscape report on a
+        // portrait sheet would print shrunk to its top part.
+        int32_t width = 0;
+        int32_t height = 0;
+        if (GkRptGetPageSize(s.CurrentReport, width, height) == kGkOk && width > 0 && height > 0) {
+            device.setPageOrientation(width > height ? QPageLayout::Landscape : QPageLayout::Portrait);
+        }
         QPainter painter;
         // Starting the painter starts the document. The extra blank line of a line printer shows nothing on a
         // page device: the flag is kept for the settings' sake.
@@ -216,6 +260,13 @@ void ReviewController::Print(int16_t mode, QPagedPaintDevice& device, const Prin
 }
 
 bool ReviewController::KeyDown(int16_t key) {
+    switch (key) {
+    case kKeyPageUp: PreviousPage(); return true;
+    case kKeyPageDown: NextPage(); return true;
+    case kKeyHome: FirstPage(); return true;
+    case kKeyEnd: LastPage(); return true;
+    default: break;
+    }
     if (key != kKeyDelete || selection_ == 0) {
         return false;
     }
@@ -234,20 +285,40 @@ void ReviewController::ShowHandles(int16_t show) {
     handles_shown_ = show != 0;
 }
 
-void ReviewController::DrawBandBox(PagePoint to, uint32_t colour) {
-    QPainter* canvas = host_.Canvas();
-    if (canvas == nullptr) {
-        return;
-    }
-    // The box is drawn where the mouse is: page points back to picture pixels.
+void ReviewController::ShowBandTo(PagePoint to) {
+    // The box is shown where the mouse is: page points back to picture pixels. It lies over the page rather than in
+    // it, so the page under it stays as it was (erasing it in the background colour would leave its trail).
     const int dx = offset_x_ - h_scroll_;
     const int dy = offset_y_ - v_scroll_;
-    const QRect box = QRect(QPoint(band_start_.x + dx, band_start_.y + dy), QPoint(to.x + dx, to.y + dy)).normalized();
-    canvas->save();
-    canvas->setPen(ToQColor(colour));
-    canvas->setBrush(Qt::NoBrush);
-    canvas->drawRect(box);
-    canvas->restore();
+    host_.ShowBand(QRect(QPoint(band_start_.x + dx, band_start_.y + dy), QPoint(to.x + dx, to.y + dy)).normalized());
+}
+
+PagePoint ReviewController::StepOnPage(PagePoint step) const {
+    // What the move takes: the box with its anchor, or the anchor alone.
+    std::string text, font;
+    int16_t size = 0, bold = 0;
+    uint32_t back = 0, ink = 0, border = 0;
+    GkRect box;
+    GkPoint anchor;
+    if (GkRptPageAnnoGetInfo(selection_, text, font, size, bold, back, ink, border, box, anchor) != kGkOk) {
+        return step;
+    }
+    int32_t width = 0, height = 0;
+    GkRptGetPageSize(Folio().CurrentReport, width, height);
+    const bool whole = hit_part_ == kGkHitBox;
+    const int32_t lo_x = whole ? std::min(box.left, anchor.x) : anchor.x;
+    const int32_t hi_x = whole ? std::max(box.right, anchor.x) : anchor.x;
+    const int32_t lo_y = whole ? std::min(box.top, anchor.y) : anchor.y;
+    const int32_t hi_y = whole ? std::max(box.bottom, anchor.y) : anchor.y;
+    // It stops at the page's edges (where the scroll bars still reach it); one already beyond an edge is not taken
+    // further out.
+    const auto limit = [](int32_t d, int32_t lo, int32_t hi, int32_t size) {
+        if (d < 0) {
+            return std::max(d, std::min(0, -lo));
+        }
+        return std::min(d, std::max(0, size - hi));
+    };
+    return {Clamp16(limit(step.x, lo_x, hi_x, width)), Clamp16(limit(step.y, lo_y, hi_y, height))};
 }
 
 int32_t ReviewController::DrawAnno(int32_t report, const GkRect& box, int32_t anchor_x, int32_t anchor_y) {
@@ -269,7 +340,7 @@ void ReviewController::MouseDown(int16_t button, bool shift, int x, int y) {
         if (shift) {
             if (!s.anno_style.text.empty()) {
                 band_ = true;
-                DrawBandBox(p, 0);
+                ShowBandTo(p);
             }
             return;
         }
@@ -358,8 +429,7 @@ void ReviewController::MouseMove(int16_t buttons, bool shift, int x, int y) {
     }
     const PagePoint p = ToPage(x, y);
     if (band_) {
-        DrawBandBox(current_, kEraseColour);
-        DrawBandBox(p, 0);
+        ShowBandTo(p);
         current_ = p;
     } else if (selection_ == 0) {
         return;
@@ -368,9 +438,14 @@ void ReviewController::MouseMove(int16_t buttons, bool shift, int x, int y) {
         moved_ = true;
     }
     if (move_) {
-        Folio().LastKernelResult = Low16(
-            GkRptPageAnnoMove(selection_, p.x - current_.x, p.y - current_.y, hit_part_, host_.Canvas(), kEraseColour));
-        current_ = p;
+        // The point the annotation was taken at follows it: held at an edge, it moves again only once the mouse is
+        // back there.
+        const PagePoint step = StepOnPage({Clamp16(p.x - current_.x), Clamp16(p.y - current_.y)});
+        if (step.x != 0 || step.y != 0) {
+            Folio().LastKernelResult =
+                Low16(GkRptPageAnnoMove(selection_, step.x, step.y, hit_part_, host_.Canvas(), kEraseColour));
+        }
+        current_ = {Clamp16(current_.x + step.x), Clamp16(current_.y + step.y)};
     } else if (resize_) {
         ResizeTo(p);
     } else if (handles_shown_) {
@@ -423,7 +498,7 @@ void ReviewController::MouseUp(int16_t button, bool shift, int x, int y) {
         return;
     }
     if (band_) {
-        DrawBandBox(current_, kEraseColour);
+        host_.ShowBand(QRect());
         GkRect box{std::min<int32_t>(band_start_.x, current_.x), std::min<int32_t>(band_start_.y, current_.y),
                    std::max<int32_t>(band_start_.x, current_.x), std::max<int32_t>(band_start_.y, current_.y)};
         s.LastKernelResult = Low16(GkRptSetPageNo(s.CurrentReport, s.CurrentPage));

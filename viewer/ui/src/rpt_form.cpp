@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "dovo/shared/environment.hpp"
 #include "dovo/shared/forms.hpp"
@@ -31,7 +34,15 @@ bool ShiftOf(const QInputEvent* event) { return (event->modifiers() & Qt::ShiftM
 // Design geometry in pixels of the 640 x 480 layout.
 constexpr int kTop = 14;
 constexpr int kRowHeight = 24;
+constexpr int kZoomWidth = 96;
 constexpr QRect kPictureRect(4, 44, 610, 387);
+
+// The keys the window takes wherever the focus is (the Delete key belongs to the picture).
+constexpr struct {
+    int qt;
+    int16_t code;
+} kPageKeys[] = {
+    {Qt::Key_PageUp, kKeyPageUp}, {Qt::Key_PageDown, kKeyPageDown}, {Qt::Key_Home, kKeyHome}, {Qt::Key_End, kKeyEnd}};
 
 }  // namespace
 
@@ -61,9 +72,12 @@ PictureBox::PictureBox(ReviewController& controller, QWidget* parent) : QWidget(
 }
 
 QPainter* PictureBox::Canvas() {
-    if (canvas_.size() != size() || canvas_.isNull()) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size().expandedTo(QSize(1, 1))) * ratio).toSize();
+    if (canvas_.isNull() || canvas_.size() != pixels || canvas_.devicePixelRatio() != ratio) {
         painter_.reset();
-        canvas_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        canvas_ = QImage(pixels, QImage::Format_RGB32);
+        canvas_.setDevicePixelRatio(ratio);
         canvas_.fill(QColor(255, 255, 250));
     }
     if (!painter_) {
@@ -83,11 +97,21 @@ const QImage& PictureBox::Image() {
     return canvas_;
 }
 
+void PictureBox::ShowBand(const QRect& box) {
+    band_ = box;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent* event) {
     (void)event;
     painter_.reset();  // the canvas is read only with no painter on it
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_);
+    if (!band_.isNull()) {
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(band_.adjusted(0, 0, -1, -1));  // the outline through the band's corner points
+    }
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
@@ -131,10 +155,10 @@ void PictureBox::keyPressEvent(QKeyEvent* event) {
 RptForm::RptForm(QWidget* parent) : QDialog(parent) {
     lblZoom = new QLabel(this);
     lblZoom->setAlignment(Qt::AlignCenter);
-    lblZoom->setGeometry(4, 0, 72, kTop);
+    lblZoom->setGeometry(4, 0, kZoomWidth, kTop);
     MhgZoom = new QComboBox(this);
-    MhgZoom->setGeometry(4, kTop, 72, kRowHeight);
-    int x = 82;
+    MhgZoom->setGeometry(4, kTop, kZoomWidth, kRowHeight);
+    int x = 4 + kZoomWidth + 6;
     const auto place = [&](QWidget* w, int width) {
         w->setGeometry(x, kTop, width, kRowHeight);
         x += width + 4;
@@ -174,7 +198,8 @@ RptForm::RptForm(QWidget* parent) : QDialog(parent) {
     panelPrintStatus->setGeometry(kPictureRect.center().x() - 110, kPictureRect.center().y() - 16, 220, 32);
     panelPrintStatus->hide();
 
-    connect(MhgZoom, &QComboBox::currentIndexChanged, this, [this](int index) { controller_.SelectZoom(index); });
+    // Every choice counts, the one already shown too (it ends editing as any zoom choice does).
+    connect(MhgZoom, &QComboBox::activated, this, [this](int index) { controller_.SelectZoom(index); });
     connect(CmdReport1[0], &QPushButton::clicked, this, [this] { controller_.ReportCommand(); });
     connect(CmdReport1[1], &QPushButton::clicked, this, [this] { controller_.PreviousPage(); });
     connect(CmdReport1[2], &QPushButton::clicked, this, [this] { controller_.NextPage(); });
@@ -213,11 +238,8 @@ void RptForm::Load() {
     MhgZoom->setCurrentIndex(0);
     controller_.SetLoading(false);
     controller_.Load();
-    const QSignalBlocker block_v(VScroll1);
-    const QSignalBlocker block_h(HScroll1);
-    VScroll1->setRange(0, kVScrollMax);
-    HScroll1->setRange(0, kHScrollMax);
     for (QScrollBar* bar : {VScroll1, HScroll1}) {
+        const QSignalBlocker block(bar);
         bar->setValue(0);
         bar->setSingleStep(kScrollSmallChange);
         bar->setPageStep(kScrollLargeChange);
@@ -229,6 +251,8 @@ void RptForm::Load() {
     if (layout.factor_x > 0 && layout.factor_y > 0) {  // a layout never set would shrink the form to nothing
         dovo::shared::ScaleFormControls(layout.factor_x, layout.factor_y, *this);
     }
+    picture_margin_ = QSize(width() - Picture1->geometry().right() - 1, height() - Picture1->geometry().bottom() - 1);
+    FitZoomList();
     dovo::shared::CenterFormOnScreen(*this);
     if (dovo::shared::LayoutFillsScreen()) {
         // A form as large as the layout goes beside the task bar.
@@ -240,6 +264,103 @@ void RptForm::Load() {
         default: move(bar.Width(), 0); break;
         }
     }
+    FitScrollBars();
+}
+
+void RptForm::FitZoomList() {
+    // The list is as wide as its longest choice in the scaled font; the buttons right of it make room.
+    const int grow = MhgZoom->sizeHint().width() - MhgZoom->width();
+    if (grow <= 0) {
+        return;
+    }
+    const int row_start = MhgZoom->geometry().right();
+    int row_end = 0;
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control->geometry().top() == MhgZoom->geometry().top() && control->x() > row_start) {
+            control->move(control->x() + grow, control->y());
+            row_end = std::max(row_end, control->geometry().right() + 1);
+        }
+    }
+    MhgZoom->resize(MhgZoom->width() + grow, MhgZoom->height());
+    lblZoom->resize(MhgZoom->width(), lblZoom->height());
+    if (row_end + Picture1->x() > width()) {
+        resize(row_end + Picture1->x(), height());
+    }
+}
+
+void RptForm::LayOutPicture() {
+    const QRect picture = Picture1->geometry();
+    const QSize size(std::max(1, width() - picture_margin_->width() - picture.left()),
+                     std::max(1, height() - picture_margin_->height() - picture.top()));
+    Picture1->setGeometry(QRect(picture.topLeft(), size));
+    VScroll1->setGeometry(picture.left() + size.width(), picture.top(), VScroll1->width(), size.height());
+    HScroll1->setGeometry(picture.left(), picture.top() + size.height(), size.width(), HScroll1->height());
+    const QRect shown = Picture1->geometry();
+    panelPrintStatus->move(shown.center() - QPoint(panelPrintStatus->width() / 2, panelPrintStatus->height() / 2));
+}
+
+bool RptForm::FitScrollBars() {
+    const QSize limits = controller_.ScrollLimits();
+    const QSignalBlocker block_v(VScroll1);
+    const QSignalBlocker block_h(HScroll1);
+    VScroll1->setRange(0, limits.height());
+    HScroll1->setRange(0, limits.width());
+    const auto vertical = static_cast<int16_t>(VScroll1->value());
+    const auto horizontal = static_cast<int16_t>(HScroll1->value());
+    const bool moved = vertical != controller_.VScroll() || horizontal != controller_.HScroll();
+    controller_.SetScrollValues(vertical, horizontal);
+    return moved;
+}
+
+void RptForm::Refresh() {
+    FitScrollBars();
+    Picture1->Refresh();
+}
+
+void RptForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (picture_margin_) {
+        LayOutPicture();  // the picture repaints itself at its new size
+        if (FitScrollBars() && Picture1->isVisible()) {
+            Picture1->Refresh();
+        }
+    }
+}
+
+void RptForm::keyPressEvent(QKeyEvent* event) {
+    // Only Close and the close box end the review: Escape would drop it and every edit with it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    for (const auto& key : kPageKeys) {
+        if (event->key() == key.qt) {
+            controller_.KeyDown(key.code);
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void RptForm::wheelEvent(QWheelEvent* event) {
+    // The wheel scrolls as the scroll bars' own wheel does; with Shift (or a sideways wheel) across.
+    QPoint turn = event->angleDelta();
+    if ((event->modifiers() & Qt::ShiftModifier) != 0 && turn.x() == 0) {
+        turn = QPoint(turn.y(), 0);
+    }
+    const int step = QApplication::wheelScrollLines() * kScrollSmallChange;
+    wheel_rest_ += turn * step;
+    const QPoint pixels(wheel_rest_.x() / QWheelEvent::DefaultDeltasPerStep,
+                        wheel_rest_.y() / QWheelEvent::DefaultDeltasPerStep);
+    wheel_rest_ -= pixels * QWheelEvent::DefaultDeltasPerStep;
+    if (pixels.y() != 0) {
+        VScroll1->setValue(VScroll1->value() - pixels.y());
+    }
+    if (pixels.x() != 0) {
+        HScroll1->setValue(HScroll1->value() - pixels.x());
+    }
+    event->accept();
 }
 
 void RptForm::Unload() {

@@ -24,6 +24,8 @@ inline constexpr int32_t kGkNoLogPath = 5;    // GkLogError with no log path set
 // ---- Files and loads -------------------------------------------------------------------------------------------
 int32_t GkNewFile();                                        // a new empty kernel file
 int32_t GkFileLoad(int32_t file, const std::string& path);  // read a load file (.DLF) into file, all or nothing
+// Our own: why the last GkFileLoad failed, one line for a person ("" after a load that succeeded).
+std::string GkFileLoadError();
 int32_t GkFileSave(int32_t file, const std::string& path);  // write file as a load file (atomic replace)
 int32_t GkFileGetLoad(int32_t file, int32_t index);         // load by index from 0; 0 when none
 int32_t GkFileNewLoad(int32_t file);                        // a new empty load in file
@@ -101,7 +103,8 @@ int32_t GkLoadDeleteContext(int32_t context);
 // fitted into the display rectangle. At zoom 0 one page unit is one device pixel. Preview is not clipped to the
 // display rectangle. Colours are 0x00BBGGRR (the top byte is ignored); flags are 16-bit, -1 for true. Font sizes are
 // kernel units: the point size x 15 / 10 (15 twips to a pixel at 96 dots per inch), so kernel size 18 is 12 points.
-// Fills and 1-pixel borders are drawn without antialiasing. Texts are Windows-1252 bytes.
+// Fills and 1-pixel borders are drawn without antialiasing. Texts are Windows-1252 bytes, sized in page units on
+// every device, so a printed page looks like its preview.
 struct GkRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -133,7 +136,8 @@ int32_t GkRptSetZoom(int32_t report, int32_t zoom);
 // range draws nothing and fails.
 int32_t GkRptOnPreview(int32_t report, QPainter* painter, int32_t page_no);
 // Prints page page_no scaled to fit the painter's device, from its top-left corner, in mode 0 full, 1 draft or
-// 2 fast; adds no page break. A page out of range draws nothing and fails.
+// 2 fast; adds no page break. The modes without fills draw in black ink the texts of annotations and every text
+// over a filled rectangle. A page out of range draws nothing and fails.
 int32_t GkRptOnPrint(int32_t report, QPainter* painter, int32_t page_no, int32_t mode);
 
 // Hit test at a page point, topmost annotation first: within 4 pixels of its anchor gives part 1, its box grown by
@@ -170,6 +174,9 @@ inline constexpr int32_t kGkAlignRight = 2;
 int32_t GkLoadNewReport(int32_t load, int32_t page_width, int32_t page_height);  // with its page 0
 int32_t GkRptNewPage(int32_t report);                                            // page N; 0 past kGkMaxPages
 int32_t GkRptGetPageSize(int32_t report, int32_t& width, int32_t& height);       // 0, 0 for a bad handle
+// The device pixels a page covers in preview at the report's zoom and display rectangle, its grey edge included
+// (a viewer's scroll ranges); 0, 0 for a bad handle.
+int32_t GkRptGetPreviewSize(int32_t report, int32_t& width, int32_t& height);
 // A text in its box, one line or wrapped at words, vertically centred.
 int32_t GkRptPageAddText(int32_t page, const GkRect& box, const std::string& text, const std::string& font_name,
                          int16_t size, int16_t bold, uint32_t colour, int32_t align);

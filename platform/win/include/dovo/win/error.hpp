@@ -21,6 +21,7 @@ enum ErrorNumber : int {
     kTypeMismatch = 13,
     kFileNotFound = 53,
     kInputPastEnd = 62,
+    kPermissionDenied = 70,  // a file the process may not write (read-only, or another user's without write access)
     kPathFileAccess = 75,
     kPathNotFound = 76,
     kObjectNotSet = 91,  // object variable or With block variable not set
@@ -42,5 +43,11 @@ int ErrorNumberFrom(const std::error_code& ec);
 
 // Throw SuiteError for an OS error, with the classic description and the OS reason appended.
 [[noreturn]] void ThrowFrom(const std::error_code& ec, const std::string& what);
+
+// The number a failed write of a file gives: 70 when the process may not write it, 75 for every other cause.
+int WriteErrorNumber(const std::error_code& ec);
+// Throw SuiteError for a failed write of `path`: "Permission denied: <path>" (70) or "Path/File access error:
+// <path>" (75).
+[[noreturn]] void ThrowWriteError(const std::error_code& ec, const std::string& path);
 
 }  // namespace dovo::win

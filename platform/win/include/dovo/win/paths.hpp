@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,17 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 // Write bytes atomically: a temporary file in the folder of the target, then renamed over it, so a reader sees the
 // old file or the new one and never half of one. The target is the final target of any symbolic links at the path:
 // the links stay in place and point to the new file. Only a regular file (or a path where nothing is yet) is
-// replaced; anything else is refused. False on failure, and the old file (if any) is left untouched.
+// replaced; anything else is refused. False on failure (the cause in LastWriteError()), and the old file (if any) is
+// left untouched.
+//
+// A file the process may not write is refused (permission_denied) and left as it is, even where the folder would
+// let it be replaced: a file without any write permission is read-only for every process, the superuser's too;
+// otherwise the system's rule for the process decides. A replaced file keeps its mode, owner and group: the
+// temporary file is given them before it takes the file's place. Where the process may not give it them (another
+// user's file, a group the process is not in) or may not make a file in the folder, the file is written in place
+// instead, so it stays the same file; its old contents wait in "<name>.dovopack-backup" beside it until the new ones
+// are on disk (no backup where the folder takes none). Such a write is the one place where a reader can see half a
+// file, and a crash can leave one: the next write into that folder puts the backup's contents back.
 //
 // The temporary file is named ".dovopack-XXXXXX.tmp" (six random letters or digits; the same short length whatever
 // the target's name) and holds an exclusive lock (flock) while it exists. The first write into a folder in a process
@@ -123,6 +134,17 @@ std::optional<std::filesystem::path> FinalLinkTarget(const std::filesystem::path
 
 // True for a name of the atomic writer's temporary files: ".dovopack-", six letters or digits, ".tmp".
 bool IsTemporaryFileName(const std::string& name);
+// True for a name of the backups of writes in place: it ends with ".dovopack-backup".
+bool IsBackupFileName(const std::string& name);
+
+// Why the last failed write of this thread failed (permission_denied for a file the process may not write), as
+// GetLastError tells it on Windows: set by the whole-file writers above and the profile writers.
+std::error_code LastWriteError();
+
+// Whether the process may write the file at the path by the writer's rule above: no error, or permission_denied, or
+// the cause why nothing writable stands there (a folder, another kind of file). A path where nothing is yet is no
+// error: the folder decides when the file is made.
+std::error_code CheckMayWrite(const std::string& path);
 
 // Program folder: DOVO_HOME if set, else the folder of the running executable. Ends with '/'.
 std::string ProgramFolder();

@@ -10,8 +10,14 @@
 //   does;
 // - reads never create a file;
 // - a write keeps every other line and its order, puts a new key at the end of its section and a new section at the
-//   end of the file; lines are written with CR LF; the file is written to a temporary file in the same folder and
-//   renamed over the old one, so a failed write leaves the old file intact.
+//   end of the file; lines are written with CR LF; the file is written by the whole-file writer (paths.hpp:
+//   WriteFileAtomic), so a failed write leaves the old file intact, a file the process may not write is refused, and
+//   a file keeps its mode, owner and group; the cause of a failed write is in LastWriteError();
+// - every write is one read-change-write under the file's lock (file_lock.hpp), so writers in several processes at
+//   once lose none of each other's changes; a caller whose change takes several calls (read, decide, write) holds a
+//   ScopedFileLock on the file around them;
+// - a file is parsed once while it is unchanged (same identity, size and times) and read again after any change, by
+//   this process or another.
 // Paths go through the case-insensitive resolver (paths.hpp). Everything is Windows-1252 bytes.
 #include <optional>
 #include <string>

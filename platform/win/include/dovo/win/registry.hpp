@@ -4,6 +4,8 @@
 // The values Windows itself supplies (HKEY_CURRENT_USER\Volatile Environment "AppData", and
 // HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion "CommonFilesDir") come from the file when it holds
 // them, else from the XDG folders; with neither they are missing.
+// A value reads back exactly as it was written, blanks and quotes at its ends included; one holding a line break
+// cannot be stored and is refused. Every change is a read-change-write of the store under its lock (file_lock.hpp).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -16,6 +16,10 @@ using ReviewFactory = std::function<std::unique_ptr<dovo::ui::ModalDialog>()>;
 // is taken against start_folder (the folder the program started in). "" for an empty or bare-quote text.
 std::string PendingPathFromCommand(const std::string& command_text, const std::string& start_folder);
 
+// The open dialog's filter from the dictionary's filter text ("Load Files (*.DLF)"): the text without the pattern
+// list it shows, and the load files' pattern.
+dovo::ui::FileDialogRequest::Filter LoadFileFilter(const std::string& text);
+
 // The dialog's starting folder after a choice: the text before the last '\', '/' or ':' of the path.
 std::string FolderOfChoice(const std::string& path);
 

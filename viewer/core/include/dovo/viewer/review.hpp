@@ -17,14 +17,17 @@ namespace dovo::viewer {
 // Mouse buttons as the forms number them; a move passes the buttons held.
 enum MouseButton : int16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 inline constexpr int16_t kKeyDelete = 46;
+// The page keys turn pages as "<" and ">" do; Home and End go to the first and the last page.
+inline constexpr int16_t kKeyPageUp = 33;
+inline constexpr int16_t kKeyPageDown = 34;
+inline constexpr int16_t kKeyEnd = 35;
+inline constexpr int16_t kKeyHome = 36;
 
 // RGB(255, 255, 250): the picture's background and the colour the kernel erases with.
 inline constexpr uint32_t kEraseColour = 0xFAFFFF;
 // Zoom values of the zoom list's items (100%, 75%, 50%, 25%, whole page).
 inline constexpr int16_t kZoomValues[] = {0, -20, -40, -60, -65};
-// Scroll ranges and steps of the picture.
-inline constexpr int16_t kVScrollMax = 1000;
-inline constexpr int16_t kHScrollMax = 850;
+// Scroll steps of the picture (the ranges follow the page, see ScrollLimits).
 inline constexpr int16_t kScrollSmallChange = 50;
 inline constexpr int16_t kScrollLargeChange = 300;
 // Handle states: which edge or corner a resize moves.
@@ -43,8 +46,12 @@ enum HandleState : int16_t {
 class ReviewHost {
 public:
     virtual ~ReviewHost() = default;
-    // A painter on the picture's canvas (the kernel draws moves, handles and the band through it).
+    // A painter on the picture's canvas (the kernel draws moves and handles through it).
     virtual QPainter* Canvas() = 0;
+    // The picture's size in pixels: the page is painted into it and "whole page" fits the page into it.
+    virtual QSize PictureSize() const = 0;
+    // The band of a Shift-drag in picture pixels, shown over the page without drawing into it; empty: none.
+    virtual void ShowBand(const QRect& box) { (void)box; }
     // Paints the page again (ReviewController::Paint into the canvas) and shows it.
     virtual void Refresh() = 0;
     virtual void ShowPageLabel(const std::string& text) = 0;
@@ -82,11 +89,18 @@ public:
     void SelectZoom(int index);  // ignored while loading or for -1
     void SetLoading(bool on) { loading_ = on; }
     void ScrollTo(int16_t vertical, int16_t horizontal);
+    // The largest scroll values that still show page: the page's size at the zoom less the picture's (0 where the
+    // page fits).
+    QSize ScrollLimits();
+    // The scroll values after the scroll bars took new limits; nothing is painted.
+    void SetScrollValues(int16_t vertical, int16_t horizontal);
     void Paint(QPainter& painter);
 
     void ReportCommand();  // the report command button
     void PreviousPage();
     void NextPage();
+    void FirstPage();
+    void LastPage();
     void Close();  // the close button: editing ends, the window unloads
     void Unload();
     void AnnotationButton();
@@ -94,7 +108,7 @@ public:
     // A device that cannot start raises the printer error, shown by ShowPrintError; a cancel error stays silent.
     void Print(int16_t mode, QPagedPaintDevice& device, const PrintDialogFn& print_dialog);
 
-    // True when the key was consumed.
+    // The Delete key and the page keys; true when the key was consumed.
     bool KeyDown(int16_t key);
     void MouseDown(int16_t button, bool shift, int x, int y);
     void MouseMove(int16_t buttons, bool shift, int x, int y);
@@ -119,11 +133,14 @@ public:
 
 private:
     void SetPointer(int16_t code);
+    void SetView(int32_t report);
     void ClearEditing();
     void ShowPageLabel(int16_t text_id);
     void Page(int step);
+    void ShowTurnedPage();
     void ShowHandles(int16_t show);
-    void DrawBandBox(PagePoint to, uint32_t colour);
+    void ShowBandTo(PagePoint to);
+    PagePoint StepOnPage(PagePoint step) const;
     int32_t DrawAnno(int32_t report, const dovo::gk::GkRect& box, int32_t anchor_x, int32_t anchor_y);
     void Hover(PagePoint p);
     void ResizeTo(PagePoint p);

@@ -33,6 +33,7 @@ struct FolioState {
     std::string PendingFilePath;  // "" = ask
     int16_t AnnotationsEditable = kFalse;
     int32_t LoadFileHandle = 0;
+    std::string LoadFileError;  // why the last file did not load; "" when it did
     int32_t LoadHandle = 0;
     int32_t MarkerOuter = 0;
     int32_t CurrentReport = 0;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "dovo/ui/hooks.hpp"
 #include "dovo/viewer/review.hpp"
@@ -27,7 +28,9 @@ QPrinter& ProgramPrinter();
 int16_t ShowPrintDialog(int32_t flags, PrintSettings& settings);
 
 // The picture: the controller paints into a canvas on every refresh, first show and resize; paintEvent only copies
-// the canvas, so what the kernel draws between refreshes (moves, handles, the band) stays, and tests read pixels.
+// the canvas, so what the kernel draws between refreshes (moves, handles) stays, and tests read pixels. The canvas
+// has the screen's own pixels (two to a pixel of the layout on a high-density screen), so texts stay sharp. The band
+// of a Shift-drag is drawn over the canvas, never into it.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +38,7 @@ public:
     QPainter* Canvas();
     void Refresh();
     const QImage& Image();
+    void ShowBand(const QRect& box);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +53,7 @@ private:
     ReviewController& controller_;
     QImage canvas_;
     std::unique_ptr<QPainter> painter_;
+    QRect band_;
 };
 
 class RptForm : public QDialog, public dovo::ui::ModalDialog, public ReviewHost {
@@ -61,7 +66,9 @@ public:
     int Exec() override { return exec(); }
 
     QPainter* Canvas() override { return Picture1->Canvas(); }
-    void Refresh() override { Picture1->Refresh(); }
+    QSize PictureSize() const override { return Picture1->size(); }
+    void ShowBand(const QRect& box) override { Picture1->ShowBand(box); }
+    void Refresh() override;
     void ShowPageLabel(const std::string& text) override;
     void EditAnnotation() override;
     void UnloadAnnotationEditor() override;
@@ -84,10 +91,21 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Load();
     void Unload();
+    void FitZoomList();
+    // The picture and its scroll bars follow the window's size.
+    void LayOutPicture();
+    // The scroll ranges for the page at the zoom; true when that moved a scroll value.
+    bool FitScrollBars();
+    QPoint wheel_rest_;  // wheel turns of less than a step, kept for the next event
+    // The picture's distance from the window's right and bottom edges, fixed once the layout is scaled.
+    std::optional<QSize> picture_margin_;
 
     ReviewController controller_{*this};
     std::unique_ptr<AnnoFrm> anno_frm_;

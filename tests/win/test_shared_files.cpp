@@ -1,0 +1,295 @@
+// Files that several processes and users share: writers in several processes at once lose nothing, a file the
+// process may not write is refused and left as it is, and a written file keeps its mode, owner and group.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "dovo/win/file_lock.hpp"
+#include "dovo/win/paths.hpp"
+#include "dovo/win/profile.hpp"
+#include "dovo/win/registry.hpp"
+#include "processes.hpp"
+#include "scratch.hpp"
+
+namespace {
+
+using namespace dovo::win;
+using dovo::test_support::EntryNames;
+using dovo::test_support::EnvGuard;
+using dovo::test_support::kNobody;
+using dovo::test_support::kNobodyGroup;
+using dovo::test_support::ReadAll;
+using dovo::test_support::RunAsNobody;
+using dovo::test_support::RunTogether;
+using dovo::test_support::ScratchFolder;
+using dovo::test_support::WriteAll;
+namespace fs = std::filesystem;
+
+const char* const kLocalMachine = "HKEY_LOCAL_MACHINE";
+
+std::string KeyOf(int process, int n) { return "p" + std::to_string(process) + "k" + std::to_string(n); }
+std::string ValueOf(int process, int n) { return "value " + std::to_string(process * 1000 + n); }
+
+// Writers of one shared file, each a read-change-write of its own key: four processes at once, every write there
+// afterwards, the file's other lines kept, and nothing left beside it but its lock file.
+struct SharedFileCase {
+    const char* what;
+    int writes_per_process;
+    std::function<bool(const std::string& file, const std::string& key, const std::string& value)> write;
+    std::function<std::optional<std::string>(const std::string& file, const std::string& key)> read;
+};
+
+void PrintTo(const SharedFileCase& c, std::ostream* os) { *os << c.what; }
+
+class ProcessesAtOnce : public ::testing::TestWithParam<SharedFileCase> {};
+
+TEST_P(ProcessesAtOnce, EveryWriteIsThereAfterwards) {
+    const SharedFileCase& c = GetParam();
+    ScratchFolder dir;
+    const std::string file = dir / "shared.ini";
+    EnvGuard env;
+    env.Set("DOVO_REGISTRY", file);
+    WriteAll(file, "; kept\r\n[Other]\r\nx=1\r\n");
+    ASSERT_EQ(GetProfileString("Other", "x", "", file), "1");  // parsed and known before the others write
+
+    constexpr int kProcesses = 4;
+    ASSERT_TRUE(RunTogether(kProcesses, [&](int process) {
+        for (int n = 0; n < c.writes_per_process; ++n) {
+            if (!c.write(file, KeyOf(process, n), ValueOf(process, n))) {
+                return false;
+            }
+        }
+        return true;
+    }));
+
+    int present = 0;
+    for (int process = 0; process < kProcesses; ++process) {
+        for (int n = 0; n < c.writes_per_process; ++n) {
+            present += c.read(file, KeyOf(process, n)) == ValueOf(process, n) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(present, kProcesses * c.writes_per_process);
+    EXPECT_EQ(GetProfileString("Other", "x", "", file), "1");
+    EXPECT_EQ(ReadAll(file).rfind("; kept\r\n[Other]\r\nx=1\r\n", 0), 0u);
+    EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"shared.ini", "shared.ini.lock"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProcessesAtOnce,
+    ::testing::Values(SharedFileCase{"SettingsFile", 50,
+                                     [](const std::string& file, const std::string& key, const std::string& value) {
+                                         return WriteProfileString("Keys", key, value, file);
+                                     },
+                                     [](const std::string& file, const std::string& key) {
+                                         return FindProfileString("Keys", key, file);
+                                     }},
+                      SharedFileCase{
+                          "SeveralKeysAtOnce", 25,
+                          [](const std::string& file, const std::string& key, const std::string& value) {
+                              return WriteProfileStrings({{"Keys", key, value}, {"Last", "written", key}}, file);
+                          },
+                          [](const std::string& file, const std::string& key) {
+                              return FindProfileString("Keys", key, file);
+                          }},
+                      SharedFileCase{"RegistryStore", 25,
+                                     [](const std::string&, const std::string& key, const std::string& value) {
+                                         // A key of its own for each value, made first: the key's creation is a write
+                                         // too.
+                                         const std::string path = "SOFTWARE\\Dovo pack\\" + key;
+                                         return RegistryCreateKey(kLocalMachine, path) &&
+                                                RegistrySetValue(kLocalMachine, path, "Value", value);
+                                     },
+                                     [](const std::string&, const std::string& key) {
+                                         return RegistryGetValue(kLocalMachine, "SOFTWARE\\Dovo pack\\" + key, "Value");
+                                     }}),
+    [](const ::testing::TestParamInfo<SharedFileCase>& info) { return std::string(info.param.what); });
+
+// The lock is one per file: every spelling of the name and every link to it shares it, a thread may take it again
+// inside its own, and another process waits for it.
+TEST(ScopedFileLockTest, OneLockPerFileHeldOffForOthers) {
+    ScratchFolder dir;
+    const std::string file = dir.Write("Tutor/dvadmin.dul", "[NetworkAdmin]\r\n");
+    fs::create_symlink("Tutor/dvadmin.dul", dir.path() / "link.dul");
+    const ScopedFileLock outer(dir / "tutor/DVADMIN.DUL");
+    ASSERT_TRUE(outer.Held());
+    EXPECT_EQ(outer.Target(), fs::path(file));
+    struct stat st {};
+    ASSERT_EQ(stat((file + ".lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);  // every user's processes may open it
+    {
+        const ScopedFileLock inner(dir / "link.dul");  // the same file: nested, not a wait
+        EXPECT_TRUE(inner.Held());
+        EXPECT_TRUE(WriteProfileString("NetworkAdmin", "NumofUsers", "1", file));  // takes it once more
+    }
+    const auto held_elsewhere = [&] {
+        const ScopedFileLock other(file, std::chrono::milliseconds(50));
+        return !other.Held();
+    };
+    EXPECT_TRUE(RunTogether(1, [&](int) { return held_elsewhere(); }));
+    EXPECT_EQ(GetProfileString("NetworkAdmin", "NumofUsers", "", file), "1");
+}
+
+// ---- Who may write what ----
+
+struct WriterCase {
+    const char* what;
+    std::function<bool(const std::string& file)> write;
+    std::string after;  // the file's bytes once written, from kBefore
+};
+
+const std::string kBefore = "[S]\r\nk=1\r\n";
+
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.what; }
+
+class EveryWriter : public ::testing::TestWithParam<WriterCase> {
+protected:
+    // The file the writer writes, with kBefore in it and the mode given, in its own folder.
+    std::string Prepare(mode_t folder_mode, mode_t file_mode) {
+        fs::create_directories(folder_);
+        chmod(folder_.c_str(), folder_mode);
+        const std::string file = (folder_ / "dvadmin.dul").string();
+        WriteAll(file, kBefore);
+        chmod(file.c_str(), file_mode);
+        env_.Set("DOVO_REGISTRY", file);
+        return file;
+    }
+    static struct stat StatOf(const std::string& file) {
+        struct stat st {};
+        stat(file.c_str(), &st);
+        return st;
+    }
+
+    ScratchFolder dir_;
+    fs::path folder_ = dir_.path() / "Tutor";
+    EnvGuard env_;
+};
+
+// A read-only file is read-only for every process, root's too: refused with "Permission denied", left as it was.
+TEST_P(EveryWriter, RefusesAReadOnlyFile) {
+    const std::string file = Prepare(0755, 0444);
+    EXPECT_FALSE(GetParam().write(file));
+    EXPECT_EQ(LastWriteError(), std::make_error_code(std::errc::permission_denied));
+    EXPECT_EQ(ReadAll(file), kBefore);
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 0444u);
+    EXPECT_EQ(CheckMayWrite(file), std::make_error_code(std::errc::permission_denied));
+}
+
+// The file keeps its mode, and its group where the process may give it (as root any; otherwise a group of its own).
+TEST_P(EveryWriter, KeepsModeAndGroup) {
+    const std::string file = Prepare(0755, 0640);
+    gid_t group = getegid();
+    if (geteuid() == 0) {
+        group = kNobodyGroup;
+    } else {
+        std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
+        getgroups(static_cast<int>(groups.size()), groups.data());
+        for (const gid_t g : groups) {
+            group = g != getegid() ? g : group;
+        }
+    }
+    ASSERT_EQ(chown(file.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_TRUE(GetParam().write(file));
+    EXPECT_EQ(ReadAll(file), GetParam().after);
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 0640u);
+    EXPECT_EQ(StatOf(file).st_gid, group);
+    EXPECT_EQ(StatOf(file).st_uid, geteuid());
+}
+
+// Another user's file that root writes stays that user's, with its group and mode.
+TEST_P(EveryWriter, AnotherUsersFileStaysTheirs) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    const std::string file = Prepare(0777, 0664);
+    ASSERT_EQ(chown(file.c_str(), kNobody, kNobodyGroup), 0);
+    ASSERT_TRUE(GetParam().write(file));
+    EXPECT_EQ(ReadAll(file), GetParam().after);
+    EXPECT_EQ(StatOf(file).st_uid, kNobody);
+    EXPECT_EQ(StatOf(file).st_gid, kNobodyGroup);
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 0664u);
+}
+
+// As another user (nobody): a file of root's that others may only read, in a folder anyone may write, is refused
+// and stays root's; one that others may write is written where it stands and stays root's, also where the folder
+// lets nobody make a file (no lock file, no temporary file, no backup there).
+TEST_P(EveryWriter, AsAnotherUser) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    const struct {
+        const char* what;
+        mode_t folder;
+        mode_t file;
+        bool written;
+    } cases[] = {
+        {"readable only, folder open to all", 0777, 0664, false},
+        {"writable by all, folder open to all", 0777, 0666, true},
+        {"writable by all, folder closed", 0755, 0666, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        const std::string file = Prepare(c.folder, c.file);
+        const int status = RunAsNobody([&] {
+            const bool written = GetParam().write(file);
+            return written == c.written &&
+                   (written || LastWriteError() == std::make_error_code(std::errc::permission_denied));
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadAll(file), c.written ? GetParam().after : kBefore);
+        EXPECT_EQ(StatOf(file).st_uid, 0u);
+        EXPECT_EQ(StatOf(file).st_mode & 07777, c.file);
+        for (const std::string& name : EntryNames(folder_)) {
+            EXPECT_TRUE(name == "dvadmin.dul" || name == "dvadmin.dul.lock") << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EveryWriter,
+    ::testing::Values(
+        WriterCase{"WholeFile", [](const std::string& file) { return WriteFileAtomic(file, "whole\r\n"); },
+                   "whole\r\n"},
+        WriterCase{"SettingsFile", [](const std::string& file) { return WriteProfileString("S", "k", "2", file); },
+                   "[S]\r\nk=2\r\n"},
+        WriterCase{"RegistryStore",
+                   [](const std::string&) { return RegistrySetValue(kLocalMachine, "SOFTWARE\\Dovo", "V", "v"); },
+                   kBefore + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo]\r\nV=v\r\n"}),
+    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.what); });
+
+// A write in place that stops half-way (the file size limit of the process is hit) puts the old contents back.
+TEST(WriteInPlace, AWriteThatFailsHalfWayLeavesTheOldFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    ScratchFolder dir;
+    const std::string file = dir.Write("dvadmin.dul", kBefore);
+    chmod(file.c_str(), 0666);  // root's, written by nobody where it stands
+    const int status = RunAsNobody([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        return !WriteFileAtomic(file, std::string(64 * 1024, 'x'));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadAll(file), kBefore);
+    EXPECT_EQ(EntryNames(dir.path()), std::vector<std::string>{"dvadmin.dul"});
+}
+
+// A write in place that was cut off (its backup still beside the file) is mended before the file is next changed:
+// the change lands on the whole old file, not on the half.
+TEST(InterruptedWriteInPlace, TheOldContentsComeBackFirst) {
+    ScratchFolder dir;
+    const std::string file = dir.Write("dvoabc.ini", "[S]\r\nk=");
+    dir.Write("dvoabc.ini.dovopack-backup", "[S]\r\nk=1\r\nj=2\r\n");
+    ASSERT_TRUE(WriteProfileString("S", "m", "3", file));
+    EXPECT_EQ(ReadAll(file), "[S]\r\nk=1\r\nj=2\r\nm=3\r\n");
+    EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"dvoabc.ini", "dvoabc.ini.lock"}));
+}
+
+}  // namespace
