@@ -5,8 +5,8 @@
 #include "scratch.hpp"
 
 #include <cfloat>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
