@@ -71,9 +71,10 @@ LoadFileBuilder CaseLoad(const std::string& path) {
     return b;
 }
 
-// 33 pallets of 1200 x 800 x 1400 mm on a 13.6 m trailer, 11 along and 3 across; two axles of 24 t each, three
-// zones. The pallets stand as one block whose centre lies beyond the front axle, so the front axle carries them; a
-// pallet moved on splits the block and shifts most of the weight to the other axle, which takes it too.
+// 33 pallets of 1200 x 800 x 1400 mm on a 13.6 m semitrailer, 11 along and 3 across, and three zones. Its two
+// supports are listed from the reference end (the rear; the front is at the plan's left) as the axle rule takes
+// them: axle 1, the trailer's group of three axles 3 m from the rear (24 t permitted), axle 2, the kingpin on the
+// tractor 1.5 m from the front (18 t). The pallets' centre lies between them, a little nearer axle 1.
 LoadFileBuilder TruckLoad(const std::string& path) {
     LoadFileBuilder b;
     b.Saved(path, 2).LoadType(4).Outer(3, 13600, 2450, 0, 2700).Limits(2700, 24000);
@@ -85,8 +86,8 @@ LoadFileBuilder TruckLoad(const std::string& path) {
     b.types = {CaseType(1, "MIXED PALLET", "MP", 1200, 800, 1400, 520, 3)};
     b.BoxGrid(11, 3, 1, 1200 * kUnitsPerMm, 800 * kUnitsPerMm, 0, [](int, int, int) { return 1; });
     b.axle_count = 2;
-    b.axle_positions = {7500, 1300};
-    b.permitted_loads = {24000, 24000};
+    b.axle_positions = {3000, 12100};
+    b.permitted_loads = {24000, 18000};
     b.unladen_loads = {4200, 3800};
     b.zone_count = 3;
     b.zone_end1 = 4500;

@@ -478,6 +478,30 @@ TEST(Cylinders, ShadesDarkestAtHalfTurn) {
     EXPECT_EQ(d.FacetShade(56, 200), 40);
 }
 
+// Past a quarter turn the cosine is negative and the shade formula falls below zero (down to -0.6 at a half turn):
+// such facets are black, never a colour out of range. The top view's cone runs through all 32 facets.
+TEST(Cylinders, ShadesNeverLeaveTheColourRange) {
+    GuiApp();
+    CLoadModel m;
+    SetSpace(m, 100000, 100000, 100000);
+    RawView(m, kPictureLayer, 3);
+    Recorder r;
+    LoadDrawing d(m, r.painter);
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_GE(d.FacetShade(i, 255), 0) << i;
+        EXPECT_LE(d.FacetShade(i, 255), 255) << i;
+    }
+    EXPECT_EQ(d.FacetShade(16, 200), 0);
+    d.DrawConeFacets(kNoSprite, Rgb(255, 255, 255), 4000, 1000, 50000, 50000, 0, 1000);
+    const auto facets = OfKind(r.Record(), Painted::Polygon);
+    ASSERT_EQ(facets.size(), 32u);
+    for (std::size_t i = 0; i < facets.size(); ++i) {
+        EXPECT_TRUE(facets[i].brush_color.isValid()) << "facet " << i;
+    }
+    EXPECT_EQ(facets[16].brush_color, QColor(0, 0, 0));
+    EXPECT_EQ(facets[0].brush_color, QColor(255, 255, 255));
+}
+
 // The nested load's 3D corner from the box's orientation and the parent's view.
 TEST(NestedLoads, CornerTable) {
     GuiApp();
@@ -540,3 +564,52 @@ TEST(NestedLoads, DrawsTheNestedBoxesWithoutTexts) {
     EXPECT_TRUE(grey);
     EXPECT_TRUE(OfKind(r.Record(), Painted::Text).empty());
 }
+
+namespace dovo::editor::test {
+namespace {
+
+// A nested load whose space is higher than what stands in it (a height limit above its boxes) fills its box: its top
+// at the box's top, its floor at the box's floor, in a sprite and drawn straight to a target, isometric and front.
+TEST(NestedLoads, TheNestedLoadFillsItsBoxWhateverItsHeightLimit) {
+    GuiApp();
+    struct Case {
+        int view_kind;
+        bool to_target;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}}) {
+        CLoadModel m;
+        SetSpace(m);
+        m.switches.detailed_drawing = true;
+        m.view.view_kind_3d = c.view_kind;
+        m.Recompute(kPicture3D, 1);
+        CInnerType* t = AddKindType(m, "400", 400, 300, 200, Rgb(10, 20, 30));
+        t->nested_model = std::make_unique<CLoadModel>();
+        CLoadModel& inner = *t->nested_model;
+        inner.nested = true;
+        SetSpace(inner, 40000, 30000, 30000);  // 100 mm of room above the boxes
+        CInnerType* case_type = AddKindType(inner, "000", 200, 150, 100, Rgb(0, 200, 0), 1);
+        AddBlock(inner, 1, case_type, 0, 0, 0, 2, 2, 2);
+        CBoxBlock& b = OneBlock(m, t, 1);
+        Extents(b, 0, 40000, 0, 30000, 0, 20000);
+        const PixelRect bounds = m.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
+        m.view.drawing_to_target = c.to_target;
+        Recorder r;
+        LoadDrawing(m, r.painter).DrawBlock(b, bounds, false, false);
+        const auto polygons = OfKind(r.Record(), Painted::Polygon);
+        ASSERT_FALSE(polygons.empty());
+        int top = INT32_MAX, bottom = INT32_MIN;
+        for (const Painted& p : polygons) {
+            for (const QPoint& q : p.points) {
+                top = std::min(top, q.y());
+                bottom = std::max(bottom, q.y());
+            }
+        }
+        const int origin = c.to_target ? bounds.top : 0;
+        EXPECT_NEAR(top, origin, 1) << "view " << c.view_kind << " to target " << c.to_target;
+        EXPECT_NEAR(bottom, origin + (bounds.bottom - bounds.top), 1)
+            << "view " << c.view_kind << " to target " << c.to_target;
+    }
+}
+
+}  // namespace
+}  // namespace dovo::editor::test

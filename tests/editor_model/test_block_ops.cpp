@@ -239,7 +239,7 @@ TEST_F(BlockOps, DropBlockGathersTheBoxesInTheBand) {
          150,
          {"A 0,300,0 3x1x1", "A 0,0,0 3x1x1"},
          "A 0,0,0 3x1x1"},
-        // The anchor is the lowest box under the first corner; the boxes above it form a block of their own.
+        // The anchor is the box the person sees under the first corner, the top one: the columns are gathered whole.
         {"two of three columns",
          {{'A', 0, 0, 0, 3, 1, 2}},
          0,
@@ -247,8 +247,8 @@ TEST_F(BlockOps, DropBlockGathersTheBoxesInTheBand) {
          150,
          600,
          150,
-         {"A 800,0,0 1x1x2", "A 0,0,200 2x1x1", "A 0,0,0 2x1x1"},
-         "A 0,0,0 2x1x1"},
+         {"A 800,0,0 1x1x2", "A 0,0,0 2x1x2"},
+         "A 0,0,0 2x1x2"},
         {"another type untouched",
          {{'A', 0, 0, 0, 2}, {'B', 0, 300, 0}},
          0,

@@ -236,10 +236,16 @@ TEST_F(LayerOps, BuildColumns) {
         {"2 mm overlap left",
          [](LayerOps& t) { t.Put(t.a, 0, 0, 0), t.Put(t.a, 398, 0, 0); },
          {"A 0,0,0 1x1x1", "A 398,0,0 1x1x1"}},
-        // A gap in a column closes; a box on its side (code 5: 300 mm wide along z) keeps its own height.
+        // Each box stands on the one below by its own height (code 5: 300 mm along z); a box up to 1 mm above or
+        // anywhere below that height is set on it.
         {"stacked by their own heights",
-         [&](LayerOps& t) { t.Put(t.a, 0, 0, 0), t.Put(lying, 0, 0, 500, 1, 1, 1, 5), t.Put(t.a, 0, 0, 900); },
+         [&](LayerOps& t) { t.Put(t.a, 0, 0, 0), t.Put(lying, 0, 0, 200.5, 1, 1, 1, 5), t.Put(t.a, 0, 0, 450); },
          {"A 0,0,0 1x1x1", "?@5 0,0,200 1x1x1", "A 0,0,500 1x1x1"}},
+        // A box saved above a gap in its column (it rests on a neighbour the read does not look at) stays where it
+        // was saved, and the column goes on from its top; listed before the boxes below it, it still keeps its place.
+        {"a gap stays",
+         [](LayerOps& t) { t.Put(t.a, 0, 0, 0), t.Put(t.a, 0, 0, 450), t.Put(t.a, 0, 0, 200), t.Put(t.a, 0, 0, 600); },
+         {"A 0,0,0 1x1x1", "A 0,0,450 1x1x1", "A 0,0,200 1x1x1", "A 0,0,650 1x1x1"}},
     };
     for (const Case& c : cases) {
         m.layers[1]->blocks.clear();

@@ -245,9 +245,9 @@ TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
     LoadFileBuilder truck = TruckLoad(p2);
     truck.load_number = 12;
     // The pallet loads stand on the 144 mm box outer, 20 mm in from the space's start (negative overhang). The
-    // truck's axles lie at x = 3000 mm and 10000 mm (distances 9000 and 2000 from the reference end): taken as
-    // falling, every pallet (centres below 10000) lies behind the last axle and loads axle 2 whole; all pallets lie
-    // in zone 3 (below 12000 - 8000 mm), which the file keeps last.
+    // truck's axles lie at x = 3000 mm and 10000 mm (distances 9000 and 2000 from the reference end, listed the
+    // other way round): taken from the highest down, every pallet (centres up to 3000) lies behind axle 1 and loads
+    // it whole; all pallets lie in zone 3 (below 12000 - 8000 mm), which the file keeps last.
     const Case cases[] = {
         {"pallet load", PalletLoad(p1), {800, 600, 400}, 80, {420, 300, 344}, 100.0f * 0.192f / 1.44f, {}, {}},
         {"truck load",
@@ -256,7 +256,7 @@ TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
          2400,
          {1800, 800, 500},
          100.0f * 5.76f / 74.88f,
-         {3000, 2500 + 2400, 0, 0},
+         {3000 + 2400, 2500, 0, 0},
          {0, 0, 2400}},
         {"layered load", layered, {800, 600, 200}, 40, {420, 300, 244}, 100.0f * 0.096f / 1.44f, {}, {}},
     };
@@ -731,6 +731,33 @@ TEST_F(LoadFileTest, PalletOuterFromThePalletFile) {
     EXPECT_EQ(box->outer_types[0]->color_index, 5);
 }
 
+// A board whose code names no size of the table is reported once and left out; the other boards make the outer.
+TEST_F(LoadFileTest, APalletBoardOfNoSizeIsReportedAndTheRestRead) {
+    // Codes: size 1, size 9 (the table has two sizes), size 2 turned.
+    dir_.Write("pallets/ODD.PA4",
+               dovo::test_support::PalletFileText("    -2", -2, {{3, {2, 18, 5}, {{0, 0}, {300, 0}, {600, 0}}}},
+                                                  {0, 22}, {{1200, 100, 22}, {800, 100, 22}}));
+    InnerTypeList types;
+    BlockList boards;
+    CLoadModel plain;
+    ASSERT_EQ(ReadPalletFile(plain, dir_ / "pallets/ODD.PA4", types, boards), 1);
+    ASSERT_EQ(types.size(), 2u);
+    ASSERT_EQ(boards.size(), 3u);
+    EXPECT_EQ(boards[1]->inner_type_number, 9);
+
+    const std::string path = dir_ / "loads/ODD.L01";
+    LoadFileBuilder b = PalletLoad(path);
+    b.outer_kind = 3;
+    b.pallet_name = "ODD.PA4";
+    dir_.Write("loads/ODD.L01", b.Bytes());
+    auto m = Read(path);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"InnerType 9 Not Found."});
+    ASSERT_EQ(m->layers[0]->blocks.size(), 2u);
+    EXPECT_EQ(m->outer_types.size(), 2u);
+    for (const auto& board : m->layers[0]->blocks) EXPECT_NE(board->inner_type, nullptr);
+}
+
 // --- ReadPalletFile ------------------------------------------------------------------------------------------------
 namespace {
 
@@ -825,13 +852,18 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         std::array<float, 3> zone_kg;
     };
     // CASES: 150 cases of 3.2 kg and 150 of 4.5 kg. TRUCK: 33 pallets of 520 kg in 11 columns of 3 (1,560 kg a
-    // column), read as one block of 11 x 3 pallets. Its axles lie at x = 6,100 and 12,300 mm: the block's centre
-    // (6,600 mm) lies beyond 6,100, so the whole block loads axle 1. Zones share a block over its length: zone 3
-    // ends at 4,600 mm: 3 columns and 5/6 of the fourth; zone 2 ends at 9,100 mm: 1/6 of the fourth, 3 columns and
-    // 7/12 of the eighth; zone 1 has 5/12 of it and 3 columns.
+    // column), read as one block of 11 x 3 pallets. Its axles lie at x = 10,600 and 1,500 mm: the block's centre
+    // (6,600 mm) lies between them, and the lever rule gives axle 1 5,100 / 9,100 of it, axle 2 the rest. Zones share a
+    // block over its length: zone 3 ends at 4,600 mm: 3 columns and 5/6 of the fourth; zone 2 ends at 9,100 mm: 1/6 of
+    // the fourth, 3 columns and 7/12 of the eighth; zone 1 has 5/12 of it and 3 columns.
     const Case cases[] = {
         {"CASES.L01", 300, 3, 1155, {}, {}},
-        {"TRUCK.L02", 33, 0, 17160, {4200 + 17160, 3800, 0, 0}, {5330, 5850, 5980}},
+        {"TRUCK.L02",
+         33,
+         0,
+         17160,
+         {4200 + 17160.0f * 5100 / 9100, 3800 + 17160.0f * 4000 / 9100, 0, 0},
+         {5330, 5850, 5980}},
     };
     for (const Case& c : cases) {
         const std::string original = FileBytes(samples + "/Loads/" + c.name);

@@ -117,9 +117,18 @@ TEST_F(LoadFileHostile, AValueBeyondItsRangeIsRefusedAsDamaged) {
         {"an unused axle position that is no number", axle_float(14, kNaN)},
         {"a zone end of minus infinity", zone_float(14, -kInf)},
         {"a second zone end of 1e10 mm", zone_float(18, 1e10f)},
-        {"five axles", [](std::string& s) { LoadFileBuilder::PutShort(s, AxleRecord(s), 5); }},
-        {"a negative axle count", [](std::string& s) { LoadFileBuilder::PutShort(s, AxleRecord(s), -1); }},
-        {"four zones", [](std::string& s) { LoadFileBuilder::PutShort(s, ZoneRecord(s), 4); }},
+        // Weights: a sum that is no number passes every limit, a negative one hides the weight of other boxes.
+        {"a box weight that is no number", header_float(kFirstType + 149, kNaN)},
+        {"a box weight of -2500 kg", header_float(kFirstType + 149, -2500)},
+        {"a box weight of infinity", header_float(kFirstType + 149, kInf)},
+        {"an outer weight that is no number", header_float(1625, kNaN)},
+        {"an outer weight of -1 kg", header_float(1625, -1)},
+        {"a maximum gross weight that is no number", header_float(1653, kNaN)},
+        {"a maximum gross weight of minus infinity", header_float(1653, -kInf)},
+        {"a permitted axle load that is no number", axle_float(34, kNaN)},
+        {"a fourth permitted axle load of -1 kg", axle_float(46, -1)},
+        {"an unladen axle load that is no number", axle_float(50, kNaN)},
+        {"an unladen axle load of -3800 kg", axle_float(54, -3800)},
         {"scale 32767 with an outer of 8193 mm",
          [](std::string& s) {
              LoadFileBuilder::PutShort(s, 464, 32767);
@@ -164,6 +173,61 @@ TEST_F(LoadFileHostile, ValuesAtTheEdgesOfTheRangesRead) {
     for (std::size_t i = 1; i < m->layers.size(); ++i)
         for (const auto& block : m->layers[i]->blocks) highest_x = std::max(highest_x, block->x);
     EXPECT_EQ(highest_x, kMaxFileUnits + m->header.iscale * 8191);
+}
+
+// Axle and zone counts beyond the records' four axles and three zones (or below none) are read: the load keeps the
+// bytes and gets no axle or zone loads. Zone ends stored the other way round are taken in order.
+TEST_F(LoadFileHostile, CountsBeyondTheRecordsReadWithoutAxleOrZoneLoads) {
+    LoadFileBuilder b = GoodLoad();
+    b.LoadType(4);
+    b.unladen_loads = {4200, 3800, 0, 0};
+    struct Case {
+        const char* what;
+        int16_t axles, zones;
+    };
+    for (const Case c : {Case{"five axles", 5, 3}, Case{"a negative axle count", -1, 3}, Case{"four zones", 2, 4},
+                         Case{"a negative zone count", 2, -2}}) {
+        std::string bytes = b.Bytes();
+        LoadFileBuilder::PutShort(bytes, AxleRecord(bytes), c.axles);
+        LoadFileBuilder::PutShort(bytes, ZoneRecord(bytes), c.zones);
+        std::vector<std::string> messages;
+        const auto m = Read(bytes, &messages);
+        ASSERT_TRUE(m) << c.what;
+        EXPECT_TRUE(messages.empty()) << c.what;
+        m->Recompute(kPictureLayer, 1);
+        const bool axles = c.axles >= 0 && c.axles <= 4, zones = c.zones >= 0 && c.zones <= 3;
+        EXPECT_EQ(m->stats.axle_loads[0] + m->stats.axle_loads[1] > 8000, axles) << c.what;
+        EXPECT_EQ(m->stats.axle_loads[2] + m->stats.axle_loads[3], 0) << c.what;
+        EXPECT_EQ(m->stats.zone_loads[0] + m->stats.zone_loads[1] + m->stats.zone_loads[2] > 0, zones) << c.what;
+        const std::string saved = dir_ / "loads/COUNTS.L01";
+        dovo::ui::RecordingHost host;
+        dovo::ui::ScopedHost scope(host);
+        ASSERT_TRUE(SaveLoadFile(*m, saved)) << c.what;
+        const std::string back = dovo::test_support::ReadAll(saved);
+        EXPECT_EQ(ReadShort(reinterpret_cast<const uint8_t*>(back.data()) + AxleRecord(back)), c.axles) << c.what;
+        EXPECT_EQ(ReadShort(reinterpret_cast<const uint8_t*>(back.data()) + ZoneRecord(back)), c.zones) << c.what;
+    }
+}
+
+TEST_F(LoadFileHostile, ZoneEndsStoredTheOtherWayRoundAreTakenInOrder) {
+    LoadFileBuilder b = GoodLoad();
+    b.LoadType(4);
+    std::array<std::array<double, 3>, 2> loads{};
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        b.zone_end1 = reversed ? 800 : 400;
+        b.zone_end2 = reversed ? 400 : 800;
+        std::vector<std::string> messages;
+        const auto m = Read(b.Bytes(), &messages);
+        ASSERT_TRUE(m);
+        EXPECT_LE(m->vehicle.zone_bounds[1], m->vehicle.zone_bounds[0]) << reversed;
+        m->Recompute(kPictureLayer, 1);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_GE(m->stats.zone_loads[i], 0) << reversed << " zone " << i + 1;
+            loads[std::size_t(reversed)][i] = m->stats.zone_loads[i];
+        }
+    }
+    EXPECT_EQ(loads[0], loads[1]);
+    EXPECT_GT(loads[0][1], 0);  // the middle zone holds boxes
 }
 
 TEST_F(LoadFileHostile, APalletBeyondTheUnitsAtTheLoadsScaleIsNotRead) {
@@ -326,12 +390,14 @@ TEST_F(LoadFileReadBack, ALoadWithoutTheTypeDigitKeepsItsGaps) {
     EXPECT_EQ(cycle.saved1[49], ' ');
     EXPECT_TRUE(BoxesOf(cycle.saved1) == BoxesOf(b.Bytes()));
     EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(b.Bytes()));
-    // With the digit, the read stacks the column: the upper box comes down onto the lower one, as it always did.
+    // With the digit the read builds columns, and the upper box keeps its place above the gap all the same: a read
+    // puts every box where the save put it.
     b.type_digit = '3';
     const Cycle stacked = ReadSaveReadSave(b.Bytes());
     ASSERT_TRUE(stacked.second);
     EXPECT_EQ(stacked.saved1[49], '3');
-    EXPECT_EQ(BoxesOf(stacked.saved1), (std::multiset<std::array<int32_t, 5>>{{1, 1, 0, 0, 0}, {1, 1, 0, 0, 20000}}));
+    EXPECT_TRUE(BoxesOf(stacked.saved1) == BoxesOf(b.Bytes()));
+    EXPECT_TRUE(BoxesOf(stacked.saved2) == BoxesOf(b.Bytes()));
 }
 
 // A box whose orientation code names no row of the table has no size: standing on the floor it carries no column,
@@ -346,10 +412,8 @@ TEST_F(LoadFileReadBack, BoxesWithoutSizeCarryNoColumn) {
     for (const auto& block : cycle.first->layers[1]->blocks)
         if (block->x == 0 && block->orientation == 1) lowest_above_sizeless = block->z;
     EXPECT_EQ(lowest_above_sizeless, 20000);
-    // The column on the box with a size is still stacked: its upper box comes down onto it.
-    EXPECT_EQ(BoxesOf(cycle.saved1),
-              (std::multiset<std::array<int32_t, 5>>{
-                  {1, 0, 0, 0, 0}, {1, 1, 0, 0, 20000}, {1, 1, 40000, 0, 0}, {1, 1, 40000, 0, 20000}}));
+    // The column on the box with a size is built as well; its upper box, saved 100 mm above it, keeps its place.
+    EXPECT_TRUE(BoxesOf(cycle.saved1) == BoxesOf(b.Bytes()));
     EXPECT_TRUE(BoxesOf(cycle.saved2) == BoxesOf(cycle.saved1));
 }
 
@@ -375,13 +439,14 @@ TEST_F(LoadFileReadBack, AStackedBoxKeepsItsOwnFootprint) {
 }
 
 // Column building moves a floor box that overlaps its neighbour by up to a millimetre to the neighbour's end. A box
-// floating above that new place joins the floor box's stack at once (so the first read settles it), as the next
+// resting above that new place joins the floor box's stack at once (so the first read settles it), as the next
 // read, which finds the floor box there, would do.
 TEST_F(LoadFileReadBack, BoxesAboveARepairedFloorBoxJoinItsStack) {
     LoadFileBuilder b;
     b.types = {TypeSpec{}};
-    // Cases 400 mm long at x = 0 and 399.5 mm (moved to 400 mm); a case 100 mm above the second one's new place.
-    b.boxes = {{1, 1, 0, 0, 0}, {1, 1, 39950, 0, 0}, {1, 1, 40000, 0, 30000}};
+    // Cases 400 mm long at x = 0 and 399.5 mm (moved to 400 mm); a case half a millimetre above the top of the second
+    // one at its new place.
+    b.boxes = {{1, 1, 0, 0, 0}, {1, 1, 39950, 0, 0}, {1, 1, 40000, 0, 20050}};
     const Cycle cycle = ReadSaveReadSave(b.Bytes());
     ASSERT_TRUE(cycle.second);
     EXPECT_EQ(BoxesOf(cycle.saved1),

@@ -276,7 +276,9 @@ void SetPlainLayerPicture(CLoadModel& m, PixelRect picture) {
 
 }  // namespace
 
-TEST(ViewSetUp, HitTestTakesTheFirstBlockEdgesIncluded) {
+// The block under a point is the one the picture shows there: the highest; of two equally high, the one drawn last
+// (later in the list). Edges count.
+TEST(ViewSetUp, HitTestTakesTheBlockSeenOnTopEdgesIncluded) {
     CLoadModel m;
     SetPlainLayerPicture(m, {5, 7, 205, 107});
     ASSERT_EQ(m.view.scale_numerator_x, 4096);
@@ -290,15 +292,33 @@ TEST(ViewSetUp, HitTestTakesTheFirstBlockEdgesIncluded) {
         CBoxBlock* expected;
     };
     const Case cases[] = {
-        {5 + 10, 7 + 80, a},       {5 + 20, 7 + 90, a},
-        {5 + 15, 7 + 85, a},                             // a's corners and inside: a comes first
+        {5 + 10, 7 + 80, a},       {5 + 14, 7 + 90, a},  // a alone, corners included
+        {5 + 20, 7 + 90, b},       {5 + 15, 7 + 85, b},  // both, as high: b drawn last
         {5 + 21, 7 + 85, b},       {5 + 25, 7 + 90, b},  // b alone, its far edge included
-        {5 + 26, 7 + 85, nullptr}, {5 + 15, 7 + 91, nullptr},
-        {5 + 9, 7 + 85, nullptr},
+        {5 + 26, 7 + 85, nullptr}, {5 + 15, 7 + 91, nullptr}, {5 + 9, 7 + 85, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(m.HitTestBlock(m.layers[1]->blocks, c.px, c.py), c.expected) << c.px << "," << c.py;
     EXPECT_EQ(m.HitTestBlock(m.layers[0]->blocks, 15, 87), nullptr);  // an empty list
+}
+
+// A tray of bottles on a stack of can trays in one layer: a click on the plan takes the bottles, the block the
+// person sees, whichever comes first in the list.
+TEST(ViewSetUp, HitTestTakesTheHighestOfStackedBlocks) {
+    for (const bool lower_first : {true, false}) {
+        CLoadModel m;
+        SetPlainLayerPicture(m, {5, 7, 205, 107});
+        CInnerType* cans = AddType(m, 10240, 10240, 120, 1);
+        CInnerType* bottles = AddType(m, 10240, 10240, 280, 1);
+        CBoxBlock* lower = nullptr;
+        CBoxBlock* upper = nullptr;
+        if (lower_first) lower = AddBlock(m, 1, cans, 10240, 10240, 0, 1, 1, 4);
+        upper = AddBlock(m, 1, bottles, 10240, 10240, 480);
+        if (!lower_first) lower = AddBlock(m, 1, cans, 10240, 10240, 0, 1, 1, 4);
+        m.ToViewCorner(m.layers[1]->blocks);
+        ASSERT_EQ(lower->z1, 480);
+        EXPECT_EQ(m.HitTestBlock(m.layers[1]->blocks, 5 + 15, 7 + 85), upper) << "lower first " << lower_first;
+    }
 }
 
 TEST(ViewSetUp, PtInLoadCoversTheFootprint) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,13 +71,18 @@ public:
         calls.push_back("release " + Name(picture));
         BlankPictures::ReleaseSprites(model, picture);
     }
-    // Records the active picture, its rectangle and the boxes to show; the progress goes 0, 100.
+    // Records the active picture, its rectangle and the boxes to show; the progress goes 0, 100. The drawing
+    // numbered fail_draw (from 1) throws instead.
     void DrawLoad(CLoadModel& model, QPainter& painter, const std::function<void(int)>& progress) override {
         calls.push_back("draw " + Name(model.view.active_picture));
         drawn_rects.push_back(model.view.picture_rect);
         drawn_boxes.push_back(model.pictures.boxes_shown);
+        if (int(drawn_rects.size()) == fail_draw) {
+            throw std::runtime_error("the drawing failed");
+        }
         BlankPictures::DrawLoad(model, painter, progress);
     }
+    int fail_draw = 0;
     std::vector<std::string> calls;
     std::vector<PixelRect> drawn_rects;
     std::vector<int32_t> drawn_boxes;

@@ -2,10 +2,14 @@
 // the Select Box's counts, buttons and remembered place, and the Overhang dialog's refusals.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "dovo/editor_ui/dialogs.hpp"
@@ -163,11 +167,59 @@ TEST_F(DialogsTest, TheStatisticsDialogFillsItsGridAndStartsOnTheFirstCell) {
     CLoadStatisticsDlg dlg(m);
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.windowTitle().toStdString(), "Load Statistics");
-    ASSERT_EQ(dlg.Grid()->rowCount(), 6);
-    ASSERT_EQ(dlg.Grid()->columnCount(), 4);
-    EXPECT_EQ(dlg.Grid()->item(1, 3)->text().toStdString(), "4");
-    EXPECT_EQ(dlg.Grid()->currentRow(), 1);
-    EXPECT_EQ(dlg.Grid()->currentColumn(), 1);
+    const StatisticsTable t = BuildLoadStatisticsTable(m);
+    for (int r = 0; r < t.rows; ++r) {
+        for (int c = 0; c < t.cols; ++c) EXPECT_EQ(dlg.CellText(r, c), t.At(r, c)) << r << "," << c;
+    }
+    EXPECT_EQ(dlg.CellText(1, 3), "4");
+    // The first row and column are the grid's headers; the current cell is the first count.
+    ASSERT_EQ(dlg.Grid()->rowCount(), t.rows - 1);
+    ASSERT_EQ(dlg.Grid()->columnCount(), t.cols - 1);
+    EXPECT_EQ(dlg.Grid()->currentRow(), 0);
+    EXPECT_EQ(dlg.Grid()->currentColumn(), 0);
+}
+
+// A vehicle load's table (a column per axle and zone) shows whole when the screen is wide enough; one wider than the
+// screen makes a dialog as wide as the screen whose columns scroll under row labels that stay. The grid follows the
+// dialog's size.
+TEST_F(DialogsTest, TheStatisticsDialogIsAsLargeAsItsTableUpToTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int types : {1, 24}) {
+        SCOPED_TRACE(types);
+        CLoadModel m;
+        m.header.load_type = kLoadTypeVehicle;
+        for (int i = 0; i < types; ++i) {
+            CInnerType* t = AddType(m, 1200, 800, 1400, 520);
+            t->short_name = "P" + std::to_string(i + 1);
+            AddBlock(m, 1, t, 0, 0, 0);
+        }
+        m.vehicle.axle_count = 2;
+        m.vehicle.zone_count = 3;
+        CLoadStatisticsDlg dlg(m);
+        dlg.OnInitDialog();
+        dlg.show();
+        QCoreApplication::processEvents();
+        QTableWidget* grid = dlg.Grid();
+        EXPECT_LE(dlg.frameGeometry().width(), screen.width());
+        EXPECT_LE(dlg.frameGeometry().height(), screen.height());
+        ASSERT_TRUE(grid->verticalHeader()->isVisible());
+        ASSERT_TRUE(grid->horizontalHeader()->isVisible());
+        EXPECT_EQ(grid->verticalHeaderItem(0)->text(), QStringLiteral("Boxes"));
+        EXPECT_EQ(grid->horizontalHeaderItem(types + 1)->text(), QStringLiteral("Axle 2"));
+        if (types == 1) {
+            EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column shows";
+            EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "every row shows";
+        } else {
+            EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(grid->verticalHeader()->isVisible()) << "the row labels stay while the columns scroll";
+        }
+        const int width = grid->width();
+        dlg.resize(dlg.width() - 100, dlg.height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->width(), width - 100);
+    }
 }
 
 TEST(RestrictionRows, SortedByTextWithoutTheKindLetterAndColouredByKind) {

@@ -22,14 +22,26 @@ public:
 
 class PrintingTest : public EditorTest {};
 
-TEST_F(PrintingTest, APageDrawsTheHeaderThe3DPictureOverThePlanAndPutsTheViewsBack) {
-    CKvDoc& doc = StartOn(2);
-    CKvView& view = ViewOf(ViewRole::Layer);
-    CLoadModel& m = doc.Model();
-    const ViewState before = m.view;
-    const int32_t boxes_before = m.pictures.boxes_shown;
+// A layered load's layer view, what its model holds before a page is printed, and the status bar's texts.
+struct PageOf {
+    explicit PageOf(CKvDoc& doc)
+        : view(ViewOfRole(doc, ViewRole::Layer)), model(doc.Model()), before(model.view),
+          boxes_before(model.pictures.boxes_shown) {}
+    CKvView& view;
+    CLoadModel& model;
+    const ViewState before;
+    const int32_t boxes_before;
     StatusRecorder status;
-    ScopedStatusBar scope(&status);
+    ScopedStatusBar scope{&status};
+};
+
+TEST_F(PrintingTest, APageDrawsTheHeaderThe3DPictureOverThePlanAndPutsTheViewsBack) {
+    PageOf p(StartOn(2));
+    CKvView& view = p.view;
+    CLoadModel& m = p.model;
+    const ViewState& before = p.before;
+    const int32_t boxes_before = p.boxes_before;
+    StatusRecorder& status = p.status;
     pictures_.calls.clear();
 
     QImage page(850, 1100, QImage::Format_RGB32);
@@ -64,6 +76,40 @@ TEST_F(PrintingTest, APageDrawsTheHeaderThe3DPictureOverThePlanAndPutsTheViewsBa
     EXPECT_EQ(m.view.scale_numerator_x, before.scale_numerator_x);
     EXPECT_EQ(m.view.scale_denominator, before.scale_denominator);
     EXPECT_EQ(m.pictures.boxes_shown, boxes_before);
+}
+
+// A drawing that fails part way leaves the model's view state, the boxes to show and the status bar as they were,
+// whichever of the two pictures it was drawing.
+TEST_F(PrintingTest, APageThatFailsPutsTheViewsBackAllTheSame) {
+    PageOf p(StartOn(2));
+    CKvView& view = p.view;
+    CLoadModel& m = p.model;
+    const ViewState& before = p.before;
+    for (const int failing : {1, 2}) {
+        pictures_.drawn_rects.clear();
+        pictures_.fail_draw = failing;
+        QImage page(850, 1100, QImage::Format_RGB32);
+        ui::PrintInfo info;
+        info.draw_rect = page.rect();
+        {
+            QPainter painter(&page);
+            const QFont font = painter.font();
+            EXPECT_THROW(view.OnPrint(painter, info), std::runtime_error) << failing;
+            EXPECT_EQ(painter.font(), font) << "the painter's state goes back too";
+        }
+        EXPECT_EQ(m.view.picture_rect_layer, before.picture_rect_layer) << failing;
+        EXPECT_EQ(m.view.picture_rect_3d, before.picture_rect_3d) << failing;
+        EXPECT_EQ(m.view.picture_rect, before.picture_rect) << failing;
+        EXPECT_EQ(m.view.active_picture, before.active_picture) << failing;
+        EXPECT_EQ(m.view.text_margin, before.text_margin) << failing;
+        EXPECT_EQ(m.view.scale_numerator_x, before.scale_numerator_x) << failing;
+        EXPECT_EQ(m.view.scale_denominator, before.scale_denominator) << failing;
+        EXPECT_FALSE(m.view.drawing_to_target) << failing;
+        EXPECT_EQ(m.pictures.boxes_shown, p.boxes_before) << failing;
+        ASSERT_FALSE(p.status.texts.empty());
+        EXPECT_EQ(p.status.texts.back(), "") << failing;
+    }
+    pictures_.fail_draw = 0;
 }
 
 TEST_F(PrintingTest, TheHeaderLineIsCutTo79Characters) {

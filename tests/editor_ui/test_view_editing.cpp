@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "dovo/editor_ui/ids.hpp"
+#include "dovo/editor_ui/layer_controller.hpp"
 #include "dovo/editor_ui/view_controls.hpp"
 #include "editor_ui_support.hpp"
 
@@ -216,6 +217,27 @@ TEST_F(ViewEditingTest, ThePointerShowsTheHeightInTheStatusBar) {
     const std::string shown = app_->MainFrame()->MessageText();
     EXPECT_NE(shown.find(DictText(2001)), std::string::npos) << shown;
     EXPECT_NE(shown.find(DictText(2349)), std::string::npos) << shown;
+}
+
+// An edit under a pointer that stays where it is shows its result at once: a Ctrl+click stacks a copy, and the status
+// bar counts it and gives the new height without waiting for the next move.
+TEST_F(ViewEditingTest, ThePointerStatusFollowsAnEditWithoutAMove) {
+    CKvView& view = LayerViewOn(1);
+    const CLoadModel& model = CKvDoc::Current()->Model();
+    const QPoint p = Middle(view, *model.layers[1]->blocks.front());
+    Mouse(view, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    const std::string count = DictText(2349) + " ";
+    EXPECT_NE(app_->MainFrame()->MessageText().find(count + "2,"), std::string::npos)
+        << app_->MainFrame()->MessageText();
+    Click(view, p);
+    Mouse(view, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    Mouse(view, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    ASSERT_EQ(model.CountLoadBoxes(), 3);
+    const CBoxBlock* copy = view.Controller()->Selected();
+    ASSERT_NE(copy, nullptr);
+    const std::string shown = app_->MainFrame()->MessageText();
+    EXPECT_NE(shown.find(count + "3,"), std::string::npos) << shown;
+    EXPECT_EQ(shown, PointerStatusText(model, copy, model.layers[1]->base + copy->z1));
 }
 
 }  // namespace

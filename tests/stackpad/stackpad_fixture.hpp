@@ -129,11 +129,10 @@ protected:
         EXPECT_TRUE(Run(cmd::kViewRestrictions));
         text += "[Load Statistics]\n";
         host_.AnswerModal([&text](ui::ModalDialog& dialog) {
-            const QTableWidget* grid = dynamic_cast<CLoadStatisticsDlg&>(dialog).Grid();
-            for (int r = 0; r < grid->rowCount(); ++r) {
-                for (int c = 0; c < grid->columnCount(); ++c) {
-                    const QTableWidgetItem* item = grid->item(r, c);
-                    text += (c > 0 ? " | " : "") + (item != nullptr ? FromQt(item->text()) : std::string());
+            const auto& statistics = dynamic_cast<CLoadStatisticsDlg&>(dialog);
+            for (int r = 0; r < statistics.Rows(); ++r) {
+                for (int c = 0; c < statistics.Columns(); ++c) {
+                    text += (c > 0 ? " | " : "") + statistics.CellText(r, c);
                 }
                 text += "\n";
             }

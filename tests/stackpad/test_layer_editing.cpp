@@ -24,17 +24,20 @@ struct Editing {
     int boxes;             // boxes read back
     char edge_axis;        // 'x' or 'y': a block of the layer then reaches this far (mm); 0: no such check
     double edge;
+    const char* moved;  // the inner type of the block the gesture took: the one the person sees at the point
 };
 
 const Editing kEditings[] = {
     // The upper drum of a column in the back row is dragged towards the back; it stops at the pallet's edge, 50 mm
     // on (the drums stand as two tiers of 4 x 3; the click takes the drum on top).
-    {"DRUMS.L03", Gesture::Drag, 450, 800, 100, cmd::kSaveAndUpdate, "DRUMS.L03", "DRUMS.L03.drag", 24, 'y', 1000},
+    {"DRUMS.L03", Gesture::Drag, 450, 800, 100, cmd::kSaveAndUpdate, "DRUMS.L03", "DRUMS.L03.drag", 24, 'y', 1000,
+     "RESIN DRUM"},
     // A case of the top layer gets a copy on top of it.
-    {"CASES.L01", Gesture::CtrlClick, 300, 240, 0, cmd::kSaveAndUpdate, "CASES.L01", "CASES.L01.stack", 301, 0, 0},
+    {"CASES.L01", Gesture::CtrlClick, 300, 240, 0, cmd::kSaveAndUpdate, "CASES.L01", "CASES.L01.stack", 301, 0, 0,
+     "MUESLI 750G"},
     // The bottles on the middle column of the back row go to the back edge of their base, 100 mm on.
-    {"TRAYS.L04", Gesture::AltUp, 600, 550, 0, cmd::kSaveAsNewLoad, "NEW_TRAYS.L04", "NEW_TRAYS.L04.push", 30, 'y',
-     800},
+    {"TRAYS.L04", Gesture::AltUp, 600, 550, 0, cmd::kSaveAsNewLoad, "NEW_TRAYS.L04", "NEW_TRAYS.L04.push", 30, 'y', 800,
+     "WATER 1L"},
 };
 
 void PrintTo(const Editing& e, std::ostream* out) { *out << e.name; }
@@ -80,6 +83,9 @@ TEST_P(LayerEditingTest, AGestureInTheLayerViewIsSavedAsMade) {
         break;
     }
     EXPECT_EQ(host_.BeepCount(), beeps);  // nothing refused
+    ASSERT_NE(controller.Selected(), nullptr);
+    ASSERT_NE(controller.Selected()->inner_type, nullptr);
+    EXPECT_EQ(controller.Selected()->inner_type->name, e.moved);
     if (e.edge_axis != 0) {
         model.Recompute(kPictureLayer, 0);
         bool reached = false;

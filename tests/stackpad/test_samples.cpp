@@ -229,5 +229,50 @@ TEST_F(StackpadTest, SavingASampleAgainGivesItsBytesBack) {
     EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
+// Every sample and every load file the end-to-end tests expect reads back to the figures its header stores: the read
+// puts each box where the save put it, so the weight, the sizes, the centre of gravity and the axle and zone loads
+// come out as stored.
+TEST_F(StackpadTest, EverySavedLoadReadsBackToTheFiguresItStores) {
+    namespace fs = std::filesystem;
+    ScopedProfileFile profile(Settings());  // the installation's pallets and nested loads
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(install_.Home() / "Loads")) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(ExpectedFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".txt" && name != "README.md") files.push_back(entry.path());
+    }
+    ASSERT_GE(files.size(), 13u);
+    // Header and record offsets of the stored figures, with their names.
+    const std::pair<int, const char*> header_figures[] = {
+        {74, "efficiency"}, {104, "length"}, {108, "width"}, {112, "height"},
+        {116, "weight"},    {120, "cog x"},  {124, "cog y"}, {128, "cog z"},
+    };
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string bytes = dovo::test_support::ReadAll(file);
+        const auto* stored = reinterpret_cast<const uint8_t*>(bytes.data());
+        LoadFileStatus status = LoadFileStatus::Failed;
+        const std::unique_ptr<CLoadModel> m = ReadLoadFile(file.string(), &status);
+        ASSERT_NE(m, nullptr);
+        m->Recompute(kPictureLayer, 1);
+        for (const auto& [offset, what] : header_figures) {
+            EXPECT_NEAR(ReadFloat(m->image.header.data() + offset), ReadFloat(stored + offset), 0.01) << what;
+        }
+        ASSERT_EQ(ReadShort(stored + 6), 3);
+        const std::size_t axles = bytes.size() - 54 - 138, zones = bytes.size() - 54;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(ReadFloat(m->image.axle_record.data() + 18 + 4 * i), ReadFloat(stored + axles + 18 + 4 * i),
+                        0.01)
+                << "axle " << i + 1;
+        }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(ReadFloat(m->image.zone_record.data() + 22 + 4 * i), ReadFloat(stored + zones + 22 + 4 * i),
+                        0.01)
+                << "zone " << i + 1;
+        }
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace dovo::editor::test

@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -470,4 +472,73 @@ TEST(DialogColorsTest, TheScopeRestoresTheColoursBefore) {
         EXPECT_EQ(DialogText(), QColor(4, 5, 6));
     }
     EXPECT_EQ(DialogBackground(), before);
+}
+
+namespace {
+
+// An application that counts the help it was asked for.
+class HelpCountingApp : public Application {
+public:
+    HelpCountingApp() : Application("") {}
+    void WinHelp() override { ++helps; }
+    int helps = 0;
+};
+
+}  // namespace
+
+// Shift+F1, then a click: help once, and the mode ends with the click that asked for it (the sanitizers see any use
+// of what the mode left behind). Escape ends the mode without help; clicks after the mode ask for nothing.
+TEST(HelpModeTest, AClickAsksForHelpOnceAndEndsTheModeEscapeEndsItWithout) {
+    App();
+    RecordingHost host;
+    ScopedHost scope(host);
+    HelpCountingApp app;
+    QWidget target;
+    const auto click = [&target] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &press);
+    };
+    app.SetHelpMode(true);
+    ASSERT_TRUE(app.InHelpMode());
+    click();
+    EXPECT_EQ(app.helps, 1);
+    EXPECT_FALSE(app.InHelpMode());
+    click();
+    EXPECT_EQ(app.helps, 1);
+
+    app.SetHelpMode(true);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &escape);
+    EXPECT_FALSE(app.InHelpMode());
+    click();
+    EXPECT_EQ(app.helps, 1);
+}
+
+// Cascade lays the children over each other, each one a caption's height further down and right, all of one size
+// that takes most of the area, the last one in front.
+TEST_F(FrameworkTest, CascadeOverlapsTheChildrenAtAUsableSize) {
+    OpenTwoViews();
+    frame_->show();
+    QApplication::processEvents();
+    const QRect area = frame_->MdiArea()->viewport()->rect();
+    ASSERT_GT(area.height(), 300);
+    const std::vector<ChildFrame*> children = frame_->ChildFrames();
+    frame_->TileChildren(Tile::Vertical);
+    frame_->CascadeChildren();
+    QApplication::processEvents();
+    const QRect first = children[0]->geometry(), second = children[1]->geometry();
+    EXPECT_EQ(first.topLeft(), QPoint(0, 0));
+    EXPECT_GT(second.left(), first.left());
+    EXPECT_EQ(second.top() - first.top(), second.left() - first.left());
+    EXPECT_LT(second.top() - first.top(), area.height() / 8);
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_GE(first.width(), area.width() * 3 / 4);
+    EXPECT_GE(first.height(), area.height() * 3 / 4);
+    EXPECT_TRUE(area.contains(second));
+    EXPECT_TRUE(first.intersects(second));
+    EXPECT_EQ(frame_->ActiveChildFrame(), children[1]);
+    for (ChildFrame* child : children) {
+        EXPECT_GT(child->GetView()->height(), area.height() / 2) << "the view inside shows its picture";
+    }
 }

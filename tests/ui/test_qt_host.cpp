@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -338,6 +339,39 @@ TEST_F(QtHostTest, PrintDialogOkKeepsTheChoiceAndCancelChangesNothing) {
     CloseNextDialog(QDialog::Accepted);
     EXPECT_TRUE(host_.ChoosePrinter(PrintDialogKind::Setup, settings));
     EXPECT_EQ(settings.output_file, "/tmp/dovo_dialog.pdf");
+}
+
+namespace {
+
+// The dialog's title and the text of its confirming button.
+struct DialogFace {
+    QString title, confirm;
+};
+
+DialogFace FaceOf(QDialog& dialog) {
+    DialogFace face{dialog.windowTitle(), QString()};
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
+            face.confirm = ok->text().remove(QLatin1Char('&'));
+        }
+    }
+    return face;
+}
+
+}  // namespace
+
+// Print set-up chooses a printer and its paper for later prints: its own title and an OK button, not "Print".
+TEST_F(QtHostTest, PrintSetupIsASetUpDialogNotAPrintDialog) {
+    PrintSettings settings;
+    DialogFace setup, print;
+    AnswerNextDialog<QDialog>(QDialog::Rejected, [&setup](QDialog& d) { setup = FaceOf(d); });
+    EXPECT_FALSE(host_.ChoosePrinter(PrintDialogKind::Setup, settings));
+    AnswerNextDialog<QDialog>(QDialog::Rejected, [&print](QDialog& d) { print = FaceOf(d); });
+    EXPECT_FALSE(host_.ChoosePrinter(PrintDialogKind::Print, settings));
+    EXPECT_EQ(setup.title, QStringLiteral("Print Setup"));
+    EXPECT_EQ(setup.confirm, QStringLiteral("OK"));
+    EXPECT_EQ(print.title, QStringLiteral("Print"));
+    EXPECT_EQ(print.confirm, QStringLiteral("Print"));
 }
 
 TEST_F(QtHostTest, TheScreenIsThePrimaryScreen) {

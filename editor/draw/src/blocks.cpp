@@ -3,6 +3,7 @@
 // the model's fixed-point cosine and sine table.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "dovo/editor_draw/load_drawing.hpp"
@@ -332,8 +333,11 @@ void LoadDrawing::DrawUnits(const CBoxBlock& b, const PixelRect& s, bool bottles
         unit_bounds = bounds_of(centre_x(0), centre_y(0), bottom_z(0));
         const PixelRect size = CLoadModel::GetSpriteRect(unit_bounds);
         const int64_t w = int64_t(size.right) - size.left, h = int64_t(size.bottom) - size.top;
-        if (w > 0 && h > 0 && w * h <= (int64_t(1) << 24)) {
-            unit = QImage(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+        // As many device pixels as the sprite it goes into.
+        const qreal ratio = p_.device() != nullptr ? p_.device()->devicePixelRatio() : 1;
+        if (w > 0 && h > 0 && w * h <= (int64_t(1) << 24) && ratio > 0 && ratio <= 8) {
+            unit = QImage(int(std::ceil(w * ratio)), int(std::ceil(h * ratio)), QImage::Format_ARGB32_Premultiplied);
+            unit.setDevicePixelRatio(ratio);
             unit.fill(Qt::transparent);
             QPainter painter(&unit);
             PrepareEditorPainter(painter);
@@ -410,9 +414,10 @@ void LoadDrawing::DrawDiscAtZ(const PixelRect& s, int32_t r, int32_t cx, int32_t
     p_.drawPolygon(disc);
 }
 
+// The factor runs from 1 at no turn down to -0.6 at a half turn; the facets it would give a negative colour are black.
 int LoadDrawing::FacetShade(int index, int component) const {
     const int32_t c = m_.cos_sin.cos[std::size_t(((index % 32) + 32) % 32)];
-    return int(component * (int64_t(c) * 800 / 16384 + 200) / 1000);
+    return std::max(0, int(component * (int64_t(c) * 800 / 16384 + 200) / 1000));
 }
 
 // A band of 16 facets around an axis (0 x, 1 y, 2 z) between two plane coordinates; c1, c2 the centre's other two
@@ -640,6 +645,24 @@ void LoadDrawing::DrawNestedLoadBlock(const CBoxBlock& b, const PixelRect& s) {
         nv.picture_rect_layer = nv.picture_rect_3d = own;
     }
     (void)s;
+    // The nested load's space reaches up to its own height limit, while the box it stands for is as high as the load
+    // in it: drawn as high as the box, the nested load stands on the box's floor and reaches its top.
+    class BoxHigh {
+    public:
+        BoxHigh(CLoadModel& nested, int64_t height) : nested_(nested), saved_(nested.space.space_height) {
+            nested.space.space_height = int32_t(std::clamp<int64_t>(height, 0, INT32_MAX));
+        }
+        ~BoxHigh() { nested_.space.space_height = saved_; }
+        BoxHigh(const BoxHigh&) = delete;
+        BoxHigh& operator=(const BoxHigh&) = delete;
+
+    private:
+        CLoadModel& nested_;
+        int32_t saved_;
+    };
+    const int64_t box_height = int64_t(b.z1) - b.z0;
+    const BoxHigh high(*nested,
+                       m_.header.iscale > 0 ? box_height * nested->header.iscale / m_.header.iscale : box_height);
     nested->Recompute(pv.active_picture, 1);
     LoadDrawing(*nested, p_).DrawLoad({});
 }

@@ -1,6 +1,7 @@
 // The two off-screen pictures (painter's order, one sprite a box kind), the direct drawing of printing and nested
 // loads, resizing and the sprite caches, and the preview of one inner type.
 #include <algorithm>
+#include <cmath>
 
 #include "dovo/editor_draw/load_drawing.hpp"
 #include "dovo/editor_draw/paint.hpp"
@@ -16,9 +17,14 @@ constexpr int64_t kMaxImagePixels = int64_t(1) << 27;
 int32_t Width(const PixelRect& r) { return int32_t(std::clamp<int64_t>(int64_t(r.right) - r.left, 0, INT32_MAX)); }
 int32_t Height(const PixelRect& r) { return int32_t(std::clamp<int64_t>(int64_t(r.bottom) - r.top, 0, INT32_MAX)); }
 
-QImage MakeImage(int64_t w, int64_t h, QImage::Format format) {
-    if (w <= 0 || h <= 0 || w * h > kMaxImagePixels) return {};
-    return QImage(int(w), int(h), format);
+// An image of w x h picture pixels holding ratio x ratio device pixels each.
+QImage MakeImage(int64_t w, int64_t h, QImage::Format format, double ratio) {
+    if (!(ratio > 0 && ratio <= 8)) ratio = 1;
+    const int64_t dw = int64_t(std::ceil(double(w) * ratio)), dh = int64_t(std::ceil(double(h) * ratio));
+    if (w <= 0 || h <= 0 || dw * dh > kMaxImagePixels) return {};
+    QImage image(int(dw), int(dh), format);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 QImage* ImageOf(const std::unique_ptr<Sprite>& sprite) {
@@ -55,13 +61,14 @@ void ReleaseSlots(InnerTypeList& types, std::size_t sprites, std::size_t masks) 
 
 // The sprite of a block's inner type in its orientation for a picture: made on first use (the box on a transparent
 // ground; the transparency stands for the mask).
-const QImage* SpriteFor(CLoadModel& m, CBoxBlock& b, std::size_t slot, bool layer0, const PixelRect& bounds) {
+const QImage* SpriteFor(CLoadModel& m, CBoxBlock& b, std::size_t slot, bool layer0, const PixelRect& bounds,
+                        double ratio) {
     CInnerType* t = b.inner_type;
     if (t == nullptr || b.orientation < 1 || b.orientation > 24) return nullptr;
     std::unique_ptr<Sprite>& cached = t->sprites[slot][std::size_t(b.orientation - 1)];
     if (const QImage* image = ImageOf(cached)) return image;
     const PixelRect size = CLoadModel::GetSpriteRect(bounds);
-    QImage image = MakeImage(Width(size), Height(size), QImage::Format_ARGB32_Premultiplied);
+    QImage image = MakeImage(Width(size), Height(size), QImage::Format_ARGB32_Premultiplied, ratio);
     if (image.isNull()) return nullptr;
     image.fill(Qt::transparent);
     {
@@ -137,10 +144,12 @@ void BuildPicture(CLoadModel& m, int picture, const QColor& background) {
             {
                 const OneBox one(b, b.x0, b.y0, z_base, fx, fy, fz);
                 bounds = m.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
-                sprite = SpriteFor(m, b, slot, li == 0, bounds);
+                sprite = SpriteFor(m, b, slot, li == 0, bounds, target->devicePixelRatio());
             }
             if (sprite == nullptr) continue;
-            const QRect source(0, 0, Width(bounds) + 2, Height(bounds) + 2);
+            // In the sprite's own pixels.
+            const double ratio = sprite->devicePixelRatio();
+            const QRectF source(0, 0, (Width(bounds) + 2) * ratio, (Height(bounds) + 2) * ratio);
             const int32_t iz_first = is_3d ? 0 : nz - 1;
             for (int32_t iz = iz_first; iz < nz; ++iz) {
                 for (int32_t ix = nx - 1; ix >= 0; --ix) {
@@ -151,7 +160,7 @@ void BuildPicture(CLoadModel& m, int picture, const QColor& background) {
                         const int64_t z = z_base + int64_t(is_3d ? iz : 0) * fz + fz;
                         const XYPoint left = m.ModelToScreen(int32_t(x), int32_t(y), int32_t(z));
                         const XYPoint top = m.ModelToScreen(int32_t(x + fx), int32_t(y), int32_t(z));
-                        painter.drawImage(QPoint(left.x, top.y), *sprite, source);
+                        painter.drawImage(QPointF(left.x, top.y), *sprite, source);
                     }
                 }
             }
@@ -165,7 +174,9 @@ void ResizePicture(CLoadModel& m, int picture, PixelRect r, const QColor& backgr
     r.bottom -= 2;
     const bool is_3d = picture == kPicture3D;
     PixelRect& requested = is_3d ? m.pictures.requested_3d : m.pictures.requested_layer;
-    if (r == requested) return;
+    std::unique_ptr<Sprite>& holder = is_3d ? m.pictures.picture_3d : m.pictures.layer_picture;
+    const QImage* shown = ImageOf(holder);
+    if (r == requested && (shown == nullptr || shown->devicePixelRatio() == m.pictures.pixel_ratio)) return;
     if (is_3d)
         LoadDrawing::Release3DSprites(m);
     else
@@ -177,13 +188,13 @@ void ResizePicture(CLoadModel& m, int picture, PixelRect r, const QColor& backgr
         stored.left += 20;
         stored.right -= 20;
     }
-    std::unique_ptr<Sprite>& holder = is_3d ? m.pictures.picture_3d : m.pictures.layer_picture;
     if (Width(stored) <= 0 || Height(stored) <= 0) {
         holder.reset();
         return;
     }
     const int extra = is_3d ? 2 : 4;
-    QImage image = MakeImage(int64_t(Width(stored)) + extra, int64_t(Height(stored)) + extra, QImage::Format_RGB32);
+    QImage image = MakeImage(int64_t(Width(stored)) + extra, int64_t(Height(stored)) + extra, QImage::Format_RGB32,
+                             m.pictures.pixel_ratio);
     if (image.isNull()) return;  // the picture stays as it was
     holder = std::make_unique<SpriteImage>(std::move(image));
     BuildPicture(m, picture, background);

@@ -338,12 +338,12 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
         }
         if (!changed) break;
     }
-    // Stacks: the blocks at a floor box's origin (x, y) with another origin z, in list order, each set on the one
+    // Stacks: the blocks at a floor box's origin (x, y) with another origin z, from the lowest up, each set on the one
     // below. A block takes the floor box's place but keeps its own size: a box of another footprint given the floor
     // box's would merge with neighbours it does not touch, and the next recompute, which gives every block its own
     // size again, would then move boxes of that block. Where the repair above moved the floor box, the blocks at its
-    // new place join its stack as well (in list order with the others): the next read finds the floor box there and
-    // would stack them then, moving them.
+    // new place join its stack as well: the next read finds the floor box there and would stack them then, moving
+    // them.
     struct Placed {
         CBoxBlock* block;
         std::size_t rank;  // place in the list
@@ -366,23 +366,29 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
         while (last != by_origin.cend() && last->block->x == x && last->block->y == y) ++last;
         return {first, last};
     };
-    std::vector<Placed> both;
+    // A block more than a millimetre above the column's top keeps its height: it was saved there, resting on a
+    // neighbour the column does not know of, and closing the gap would move it on every read. So the column is
+    // walked from its lowest block up, whatever their order in the list; a block up to a millimetre above the top,
+    // or below it, is set on it.
+    std::vector<Placed> column;
     for (CBoxBlock* f : floor) {
-        Range stack = at(f->x, f->y);
+        const Range stack = at(f->x, f->y);
+        column.assign(stack.first, stack.second);
         if (f->x0 != f->x || f->y0 != f->y) {
             const Range moved_to = at(f->x0, f->y0);
-            both.clear();
-            std::merge(stack.first, stack.second, moved_to.first, moved_to.second, std::back_inserter(both),
-                       [](const Placed& a, const Placed& b) { return a.rank < b.rank; });
-            stack = {both.cbegin(), both.cend()};
+            column.insert(column.end(), moved_to.first, moved_to.second);
         }
+        std::sort(column.begin(), column.end(), [](const Placed& a, const Placed& b) {
+            return std::tie(a.block->z, a.rank) < std::tie(b.block->z, b.rank);
+        });
         int64_t height = f->z1;
-        for (auto it = stack.first; it != stack.second; ++it) {
-            CBoxBlock* b = it->block;
+        for (const Placed& placed : column) {
+            CBoxBlock* b = placed.block;
             if (b->z == f->z) continue;
             const int64_t ez = int64_t(m.OrientationDims(*b, b->orientation, m.view.corner).extent_z) * b->nz;
             const int64_t ex = int64_t(b->x1) - b->x0, ey = int64_t(b->y1) - b->y0;
             b->x0 = f->x0, b->x1 = ClampToInt32(f->x0 + ex), b->y0 = f->y0, b->y1 = ClampToInt32(f->y0 + ey);
+            if (b->z > height + tolerance) height = b->z;
             b->z0 = ClampToInt32(height);
             b->z1 = ClampToInt32(height + ez);
             height += ez;

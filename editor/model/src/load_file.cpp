@@ -214,9 +214,14 @@ void RequireUnitsOf(const CLoadModel& m, float mm) {
     if (!(std::fabs(double(mm) * m.header.scale) <= kMaxFileUnits)) RefuseAsDamaged();
 }
 
-void RequireCount(int count, int most) {
-    if (count < 0 || count > most) RefuseAsDamaged();
+// A weight in kilograms: a number, and not below 0. A weight that is no number passes every limit and a negative
+// one hides the weight of other boxes, so the checks would pass a load they must refuse.
+void RequireWeight(float kg) {
+    if (!(kg >= 0 && std::isfinite(kg))) RefuseAsDamaged();
 }
+
+// The header's outer weight and maximum gross weight.
+constexpr int kHeaderWeights[] = {1625, 1653};
 
 // The header's measures in millimetres that become units: outer length, width, height; overhang length, width;
 // height limit; centre-of-gravity tolerance and height; reference length, width, height.
@@ -224,26 +229,29 @@ constexpr int kHeaderUnitMeasures[] = {1613, 1617, 1621, 1629, 1633, 1649, 1657,
 
 void RequireHeaderRanges(const CLoadModel& m) {
     for (int offset : kHeaderUnitMeasures) RequireUnitsOf(m, ReadFloat(m.image.header.data() + offset));
+    for (int offset : kHeaderWeights) RequireWeight(ReadFloat(m.image.header.data() + offset));
 }
 
 // An inner type's length, width and height: a box has no negative size. A stack of boxes of negative height would
-// top out below its layer's floor, and the layers of a load are found and written back from their tops.
+// top out below its layer's floor, and the layers of a load are found and written back from their tops. And its
+// weight per box.
 void RequireInnerTypeRanges(const CLoadModel& m, const CInnerType::Record& record) {
     for (int offset : {137, 141, 145}) {
         const float mm = ReadFloat(record.data() + offset);
         RequireUnitsOf(m, mm);
         if (mm < 0) RefuseAsDamaged();
     }
+    RequireWeight(ReadFloat(record.data() + 149));
 }
 
-// The counts and the four axle positions and two zone ends, all of which the reader converts.
+// The four axle positions and two zone ends, all of which the reader converts, and the permitted and unladen axle
+// loads (weights the check and the axle sums take).
 void RequireAxleAndZoneRanges(const CLoadModel& m) {
     const uint8_t* a = m.image.axle_record.data();
     const uint8_t* z = m.image.zone_record.data();
-    RequireCount(ReadShort(a), kMaxAxles);
-    RequireCount(ReadShort(z), kMaxZones);
     for (int i = 0; i < 4; ++i) RequireUnitsOf(m, ReadFloat(a + 2 + 4 * i));
     for (int offset : {14, 18}) RequireUnitsOf(m, ReadFloat(z + offset));
+    for (int offset = 34; offset <= 62; offset += 4) RequireWeight(ReadFloat(a + offset));
 }
 
 }  // namespace
@@ -383,12 +391,16 @@ void ReadAxlesAndZones(CLoadModel& m, CArchive& ar) {
     ar.Read(m.image.axle_record.data(), m.image.axle_record.size());
     ar.Read(m.image.zone_record.data(), m.image.zone_record.size());
     RequireAxleAndZoneRanges(m);
+    // A count beyond what the records hold (or below none) is kept in the file's bytes; the load then has no axles
+    // or no zones, so nothing is computed or drawn for them.
     const uint8_t* a = m.image.axle_record.data();
-    m.vehicle.axle_count = ReadShort(a);
+    const int axles = ReadShort(a);
+    m.vehicle.axle_count = axles >= 0 && axles <= kMaxAxles ? axles : 0;
     for (int i = 0; i < 4; ++i)
         m.vehicle.axle_positions[std::size_t(i)] = FromReferenceEnd(m, ReadFloat(a + 2 + 4 * i));
     const uint8_t* z = m.image.zone_record.data();
-    m.vehicle.zone_count = ReadShort(z);
+    const int zones = ReadShort(z);
+    m.vehicle.zone_count = zones >= 0 && zones <= kMaxZones ? zones : 0;
     for (int i = 0; i < 3; ++i) {
         m.vehicle.zone_colors[std::size_t(i)] = ReadShort(z + 2 + 2 * i);
         m.vehicle.zone_hatches[std::size_t(i)] = ReadShort(z + 8 + 2 * i);
@@ -397,6 +409,9 @@ void ReadAxlesAndZones(CLoadModel& m, CArchive& ar) {
     m.vehicle.zone_bounds[1] = FromReferenceEnd(m, ReadFloat(z + 18));
     if (m.vehicle.zone_count == 1) m.vehicle.zone_bounds = {0, 0};
     if (m.vehicle.zone_count == 2) m.vehicle.zone_bounds[1] = 0;
+    // Zone ends stored the other way round are taken in order, so that no zone is of negative length.
+    if (m.vehicle.zone_bounds[1] > m.vehicle.zone_bounds[0])
+        std::swap(m.vehicle.zone_bounds[0], m.vehicle.zone_bounds[1]);
 }
 
 void MakeMergedCopies(CLoadModel& m) {

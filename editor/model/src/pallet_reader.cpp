@@ -66,8 +66,9 @@ int ReadPalletFile(CLoadModel& model, const std::string& path, InnerTypeList& ou
     for (const auto& t : size_triples)
         if (!std::all_of(t.begin(), t.end(), fits)) return 0;
 
-    // The row of every board: the rows list their boards in table order. Boards that no row claims, and codes that
-    // name no size, make the table unusable.
+    // The row of every board: the rows list their boards in table order. Boards that no row claims make the table
+    // unusable; a board whose code names no size is read with that size number, which binding reports as an inner
+    // type not found and leaves out, while the other boards make the outer.
     std::vector<int> board_row(static_cast<std::size_t>(boards), -1);
     {
         std::size_t b = 0;
@@ -78,7 +79,7 @@ int ReadPalletFile(CLoadModel& model, const std::string& path, InnerTypeList& ou
     std::vector<int32_t> size_row_kind(static_cast<std::size_t>(sizes), 0);
     for (int b = 0; b < boards; ++b) {
         const int32_t size = codes[std::size_t(b)] / 2;
-        if (size < 1 || size > sizes) return 0;
+        if (size < 1 || size > sizes) continue;
         size_row_kind[std::size_t(size) - 1] =
             row_kind[std::size_t(board_row[std::size_t(b)])];  // the last board decides
     }
@@ -105,7 +106,9 @@ int ReadPalletFile(CLoadModel& model, const std::string& path, InnerTypeList& ou
         r.x = positions[std::size_t(b)].first;
         r.y = positions[std::size_t(b)].second;
         r.z = heights[std::size_t(row)];
-        layer0.push_back(std::make_unique<CBoxBlock>(r));
+        auto board = std::make_unique<CBoxBlock>(r);
+        board->inner_type_number = code / 2;  // a size beyond a short's range too
+        layer0.push_back(std::move(board));
     }
     return 1;
 }

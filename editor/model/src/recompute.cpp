@@ -207,38 +207,45 @@ double CLoadModel::GetInnerTypeWeight(const CInnerType* type) const {
 // --- Axles and zones -----------------------------------------------------------------------------------------------
 // The rules take the positions as falling (axle 1 at the highest x): a block in front of axle 1 loads it whole, one
 // behind the last axle loads that one whole, one between two neighbouring axles is shared by the lever rule.
+// The lever rule walks the axles from the highest position down (axle 1 nearest the reference end lists them so);
+// a load that lists them in another order gets the same shares, each on its own axle.
 void CLoadModel::ComputeAxleLoads(std::array<double, 4>& sums) const {
     const int n = vehicle.axle_count;
     if (n < 1 || n > 4) return;
-    const auto p = [this](int i) { return int64_t(vehicle.axle_positions[std::size_t(i)]); };
+    std::array<std::size_t, 4> order{0, 1, 2, 3};
+    std::stable_sort(order.begin(), order.begin() + n, [this](std::size_t a, std::size_t b) {
+        return vehicle.axle_positions[a] > vehicle.axle_positions[b];
+    });
+    const auto p = [&](int i) { return int64_t(vehicle.axle_positions[order[std::size_t(i)]]); };
+    const auto sum = [&](int i) -> double& { return sums[order[std::size_t(i)]]; };
     ForEachLoadBlock(*this, [&](const CLoadLayer&, const CBoxBlock& b) {
         if (b.inner_type == nullptr) return;
         const double w = BlockWeight(b);
         const int64_t c = (int64_t(b.x0) + b.x1) / 2;
         if (c > p(0) || n == 1) {
-            sums[0] += w;
+            sum(0) += w;
             return;
         }
         if (c < p(n - 1)) {
-            sums[std::size_t(n - 1)] += w;
+            sum(n - 1) += w;
             return;
         }
         for (int j = 0; j < n - 1; ++j) {
             if (c > p(j + 1)) {
                 const double span = double(p(j) - p(j + 1));
-                sums[std::size_t(j)] += SafeRatio(w * double(c - p(j + 1)), span);
-                sums[std::size_t(j + 1)] += SafeRatio(w * double(p(j) - c), span);
+                sum(j) += SafeRatio(w * double(c - p(j + 1)), span);
+                sum(j + 1) += SafeRatio(w * double(p(j) - c), span);
                 return;
             }
         }
-        sums[std::size_t(n - 1)] += w;  // on the last axle
+        sum(n - 1) += w;  // on the last axle
     });
 }
 
 // Zone 3 (x below b1), zone 2 (b1 up to b2) and zone 1 (b2 and up). A cylinder block that does not lie along x
 // loads the zone of its centre; every other block is shared over its length.
 void CLoadModel::ComputeZoneLoads(std::array<double, 3>& sums) const {
-    if (vehicle.zone_count <= 0) return;
+    if (vehicle.zone_count <= 0 || vehicle.zone_count > 3) return;
     const int64_t b1 = vehicle.zone_bounds[1], b2 = vehicle.zone_bounds[0];
     double& high = sums[kZoneHigh];
     double& middle = sums[kZoneMiddle];

@@ -228,15 +228,19 @@ bool CLoadModel::PtInLoad(XYPoint point) const {
     return Between(px, a.x, b.x) && Between(py, a.y, b.y);
 }
 
+// The block the picture shows at the point: of the blocks there, the highest, and of equally high ones the one drawn
+// last (later in the list). The first in the list could be one hidden under another, and a click must never take,
+// move or delete a box the person cannot see.
 CBoxBlock* CLoadModel::HitTestBlock(const BlockList& list, int32_t screen_x, int32_t screen_y) const {
     const int64_t px = int64_t(screen_x) - view.picture_rect_layer.left;
     const int64_t py = int64_t(screen_y) - view.picture_rect_layer.top;
+    CBoxBlock* seen = nullptr;
     for (const auto& b : list) {
         const XYPoint a = ModelToScreen(b->x0, b->y1, b->z0);
         const XYPoint c = ModelToScreen(b->x1, b->y0, b->z0);
-        if (Between(px, a.x, c.x) && Between(py, a.y, c.y)) return b.get();
+        if (Between(px, a.x, c.x) && Between(py, a.y, c.y) && (seen == nullptr || b->z1 >= seen->z1)) seen = b.get();
     }
-    return nullptr;
+    return seen;
 }
 
 }  // namespace dovo::editor

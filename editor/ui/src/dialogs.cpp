@@ -7,8 +7,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <charconv>
@@ -295,38 +298,88 @@ StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model) {
     return table;
 }
 
+namespace {
+
+// The grid wants the size of its whole table: the row labels, every column and every row.
+class StatisticsGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return QSize(verticalHeader()->sizeHint().width() + horizontalHeader()->length() + frame,
+                     horizontalHeader()->sizeHint().height() + verticalHeader()->length() + frame);
+    }
+};
+
+}  // namespace
+
+// The first row and the first column of the table are the grid's headers, so the row labels stay in view while the
+// columns scroll (and the column heads while the rows do). The grid fills the dialog, which opens as large as the
+// table up to the screen and may be resized.
 CLoadStatisticsDlg::CLoadStatisticsDlg(const CLoadModel& model, QWidget* parent)
     : ui::Dialog("LoadStatistics", parent), model_(model) {
-    grid_ = new QTableWidget(this);
+    grid_ = new StatisticsGrid(this);
     grid_->setObjectName(QStringLiteral("1039"));
-    grid_->setGeometry(MapDialogRect(10, 10, 302, 137));
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    ok->setGeometry(MapDialogRect(143, 158, 50, 14));
+    const QRect button = MapDialogRect(0, 0, 50, 14);
+    ok->setMinimumSize(button.size());
     QObject::connect(ok, &QPushButton::clicked, this, [this] { done(ui::kDialogOk); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
     const QRect size = MapDialogRect(0, 0, 322, 179);
     resize(size.width(), size.height());
 }
 
 bool CLoadStatisticsDlg::OnInitDialog() {
     setWindowTitle(ToQt(DictText(kStatisticsCaption)));
-    const StatisticsTable table = BuildLoadStatisticsTable(model_);
+    table_ = BuildLoadStatisticsTable(model_);
+    const StatisticsTable& table = table_;
     grid_->clear();
-    grid_->setRowCount(table.rows);
-    grid_->setColumnCount(table.cols);
-    for (int row = 0; row < table.rows; ++row) {
-        for (int col = 0; col < table.cols; ++col) {
-            grid_->setItem(row, col, new QTableWidgetItem(ToQt(table.At(row, col))));
+    grid_->setRowCount(std::max(table.rows - 1, 0));
+    grid_->setColumnCount(std::max(table.cols - 1, 0));
+    QStringList heads, labels;
+    for (int col = 1; col < table.cols; ++col) heads << ToQt(table.At(0, col));
+    for (int row = 1; row < table.rows; ++row) labels << ToQt(table.At(row, 0));
+    grid_->setHorizontalHeaderLabels(heads);
+    grid_->setVerticalHeaderLabels(labels);
+    for (int row = 1; row < table.rows; ++row) {
+        for (int col = 1; col < table.cols; ++col) {
+            grid_->setItem(row - 1, col - 1, new QTableWidgetItem(ToQt(table.At(row, col))));
         }
     }
     if (table.rows > 1 && table.cols > 1) {
-        grid_->setCurrentCell(1, 1);
+        grid_->setCurrentCell(0, 0);
     }
+    grid_->resizeColumnsToContents();
+    grid_->resizeRowsToContents();
+    // As large as the table, but no larger than the screen less room for the window's frame and caption (which the
+    // desktop draws, so their size is not known before the dialog shows).
+    layout()->activate();
+    QSize wanted = sizeHint().expandedTo(size());
+    if (const QScreen* shown_on = screen()) {
+        constexpr int kFrameRoom = 16;
+        const QRect area = shown_on->availableGeometry();
+        wanted = wanted.boundedTo(QSize(area.width() - kFrameRoom,
+                                        area.height() - kFrameRoom - style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    }
+    resize(wanted);
     return true;
+}
+
+std::string CLoadStatisticsDlg::CellText(int row, int col) const {
+    const QTableWidgetItem* item = nullptr;
+    if (row == 0 && col > 0) {
+        item = grid_->horizontalHeaderItem(col - 1);
+    } else if (col == 0 && row > 0) {
+        item = grid_->verticalHeaderItem(row - 1);
+    } else if (row > 0 && col > 0) {
+        item = grid_->item(row - 1, col - 1);
+    }
+    return item != nullptr ? win::Utf8ToCp1252(item->text().toStdString()) : std::string();
 }
 
 // --- Check Restrictions ----------------------------------------------------------------------------------------------

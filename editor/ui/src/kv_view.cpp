@@ -357,6 +357,13 @@ void CKvView::mouseReleaseEvent(QMouseEvent* event) {
     ui::View::mouseReleaseEvent(event);
 }
 
+void CKvView::leaveEvent(QEvent* event) {
+    if (controller_) {
+        controller_->PointerLeft();
+    }
+    ui::View::leaveEvent(event);
+}
+
 void CKvView::keyPressEvent(QKeyEvent* event) {
     if (!controller_ || GetDocument() == nullptr) {
         ui::View::keyPressEvent(event);
@@ -404,6 +411,9 @@ void CKvView::OnUpdate(ui::View*, long hint, void*) {
     if (IsLayerView() && doc->select_box_dialog) {
         doc->select_box_dialog->update();  // its counts follow the load
     }
+    if (controller_) {
+        controller_->RefreshPointerStatus();  // what lies under a pointer that did not move may have changed
+    }
 }
 
 void CKvView::Rebuild() {
@@ -445,6 +455,7 @@ void CKvView::OnSize(int cx, int cy) {
     // The plan stays above the two lines of reference dimensions at the layer view's foot.
     const int bottom = IsLayerView() ? cy - 5 - 2 * kDimensionBand : cy - 5;
     const PixelRect rect{PictureMargin(model.header.load_type), 5, cx - 5, bottom};
+    model.pictures.pixel_ratio = devicePixelRatioF();
     pictures_.Resize(model, PictureOf(), rect);
 }
 
@@ -495,6 +506,10 @@ void CKvView::OnDraw(QPainter& painter) {
         // the projection and the picture rectangles belong to the page until it is done, and the end of printing
         // draws the views again.
         return;
+    }
+    const QImage* shown = pictures_.Picture(model, PictureOf());
+    if (shown != nullptr && shown->devicePixelRatio() != devicePixelRatioF()) {
+        OnSize(width(), height());  // the view went to a screen of another scale: the picture is drawn again for it
     }
     if (const QImage* picture = pictures_.Picture(model, PictureOf())) {
         const PixelRect& r = PictureRect(model, PictureOf());
@@ -625,6 +640,43 @@ bool CKvView::OnPreparePrinting(ui::PrintInfo& info) {
     return DoPreparePrinting(info);
 }
 
+namespace {
+
+// Everything a page changes, put back when it is done or when its drawing fails part way: the model's view state
+// (the picture rectangles, the projection, the extents of the picture that was active), the boxes to show, the
+// painter, and the status bar's progress text.
+class PageState {
+public:
+    PageState(CLoadModel& model, QPainter& painter, bool& second_picture)
+        : model_(model), painter_(painter), second_picture_(second_picture), view_(model.view),
+          boxes_shown_(model.pictures.boxes_shown) {
+        painter_.save();
+    }
+    ~PageState() {
+        second_picture_ = false;
+        model_.view = view_;
+        if (view_.active_picture == kPictureLayer || view_.active_picture == kPicture3D) {
+            // The block extents follow the picture that was active before; its fit is the one it had.
+            model_.Recompute(view_.active_picture, 1);
+            model_.view = view_;
+        }
+        model_.pictures.boxes_shown = boxes_shown_;
+        painter_.restore();
+        SetStatusText("");
+    }
+    PageState(const PageState&) = delete;
+    PageState& operator=(const PageState&) = delete;
+
+private:
+    CLoadModel& model_;
+    QPainter& painter_;
+    bool& second_picture_;
+    const ViewState view_;
+    const int32_t boxes_shown_;
+};
+
+}  // namespace
+
 void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
     CKvDoc* doc = GetDocument();
     if (doc == nullptr) {
@@ -634,7 +686,7 @@ void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
     const QRect page =
         info.draw_rect.isValid() ? info.draw_rect : QRect(0, 0, painter.device()->width(), painter.device()->height());
     const int h = page.height();
-    painter.save();
+    const PageState restore(m, painter, printing_second_picture_);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(std::max(1, painter.device()->logicalDpiY() * 5 / 32));
     font.setWeight(QFont::Normal);
@@ -643,9 +695,6 @@ void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
     const QRect header_rect(QPoint(page.left() + h / 8, 0), QPoint(page.right() - h / 8, h / 5));
     painter.drawText(header_rect, Qt::AlignCenter | Qt::TextSingleLine, ToQt(PrintHeaderText()));
 
-    // Everything the two drawings change is put back afterwards.
-    const ViewState saved_view = m.view;
-    const int32_t saved_boxes_shown = m.pictures.boxes_shown;
     m.view.text_margin = 0;  // the page keeps room for the dimension lines between its bands
     const auto progress = [this](int percent) { OnProgress(percent); };
 
@@ -660,17 +709,6 @@ void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
     m.Recompute(kPictureLayer, 1);
     m.pictures.boxes_shown = m.CountAllBoxes();
     pictures_.DrawLoad(m, painter, progress);
-    printing_second_picture_ = false;
-
-    m.view = saved_view;
-    if (saved_view.active_picture == kPictureLayer || saved_view.active_picture == kPicture3D) {
-        // The block extents follow the picture that was active before; its fit is the one it had.
-        m.Recompute(saved_view.active_picture, 1);
-        m.view = saved_view;
-    }
-    m.pictures.boxes_shown = saved_boxes_shown;
-    painter.restore();
-    SetStatusText("");
 }
 
 void CKvView::OnProgress(int percent) {

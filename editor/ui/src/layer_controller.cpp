@@ -657,6 +657,9 @@ void LayerViewController::OnClearAllBoxes() {
 
 // --- Status, cursor, combo ------------------------------------------------------------------------------------------
 void LayerViewController::ShowPointerStatus(int x, int y) {
+    pointer_x_ = x;
+    pointer_y_ = y;
+    pointer_known_ = true;
     CLoadModel& m = Model();
     CLoadLayer* layer = m.GetCurrentLayer();
     if (layer == nullptr) {
@@ -676,6 +679,15 @@ void LayerViewController::ShowPointerStatus(int x, int y) {
     status_height_ = height;
     status_block_ = b;
     host_.SetStatusText(PointerStatusText(m, b, height));
+}
+
+void LayerViewController::RefreshPointerStatus() {
+    if (!pointer_known_ || List() == nullptr) {
+        return;
+    }
+    SetUpLayer();
+    status_shown_ = false;
+    ShowPointerStatus(pointer_x_, pointer_y_);
 }
 
 void LayerViewController::UpdateCursor() {

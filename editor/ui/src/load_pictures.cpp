@@ -1,5 +1,7 @@
 #include "dovo/editor_ui/load_pictures.hpp"
 
+#include <cmath>
+
 #include "dovo/editor_draw/load_drawing.hpp"
 #include "dovo/ui/framework/framework.hpp"
 
@@ -28,7 +30,9 @@ void BlankPictures::Resize(CLoadModel& model, int picture, PixelRect rect) {
     Pictures& entry = pictures_[&model];
     const std::size_t slot = Slot(picture);
     // The comparison is with the rectangle before the 3D inset, so the same size keeps the sprites.
-    if (entry.sized[slot] && entry.requested[slot] == rect) {
+    const double ratio = model.pictures.pixel_ratio > 0 ? model.pictures.pixel_ratio : 1;
+    if (entry.sized[slot] && entry.requested[slot] == rect &&
+        (entry.images[slot].isNull() || entry.images[slot].devicePixelRatio() == ratio)) {
         return;
     }
     ReleaseSprites(model, picture);
@@ -46,7 +50,9 @@ void BlankPictures::Resize(CLoadModel& model, int picture, PixelRect rect) {
         return;
     }
     const int32_t extra = picture == kPictureLayer ? 4 : 2;
-    entry.images[slot] = QImage(width + extra, height + extra, QImage::Format_RGB32);
+    entry.images[slot] =
+        QImage(int(std::ceil((width + extra) * ratio)), int(std::ceil((height + extra) * ratio)), QImage::Format_RGB32);
+    entry.images[slot].setDevicePixelRatio(ratio);
     Build(model, picture);
 }
 

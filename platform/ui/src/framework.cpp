@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -239,9 +240,14 @@ void View::InvalidateRect(const QRect& rect) {
     update(rect);
 }
 
+// The image holds the device's pixels (two to a pixel on a screen scaled by 2); painters on it work in the view's own
+// pixels, so OnDraw draws the same at any scale, only sharper.
 const QImage& View::Render() {
-    if (backing_.size() != size()) {
-        backing_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size().expandedTo(QSize(1, 1))) * ratio).toSize();
+    if (backing_.size() != pixels || backing_.devicePixelRatio() != ratio) {
+        backing_ = QImage(pixels, QImage::Format_RGB32);
+        backing_.setDevicePixelRatio(ratio);
         dirty_ = true;
     }
     if (dirty_) {
@@ -251,7 +257,7 @@ const QImage& View::Render() {
         QPainter painter(&backing_);
         OnDraw(painter);
     } else if (!dirty_parts_.isEmpty()) {
-        const QRegion parts = dirty_parts_ & QRegion(backing_.rect());
+        const QRegion parts = dirty_parts_ & QRegion(rect());
         dirty_parts_ = QRegion();
         QPainter painter(&backing_);
         painter.setClipRegion(parts);
@@ -266,7 +272,10 @@ const QImage& View::Render() {
 void View::paintEvent(QPaintEvent* event) {
     Render();
     QPainter painter(this);
-    painter.drawImage(event->rect(), backing_, event->rect());
+    const QRect part = event->rect();
+    const qreal ratio = backing_.devicePixelRatio();
+    painter.drawImage(QRectF(part), backing_,
+                      QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
 }
 
 void View::resizeEvent(QResizeEvent* event) {
@@ -635,13 +644,23 @@ ChildFrame* MainFrame::ActiveChildFrame() const {
     return children_.empty() ? nullptr : children_.back();
 }
 
-void MainFrame::TileChildren(Tile how) {
-    std::vector<ChildFrame*> tiled;
-    for (ChildFrame* child : children_) {
+namespace {
+
+// The children that Tile and Cascade arrange: those shown and not minimised.
+std::vector<ChildFrame*> Arranged(const std::vector<ChildFrame*>& children) {
+    std::vector<ChildFrame*> arranged;
+    for (ChildFrame* child : children) {
         if (!child->isMinimized() && !child->isHidden()) {
-            tiled.push_back(child);
+            arranged.push_back(child);
         }
     }
+    return arranged;
+}
+
+}  // namespace
+
+void MainFrame::TileChildren(Tile how) {
+    const std::vector<ChildFrame*> tiled = Arranged(children_);
     if (tiled.empty() || mdi_area_ == nullptr) {
         return;
     }
@@ -664,10 +683,31 @@ void MainFrame::TileChildren(Tile how) {
     }
 }
 
+// As a desktop's Cascade does: each child a caption further down and right than the one before, all of one size that
+// fills the area from the last one's corner, the last one in front and active.
 void MainFrame::CascadeChildren() {
-    if (mdi_area_ != nullptr) {
-        mdi_area_->cascadeSubWindows();
+    const std::vector<ChildFrame*> cascaded = Arranged(children_);
+    if (cascaded.empty() || mdi_area_ == nullptr) {
+        return;
     }
+    const QRect area = mdi_area_->viewport()->rect();
+    const QStyle* style = cascaded.front()->style();
+    const int step = std::max(1, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, cascaded.front()) +
+                                     style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, cascaded.front()));
+    const int n = static_cast<int>(cascaded.size());
+    // However many children there are, each keeps at least half the area.
+    const int width = std::max(area.width() - (n - 1) * step, area.width() / 2);
+    const int height = std::max(area.height() - (n - 1) * step, area.height() / 2);
+    for (int i = 0; i < n; ++i) {
+        ChildFrame* child = cascaded[static_cast<std::size_t>(i)];
+        if (child->isMaximized()) {
+            child->showNormal();
+        }
+        const int offset = std::min(i * step, std::min(area.width() - width, area.height() - height));
+        child->setGeometry(offset, offset, width, height);
+        child->raise();
+    }
+    mdi_area_->setActiveSubWindow(cascaded.back());
 }
 
 void MainFrame::SetTitle(const std::string& title) { setWindowTitle(ToQt(title)); }
@@ -714,8 +754,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) {
-            app_.SetHelpMode(false);
-            app_.WinHelp();
+            // Leaving the mode destroys this filter: nothing of it may be used after that.
+            Application& app = app_;
+            app.SetHelpMode(false);
+            app.WinHelp();
             return true;
         }
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

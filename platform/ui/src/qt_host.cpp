@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
@@ -264,7 +265,14 @@ bool QtHost::ChoosePrinter(PrintDialogKind kind, PrintSettings& settings) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(settings.min_page, settings.max_page);
     if (kind == PrintDialogKind::Setup) {
-        // The set-up chooses the printer and the paper; which pages to print is asked when printing.
+        // The set-up chooses the printer and the paper and prints nothing: its own title and an OK button. Which
+        // pages to print is asked when printing.
+        dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                ok->setText(QStringLiteral("OK"));
+            }
+        }
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

@@ -92,7 +92,10 @@ inline constexpr int kMaxBoxes = 32767;     // the header's box count is a short
 //   limit measures, the inner types' sizes, the box records' coordinates, the axle positions and zone ends): a
 //   number whose units lie within +-kMaxFileUnits (six of them add up within 32 bits, and the longest sum the editor
 //   makes of them, a box's position seen from the far corner, adds no more); an inner type's sizes are not negative;
-// - the counts: inner types and boxes 0 or more (they are shorts), axles 0 to 4, zones 0 to 3.
+// - the weights (the inner types' weights per box, the outer weight, the maximum gross weight, the permitted and
+//   unladen axle loads): numbers of 0 or more;
+// - the counts: inner types and boxes 0 or more (they are shorts). Axle counts beyond 0 to 4 and zone counts beyond
+//   0 to 3 are read and kept in the file; the load then has no axles or no zones.
 // The pallet-file reader holds its boards to the same units; a pallet beyond them is not read (the outer then comes
 // from the header sizes).
 inline constexpr int32_t kMaxFileUnits = (1 << 28) - 1;  // 2.68 km at 100 units per millimetre

@@ -330,6 +330,9 @@ struct PictureState {
     // The rectangles the last resizes asked for (the 3D picture's own rectangle is inset from it).
     PixelRect requested_layer;
     PixelRect requested_3d;
+    // Device pixels to a picture pixel on the screen the pictures are shown on (2 on a screen scaled by 2): the
+    // pictures and their sprites hold that many, so they show as sharp as the screen.
+    double pixel_ratio = 1;
     int32_t boxes_shown = 0;  // boxes the direct drawing counts its progress against
     // Receives the percentage while the direct drawing runs; empty outside it.
     std::function<void(int)> progress;
@@ -409,7 +412,8 @@ public:
     XYPoint ProjectToSprite(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const;
     // Whether a pixel of the layer picture lies over the projected outer footprint.
     bool PtInLoad(XYPoint point) const;
-    // The first block of the list, in list order, under a pixel of the layer picture (edges included), or null.
+    // The block the layer picture shows at a pixel (edges included): the highest there, of equally high ones the
+    // later in the list; null where there is none.
     CBoxBlock* HitTestBlock(const BlockList& list, int32_t px, int32_t py) const;
 
     // Weights (kg): a block weighs nx x ny x nz boxes of its inner type's weight; a block without an inner type

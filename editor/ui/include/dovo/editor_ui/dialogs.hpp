@@ -43,9 +43,14 @@ public:
     CLoadStatisticsDlg(const CLoadModel& model, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     QTableWidget* Grid() const { return grid_; }
+    // The table's size and the text of one of its cells as the grid shows it (the suite's bytes).
+    int Rows() const { return table_.rows; }
+    int Columns() const { return table_.cols; }
+    std::string CellText(int row, int col) const;
 
 private:
     const CLoadModel& model_;
+    StatisticsTable table_;
     QTableWidget* grid_ = nullptr;
 };
 

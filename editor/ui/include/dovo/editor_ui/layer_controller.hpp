@@ -91,6 +91,11 @@ public:
     void OnClearAllBoxes();
     // The status text for the pointer, when the block or the height under it changed since the last call.
     void ShowPointerStatus(int x, int y);
+    // After an edit: the status text for the pointer where it last was, whether or not anything under it seems to
+    // have changed (a stack may have grown under it); nothing while the pointer is outside the view.
+    void RefreshPointerStatus();
+    // The pointer left the view.
+    void PointerLeft() { pointer_known_ = false; }
     // The pointer shape for the current state, given to the host.
     void UpdateCursor();
     // The combo refilled for the block's stack height (one entry without a block).
@@ -149,6 +154,9 @@ private:
     bool warping_ = false;
     CBoxBlock drag_copy_;
     int handle_ = kHandleNone;
+    // Where the pointer last was in the view, while it is there.
+    int pointer_x_ = 0, pointer_y_ = 0;
+    bool pointer_known_ = false;
     // What the status bar shows: the block and the height under the pointer at the last call.
     const void* status_block_ = nullptr;
     int32_t status_height_ = -1;
