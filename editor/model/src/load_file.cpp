@@ -426,7 +426,7 @@ void MakeMergedCopies(CLoadModel& m) {
 }
 
 void ReadLoad(CLoadModel& m, CArchive& ar) {
-    // 1. Header, scale and the sizes that follow from it.
+    // The header, its scale and the header values every later step reads.
     ar.Read(m.image.header.data(), m.image.header.size());
     const int scale = ReadShort(m.image.header.data() + kHScale);
     if (scale <= 0) throw CArchiveException(kArchiveBadSchema);  // every conversion divides by it
@@ -437,36 +437,36 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     m.scene.frame_height = 50 * scale;
     m.header.load_number = ReadShort(m.image.header.data() + kHLoadNumber);
     RequireHeaderRanges(m);
-    // 2.
+    // Units, load type, the outer's sizes, and the space and usable area they make.
     m.DecodeUnits();
     m.DecodeLoadType();
     m.ComputeOuterSize();
     m.ComputeDerivedSizes();
-    // 3.
+    // The floor grid's step in the load's own units.
     m.switches.grid_step = m.header.english
                                ? win::GetProfileInt("SpaceGrid", "EnglishGridIncrement", 914, ProfileFile())
                                : win::GetProfileInt("SpaceGrid", "MetricGridIncrement", 1000, ProfileFile());
-    // 4. and 5.
+    // The inner types, then every box of the file as a block of layer 1.
     ReadInnerTypes(m, ar);
     ReadBoxes(m, ar);
-    // 6.
+    // The outer's parts as layer 0; a vehicle has none and is seen from a flatter angle.
     if (m.header.load_type != kLoadTypeVehicle) {
         BuildOuter(m);
     } else {
         m.view.view_angle_x = m.view.view_angle_y = 10;
         m.space.load_base_height = 0;
     }
-    // 7. and 8.
+    // The view terms for the space, then every block bound to its inner type (blocks of an unknown type go).
     m.RefreshViewTerms();
     BindLayers(m);
-    // 9.
+    // The file's type digit asks for the boxes to be stacked into columns.
     if (BuildsColumns(char(m.image.header[kHTypeDigit]))) m.BuildColumns(m.layers[1]->blocks);
-    // 10.
+    // A layered load gets one layer per level of boxes; the top one is current.
     if (m.header.load_type == kLoadTypeLayers) {
         m.SplitIntoLayers();
         m.current_layer = int32_t(m.layers.size()) - 1;
     }
-    // 11.
+    // Blocks merged (a nested load only merges the pallet loads of a vehicle), then put in painter's order.
     for (std::size_t i = 0; i < m.layers.size(); ++i) {
         BlockList& list = m.layers[i]->blocks;
         if (!m.nested) {
@@ -477,11 +477,11 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
         }
         CLoadModel::SortLayerBlocks(list);
     }
-    // 12. and 13.
+    // The flag record from version 2 on, the axle and zone records from version 3.
     const int version = ReadShort(m.image.header.data() + kHVersion);
     if (version == 2 || version == 3) ReadFlagRecord(m, ar);
     if (version == 3) ReadAxlesAndZones(m, ar);
-    // 14.
+    // The merged copies of the load layers, with their merged block types.
     if (!m.nested) MakeMergedCopies(m);
 }
 
@@ -594,7 +594,7 @@ void WriteFlagRecord(CLoadModel& m) {
 
 void WriteLoad(CLoadModel& m, CArchive& ar) {
     CheckLimits(m);
-    // 1. to 4.
+    // Statistics of the layer picture, the per-type and total box counts, and the inner-type check's flags.
     m.Recompute(kPictureLayer, 1);
     for (std::size_t k = 0; k < m.inner_types.size(); ++k)
         WriteShort(m.image.header.data() + kHPerTypeTable + 2 * k,
@@ -603,7 +603,7 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
     m.CheckInnerTypes();
     // The load number as the model holds it (the save commands may have given the load a new one).
     WriteShort(m.image.header.data() + kHLoadNumber, int16_t(m.header.load_number));
-    // 5.
+    // The type digit and the stamp of a main load.
     if (!m.nested) {
         // A file without the digit was read without column building; a digit written now would have the next read
         // build columns and move its boxes, so such a file keeps none (the code at 44 still gives the load type).
@@ -611,7 +611,7 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
             m.image.header[kHTypeDigit] = uint8_t('0' + m.header.load_type);
         WriteStamp(m);
     }
-    // 6. to 9.
+    // Always written as version 3: header, inner types, boxes, then the flag, axle and zone records.
     WriteShort(m.image.header.data() + kHVersion, 3);
     ar.Write(m.image.header.data(), m.image.header.size());
     for (const auto& t : m.inner_types) ar.Write(t->record.data(), t->record.size());

@@ -51,7 +51,7 @@ void ForEachLoadBlock(const CLoadModel& m, Visit visit) {
         for (const auto& b : m.layers[i]->blocks) visit(*m.layers[i], *b);
 }
 
-// Steps 3 and 4: extents, box count, weight, net volume, moments; lengths, reference volume, centre of gravity and
+// Extents, box count, weight, net volume, moments; lengths, reference volume, centre of gravity and
 // volume efficiency.
 void ComputeStatistics(CLoadModel& m) {
     LoadStatistics& st = m.stats;
@@ -102,7 +102,7 @@ void ComputeStatistics(CLoadModel& m) {
     st.volume_efficiency = st.reference_volume > 0 ? net_volume * 100 / st.reference_volume : 0;
 }
 
-// Step 7: the statistics into the file image, in millimetres and inches, kilograms and pounds.
+// The statistics into the file image, in millimetres and inches, kilograms and pounds.
 void WriteStatistics(CLoadModel& m) {
     const LoadStatistics& st = m.stats;
     auto mm = [&m](double units) { return SafeRatio(units, m.header.scale); };
@@ -142,10 +142,11 @@ bool PostsOrFrameShown(const CLoadModel& m, int32_t the_switch) {
 
 // --- Recompute -----------------------------------------------------------------------------------------------------
 void RecomputeModel(CLoadModel& m, int picture, int force) {
-    // 1.
+    // Nothing to do for the picture already active, unless forced.
     if (!force && m.view.active_picture == picture) return;
     m.SetUpView(picture);
-    // 2. Each layer's base is the sum of the tops of the layers below it, layer 0 included.
+    // View extents for the picture's corner, painter's order, tops; each layer's base is the sum of the tops of the
+    // layers below it, layer 0 included.
     int64_t base = 0;
     for (auto& layer : m.layers) {
         m.ToViewCorner(layer->blocks);
@@ -154,12 +155,10 @@ void RecomputeModel(CLoadModel& m, int picture, int force) {
         layer->base = ClampToInt32(base);
         base += layer->top;
     }
-    // 3. and 4.
     ComputeStatistics(m);
-    // 5.
     m.ComputeCornerPosts();
     m.ComputeTopFrame();
-    // 6.
+    // Axle loads start from the unladen loads; zones from nothing; both only for a vehicle.
     std::array<double, 4> axles{};
     for (std::size_t i = 0; i < 4; ++i) axles[i] = ReadFloat(m.image.axle_record.data() + kAxUnladenKg + 4 * i);
     std::array<double, 3> zones{};
@@ -169,7 +168,7 @@ void RecomputeModel(CLoadModel& m, int picture, int force) {
     }
     m.stats.axle_loads = axles;
     m.stats.zone_loads = zones;
-    // 7. Only the layer picture's coordinates (corner 1) are the model's.
+    // The file's statistics: only the layer picture's coordinates (corner 1) are the model's.
     if (picture == kPictureLayer) WriteStatistics(m);
 }
 

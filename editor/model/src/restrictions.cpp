@@ -134,12 +134,12 @@ void CLoadModel::AddRestrictionLine(std::vector<std::string>* lines, int text_id
 
 void CLoadModel::CheckRestrictions(std::vector<std::string>* lines) {
     int violations = 0, warnings = 0;
-    // 1. Weight.
+    // The load's weight against what the outer may carry.
     if (GetAllowedWeight() < GetLoadWeight()) {
         AddLine(lines, "V", DictText(kTextTooHeavy));
         violations = 1;
     }
-    // 2. All four axles, whatever the axle count.
+    // All four axles against their permitted loads, whatever the axle count.
     for (int k = 1; k <= 4; ++k) {
         const double permitted = ReadFloat(image.axle_record.data() + kAxPermitted + 4 * (k - 1));
         if (!(permitted >= stats.axle_loads[std::size_t(k - 1)])) {
@@ -147,7 +147,7 @@ void CLoadModel::CheckRestrictions(std::vector<std::string>* lines) {
             ++violations;
         }
     }
-    // 3. to 6.
+    // Inner-type counts (a warning), support, height (violations), centre of gravity (a warning).
     if (CheckInnerTypes(lines)) warnings = 1;
     if (!CheckSupport()) {
         AddLine(lines, "V", DictText(kTextUnsupported));
@@ -161,7 +161,7 @@ void CLoadModel::CheckRestrictions(std::vector<std::string>* lines) {
         AddLine(lines, "W", DictText(kTextCentreOfGravity));
         ++warnings;
     }
-    // 7. Pure columns, or even layers below the top layer.
+    // Pure columns, or even layers below the top layer.
     if (header.load_type == kLoadTypeColumns && layers.size() > 1) {
         if (!CheckColumns(layers[1]->blocks)) {
             AddLine(lines, "V", DictText(kTextMixedColumn));
@@ -176,7 +176,7 @@ void CLoadModel::CheckRestrictions(std::vector<std::string>* lines) {
             }
         }
     }
-    // 8.
+    // The result; a load with nothing to report says that all restrictions are met.
     stats.violation = violations > 0;
     if (violations == 0 && warnings == 0) AddRestrictionLine(lines, kTextAllMet);
 }
