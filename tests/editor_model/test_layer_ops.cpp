@@ -8,6 +8,7 @@
 
 #include "block_fixture.hpp"
 #include "dovo/editor_model/text_support.hpp"
+#include "recording_host.hpp"
 
 using namespace dovo::editor;
 using dovo::editor::test::AddType;

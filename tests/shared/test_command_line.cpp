@@ -9,6 +9,7 @@
 
 #include "dovo/shared/command_line.hpp"
 #include "dovo/win/error.hpp"
+#include "recording_host.hpp"
 #include "shared_test_support.hpp"
 
 namespace dovo::shared::test {

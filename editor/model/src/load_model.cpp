@@ -545,20 +545,61 @@ void CLoadModel::MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& li
     }
 }
 
-// --- Steps of other parts ------------------------------------------------------------------------------------------
-void CLoadModel::Recompute(int picture, int force) { CurrentLoadSteps().Recompute(*this, picture, force); }
-void CLoadModel::RefreshViewTerms() { CurrentLoadSteps().RefreshViewTerms(*this); }
-void CLoadModel::ComputeOuterSize() { CurrentLoadSteps().ComputeOuterSize(*this); }
-void CLoadModel::ComputeDerivedSizes() { CurrentLoadSteps().ComputeDerivedSizes(*this); }
-int CLoadModel::CheckInnerTypes(std::vector<std::string>* lines) {
-    return lines ? CheckModelInnerTypes(*this, lines) : CurrentLoadSteps().CheckInnerTypes(*this);
+// --- Operations kept in the files of their subjects ------------------------------------------------------------
+void CLoadModel::Recompute(int picture, int force) { RecomputeModel(*this, picture, force); }
+void CLoadModel::RefreshViewTerms() { RefreshModelViewTerms(*this); }
+int CLoadModel::CheckInnerTypes(std::vector<std::string>* lines) { return CheckModelInnerTypes(*this, lines); }
+void CLoadModel::BuildColumns(BlockList& list) { BuildModelColumns(*this, list); }
+void CLoadModel::SplitIntoLayers() { SplitModelIntoLayers(*this); }
+void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) { MergeListBlocks(list, excluded); }
+void CLoadModel::MergeStackedBlocks(BlockList& list) { MergeListStacked(list); }
+void CLoadModel::MergeAlongWidth(BlockList& list) { MergeListAlongWidth(list); }
+
+// --- Sizes from the header -----------------------------------------------------------------------------------------
+void CLoadModel::ComputeOuterSize() {
+    const uint8_t* h = image.header.data();
+    header.outer_length = MmToUnits(ReadFloat(h + 1613));
+    header.outer_width = MmToUnits(ReadFloat(h + 1617));
+    header.outer_height = MmToUnits(ReadFloat(h + 1621));
+    header.outer_has_size = (header.outer_length != 0 || header.outer_width != 0 || header.outer_height != 0);
+    header.overhang_length = MmToUnits(ReadFloat(h + 1629));
+    header.overhang_width = MmToUnits(ReadFloat(h + 1633));
+    header.reference_length = MmToUnits(ReadFloat(h + 1669));
+    header.reference_width = MmToUnits(ReadFloat(h + 1673));
+    header.reference_height = MmToUnits(ReadFloat(h + 1677));
+    header.height_limit = MmToUnits(ReadFloat(h + 1649));
 }
-void CLoadModel::BuildColumns(BlockList& list) { CurrentLoadSteps().BuildColumns(*this, list); }
-void CLoadModel::SplitIntoLayers() { CurrentLoadSteps().SplitIntoLayers(*this); }
-void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) {
-    CurrentLoadSteps().MergeBlocks(*this, list, excluded);
+
+void CLoadModel::ComputeDerivedSizes() {
+    const uint8_t* h = image.header.data();
+    const double ol = double(ReadFloat(h + 1629)) * header.scale;
+    const double ow = double(ReadFloat(h + 1633)) * header.scale;
+    space.space_length =
+        std::max(header.outer_length, TruncToInt32(double(ReadFloat(h + 1613)) * header.scale + 2 * ol + 0.49999999));
+    space.space_width =
+        std::max(header.outer_width, TruncToInt32(double(ReadFloat(h + 1617)) * header.scale + 2 * ow + 0.49999999));
+    space.space_height = std::max(header.outer_height, header.height_limit);
+    if (!header.outer_has_size) {
+        space.space_length = header.reference_length;
+        space.space_width = header.reference_width;
+    }
+    if (header.overhang_length < 0) {
+        space.usable_x_from = TruncToInt32(0.49999999 - ol);
+        space.usable_x_to =
+            ClampToInt32(int64_t(TruncToInt32(header.overhang_length - 0.49999999)) + space.space_length);
+    } else {
+        space.usable_x_from = 0;
+        space.usable_x_to = space.space_length;
+    }
+    if (header.overhang_width < 0) {
+        space.usable_y_from = TruncToInt32(0.49999999 - ow);
+        space.usable_y_to = ClampToInt32(int64_t(TruncToInt32(header.overhang_width - 0.49999999)) + space.space_width);
+    } else {
+        space.usable_y_from = 0;
+        space.usable_y_to = space.space_width;
+    }
+    space.usable_length = ClampToInt32(int64_t(space.usable_x_to) - space.usable_x_from);
+    space.usable_width = ClampToInt32(int64_t(space.usable_y_to) - space.usable_y_from);
 }
-void CLoadModel::MergeStackedBlocks(BlockList& list) { CurrentLoadSteps().MergeStackedBlocks(*this, list); }
-void CLoadModel::MergeAlongWidth(BlockList& list) { CurrentLoadSteps().MergeAlongWidth(*this, list); }
 
 }  // namespace dovo::editor

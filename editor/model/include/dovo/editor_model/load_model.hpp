@@ -339,8 +339,6 @@ struct PictureState {
 };
 
 // --- The model -----------------------------------------------------------------------------------------------------
-class LoadSteps;
-
 class CLoadModel {
 public:
     CLoadModel();
@@ -445,22 +443,21 @@ public:
     // Load type from the code at 44 and the digit at 49; outer kind from the short at 1510.
     void DecodeLoadType();
 
-    // Steps of other parts of the editor, reached through the installed LoadSteps. Recompute (picture, force): the
-    // view set-up for the picture, then every derived value of the load (view extents, painter's order, tops and
-    // bases, statistics, corner posts, top frame, axle and zone loads); a layer-picture recompute also writes the
-    // statistics into the file image. With force 0 and the picture already active it does nothing.
-    // RefreshViewTerms: the view terms for the current corner and view kind, without a scale fit.
+    // Recompute (picture, force): the view set-up for the picture, then every derived value of the load (view extents,
+    // painter's order, tops and bases, statistics, corner posts, top frame, axle and zone loads); a layer-picture
+    // recompute also writes the statistics into the file image. With force 0 and the picture already active it does
+    // nothing. RefreshViewTerms: the view terms for the current corner and view kind, without a scale fit.
     void Recompute(int picture, int force);
     void RefreshViewTerms();
     void ComputeOuterSize();
     void ComputeDerivedSizes();
     // Inner-type counts against the two counts of each type's record: sets the header flags at 94 and 96 and, with a
-    // line sink, adds a "W" line per type that falls short or goes over; 1 when any type did. Without a sink it runs
-    // through the installed steps (a save calls it so).
+    // line sink, adds a "W" line per type that falls short or goes over; 1 when any type did (a save calls it without
+    // a sink).
     int CheckInnerTypes(std::vector<std::string>* lines = nullptr);
     void BuildColumns(BlockList& list);
     void SplitIntoLayers();
-    // Merging (through the installed steps). MergeBlocks: sweeps over the list until none merges anything; a block
+    // Merging. MergeBlocks: sweeps over the list until none merges anything; a block
     // takes in later blocks of its type and orientation that continue it upwards or downwards, along y or along x
     // with the same counts across. MergeStackedBlocks: blocks at the same x0, y0 stacked on each other.
     // MergeAlongWidth: blocks at the same x0, z0 with the same nz side by side along y.
@@ -612,41 +609,6 @@ public:
     InnerTypeList outer_types;
     std::vector<std::unique_ptr<CLoadLayer>> layers;
     int32_t current_layer = 1;
-};
-
-// --- Steps of other parts ------------------------------------------------------------------------------------------
-// The load model calls recomputation, view set-up, checks, layer operations and block merging through this
-// interface. The installed default (DefaultLoadSteps) holds what exists of them so far.
-class LoadSteps {
-public:
-    virtual ~LoadSteps() = default;
-    virtual void Recompute(CLoadModel& model, int picture, int force) = 0;
-    virtual void RefreshViewTerms(CLoadModel& model) = 0;
-    virtual void ComputeOuterSize(CLoadModel& model) = 0;
-    virtual void ComputeDerivedSizes(CLoadModel& model) = 0;
-    virtual int CheckInnerTypes(CLoadModel& model) = 0;
-    virtual void BuildColumns(CLoadModel& model, BlockList& list) = 0;
-    virtual void SplitIntoLayers(CLoadModel& model) = 0;
-    virtual void MergeBlocks(CLoadModel& model, BlockList& list, CBoxBlock* excluded) = 0;
-    virtual void MergeStackedBlocks(CLoadModel& model, BlockList& list) = 0;
-    virtual void MergeAlongWidth(CLoadModel& model, BlockList& list) = 0;
-};
-
-LoadSteps& DefaultLoadSteps();
-LoadSteps& CurrentLoadSteps();
-// nullptr restores the default.
-void SetLoadSteps(LoadSteps* steps);
-
-// Installs steps for the lifetime of a scope and then restores the ones before (tests).
-class ScopedLoadSteps {
-public:
-    explicit ScopedLoadSteps(LoadSteps& steps);
-    ~ScopedLoadSteps();
-    ScopedLoadSteps(const ScopedLoadSteps&) = delete;
-    ScopedLoadSteps& operator=(const ScopedLoadSteps&) = delete;
-
-private:
-    LoadSteps* previous_;
 };
 
 // Little-endian access to the file image.
