@@ -306,8 +306,8 @@ TEST_F(LayerOps, Overhang) {
     EXPECT_TRUE(m.SetOverhang(150, -100));
     EXPECT_FLOAT_EQ(overhang(1629), 150);
     EXPECT_FLOAT_EQ(overhang(1633), -100);
-    EXPECT_FLOAT_EQ(overhang(1709), float(150 * kInchPerMm));
-    EXPECT_FLOAT_EQ(overhang(1713), float(-100 * kInchPerMm));
+    EXPECT_FLOAT_EQ(overhang(1709), float(150 * kInchesPerMm));
+    EXPECT_FLOAT_EQ(overhang(1713), float(-100 * kInchesPerMm));
     EXPECT_EQ(m.space.space_length, 150000);  // 1200 + 2 x 150 mm
     EXPECT_EQ(m.GetOverhang().length, 150);
     EXPECT_EQ(LayerBlocks(1), std::vector<std::string>{"A 350,100,0 2x2x1"});  // the space stays 800 mm wide
@@ -316,6 +316,6 @@ TEST_F(LayerOps, Overhang) {
     m.header.english = true;
     EXPECT_TRUE(m.SetOverhang(1, 0));
     EXPECT_FLOAT_EQ(overhang(1709), 1);
-    EXPECT_FLOAT_EQ(overhang(1629), float(1 / kInchPerMm));
+    EXPECT_FLOAT_EQ(overhang(1629), float(1 / kInchesPerMm));
     EXPECT_FLOAT_EQ(float(m.GetOverhang().length), 1);
 }

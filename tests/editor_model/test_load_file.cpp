@@ -91,7 +91,7 @@ SavedStatistics DecodeStatistics(const std::string& file) {
 
 // Every inch value is its millimetre value times 0.03937, every pound value its kilogram value times 2.20462.
 void ExpectUnitsAgree(const SavedStatistics& s, const std::string& what) {
-    auto inch = [](float mm) { return float(double(mm) * kInchPerMm); };
+    auto inch = [](float mm) { return float(double(mm) * kInchesPerMm); };
     auto lb = [](float kg) { return float(double(kg) * kPoundPerKg); };
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(s.size_inch[i], inch(s.size_mm[i])) << what << i;

@@ -9,7 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/text_ids.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "int_math.hpp"
@@ -17,18 +19,6 @@
 
 namespace dovo::editor {
 namespace {
-
-// Dictionary texts of the refusals.
-constexpr int kTextCopyTooHigh = 2036;
-constexpr int kTextLayersFull = 2037;
-constexpr int kTextNewLayerTooHigh = 2038;
-constexpr int kTextNotChanged = 2324;
-constexpr int kTextOverhangTooLarge = 2326;
-constexpr int kTextOverhangTooTight = 2327;
-
-// Header offsets of the overhang.
-constexpr int kHOverhangMm = 1629;    // length, width
-constexpr int kHOverhangInch = 1709;  // length, width
 
 // The layer list holds layer 0 and at most 255 load layers.
 constexpr std::size_t kMaxLayerEntries = 256;
@@ -187,7 +177,7 @@ bool CLoadModel::CopyLayer(CLoadLayer& layer) {
     }
     const CLoadLayer& top = *layers.back();
     if (int64_t(header.height_limit) < int64_t(top.base) + top.top + layer.top) {
-        ShowStatusText(kTextCopyTooHigh, true);
+        ShowStatusText(text::kCopyTooHigh, true);
         return false;
     }
     auto copy = std::make_unique<CLoadLayer>();
@@ -226,12 +216,12 @@ void CLoadModel::MoveLayerUp() {
 bool CLoadModel::NewLayer() {
     Recompute(kPictureLayer, 1);
     if (layers.size() >= kMaxLayerEntries) {
-        ShowStatusText(kTextLayersFull, true);
+        ShowStatusText(text::kLayersFull, true);
         return false;
     }
     const CLoadLayer& top = *layers.back();
     if (int64_t(header.height_limit) < int64_t(top.base) + top.top + 1) {
-        ShowStatusText(kTextNewLayerTooHigh, true);
+        ShowStatusText(text::kNewLayerTooHigh, true);
         return false;
     }
     layers.push_back(std::make_unique<CLoadLayer>());
@@ -450,7 +440,7 @@ CLoadModel::Overhang CLoadModel::GetOverhang() const {
 // as given.
 bool CLoadModel::SetOverhang(double length, double width) {
     Recompute(kPictureLayer, 1);  // the extents the tests below read
-    const double to_mm = header.english ? 1 / kInchPerMm : 1;
+    const double to_mm = header.english ? 1 / kInchesPerMm : 1;
     const double dl = length * to_mm * header.scale, dw = width * to_mm * header.scale;
     double b = view.view_length;
     if (layers.size() > 1 && !layers[1]->blocks.empty()) {
@@ -459,7 +449,7 @@ bool CLoadModel::SetOverhang(double length, double width) {
                       double(Div(int64_t(first.y1) - first.y0, first.ny))});
     }
     if (!std::isfinite(dl) || !std::isfinite(dw) || dl > b / 2 || dw > b / 2) {
-        ShowDictMessage(kTextOverhangTooLarge, kTextNotChanged);
+        ShowDictMessage(text::kOverhangTooLarge, text::kNotChanged);
         return false;
     }
     double g = 0, h = 0;
@@ -470,7 +460,7 @@ bool CLoadModel::SetOverhang(double length, double width) {
         h = std::max(h, double(e.y_max) - e.y_min);
     }
     if ((dl < 0 && view.view_length + 2 * dl < g) || (dw < 0 && view.view_width + 2 * dw < h)) {
-        ShowDictMessage(kTextOverhangTooTight, kTextNotChanged);
+        ShowDictMessage(text::kOverhangTooTight, text::kNotChanged);
         return false;
     }
     NormalizeLayerOrigins();
@@ -478,8 +468,8 @@ bool CLoadModel::SetOverhang(double length, double width) {
     const double mm_l = length * to_mm, mm_w = width * to_mm;
     WriteFloat(hd + kHOverhangMm, ToFloat(mm_l));
     WriteFloat(hd + kHOverhangMm + 4, ToFloat(mm_w));
-    WriteFloat(hd + kHOverhangInch, ToFloat(header.english ? length : mm_l * kInchPerMm));
-    WriteFloat(hd + kHOverhangInch + 4, ToFloat(header.english ? width : mm_w * kInchPerMm));
+    WriteFloat(hd + kHOverhangInch, ToFloat(header.english ? length : mm_l * kInchesPerMm));
+    WriteFloat(hd + kHOverhangInch + 4, ToFloat(header.english ? width : mm_w * kInchesPerMm));
     ComputeOuterSize();
     ComputeDerivedSizes();
     RefreshViewTerms();

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/open_regular.hpp"
@@ -89,20 +90,6 @@ void EncodeBoxRecord(const BoxRecord& r, uint8_t* p) {
 // --- Header decoding -----------------------------------------------------------------------------------------------
 namespace {
 
-// Header offsets.
-constexpr int kHVersion = 6;
-constexpr int kHLoadNumber = 34;
-constexpr int kHStamp = 36;
-constexpr int kHTypeCode = 44;
-constexpr int kHTypeDigit = 49;
-constexpr int kHBoxCount = 52;
-constexpr int kHPerTypeTable = 160;
-constexpr int kHUnits = 463;
-constexpr int kHScale = 464;
-constexpr int kHInnerTypeCount = 1386;
-constexpr int kHOuterKind = 1510;
-constexpr int kHPalletName = 1512;
-
 bool g_english_override = false;
 bool g_metric_override = false;
 
@@ -148,7 +135,7 @@ int32_t FromReferenceEnd(const CLoadModel& m, float mm) {
 // The pad bit of the layer-list entry with counter n (layer 0 has n = 1): bit (n mod 7) of byte 7 + (n div 8). So
 // bit 7 is never used and counters 8k and 8k + 7 share a bit; counters above 247 have none.
 bool PadBitPosition(int n, int* byte, int* bit) {
-    *byte = 7 + n / 8;
+    *byte = kFlPadBits + n / 8;
     *bit = n % 7;
     return *byte < kFlagRecordSize;
 }
@@ -221,11 +208,13 @@ void RequireWeight(float kg) {
 }
 
 // The header's outer weight and maximum gross weight.
-constexpr int kHeaderWeights[] = {1625, 1653};
+constexpr int kHeaderWeights[] = {kHOuterWeight, kHMaxGrossWeight};
 
 // The header's measures in millimetres that become units: outer length, width, height; overhang length, width;
 // height limit; centre-of-gravity tolerance and height; reference length, width, height.
-constexpr int kHeaderUnitMeasures[] = {1613, 1617, 1621, 1629, 1633, 1649, 1657, 1661, 1669, 1673, 1677};
+constexpr int kHeaderUnitMeasures[] = {kHOuterSizeMm,    kHOuterSizeMm + 4,   kHOuterSizeMm + 8,  kHOverhangMm,
+                                       kHOverhangMm + 4, kHMaxHeight,         kHCogRadius,        kHCogMaxHeight,
+                                       kHReferenceSize,  kHReferenceSize + 4, kHReferenceSize + 8};
 
 void RequireHeaderRanges(const CLoadModel& m) {
     for (int offset : kHeaderUnitMeasures) RequireUnitsOf(m, ReadFloat(m.image.header.data() + offset));
@@ -236,12 +225,12 @@ void RequireHeaderRanges(const CLoadModel& m) {
 // top out below its layer's floor, and the layers of a load are found and written back from their tops. And its
 // weight per box.
 void RequireInnerTypeRanges(const CLoadModel& m, const CInnerType::Record& record) {
-    for (int offset : {137, 141, 145}) {
+    for (int offset : {kItSizeMm, kItSizeMm + 4, kItSizeMm + 8}) {
         const float mm = ReadFloat(record.data() + offset);
         RequireUnitsOf(m, mm);
         if (mm < 0) RefuseAsDamaged();
     }
-    RequireWeight(ReadFloat(record.data() + 149));
+    RequireWeight(ReadFloat(record.data() + kItWeight));
 }
 
 // The four axle positions and two zone ends, all of which the reader converts, and the permitted and unladen axle
@@ -249,9 +238,9 @@ void RequireInnerTypeRanges(const CLoadModel& m, const CInnerType::Record& recor
 void RequireAxleAndZoneRanges(const CLoadModel& m) {
     const uint8_t* a = m.image.axle_record.data();
     const uint8_t* z = m.image.zone_record.data();
-    for (int i = 0; i < 4; ++i) RequireUnitsOf(m, ReadFloat(a + 2 + 4 * i));
-    for (int offset : {14, 18}) RequireUnitsOf(m, ReadFloat(z + offset));
-    for (int offset = 34; offset <= 62; offset += 4) RequireWeight(ReadFloat(a + offset));
+    for (int i = 0; i < 4; ++i) RequireUnitsOf(m, ReadFloat(a + kAxPositionMm + 4 * i));
+    for (int offset : {kZnEndMm, kZnEndMm + 4}) RequireUnitsOf(m, ReadFloat(z + offset));
+    for (int offset = kAxPermitted; offset < kAxUnladenKg + 16; offset += 4) RequireWeight(ReadFloat(a + offset));
 }
 
 }  // namespace
@@ -284,7 +273,7 @@ void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
     const std::string& ini = ProfileFile();
     for (const CInnerType::Record& record : records) {
         auto type = std::make_unique<CInnerType>(record, m);
-        if (std::memcmp(record.data() + 20, "400", 3) == 0) {
+        if (std::memcmp(record.data() + kItKindCode, "400", 3) == 0) {
             type->inner_kind = 400;
             type->nested_model = std::make_unique<CLoadModel>();
             type->nested_model->nested = true;
@@ -383,8 +372,8 @@ void ReadFlagRecord(CLoadModel& m, CArchive& ar) {
         m.layers[i]->pad =
             PadBitPosition(int(i) + 1, &byte, &bit) ? (m.image.flag_record[std::size_t(byte)] >> bit) & 1 : 0;
     }
-    m.switches.top_frame = ReadShort(m.image.flag_record.data() + 0);
-    m.switches.corner_posts = ReadShort(m.image.flag_record.data() + 2);
+    m.switches.top_frame = ReadShort(m.image.flag_record.data() + kFlTopFrame);
+    m.switches.corner_posts = ReadShort(m.image.flag_record.data() + kFlCornerPosts);
 }
 
 void ReadAxlesAndZones(CLoadModel& m, CArchive& ar) {
@@ -394,19 +383,19 @@ void ReadAxlesAndZones(CLoadModel& m, CArchive& ar) {
     // A count beyond what the records hold (or below none) is kept in the file's bytes; the load then has no axles
     // or no zones, so nothing is computed or drawn for them.
     const uint8_t* a = m.image.axle_record.data();
-    const int axles = ReadShort(a);
+    const int axles = ReadShort(a + kAxCount);
     m.vehicle.axle_count = axles >= 0 && axles <= kMaxAxles ? axles : 0;
     for (int i = 0; i < 4; ++i)
-        m.vehicle.axle_positions[std::size_t(i)] = FromReferenceEnd(m, ReadFloat(a + 2 + 4 * i));
+        m.vehicle.axle_positions[std::size_t(i)] = FromReferenceEnd(m, ReadFloat(a + kAxPositionMm + 4 * i));
     const uint8_t* z = m.image.zone_record.data();
-    const int zones = ReadShort(z);
+    const int zones = ReadShort(z + kZnCount);
     m.vehicle.zone_count = zones >= 0 && zones <= kMaxZones ? zones : 0;
     for (int i = 0; i < 3; ++i) {
-        m.vehicle.zone_colors[std::size_t(i)] = ReadShort(z + 2 + 2 * i);
-        m.vehicle.zone_hatches[std::size_t(i)] = ReadShort(z + 8 + 2 * i);
+        m.vehicle.zone_colors[std::size_t(i)] = ReadShort(z + kZnColor + 2 * i);
+        m.vehicle.zone_hatches[std::size_t(i)] = ReadShort(z + kZnHatch + 2 * i);
     }
-    m.vehicle.zone_bounds[0] = FromReferenceEnd(m, ReadFloat(z + 14));
-    m.vehicle.zone_bounds[1] = FromReferenceEnd(m, ReadFloat(z + 18));
+    m.vehicle.zone_bounds[0] = FromReferenceEnd(m, ReadFloat(z + kZnEndMm));
+    m.vehicle.zone_bounds[1] = FromReferenceEnd(m, ReadFloat(z + kZnEndMm + 4));
     if (m.vehicle.zone_count == 1) m.vehicle.zone_bounds = {0, 0};
     if (m.vehicle.zone_count == 2) m.vehicle.zone_bounds[1] = 0;
     // Zone ends stored the other way round are taken in order, so that no zone is of negative length.
@@ -582,10 +571,10 @@ void WriteBoxes(CLoadModel& m, CArchive& ar) {
 
 void WriteFlagRecord(CLoadModel& m) {
     uint8_t* f = m.image.flag_record.data();
-    WriteShort(f + 0, int16_t(m.switches.top_frame));
-    WriteShort(f + 2, int16_t(m.switches.corner_posts));
-    WriteShort(f + 4, 0);
-    std::fill(f + 7, f + kFlagRecordSize, uint8_t(0));
+    WriteShort(f + kFlTopFrame, int16_t(m.switches.top_frame));
+    WriteShort(f + kFlCornerPosts, int16_t(m.switches.corner_posts));
+    WriteShort(f + kFlCleared, 0);
+    std::fill(f + kFlPadBits, f + kFlagRecordSize, uint8_t(0));
     for (std::size_t i = 0; i < m.layers.size(); ++i) {
         int byte, bit;
         if (m.layers[i]->pad && PadBitPosition(int(i) + 1, &byte, &bit)) f[byte] |= uint8_t(1 << bit);

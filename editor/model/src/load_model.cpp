@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "int_math.hpp"
 #include "model_steps.hpp"
@@ -59,7 +60,7 @@ const OrientationRow* RowOf(int code) {
 
 // The integer value of characters [from, to] of the kind code (record offset 20).
 int KindField(const CInnerType::Record& r, int from, int to) {
-    return FixedFieldInt(r.data() + 20 + from, std::size_t(to - from + 1));
+    return FixedFieldInt(r.data() + kItKindCode + from, std::size_t(to - from + 1));
 }
 
 }  // namespace
@@ -85,11 +86,11 @@ int CBoxBlock::GetOrientationClass() const { return inner_type ? inner_type->ori
 
 // --- CInnerType ----------------------------------------------------------------------------------------------------
 CInnerType::CInnerType(const Record& r, const CLoadModel& model) : record(r) {
-    number = ReadShort(r.data() + 0);
-    name = FixedFieldString(r.data() + 2, 12);
-    short_name = FixedFieldString(r.data() + 77, 4);
-    if (short_name.empty()) short_name = FixedFieldString(r.data() + 14, 2);
-    color_index = ReadInt(r.data() + 16);
+    number = ReadShort(r.data() + kItNumber);
+    name = FixedFieldString(r.data() + kItName, 12);
+    short_name = FixedFieldString(r.data() + kItShortName, 4);
+    if (short_name.empty()) short_name = FixedFieldString(r.data() + kItAbbreviation, 2);
+    color_index = ReadInt(r.data() + kItColor);
     inner_kind = KindField(r, 0, 2);
     kind_9_11 = KindField(r, 9, 11);
     kind_15 = KindField(r, 15, 15);
@@ -101,11 +102,11 @@ CInnerType::CInnerType(const Record& r, const CLoadModel& model) : record(r) {
     } else {
         kind_6_8 = KindField(r, 6, 8);
     }
-    length = model.MmToUnits(ReadFloat(r.data() + 137));
-    width = model.MmToUnits(ReadFloat(r.data() + 141));
-    height = model.MmToUnits(ReadFloat(r.data() + 145));
-    weight = ReadFloat(r.data() + 149);
-    orientation_class = ReadShort(r.data() + 177);
+    length = model.MmToUnits(ReadFloat(r.data() + kItSizeMm));
+    width = model.MmToUnits(ReadFloat(r.data() + kItSizeMm + 4));
+    height = model.MmToUnits(ReadFloat(r.data() + kItSizeMm + 8));
+    weight = ReadFloat(r.data() + kItWeight);
+    orientation_class = ReadShort(r.data() + kItOrientationClass);
 }
 
 CInnerType::CInnerType(const CInnerType& o)
@@ -121,7 +122,7 @@ void CInnerType::ReleaseSprites() {
         for (auto& sprite : cache) sprite.reset();
 }
 
-std::string CInnerType::NestedFileName() const { return FixedFieldString(record.data() + 40, 12); }
+std::string CInnerType::NestedFileName() const { return FixedFieldString(record.data() + kItNestedFile, 12); }
 
 // --- CLoadLayer ----------------------------------------------------------------------------------------------------
 void CLoadLayer::UpdateTop() {
@@ -243,11 +244,11 @@ void CLoadModel::AddInnerTypeBlock(InnerTypeList& types, BlockList& list, int32_
                                    int32_t color_index) {
     CInnerType::Record record{};
     const int16_t number = int16_t(types.size() + 1);
-    WriteShort(record.data() + 0, number);
-    WriteInt(record.data() + 16, color_index);
-    WriteFloat(record.data() + 137, float(UnitsToMm(length)));
-    WriteFloat(record.data() + 141, float(UnitsToMm(width)));
-    WriteFloat(record.data() + 145, float(UnitsToMm(height)));
+    WriteShort(record.data() + kItNumber, number);
+    WriteInt(record.data() + kItColor, color_index);
+    WriteFloat(record.data() + kItSizeMm, float(UnitsToMm(length)));
+    WriteFloat(record.data() + kItSizeMm + 4, float(UnitsToMm(width)));
+    WriteFloat(record.data() + kItSizeMm + 8, float(UnitsToMm(height)));
     types.push_back(std::make_unique<CInnerType>(record, *this));
     auto block = std::make_unique<CBoxBlock>();
     block->box_number = int32_t(list.size() + 1);
@@ -558,26 +559,27 @@ void CLoadModel::MergeAlongWidth(BlockList& list) { MergeListAlongWidth(list); }
 // --- Sizes from the header -----------------------------------------------------------------------------------------
 void CLoadModel::ComputeOuterSize() {
     const uint8_t* h = image.header.data();
-    header.outer_length = MmToUnits(ReadFloat(h + 1613));
-    header.outer_width = MmToUnits(ReadFloat(h + 1617));
-    header.outer_height = MmToUnits(ReadFloat(h + 1621));
+    header.outer_length = MmToUnits(ReadFloat(h + kHOuterSizeMm));
+    header.outer_width = MmToUnits(ReadFloat(h + kHOuterSizeMm + 4));
+    header.outer_height = MmToUnits(ReadFloat(h + kHOuterSizeMm + 8));
     header.outer_has_size = (header.outer_length != 0 || header.outer_width != 0 || header.outer_height != 0);
-    header.overhang_length = MmToUnits(ReadFloat(h + 1629));
-    header.overhang_width = MmToUnits(ReadFloat(h + 1633));
-    header.reference_length = MmToUnits(ReadFloat(h + 1669));
-    header.reference_width = MmToUnits(ReadFloat(h + 1673));
-    header.reference_height = MmToUnits(ReadFloat(h + 1677));
-    header.height_limit = MmToUnits(ReadFloat(h + 1649));
+    header.overhang_length = MmToUnits(ReadFloat(h + kHOverhangMm));
+    header.overhang_width = MmToUnits(ReadFloat(h + kHOverhangMm + 4));
+    header.reference_length = MmToUnits(ReadFloat(h + kHReferenceSize));
+    header.reference_width = MmToUnits(ReadFloat(h + kHReferenceSize + 4));
+    header.reference_height = MmToUnits(ReadFloat(h + kHReferenceSize + 8));
+    header.height_limit = MmToUnits(ReadFloat(h + kHMaxHeight));
 }
 
 void CLoadModel::ComputeDerivedSizes() {
     const uint8_t* h = image.header.data();
-    const double ol = double(ReadFloat(h + 1629)) * header.scale;
-    const double ow = double(ReadFloat(h + 1633)) * header.scale;
-    space.space_length =
-        std::max(header.outer_length, TruncToInt32(double(ReadFloat(h + 1613)) * header.scale + 2 * ol + 0.49999999));
+    const double ol = double(ReadFloat(h + kHOverhangMm)) * header.scale;
+    const double ow = double(ReadFloat(h + kHOverhangMm + 4)) * header.scale;
+    space.space_length = std::max(
+        header.outer_length, TruncToInt32(double(ReadFloat(h + kHOuterSizeMm)) * header.scale + 2 * ol + 0.49999999));
     space.space_width =
-        std::max(header.outer_width, TruncToInt32(double(ReadFloat(h + 1617)) * header.scale + 2 * ow + 0.49999999));
+        std::max(header.outer_width,
+                 TruncToInt32(double(ReadFloat(h + kHOuterSizeMm + 4)) * header.scale + 2 * ow + 0.49999999));
     space.space_height = std::max(header.outer_height, header.height_limit);
     if (!header.outer_has_size) {
         space.space_length = header.reference_length;

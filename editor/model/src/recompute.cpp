@@ -8,35 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/load_model.hpp"
 #include "int_math.hpp"
 #include "model_steps.hpp"
 
 namespace dovo::editor {
 namespace {
-
-// Header offsets of the values recomputation reads and writes.
-constexpr int kHEfficiency = 74;
-constexpr int kHLengthMm = 104;  // length, width, height
-constexpr int kHWeightKg = 116;
-constexpr int kHCogMm = 120;  // x, y, z
-constexpr int kHLengthInch = 132;
-constexpr int kHWeightLb = 144;
-constexpr int kHCogInch = 148;
-constexpr int kHOuterWeight = 1625;
-constexpr int kHMaxGrossWeight = 1653;
-constexpr int kHReferenceSize = 1669;  // length, width, height
-// Axle record.
-constexpr int kAxPositionMm = 2;
-constexpr int kAxLoadKg = 18;
-constexpr int kAxUnladenKg = 50;
-constexpr int kAxPositionInch = 70;
-constexpr int kAxLoadLb = 86;
-// Zone record.
-constexpr int kZnEndMm = 14;
-constexpr int kZnLoadKg = 22;
-constexpr int kZnEndInch = 34;
-constexpr int kZnLoadLb = 42;
 
 // Zones in the order the file keeps them: zone 1 at the high-x end.
 constexpr std::size_t kZoneHigh = 0, kZoneMiddle = 1, kZoneLow = 2;
@@ -113,9 +91,9 @@ void WriteStatistics(CLoadModel& m) {
     const double cog_mm[3] = {mm(st.cog_x), mm(st.cog_y), mm(st.cog_z)};
     for (int i = 0; i < 3; ++i) {
         put(h + kHLengthMm + 4 * i, sizes_mm[i]);
-        put(h + kHLengthInch + 4 * i, sizes_mm[i] * kInchPerMm);
+        put(h + kHLengthInch + 4 * i, sizes_mm[i] * kInchesPerMm);
         put(h + kHCogMm + 4 * i, cog_mm[i]);
-        put(h + kHCogInch + 4 * i, cog_mm[i] * kInchPerMm);
+        put(h + kHCogInch + 4 * i, cog_mm[i] * kInchesPerMm);
     }
     put(h + kHWeightKg, st.weight);
     put(h + kHWeightLb, st.weight * kPoundPerKg);
@@ -123,14 +101,14 @@ void WriteStatistics(CLoadModel& m) {
     for (int i = 0; i < 4; ++i) {
         put(a + kAxLoadKg + 4 * i, st.axle_loads[std::size_t(i)]);
         put(a + kAxLoadLb + 4 * i, st.axle_loads[std::size_t(i)] * kPoundPerKg);
-        put(a + kAxPositionInch + 4 * i, double(ReadFloat(a + kAxPositionMm + 4 * i)) * kInchPerMm);
+        put(a + kAxPositionInch + 4 * i, double(ReadFloat(a + kAxPositionMm + 4 * i)) * kInchesPerMm);
     }
     uint8_t* z = m.image.zone_record.data();
     for (int i = 0; i < 3; ++i) {
         put(z + kZnLoadKg + 4 * i, st.zone_loads[std::size_t(i)]);
         put(z + kZnLoadLb + 4 * i, st.zone_loads[std::size_t(i)] * kPoundPerKg);
     }
-    for (int i = 0; i < 2; ++i) put(z + kZnEndInch + 4 * i, double(ReadFloat(z + kZnEndMm + 4 * i)) * kInchPerMm);
+    for (int i = 0; i < 2; ++i) put(z + kZnEndInch + 4 * i, double(ReadFloat(z + kZnEndMm + 4 * i)) * kInchesPerMm);
 }
 
 bool PostsOrFrameShown(const CLoadModel& m, int32_t the_switch) {

@@ -12,16 +12,15 @@
 #include "dovo/shared/forms.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/module.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/ui/qt_host.hpp"
 #include "dovo/viewer/state.hpp"
 #include "dovo/viewer/texts.hpp"
-#include "dovo/win/text.hpp"
 
 namespace dovo::viewer::ui {
 namespace {
 
-QString Text(const std::string& cp1252) { return QString::fromStdString(dovo::win::Cp1252ToUtf8(cp1252)); }
-QString DictText(int16_t id) { return Text(dovo::shared::GetDictText(id)); }
+QString DictText(int16_t id) { return dovo::ui::FromCp1252(dovo::shared::GetDictText(id)); }
 
 int16_t ButtonsOf(Qt::MouseButtons buttons) {
     return static_cast<int16_t>(((buttons & Qt::LeftButton) ? kLeftButton : 0) |
@@ -223,7 +222,7 @@ RptForm::RptForm(QWidget* parent) : QDialog(parent) {
 RptForm::~RptForm() { Unload(); }
 
 void RptForm::Load() {
-    setWindowTitle(Text(Folio().ReportTitle));
+    setWindowTitle(dovo::ui::FromCp1252(Folio().ReportTitle));
     lblZoom->setText(DictText(kTxtZoom));
     CmdReport1[0]->setText(DictText(kTxtHookButton));
     CmdReport1[1]->setText("<");
@@ -375,7 +374,7 @@ void RptForm::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void RptForm::ShowPageLabel(const std::string& text) { panelPageOf->setText(Text(text)); }
+void RptForm::ShowPageLabel(const std::string& text) { panelPageOf->setText(dovo::ui::FromCp1252(text)); }
 
 void RptForm::EditAnnotation() {
     if (!anno_frm_) {
@@ -391,7 +390,7 @@ void RptForm::EditAnnotation() {
 void RptForm::UnloadAnnotationEditor() { anno_frm_.reset(); }
 
 void RptForm::ShowPrintStatus(const std::string& caption, bool visible) {
-    panelPrintStatus->setText(Text(caption));
+    panelPrintStatus->setText(dovo::ui::FromCp1252(caption));
     panelPrintStatus->setVisible(visible);
     if (visible) {
         panelPrintStatus->repaint();

@@ -29,7 +29,7 @@ class CInnerType;
 class CArchive;
 
 // --- Constants -----------------------------------------------------------------------------------------------------
-inline constexpr double kInchPerMm = 0.03937;
+inline constexpr double kInchesPerMm = 0.03937;
 inline constexpr double kPoundPerKg = 2.20462;
 inline constexpr double kPi = 3.141593;
 

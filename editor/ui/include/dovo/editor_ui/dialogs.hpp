@@ -145,7 +145,4 @@ private:
     QLineEdit* width_edit_ = nullptr;
 };
 
-// "%.Nf" without the process locale.
-std::string FixedText(double value, int decimals);
-
 }  // namespace dovo::editor
