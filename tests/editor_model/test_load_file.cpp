@@ -294,6 +294,27 @@ TEST_F(LoadFileTest, UnitsFollowTheHeaderThenTheCommandLine) {
     }
 }
 
+// The read takes its settings from the caller, read once before it begins: the settings file is not read again
+// in the middle of the read.
+TEST_F(LoadFileTest, TheReadUsesTheSettingsItIsGiven) {
+    const std::string path = dir_ / "loads/PALLET.L07";
+    LoadFileBuilder b = PalletLoad(path);
+    dir_.Write("loads/PALLET.L07", b.Bytes());
+    LoadReadSettings settings = LoadReadSettings::FromProfile(ProfileFile());
+    EXPECT_EQ(settings.metric_grid_step, 1000);
+    settings.metric_grid_step = 777;
+    settings.english_grid_step = 333;
+    LoadFileStatus status = LoadFileStatus::Failed;
+    auto metric = ReadLoadFile(path, &status, settings);
+    ASSERT_TRUE(metric);
+    EXPECT_EQ(metric->switches.grid_step, 777);
+    b.english = true;
+    dir_.Write("loads/PALLET.L07", b.Bytes());
+    auto english = ReadLoadFile(path, &status, settings);
+    ASSERT_TRUE(english);
+    EXPECT_EQ(english->switches.grid_step, 333);
+}
+
 TEST_F(LoadFileTest, OlderVersionsAreWrittenAsVersion3) {
     for (int version : {1, 2}) {
         const std::string path = dir_ / ("loads/OLD.L0" + std::to_string(version));

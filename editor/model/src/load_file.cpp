@@ -45,6 +45,18 @@ int FileCauseFromErrno(int error) {
 
 CArchive::CArchive(Mode mode, std::string bytes) : mode_(mode), bytes_(std::move(bytes)) {}
 
+LoadReadSettings LoadReadSettings::FromProfile(const std::string& settings_file) {
+    const LoadReadSettings defaults;
+    LoadReadSettings s;
+    s.pallet_folder = win::GetProfileString("Pallet", "Path", defaults.pallet_folder, settings_file);
+    s.nested_load_folder = win::GetProfileString("PalletLoadOuter", "Path", defaults.nested_load_folder, settings_file);
+    s.english_grid_step =
+        win::GetProfileInt("SpaceGrid", "EnglishGridIncrement", defaults.english_grid_step, settings_file);
+    s.metric_grid_step =
+        win::GetProfileInt("SpaceGrid", "MetricGridIncrement", defaults.metric_grid_step, settings_file);
+    return s;
+}
+
 void CArchive::Read(void* destination, std::size_t n) {
     if (mode_ != kLoad) throw CArchiveException(kArchiveWriteOnly);
     if (bytes_.size() - position_ < n) throw CArchiveException(kArchiveEndOfFile);
@@ -176,11 +188,12 @@ void CLoadModel::DecodeLoadType() {
 }
 
 // --- Nested loads --------------------------------------------------------------------------------------------------
-int CLoadModel::LoadNestedLoad(const std::string& path) {
+int CLoadModel::LoadNestedLoad(const std::string& path, const LoadReadSettings& settings) {
     const auto resolved = win::ResolvePath(path);
     if (!resolved || IsBeingRead(*resolved)) return 0;
     std::unique_ptr<CArchive> archive = OpenLoadingArchive(resolved->string());
     if (!archive) return 0;
+    archive->SetReadSettings(settings);
     ChainEntry entry(*resolved);
     Serialize(*archive);
     return 1;
@@ -270,15 +283,15 @@ void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
     std::vector<CInnerType::Record> records(static_cast<std::size_t>(count));
     for (CInnerType::Record& record : records) ar.Read(record.data(), record.size());
     for (const CInnerType::Record& record : records) RequireInnerTypeRanges(m, record);
-    const std::string& ini = ProfileFile();
+    const LoadReadSettings& settings = ar.ReadSettings();
     for (const CInnerType::Record& record : records) {
         auto type = std::make_unique<CInnerType>(record, m);
         if (std::memcmp(record.data() + kItKindCode, "400", 3) == 0) {
             type->inner_kind = 400;
             type->nested_model = std::make_unique<CLoadModel>();
             type->nested_model->nested = true;
-            const std::string path = win::GetProfileString("PalletLoadOuter", "Path", "", ini) + type->NestedFileName();
-            if (!type->nested_model->LoadNestedLoad(path)) {
+            const std::string path = settings.nested_load_folder + type->NestedFileName();
+            if (!type->nested_model->LoadNestedLoad(path, settings)) {
                 // A plain kind in memory. The record keeps its bytes, so saving the load keeps the link to the
                 // nested file for a later run that can open it. Only characters 0 to 8 and 15 of the kind code
                 // change, so kind field 9-11 keeps the value read from the record.
@@ -315,7 +328,7 @@ void ReadBoxes(CLoadModel& m, CArchive& ar) {
     }
 }
 
-void BuildOuter(CLoadModel& m) {
+void BuildOuter(CLoadModel& m, const LoadReadSettings& settings) {
     BlockList& layer0 = m.layers[0]->blocks;
     const int32_t dx = std::max(m.header.overhang_length, 0);
     const int32_t dy = std::max(m.header.overhang_width, 0);
@@ -328,7 +341,7 @@ void BuildOuter(CLoadModel& m) {
         box_outer();
     } else if (m.header.outer_kind == kOuterPallet) {
         const std::string name = FixedFieldString(m.image.header.data() + kHPalletName, 12);
-        const std::string path = win::GetProfileString("Pallet", "Path", "..\\PALLETS\\", ProfileFile()) + name;
+        const std::string path = settings.pallet_folder + name;
         if (ReadPalletFile(m, path, m.outer_types, layer0)) {
             for (auto& b : layer0) {
                 for (int32_t* v : {&b->x, &b->y, &b->z, &b->x0, &b->y0, &b->x1, &b->y1, &b->z0, &b->z1})
@@ -432,15 +445,13 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     m.ComputeOuterSize();
     m.ComputeDerivedSizes();
     // The floor grid's step in the load's own units.
-    m.switches.grid_step = m.header.english
-                               ? win::GetProfileInt("SpaceGrid", "EnglishGridIncrement", 914, ProfileFile())
-                               : win::GetProfileInt("SpaceGrid", "MetricGridIncrement", 1000, ProfileFile());
+    m.switches.grid_step = m.header.english ? ar.ReadSettings().english_grid_step : ar.ReadSettings().metric_grid_step;
     // The inner types, then every box of the file as a block of layer 1.
     ReadInnerTypes(m, ar);
     ReadBoxes(m, ar);
     // The outer's parts as layer 0; a vehicle has none and is seen from a flatter angle.
     if (m.header.load_type != kLoadTypeVehicle) {
-        BuildOuter(m);
+        BuildOuter(m, ar.ReadSettings());
     } else {
         m.view.view_angle_x = m.view.view_angle_y = 10;
         m.space.load_base_height = 0;
@@ -615,6 +626,11 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
 
 // --- Whole files ---------------------------------------------------------------------------------------------------
 std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status) {
+    return ReadLoadFile(path, status, LoadReadSettings::FromProfile(ProfileFile()));
+}
+
+std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status,
+                                         const LoadReadSettings& settings) {
     LoadFileStatus ignored;
     LoadFileStatus& result = status ? *status : ignored;
     try {
@@ -624,6 +640,7 @@ std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus
             result = LoadFileStatus::CannotOpen;
             return nullptr;
         }
+        archive->SetReadSettings(settings);
         auto model = std::make_unique<CLoadModel>();
         model->document_path = path;
         ChainEntry entry(*resolved);

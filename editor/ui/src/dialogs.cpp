@@ -682,7 +682,12 @@ void COverhangDlg::OnOK() {
     }
     length = new_length;
     width = new_width;
-    if (model_ != nullptr && model_->SetOverhang(length, width)) {
+    if (model_ == nullptr) {
+        return;
+    }
+    const Outcome set = model_->SetOverhang(length, width);
+    TellOutcome(set);
+    if (set) {
         done(ui::kDialogOk);
     }
 }

@@ -137,7 +137,7 @@ void CKvDoc::SetOwner() { model_->owner_document = this; }
 
 LoadFileStatus CKvDoc::OnOpenDocument(const std::string& path) {
     LoadFileStatus status = LoadFileStatus::Failed;
-    std::unique_ptr<CLoadModel> model = ReadLoadFile(path, &status);
+    std::unique_ptr<CLoadModel> model = ReadLoadFile(path, &status, LoadReadSettings::FromProfile(ProfileFile()));
     if (!model) {
         return status;
     }
@@ -157,6 +157,7 @@ void CKvDoc::Serialize(CArchive& archive) {
         return;
     }
     // A read fills an empty model; the one shown so far stays until the read has succeeded.
+    archive.SetReadSettings(LoadReadSettings::FromProfile(ProfileFile()));
     auto model = std::make_unique<CLoadModel>();
     model->document_path = model_->document_path;
     model->Serialize(archive);
@@ -315,9 +316,18 @@ void CKvDoc::OnOverhang() {
     Hint(hint::kWhiteDrawing);
 }
 
+void TellOutcome(const Outcome& outcome) {
+    switch (outcome.status) {
+    case Outcome::Status::Done: break;
+    case Outcome::Status::Beep: ui::Beep(); break;
+    case Outcome::Status::StatusText: ShowStatusText(outcome.text, true); break;
+    case Outcome::Status::Message: ShowDictMessage(outcome.text, outcome.second_text); break;
+    }
+}
+
 void CKvDoc::OnTurnLayer() {
     if (CLoadLayer* layer = model_->GetCurrentLayer()) {
-        model_->TurnLayer(*layer);
+        TellOutcome(model_->TurnLayer(*layer));
     }
     Hint(hint::kLayerEdited);
 }

@@ -173,13 +173,14 @@ void CLayerEditorDlg::OnButton(int control) {
     CLoadModel& m = doc_.Model();
     CLoadLayer* layer = m.GetLayer(m.current_layer);
     switch (control) {
-    case kNew: m.NewLayer(), RefreshLayerList(); break;
+    case kNew: TellOutcome(m.NewLayer()), RefreshLayerList(); break;
     case kCopy:
         if (layer == nullptr || CurrentLayerUneven()) {
             ui::Beep();
             return;
         }
-        if (!m.CopyLayer(*layer)) {
+        if (const Outcome copied = m.CopyLayer(*layer); !copied) {
+            TellOutcome(copied);
             return;
         }
         RefreshLayerList();

@@ -27,6 +27,7 @@ namespace dovo::editor {
 class CLoadModel;
 class CInnerType;
 class CArchive;
+struct LoadReadSettings;
 
 // --- Constants -----------------------------------------------------------------------------------------------------
 inline constexpr double kInchesPerMm = 0.03937;
@@ -338,6 +339,21 @@ struct PictureState {
     std::function<void(int)> progress;
 };
 
+// What an operation a person asked for came to. A refused operation has changed nothing; the model only says how the
+// person is to be told, and the document or the view tells them: a beep alone, the status bar's text and a beep, or
+// a message box of one or two dictionary texts.
+struct Outcome {
+    enum class Status { Done, Beep, StatusText, Message };
+    Status status = Status::Done;
+    int text = 0;         // the status bar's text, or the message box's first text
+    int second_text = 0;  // the message box's second text (0: none)
+
+    bool Done() const { return status == Status::Done; }
+    explicit operator bool() const { return Done(); }
+    static Outcome Refused(Status status, int text = 0, int second_text = 0) { return {status, text, second_text}; }
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
 // --- The model -----------------------------------------------------------------------------------------------------
 class CLoadModel {
 public:
@@ -436,8 +452,8 @@ public:
     // CArchiveException or CFileException.
     void Serialize(CArchive& archive);
     // 1 when the nested load file was read into this model, 0 when it cannot be opened (or names a load that is
-    // being read already).
-    int LoadNestedLoad(const std::string& path);
+    // being read already). The settings are those of the read that found it.
+    int LoadNestedLoad(const std::string& path, const LoadReadSettings& settings);
     // English flag from header byte 463, then the command-line overrides.
     void DecodeUnits();
     // Load type from the code at 44 and the digit at 49; outer kind from the short at 1510.
@@ -478,8 +494,7 @@ public:
 
     // Layer operations. Most start with a forced recompute of the layer picture, so that the extents are the
     // model's own, and move blocks by their origins (the extents follow at the next recompute). L and W are the view
-    // length and width of the layer picture. Refusals beep (and tell why in the status bar or a message box) and
-    // change nothing.
+    // length and width of the layer picture. A refusal changes nothing and says in its Outcome how the person is told.
     struct LayerExtents {
         int32_t x_min = 0, x_max = 0, y_min = 0, y_max = 0, z_min = 0, z_max = 0;
     };
@@ -494,19 +509,21 @@ public:
     void AlignLayerLengthEnd(CLoadLayer& layer);
     void AlignLayerWidthStart(CLoadLayer& layer);
     void AlignLayerWidthEnd(CLoadLayer& layer);
-    // A quarter turn of the layer, then centred; a beep when the turned layer would not fit.
-    void TurnLayer(CLoadLayer& layer);
+    // A quarter turn of the layer, then centred; refused (a beep) when the turned layer would not fit.
+    Outcome TurnLayer(CLoadLayer& layer);
     // Mirror images along the length and along the width; the orientation codes follow the orientation class.
     void FlipLayerLength(CLoadLayer& layer);
     void FlipLayerWidth(CLoadLayer& layer);
-    // A copy of the layer inserted after it (it becomes current); false when empty or too high.
-    bool CopyLayer(CLoadLayer& layer);
+    // A copy of the layer inserted after it (it becomes current); refused when empty (a beep) or too high (a status
+    // text).
+    Outcome CopyLayer(CLoadLayer& layer);
     bool CopyLayerBlocks(CLoadLayer& target, const CLoadLayer& source);
     // The current layer exchanged with its neighbour; the current index follows it.
     void MoveLayerDown();
     void MoveLayerUp();
-    // An empty layer on top (current); false when the list is full or the load reaches the height limit.
-    bool NewLayer();
+    // An empty layer on top (current); refused (a status text) when the list is full or the load reaches the height
+    // limit.
+    Outcome NewLayer();
     // The current layer goes, unless it is the only load layer.
     void DeleteLayer();
     // Load type 1 columns: every column grown to the height limit, or cut to its lowest box.
@@ -517,7 +534,8 @@ public:
         double length = 0, width = 0;
     };
     Overhang GetOverhang() const;
-    bool SetOverhang(double length, double width);
+    // Refused (a message box) when it is more than half a box or the load no longer fits.
+    Outcome SetOverhang(double length, double width);
     // Every layer's blocks moved so that the layer's smallest x0 and y0 are 0.
     void NormalizeLayerOrigins();
 
