@@ -65,6 +65,7 @@ QRect Edges(int left, int top, int right, int bottom) {
 
 // The list paints each inner type through the dialog; every item is 50 pixels high.
 class InnerTypeItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
 public:
     explicit InnerTypeItemDelegate(CSelectBoxDlg& dialog, CKvDoc& doc)
         : QStyledItemDelegate(&dialog), dialog_(dialog), doc_(doc) {}
@@ -87,6 +88,7 @@ private:
 
 // Buttons A, B and C are drawn by the dialog.
 class OrientationButtonWidget : public QPushButton {
+    Q_OBJECT
 public:
     OrientationButtonWidget(CSelectBoxDlg& dialog, int button)
         : QPushButton(&dialog), dialog_(dialog), button_(button) {}
@@ -276,6 +278,7 @@ namespace {
 
 // The grid wants the size of its whole table: the row labels, every column and every row.
 class StatisticsGrid : public QTableWidget {
+    Q_OBJECT
 public:
     using QTableWidget::QTableWidget;
     QSize sizeHint() const override {
@@ -693,3 +696,5 @@ void COverhangDlg::OnOK() {
 }
 
 }  // namespace dovo::editor
+
+#include "dialogs.moc"

@@ -745,6 +745,7 @@ void MainFrame::OnSetPreviewMode(bool preview) {
 // --- Application -----------------------------------------------------------------------------------------------------
 // Context help: the next click anywhere asks for help, Escape leaves the mode.
 class Application::HelpModeFilter : public QObject {
+    Q_OBJECT
 public:
     explicit HelpModeFilter(Application& app) : app_(app) {}
 
@@ -958,3 +959,5 @@ QRect Dialog::MapDialogRect(int x, int y, int width, int height) const {
 }
 
 }  // namespace dovo::ui
+
+#include "framework.moc"

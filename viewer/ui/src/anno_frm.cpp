@@ -78,6 +78,22 @@ AnnoFrm::AnnoFrm(QWidget* parent) : QDialog(parent) {
     CmdFont = Button(this, ButtonRect(1, 1));
     CmdcTextColor = Button(this, ButtonRect(1, 2));
     CmdcBrColor = Button(this, ButtonRect(1, 3));
+    const std::pair<QWidget*, const char*> named[] = {{Text1, "Text1"},
+                                                      {Label1, "Label1"},
+                                                      {CmdBack, "CmdBack"},
+                                                      {lblcCount, "lblcCount"},
+                                                      {CmdFwd, "CmdFwd"},
+                                                      {CmdOK, "CmdOK"},
+                                                      {CmdPlaceOldPos, "CmdPlaceOldPos"},
+                                                      {CmdCancel, "CmdCancel"},
+                                                      {CmdDelete, "CmdDelete"},
+                                                      {CmdcBkgColor, "CmdcBkgColor"},
+                                                      {CmdFont, "CmdFont"},
+                                                      {CmdcTextColor, "CmdcTextColor"},
+                                                      {CmdcBrColor, "CmdcBrColor"}};
+    for (const auto& [control, name] : named) {
+        control->setObjectName(name);
+    }
 
     connect(Text1, &QPlainTextEdit::textChanged, this,
             [this] { controller_.SetBoxText(FromWidget(Text1->toPlainText())); });

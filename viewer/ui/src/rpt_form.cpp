@@ -151,6 +151,27 @@ void PictureBox::keyPressEvent(QKeyEvent* event) {
 
 // ---- RptForm ---------------------------------------------------------------------------------------------------
 
+void RptForm::NameControls() {
+    const std::pair<QWidget*, const char*> named[] = {{lblZoom, "lblZoom"},
+                                                      {MhgZoom, "MhgZoom"},
+                                                      {CmdReport1[0], "CmdReport1_0"},
+                                                      {CmdReport1[1], "CmdReport1_1"},
+                                                      {CmdReport1[2], "CmdReport1_2"},
+                                                      {CmdReport1[3], "CmdReport1_3"},
+                                                      {panelPageOf, "panelPageOf"},
+                                                      {CmdPrint[0], "CmdPrint_0"},
+                                                      {CmdPrint[1], "CmdPrint_1"},
+                                                      {CmdPrint[2], "CmdPrint_2"},
+                                                      {CmdAnno, "CmdAnno"},
+                                                      {panelPrintStatus, "panelPrintStatus"},
+                                                      {Picture1, "Picture1"},
+                                                      {VScroll1, "VScroll1"},
+                                                      {HScroll1, "HScroll1"}};
+    for (const auto& [control, name] : named) {
+        control->setObjectName(name);
+    }
+}
+
 RptForm::RptForm(QWidget* parent) : QDialog(parent) {
     lblZoom = new QLabel(this);
     lblZoom->setAlignment(Qt::AlignCenter);
@@ -196,6 +217,7 @@ RptForm::RptForm(QWidget* parent) : QDialog(parent) {
     panelPrintStatus->setAlignment(Qt::AlignCenter);
     panelPrintStatus->setGeometry(kPictureRect.center().x() - 110, kPictureRect.center().y() - 16, 220, 32);
     panelPrintStatus->hide();
+    NameControls();
 
     // Every choice counts, the one already shown too (it ends editing as any zoom choice does).
     connect(MhgZoom, &QComboBox::activated, this, [this](int index) { controller_.SelectZoom(index); });

@@ -38,6 +38,7 @@ HintAction ActionForHint(long hint, ViewRole role);
 std::string DirectionText(int view_kind, int corner);
 
 class CKvView : public ui::View {
+    Q_OBJECT
 public:
     CKvView(ViewRole role, LoadPictures& pictures);
     ~CKvView() override;
