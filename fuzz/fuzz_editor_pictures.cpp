@@ -41,9 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!model) return 0;
     model->switches.captions = true;
     model->switches.detailed_drawing = true;
-    editor::LoadDrawing::ResizeLayerPicture(*model, kLayerView, kBackground);
-    editor::LoadDrawing::Resize3DPicture(*model, k3DView, kBackground);
-    DOVO_FUZZ_CHECK(editor::LoadDrawing::LayerPicture(*model) != nullptr, "a read load has its layer picture");
-    DOVO_FUZZ_CHECK(editor::LoadDrawing::Picture3D(*model) != nullptr, "a read load has its 3D picture");
+    editor::LoadPicture layer(editor::kPictureLayer, *model), three_d(editor::kPicture3D, *model);
+    editor::LoadDrawing::ResizePicture(*model, layer, kLayerView, kBackground);
+    editor::LoadDrawing::ResizePicture(*model, three_d, k3DView, kBackground);
+    DOVO_FUZZ_CHECK(editor::LoadDrawing::Image(layer) != nullptr, "a read load has its layer picture");
+    DOVO_FUZZ_CHECK(editor::LoadDrawing::Image(three_d) != nullptr, "a read load has its 3D picture");
     return 0;
 }

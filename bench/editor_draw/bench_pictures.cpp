@@ -68,14 +68,20 @@ double BlankFillMs(QImage& image) {
 }
 
 // The 3D picture at 1280 x 800 (a view's client rectangle loses 2 pixels and 20 on each side).
-std::unique_ptr<CLoadModel> TruckWith3DPicture(bool detailed) {
+struct Truck {
+    std::unique_ptr<CLoadModel> model;
+    std::unique_ptr<LoadPicture> picture;
+};
+Truck TruckWith3DPicture(bool detailed) {
     App();
     LoadFileStatus status;
-    auto model = ReadLoadFile(File().path, &status);
-    if (!model) return model;
-    model->switches.detailed_drawing = detailed;
-    LoadDrawing::Resize3DPicture(*model, {0, 0, 1280 + 40 + 2, 800 + 2}, kBackground);
-    return model;
+    Truck truck;
+    truck.model = ReadLoadFile(File().path, &status);
+    if (!truck.model) return truck;
+    truck.model->switches.detailed_drawing = detailed;
+    truck.picture = std::make_unique<LoadPicture>(kPicture3D, *truck.model);
+    LoadDrawing::ResizePicture(*truck.model, *truck.picture, {0, 0, 1280 + 40 + 2, 800 + 2}, kBackground);
+    return truck;
 }
 
 void Report(benchmark::State& state, double ms, double yardstick_ms, bool goal) {
@@ -87,13 +93,13 @@ void Report(benchmark::State& state, double ms, double yardstick_ms, bool goal) 
 
 void BM_Build3DPictureWarm(benchmark::State& state) {
     const bool detailed = state.range(0) != 0;
-    auto model = TruckWith3DPicture(detailed);
-    if (!model || LoadDrawing::Picture3D(*model) == nullptr) {
+    Truck truck = TruckWith3DPicture(detailed);
+    if (!truck.model || LoadDrawing::Image(*truck.picture) == nullptr) {
         state.SkipWithError("no picture");
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) LoadDrawing::Build3DPicture(*model, kBackground);
+    for (auto _ : state) LoadDrawing::BuildPicture(*truck.model, *truck.picture, kBackground);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                       double(state.iterations());
     QImage blank(1282, 802, QImage::Format_RGB32);
@@ -104,15 +110,15 @@ BENCHMARK(BM_Build3DPictureWarm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Build3DPictureAfterRelease(benchmark::State& state) {
     const bool detailed = state.range(0) != 0;
-    auto model = TruckWith3DPicture(detailed);
-    if (!model || LoadDrawing::Picture3D(*model) == nullptr) {
+    Truck truck = TruckWith3DPicture(detailed);
+    if (!truck.model || LoadDrawing::Image(*truck.picture) == nullptr) {
         state.SkipWithError("no picture");
         return;
     }
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        LoadDrawing::Release3DSprites(*model);
-        LoadDrawing::Build3DPicture(*model, kBackground);
+        LoadDrawing::ReleaseSprites(*truck.picture);
+        LoadDrawing::BuildPicture(*truck.model, *truck.picture, kBackground);
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                       double(state.iterations());
@@ -134,15 +140,17 @@ void BM_DrawLoadA4(benchmark::State& state) {
     QImage page(2480, 3508, QImage::Format_RGB32);
     page.setDotsPerMeterX(11811);
     page.setDotsPerMeterY(11811);
-    model->view.picture_rect_3d = {0, 0, 2480, 3508};
+    CProjection projection(*model);
+    projection.picture_rect_3d = {0, 0, 2480, 3508};
     model->Recompute(kPicture3D, 1);
-    LoadDrawing::SetDisplayStep(*model, model->CountAllBoxes());
+    projection.SetUpView(kPicture3D);
+    const int32_t boxes = model->CountAllBoxes();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         page.fill(Qt::white);
         QPainter painter(&page);
         PrepareEditorPainter(painter);
-        LoadDrawing(*model, painter).DrawLoad({});
+        LoadDrawing(*model, projection, painter).DrawLoad({}, boxes);
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                       double(state.iterations());

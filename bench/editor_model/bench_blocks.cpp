@@ -36,8 +36,9 @@ struct CaseLayer {
         m.space.space_length = m.space.usable_x_to = 1700000;
         m.space.space_width = m.space.usable_y_to = 245000;
         m.space.space_height = m.header.height_limit = 270000;
-        m.view.picture_rect_layer = {0, 0, 1200, 400};
+        projection.picture_rect_layer = {0, 0, 1200, 400};
         m.SetUpView(kPictureLayer);
+        projection.SetUpView(kPictureLayer);
         type = test::AddType(m, 400, 300, 250, 8);
         for (int i = 0; i < 40; ++i)
             for (int j = 0; j < 5; ++j) Add(i * 41000, j * 31000, 0);
@@ -51,6 +52,7 @@ struct CaseLayer {
         return list.back().get();
     }
     CLoadModel m;
+    CProjection projection{m};  // the layer picture's
     CInnerType* type = nullptr;
     BlockList list;
     CBoxBlock* last_in_row = nullptr;
@@ -92,7 +94,7 @@ void BM_ClampMoveAlongTheLane(benchmark::State& state) {
     CBoxBlock& block = *layer.Add(0, 170000, 0);
     RunPerCall(state, layer, block, [&] {
         int32_t dx = 1200000, dy = 0;
-        layer.m.ClampMove(layer.list, block, dx, dy, false);
+        layer.m.ClampMove(layer.projection, layer.list, block, dx, dy, false);
         benchmark::DoNotOptimize(dx);
     });
 }

@@ -46,12 +46,7 @@ TruckFile& File() {
 
 std::unique_ptr<CLoadModel> ReadTruck() {
     LoadFileStatus status;
-    auto model = ReadLoadFile(File().path, &status);
-    if (model) {
-        model->view.picture_rect_layer = {0, 0, 800, 500};
-        model->view.picture_rect_3d = {0, 0, 800, 500};
-    }
-    return model;
+    return ReadLoadFile(File().path, &status);
 }
 
 void BM_PlainRead(benchmark::State& state) {

@@ -39,10 +39,7 @@ std::unique_ptr<CLoadModel> ReadLoad(bool truck) {
         model = ReadLoadFile(path, &status);
     }
     std::filesystem::remove_all(folder);
-    if (model) {
-        model->view.picture_rect_layer = {0, 0, 800, 500};
-        model->Recompute(kPictureLayer, 1);
-    }
+    if (model) model->Recompute(kPictureLayer, 1);
     return model;
 }
 

@@ -81,7 +81,8 @@ void BM_LayerGesture(benchmark::State& state) {
     state.counters["rebuild_ms"] = rebuild_ms / n;
     state.counters["x_rebuild"] = rebuild_ms > 0 ? gesture_ms / rebuild_ms : 0;
     state.counters["selected"] = controller.Selected() != nullptr ? 1 : 0;
-    state.counters["picture_width"] = model.view.picture_rect_layer.right - model.view.picture_rect_layer.left;
+    const PixelRect& picture = layer->Projection().picture_rect_layer;
+    state.counters["picture_width"] = picture.right - picture.left;
     app.CloseDocument(doc);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

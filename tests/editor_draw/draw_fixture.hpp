@@ -12,13 +12,18 @@
 
 namespace dovo::editor::test {
 
-// A 1200 x 800 x 1500 mm space (scale 100) shown in 1000 x 800 pictures.
+// A 1200 x 800 x 1500 mm space (scale 100).
 inline void SetSpace(CLoadModel& m, int32_t length = 120000, int32_t width = 80000, int32_t height = 150000) {
     m.space.space_length = length;
     m.space.space_width = width;
     m.space.space_height = height;
-    m.view.picture_rect_layer = {0, 0, 1000, 800};
-    m.view.picture_rect_3d = {0, 0, 1000, 800};
+}
+// The same space, shown through the projection in 1000 x 800 pictures.
+inline void SetSpace(CLoadModel& m, CProjection& p, int32_t length = 120000, int32_t width = 80000,
+                     int32_t height = 150000) {
+    SetSpace(m, length, width, height);
+    p.picture_rect_layer = {0, 0, 1000, 800};
+    p.picture_rect_3d = {0, 0, 1000, 800};
 }
 
 // An inner type with a kind code and an RGB colour (above 16, so no colour table is needed).

@@ -15,12 +15,13 @@ using namespace dovo::editor::test;
 namespace {
 
 // Unscaled projection (one unit a pixel) for a picture, view kind and corner, so points can be checked by hand.
-void RawView(CLoadModel& m, int picture, int kind = 1, int corner = 1) {
+void RawView(CLoadModel& m, CProjection& p, int picture, int kind = 1, int corner = 1) {
     m.view.fixed_picture = true;
-    m.view.scale_numerator_x = m.view.scale_numerator_y = m.view.scale_denominator = 1;
+    p.scale_numerator_x = p.scale_numerator_y = p.scale_denominator = 1;
     m.view.view_kind_3d = kind;
     m.view.corner_3d = corner;
     m.SetUpView(picture);
+    p.SetUpView(picture);
 }
 
 // A one-box block of a type, its extents (400 x 300 x 200 units at the origin) already set.
@@ -36,6 +37,7 @@ const PixelRect kNoSprite{};
 
 TEST(CosSinTable, FixedPointValuesAndStarts) {
     CLoadModel m;
+    CProjection p(m);
     EXPECT_EQ(m.cos_sin.cos[0], 16384);
     EXPECT_EQ(m.cos_sin.sin[0], 0);
     EXPECT_EQ(m.cos_sin.cos[16], -16383);  // cos(180 degrees) with pi = 3.141593, truncated
@@ -169,11 +171,12 @@ TEST(Brick, FaceColoursOrderAndMarking) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.nested = c.nested;
-        RawView(m, kPicture3D);
+        RawView(m, p, kPicture3D);
         Recorder r;
-        LoadDrawing(m, r.painter)
+        LoadDrawing(m, p, r.painter)
             .DrawBrick(kNoSprite, c.color, 0, 400, 0, 300, 0, 200, c.white, c.marked, 1, c.marked_face);
         const auto polygons = OfKind(r.Record(), Painted::Polygon);
         ASSERT_EQ(polygons.size(), 3u) << c.what;
@@ -194,10 +197,11 @@ TEST(Brick, FaceColoursOrderAndMarking) {
 TEST(Faces, CornerOrderInTheFrontView) {
     GuiApp();
     CLoadModel m;
-    SetSpace(m, 1000, 1000, 1000);
-    RawView(m, kPicture3D, 2);  // front: X = x, Y = H - z
+    CProjection p(m);
+    SetSpace(m, p, 1000, 1000, 1000);
+    RawView(m, p, kPicture3D, 2);  // front: X = x, Y = H - z
     Recorder r;
-    LoadDrawing d(m, r.painter);
+    LoadDrawing d(m, p, r.painter);
     d.DrawFaceAtY(kNoSprite, 0, 100, 400, 50, 200);
     d.DrawFaceAtX(kNoSprite, 100, 0, 300, 50, 200);
     const auto polygons = OfKind(r.Record(), Painted::Polygon);
@@ -211,11 +215,12 @@ TEST(BlockKinds, DetailedDrawingOffDrawsEveryKindAsAPlainBrick) {
     for (const char* kind :
          {"000", "001", "002", "1000302040200502", "101", "102", "200", "3000000030200001", "400", "500"}) {
         CLoadModel m;
-        SetSpace(m);
-        RawView(m, kPicture3D);
+        CProjection p(m);
+        SetSpace(m, p);
+        RawView(m, p, kPicture3D);
         CBoxBlock& b = OneBlock(m, AddKindType(m, kind, 4, 3, 2, Rgb(10, 20, 30)));
         Recorder r;
-        LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
+        LoadDrawing(m, p, r.painter).DrawBlock(b, kNoSprite, false, false);
         const auto polygons = OfKind(r.Record(), Painted::Polygon);
         ASSERT_EQ(polygons.size(), 3u) << kind;
         EXPECT_EQ(polygons[2].brush_color, QColor(10, 20, 30)) << kind;
@@ -267,15 +272,16 @@ TEST(BlockKinds, DetailedDrawingByKind) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.switches.detailed_drawing = true;
-        RawView(m, kPicture3D, c.view_kind);
-        m.view.scale_denominator = 100;  // the box a few hundred pixels wide
+        RawView(m, p, kPicture3D, c.view_kind);
+        p.scale_denominator = 100;  // the box a few hundred pixels wide
         CBoxBlock& b = OneBlock(m, AddKindType(m, c.kind, 4, 3, 2, Rgb(10, 20, 30)), c.orientation);
         Extents(b, 0, 40000, 0, 30000, 0, 20000);
-        m.view.drawing_to_target = c.target;
+        p.drawing_to_target = c.target;
         Recorder r;
-        LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
+        LoadDrawing(m, p, r.painter).DrawBlock(b, kNoSprite, false, false);
         EXPECT_EQ(OfKind(r.Record(), Painted::Polygon).size(), c.polygons) << c.what;
         EXPECT_EQ(OfKind(r.Record(), Painted::Image).size(), c.images) << c.what;
         EXPECT_EQ(OfKind(r.Record(), Painted::Polyline).size(), c.polylines) << c.what;
@@ -286,6 +292,7 @@ TEST(BlockKinds, DetailedDrawingByKind) {
 // The kind code's fields as the drawing takes them (decided by the fields' widths).
 TEST(BlockKinds, KindFieldsDriveTheDrawing) {
     CLoadModel m;
+    CProjection p(m);
     const CInnerType* tray = AddKindType(m, "1000302040200502", 4, 3, 2, 1);
     EXPECT_EQ(tray->inner_kind, 100);
     EXPECT_EQ(tray->kind_3_4, 3);     // units A
@@ -305,13 +312,14 @@ TEST(BlockKinds, TrayGridCutsAndZeroCounts) {
     GuiApp();
     for (const auto& [kind, cuts] : {std::pair{"1000302040200502", 9u}, std::pair{"1000000000200502", 3u}}) {
         CLoadModel m;
-        SetSpace(m, 1000, 1000, 1000);
+        CProjection p(m);
+        SetSpace(m, p, 1000, 1000, 1000);
         m.switches.detailed_drawing = true;
-        RawView(m, kPicture3D, 2);  // front: X = x, Y = H - z
+        RawView(m, p, kPicture3D, 2);  // front: X = x, Y = H - z
         CBoxBlock& b = OneBlock(m, AddKindType(m, kind, 4, 3, 2, Rgb(10, 20, 30)));
         Extents(b, 0, 300, 0, 200, 0, 400);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
+        LoadDrawing(m, p, r.painter).DrawBlock(b, kNoSprite, false, false);
         const auto lines = OfKind(r.Record(), Painted::Polyline);
         ASSERT_EQ(lines.size(), cuts) << kind;
         if (cuts == 9u) {
@@ -343,12 +351,13 @@ TEST(BlockKinds, StrapLinesOverTheMiddleHalf) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m, 1000, 1000, 1000);
+        CProjection p(m);
+        SetSpace(m, p, 1000, 1000, 1000);
         m.switches.detailed_drawing = true;
-        RawView(m, c.view_kind == 3 ? kPictureLayer : kPicture3D, c.view_kind);
+        RawView(m, p, c.view_kind == 3 ? kPictureLayer : kPicture3D, c.view_kind);
         CBoxBlock& b = OneBlock(m, AddKindType(m, c.kind, 4, 3, 2, Rgb(10, 20, 30)), c.orientation);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
+        LoadDrawing(m, p, r.painter).DrawBlock(b, kNoSprite, false, false);
         const auto lines = OfKind(r.Record(), Painted::Line);
         ASSERT_EQ(lines.size(), 1u) << c.kind << " view " << c.view_kind;
         EXPECT_EQ(lines[0].points[0], c.from) << c.kind << " view " << c.view_kind;
@@ -361,13 +370,14 @@ TEST(BlockKinds, StrapLinesOverTheMiddleHalf) {
 TEST(BlockKinds, BlockBaseLayout) {
     GuiApp();
     CLoadModel m;
-    SetSpace(m, 200000, 200000, 200000);
+    CProjection p(m);
+    SetSpace(m, p, 200000, 200000, 200000);
     m.switches.detailed_drawing = true;
-    RawView(m, kPicture3D, 2);  // front: X = x, Y = H - z
+    RawView(m, p, kPicture3D, 2);  // front: X = x, Y = H - z
     CBoxBlock& b = OneBlock(m, AddKindType(m, "3000000010200001", 4, 3, 2, Rgb(10, 20, 30)));
     Extents(b, 0, 120000, 0, 80000, 0, 50000);
     Recorder r;
-    LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
+    LoadDrawing(m, p, r.painter).DrawBlock(b, kNoSprite, false, false);
     const auto polygons = OfKind(r.Record(), Painted::Polygon);
     ASSERT_EQ(polygons.size(), 36u);
     // The bottom deck's front face spans 0..25 mm; the first block is the far one at x = 2u (u = (1200 - 180) / 2).
@@ -382,13 +392,14 @@ TEST(BlockKinds, BlockBaseLayout) {
 TEST(BlockKinds, NoBaseLeavesTheGap) {
     GuiApp();
     CLoadModel m;
-    SetSpace(m, 200000, 200000, 200000);
+    CProjection p(m);
+    SetSpace(m, p, 200000, 200000, 200000);
     m.switches.detailed_drawing = true;
-    RawView(m, kPicture3D, 2);  // front: X = x, Y = H - z
+    RawView(m, p, kPicture3D, 2);  // front: X = x, Y = H - z
     CBoxBlock& b = OneBlock(m, AddKindType(m, "3000000010200004", 4, 3, 2, Rgb(10, 20, 30)));
     Extents(b, 0, 120000, 0, 80000, 0, 50000);
     Recorder r;
-    LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
+    LoadDrawing(m, p, r.painter).DrawBlock(b, kNoSprite, false, false);
     const auto polygons = OfKind(r.Record(), Painted::Polygon);
     ASSERT_EQ(polygons.size(), 3u);
     EXPECT_EQ(polygons[1].points[2], QPoint(0, 200000 - 12700));
@@ -415,10 +426,11 @@ TEST(NestedLoads, UnreadableNestedFileDrawsAsABodyOnABase) {
     CInnerType& t = *m->inner_types.front();
     EXPECT_EQ(t.inner_kind, 300);
     m->switches.detailed_drawing = true;
-    m->Recompute(kPicture3D, 1);
+    CProjection p(*m);
+    SetUpPicture(*m, p, kPicture3D);
     Recorder r;
     CBoxBlock& b = *m->layers[1]->blocks.front();
-    LoadDrawing(*m, r.painter).DrawBlock(b, m->ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1), false, false);
+    LoadDrawing(*m, p, r.painter).DrawBlock(b, p.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1), false, false);
     EXPECT_EQ(OfKind(r.Record(), Painted::Polygon).size(), 36u);  // decks, nine blocks and the body
 }
 
@@ -434,10 +446,11 @@ TEST(Cylinders, FacetStartsPerViewKind) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m, 100000, 100000, 100000);
-        RawView(m, c.view_kind == 3 ? kPictureLayer : kPicture3D, c.view_kind);
+        CProjection p(m);
+        SetSpace(m, p, 100000, 100000, 100000);
+        RawView(m, p, c.view_kind == 3 ? kPictureLayer : kPicture3D, c.view_kind);
         Recorder r;
-        LoadDrawing d(m, r.painter);
+        LoadDrawing d(m, p, r.painter);
         const int32_t radius = 16384, centre = 50000;
         if (c.axis == 0) d.DrawFacetsAlongX(kNoSprite, Rgb(200, 200, 200), radius, centre, centre, 0, 1000);
         if (c.axis == 1) d.DrawFacetsAlongY(kNoSprite, Rgb(200, 200, 200), radius, centre, centre, 0, 1000);
@@ -453,9 +466,9 @@ TEST(Cylinders, FacetStartsPerViewKind) {
         const int32_t u = int32_t(int64_t(radius) * (c.axis == 2 ? m.cos_sin.cos[i] : m.cos_sin.sin[i]) / 16384);
         const int32_t v = int32_t(int64_t(radius) * (c.axis == 2 ? m.cos_sin.sin[i] : m.cos_sin.cos[i]) / 16384);
         XYPoint expected;
-        if (c.axis == 0) expected = m.ModelToScreen(0, centre + u, centre + v);
-        if (c.axis == 1) expected = m.ModelToScreen(centre + u, 0, centre + v);
-        if (c.axis == 2) expected = m.ModelToScreen(centre + u, centre + v, 0);
+        if (c.axis == 0) expected = p.ModelToScreen(0, centre + u, centre + v);
+        if (c.axis == 1) expected = p.ModelToScreen(centre + u, 0, centre + v);
+        if (c.axis == 2) expected = p.ModelToScreen(centre + u, centre + v, 0);
         EXPECT_EQ(facets[0].points[0], QPoint(expected.x, expected.y)) << "axis " << c.axis << " view " << c.view_kind;
     }
 }
@@ -463,10 +476,11 @@ TEST(Cylinders, FacetStartsPerViewKind) {
 TEST(Cylinders, ShadesDarkestAtHalfTurn) {
     GuiApp();
     CLoadModel m;
-    SetSpace(m, 100000, 100000, 100000);
-    RawView(m, kPicture3D, 2);
+    CProjection p(m);
+    SetSpace(m, p, 100000, 100000, 100000);
+    RawView(m, p, kPicture3D, 2);
     Recorder r;
-    LoadDrawing d(m, r.painter);
+    LoadDrawing d(m, p, r.painter);
     // Along x in the front view: facets 16 to 31, the first (index 16) black, the last nearly full.
     d.DrawFacetsAlongX(kNoSprite, Rgb(160, 160, 160), 1000, 5000, 5000, 0, 100);
     const auto facets = OfKind(r.Record(), Painted::Polygon);
@@ -484,10 +498,11 @@ TEST(Cylinders, ShadesDarkestAtHalfTurn) {
 TEST(Cylinders, ShadesNeverLeaveTheColourRange) {
     GuiApp();
     CLoadModel m;
-    SetSpace(m, 100000, 100000, 100000);
-    RawView(m, kPictureLayer, 3);
+    CProjection p(m);
+    SetSpace(m, p, 100000, 100000, 100000);
+    RawView(m, p, kPictureLayer, 3);
     Recorder r;
-    LoadDrawing d(m, r.painter);
+    LoadDrawing d(m, p, r.painter);
     for (int i = 0; i < 64; ++i) {
         EXPECT_GE(d.FacetShade(i, 255), 0) << i;
         EXPECT_LE(d.FacetShade(i, 255), 255) << i;
@@ -517,21 +532,25 @@ TEST(NestedLoads, CornerTable) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.switches.detailed_drawing = true;
         m.view.view_kind_3d = c.view_kind;
         m.view.corner_3d = c.corner;
-        m.Recompute(c.picture, 1);
+        SetUpPicture(m, p, c.picture);
         CInnerType* t = AddKindType(m, "400", 4, 3, 2, Rgb(10, 20, 30));
         t->nested_model = std::make_unique<CLoadModel>();
         t->nested_model->nested = true;
         CBoxBlock& b = OneBlock(m, t, c.orientation);
+        const CProjection scale_before = p;
         Recorder r;
-        LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
+        LoadDrawing(m, p, r.painter).DrawBlock(b, kNoSprite, false, false);
         EXPECT_EQ(t->nested_model->view.corner_3d, c.expected)
             << "picture " << c.picture << " kind " << c.view_kind << " corner " << c.corner << " o " << c.orientation;
         EXPECT_TRUE(t->nested_model->view.fixed_picture);
-        EXPECT_EQ(t->nested_model->view.scale_denominator, m.view.scale_denominator);
+        // The nested load is drawn through a projection of its own: the parent's keeps its scale.
+        EXPECT_EQ(p.scale_denominator, scale_before.scale_denominator);
+        EXPECT_EQ(p.scale_numerator_x, scale_before.scale_numerator_x);
     }
 }
 
@@ -539,10 +558,11 @@ TEST(NestedLoads, CornerTable) {
 TEST(NestedLoads, DrawsTheNestedBoxesWithoutTexts) {
     GuiApp();
     CLoadModel m;
-    SetSpace(m);
+    CProjection p(m);
+    SetSpace(m, p);
     m.switches.detailed_drawing = true;
     m.switches.marked_faces = true;
-    m.Recompute(kPicture3D, 1);
+    SetUpPicture(m, p, kPicture3D);
     CInnerType* t = AddKindType(m, "400", 4, 3, 2, Rgb(10, 20, 30));
     t->nested_model = std::make_unique<CLoadModel>();
     CLoadModel& inner = *t->nested_model;
@@ -553,7 +573,7 @@ TEST(NestedLoads, DrawsTheNestedBoxesWithoutTexts) {
     CBoxBlock& b = OneBlock(m, t, 1);
     Extents(b, 0, 40000, 0, 30000, 0, 20000);
     Recorder r;
-    LoadDrawing(m, r.painter).DrawBlock(b, kNoSprite, false, false);
+    LoadDrawing(m, p, r.painter).DrawBlock(b, kNoSprite, false, false);
     const auto polygons = OfKind(r.Record(), Painted::Polygon);
     // Seven of the eight boxes are visible (all but the far, low one inside), three faces each.
     EXPECT_EQ(polygons.size(), 21u);
@@ -579,10 +599,11 @@ TEST(NestedLoads, TheNestedLoadFillsItsBoxWhateverItsHeightLimit) {
     };
     for (const Case c : {Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}}) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.switches.detailed_drawing = true;
         m.view.view_kind_3d = c.view_kind;
-        m.Recompute(kPicture3D, 1);
+        SetUpPicture(m, p, kPicture3D);
         CInnerType* t = AddKindType(m, "400", 400, 300, 200, Rgb(10, 20, 30));
         t->nested_model = std::make_unique<CLoadModel>();
         CLoadModel& inner = *t->nested_model;
@@ -592,10 +613,10 @@ TEST(NestedLoads, TheNestedLoadFillsItsBoxWhateverItsHeightLimit) {
         AddBlock(inner, 1, case_type, 0, 0, 0, 2, 2, 2);
         CBoxBlock& b = OneBlock(m, t, 1);
         Extents(b, 0, 40000, 0, 30000, 0, 20000);
-        const PixelRect bounds = m.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
-        m.view.drawing_to_target = c.to_target;
+        const PixelRect bounds = p.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
+        p.drawing_to_target = c.to_target;
         Recorder r;
-        LoadDrawing(m, r.painter).DrawBlock(b, bounds, false, false);
+        LoadDrawing(m, p, r.painter).DrawBlock(b, bounds, false, false);
         const auto polygons = OfKind(r.Record(), Painted::Polygon);
         ASSERT_FALSE(polygons.empty());
         int top = INT32_MAX, bottom = INT32_MIN;

@@ -14,12 +14,13 @@ namespace {
 const QColor kYellow(255, 255, 0);
 
 // Unscaled projection (one unit a pixel), as in the block tests.
-void RawView(CLoadModel& m, int picture, int kind = 1, int corner = 1) {
+void RawView(CLoadModel& m, CProjection& p, int picture, int kind = 1, int corner = 1) {
     m.view.fixed_picture = true;
-    m.view.scale_numerator_x = m.view.scale_numerator_y = m.view.scale_denominator = 1;
+    p.scale_numerator_x = p.scale_numerator_y = p.scale_denominator = 1;
     m.view.view_kind_3d = kind;
     m.view.corner_3d = corner;
     m.SetUpView(picture);
+    p.SetUpView(picture);
 }
 
 std::size_t CountBrush(const std::vector<Painted>& record, const QColor& color) {
@@ -49,15 +50,16 @@ TEST(Outer, ByLoadTypeAndOuterKind) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m, 1000, 800, 600);
+        CProjection p(m);
+        SetSpace(m, p, 1000, 800, 600);
         m.header.load_type = c.load_type;
         m.header.outer_kind = c.outer_kind;
         m.header.outer_height = 500;
-        RawView(m, kPicture3D);
+        RawView(m, p, kPicture3D);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawOuter();
+        LoadDrawing(m, p, r.painter).DrawOuter();
         EXPECT_EQ(CountBrush(r.Record(), kYellow), c.yellow) << c.load_type << "/" << c.outer_kind;
-        EXPECT_FALSE(m.view.outer_part);
+        EXPECT_FALSE(p.outer_part);
     }
 }
 
@@ -67,7 +69,8 @@ TEST(Outer, ZonesPaintTheirSpans) {
     GuiApp();
     for (int corner : {1, 3}) {
         CLoadModel m;
-        SetSpace(m, 120000, 80000, 60000);
+        CProjection p(m);
+        SetSpace(m, p, 120000, 80000, 60000);
         m.header.load_type = kLoadTypeVehicle;
         m.header.outer_kind = 3;
         m.header.outer_height = 50000;
@@ -76,9 +79,9 @@ TEST(Outer, ZonesPaintTheirSpans) {
         m.vehicle.zone_bounds = {80000, 40000};
         m.vehicle.zone_colors = {int32_t(Rgb(0, 200, 0)), int32_t(Rgb(0, 0, 200)), int32_t(Rgb(200, 0, 0))};
         m.vehicle.zone_hatches = {-1, 4, -1};
-        RawView(m, kPicture3D, 3, corner);  // the 3D top view: X = x, Y = W - y
+        RawView(m, p, kPicture3D, 3, corner);  // the 3D top view: X = x, Y = W - y
         Recorder r;
-        LoadDrawing(m, r.painter).DrawOuter();
+        LoadDrawing(m, p, r.painter).DrawOuter();
         const auto polygons = OfKind(r.Record(), Painted::Polygon);
         // Corner 3: the far wall across the length lies at model x = 0, in the unpainted zone 3.
         ASSERT_EQ(polygons.size(), corner == 1 ? 5u : 4u) << corner;
@@ -98,13 +101,14 @@ TEST(Outer, ZonesPaintTheirSpans) {
     }
     // Zones switched off: the plain outer box.
     CLoadModel m;
-    SetSpace(m, 1000, 800, 600);
+    CProjection p(m);
+    SetSpace(m, p, 1000, 800, 600);
     m.header.load_type = kLoadTypeVehicle;
     m.header.outer_kind = 3;
     m.vehicle.zone_count = 3;
-    RawView(m, kPicture3D);
+    RawView(m, p, kPicture3D);
     Recorder r;
-    LoadDrawing(m, r.painter).DrawOuter();
+    LoadDrawing(m, p, r.painter).DrawOuter();
     EXPECT_EQ(CountBrush(r.Record(), kYellow), 3u);
 }
 
@@ -119,12 +123,13 @@ TEST(Outer, FloorGridOffsetsPerCorner) {
         {1, 250000 % 91400, 200000 % 91400}, {2, 91400, 200000 % 91400}, {3, 91400, 91400}, {4, 250000 % 91400, 91400}};
     for (const Case& c : cases) {
         CLoadModel m;
+        CProjection p(m);
         const bool across = c.corner == 2 || c.corner == 4;
-        SetSpace(m, across ? 200000 : 250000, across ? 250000 : 200000, 300000);
+        SetSpace(m, p, across ? 200000 : 250000, across ? 250000 : 200000, 300000);
         m.header.outer_height = 100000;
-        RawView(m, kPicture3D, 3, c.corner);
+        RawView(m, p, kPicture3D, 3, c.corner);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawFloorGrid();
+        LoadDrawing(m, p, r.painter).DrawFloorGrid();
         const auto lines = OfKind(r.Record(), Painted::Polyline);
         // 2 across x, 2 along y (a line at the far end is not drawn), 1 level (91400 below 100000).
         ASSERT_EQ(lines.size(), 5u) << c.corner;
@@ -133,11 +138,12 @@ TEST(Outer, FloorGridOffsetsPerCorner) {
         EXPECT_EQ(lines[0].pen_style, Qt::DotLine);
     }
     CLoadModel m;
-    SetSpace(m);
+    CProjection p(m);
+    SetSpace(m, p);
     m.switches.grid_step = 0;
-    RawView(m, kPicture3D, 3);
+    RawView(m, p, kPicture3D, 3);
     Recorder r;
-    LoadDrawing(m, r.painter).DrawFloorGrid();
+    LoadDrawing(m, p, r.painter).DrawFloorGrid();
     EXPECT_TRUE(r.Record().empty());
 }
 
@@ -151,13 +157,14 @@ TEST(Outer, AxleMarks) {
     const Case cases[] = {{true, 3, 2, 4}, {true, 1, 2, 2}, {true, 2, 2, 2}, {true, 4, 0, 0}, {false, 3, 0, 0}};
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.switches.axles_shown = c.shown;
         m.vehicle.axle_count = 2;
         m.vehicle.axle_positions = {90000, 20000};
-        RawView(m, c.view_kind == 3 ? kPictureLayer : kPicture3D, c.view_kind);
+        RawView(m, p, c.view_kind == 3 ? kPictureLayer : kPicture3D, c.view_kind);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawAxleMarks();
+        LoadDrawing(m, p, r.painter).DrawAxleMarks();
         EXPECT_EQ(CountBrush(r.Record(), QColor(192, 192, 192)), c.grey) << c.view_kind;
         EXPECT_EQ(CountBrush(r.Record(), QColor(0, 0, 0)), c.black) << c.view_kind;
         const auto texts = Texts(r.Record());
@@ -165,7 +172,7 @@ TEST(Outer, AxleMarks) {
         if (c.grey == 0) continue;
         // The arrow's tip points at the axle: its x is the axle's x on screen (a = 2 in a picture).
         const auto polygons = OfKind(r.Record(), Painted::Polygon);
-        const XYPoint anchor = m.ModelToScreen(90000, 0, 0);
+        const XYPoint anchor = p.ModelToScreen(90000, 0, 0);
         EXPECT_EQ(polygons[1].points[0], QPoint(anchor.x, anchor.y + 3)) << c.view_kind;
         EXPECT_EQ(polygons[0].points[0].x(), anchor.x - 6) << c.view_kind;
     }
@@ -175,13 +182,14 @@ TEST(Sheets, PadAndPlane) {
     GuiApp();
     for (double pad : {0.0, 5.0}) {
         CLoadModel m;
-        SetSpace(m, 1000, 800, 600);
+        CProjection p(m);
+        SetSpace(m, p, 1000, 800, 600);
         m.layer_edit.pad_thickness = pad;
-        RawView(m, kPictureLayer);
+        RawView(m, p, kPictureLayer);
         CLoadLayer layer;
         layer.base = 100;
         Recorder r;
-        LoadDrawing(m, r.painter).DrawLayerPad(layer);
+        LoadDrawing(m, p, r.painter).DrawLayerPad(layer);
         const auto polygons = OfKind(r.Record(), Painted::Polygon);
         ASSERT_EQ(polygons.size(), 1u);
         EXPECT_EQ(polygons[0].brush_color, kYellow);
@@ -192,10 +200,11 @@ TEST(Sheets, PadAndPlane) {
     // The plane: a stipple in the top and isometric views, a plain face in front and side views.
     for (int kind : {1, 2, 3, 4}) {
         CLoadModel m;
-        SetSpace(m, 1000, 800, 600);
-        RawView(m, kind == 3 ? kPictureLayer : kPicture3D, kind);
+        CProjection p(m);
+        SetSpace(m, p, 1000, 800, 600);
+        RawView(m, p, kind == 3 ? kPictureLayer : kPicture3D, kind);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawLayerPlane(100);
+        LoadDrawing(m, p, r.painter).DrawLayerPlane(100);
         const auto rects = OfKind(r.Record(), Painted::Rect);
         const auto polygons = OfKind(r.Record(), Painted::Polygon);
         if (kind == 1 || kind == 3) {
@@ -224,15 +233,16 @@ TEST(CentreOfGravity, MarkerAndTolerance) {
                           {2, 200, true, false}, {4, 0, true, true},   {1, 200, false, false}};
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m, 120000, 80000, 100000);
+        CProjection p(m);
+        SetSpace(m, p, 120000, 80000, 100000);
         SetHeaderFloat(m, 1657, 100);   // tolerance radius, mm
         SetHeaderFloat(m, 1661, 1000);  // maximum height of the centre, mm
-        RawView(m, c.view_kind == 3 ? kPictureLayer : kPicture3D, c.view_kind);
+        RawView(m, p, c.view_kind == 3 ? kPictureLayer : kPicture3D, c.view_kind);
         m.stats.cog_x = 60000 + c.cog_x_offset_mm * 100;
         m.stats.cog_y = 40000;
         m.stats.cog_z = 30000;
         Recorder r;
-        LoadDrawing d(m, r.painter);
+        LoadDrawing d(m, p, r.painter);
         EXPECT_EQ(d.IsCogMarkerShown(), c.marker) << c.view_kind << " " << c.cog_x_offset_mm;
         EXPECT_EQ(d.CogWithinTolerance(), c.inside) << c.view_kind << " " << c.cog_x_offset_mm;
         EXPECT_EQ(d.IsCogToleranceShown(), c.marker && !c.inside);
@@ -255,12 +265,13 @@ TEST(CentreOfGravity, MarkerAndTolerance) {
     }
     // A centre above the maximum height is outside.
     CLoadModel m;
-    SetSpace(m, 120000, 80000, 100000);
+    CProjection p(m);
+    SetSpace(m, p, 120000, 80000, 100000);
     SetHeaderFloat(m, 1657, 100);
     SetHeaderFloat(m, 1661, 300);
     m.stats.cog_x = 60000, m.stats.cog_y = 40000, m.stats.cog_z = 30000;
     Recorder r;
-    EXPECT_FALSE(LoadDrawing(m, r.painter).CogWithinTolerance());
+    EXPECT_FALSE(LoadDrawing(m, p, r.painter).CogWithinTolerance());
 }
 
 TEST(Captions, TextsRotationsAndSizes) {
@@ -281,17 +292,18 @@ TEST(Captions, TextsRotationsAndSizes) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.switches.captions = true;
         m.view.view_kind_3d = c.view_kind;
-        m.Recompute(c.picture, 1);
+        SetUpPicture(m, p, c.picture);
         CInnerType* t = AddKindType(m, "000", 400, 300, 200, int32_t(Rgb(10, 20, 30)), 1, c.name);
         t->short_name = std::string(c.name).substr(0, std::string(c.name).find(' '));
         CBoxBlock* b = AddBlock(m, 1, t, 0, 0, 0);
         Extents(*b, 0, 40000, 0, 30000, 0, 20000);
-        const PixelRect bounds = m.ProjectBox(b->x0, b->x1, b->y0, b->y1, b->z0, b->z1);
+        const PixelRect bounds = p.ProjectBox(b->x0, b->x1, b->y0, b->y1, b->z0, b->z1);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawCaptions(*b, bounds);
+        LoadDrawing(m, p, r.painter).DrawCaptions(*b, bounds);
         const auto texts = OfKind(r.Record(), Painted::Text);
         ASSERT_EQ(texts.size(), c.texts) << c.name << " " << c.view_kind;
         bool any_rotated = false;
@@ -320,14 +332,15 @@ TEST(FaceMarkers, OnTheEdgeOfTheMarkedFace) {
                           {1, false, {}},       {4, false, {}},        {0, false, {}}};
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m, 1000, 1000, 1000);
+        CProjection p(m);
+        SetSpace(m, p, 1000, 1000, 1000);
         m.switches.marked_faces = true;
-        RawView(m, kPictureLayer);
+        RawView(m, p, kPictureLayer);
         CInnerType* t = AddKindType(m, "000", 4, 3, 2, int32_t(Rgb(10, 20, 30)), c.mark);
         CBoxBlock* b = AddBlock(m, 1, t, 0, 0, 0);
         Extents(*b, 0, 400, 0, 300, 0, 200);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawFaceMarker(*b, {});
+        LoadDrawing(m, p, r.painter).DrawFaceMarker(*b, {});
         const auto polygons = OfKind(r.Record(), Painted::Polygon);
         ASSERT_EQ(polygons.size(), c.drawn ? 1u : 0u) << c.mark;
         if (!c.drawn) continue;
@@ -356,7 +369,8 @@ TEST(DimensionTexts, MetricAndEnglish) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.header.english = c.english;
         m.header.outer_length = 120000;
         SetHeaderFloat(m, 1625, 10);
@@ -366,16 +380,17 @@ TEST(DimensionTexts, MetricAndEnglish) {
         AddBlock(m, 1, t, 0, 0, 0);
         m.view.view_kind_3d = c.view_kind;
         m.view.corner_3d = c.corner;
-        m.Recompute(c.view_kind == 3 ? kPictureLayer : kPicture3D, 1);
+        SetUpPicture(m, p, c.view_kind == 3 ? kPictureLayer : kPicture3D);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawDimensionTexts();
+        LoadDrawing(m, p, r.painter).DrawDimensionTexts();
         EXPECT_EQ(Texts(r.Record()), c.texts) << c.english << " " << c.view_kind << " " << c.corner;
     }
     CLoadModel nested;
     nested.nested = true;
     SetSpace(nested);
+    CProjection np(nested);
     Recorder r;
-    LoadDrawing(nested, r.painter).DrawDimensionTexts();
+    LoadDrawing(nested, np, r.painter).DrawDimensionTexts();
     EXPECT_TRUE(r.Record().empty());
 }
 
@@ -396,7 +411,8 @@ TEST(PostsAndFrame, Visibility) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.header.load_type = c.load_type;
         m.header.outer_height = c.outer_height;
         m.switches.corner_posts = 1;
@@ -404,9 +420,9 @@ TEST(PostsAndFrame, Visibility) {
         m.view.view_kind_3d = c.view_kind;
         CInnerType* t = AddType(m, 400, 300, 200, 2.5f);
         AddBlock(m, 1, t, 0, 0, 0, 3, 2, 2);
-        m.Recompute(c.picture, 1);
+        SetUpPicture(m, p, c.picture);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawLoad({});
+        LoadDrawing(m, p, r.painter).DrawLoad({});
         EXPECT_EQ(CountBrush(r.Record(), kYellow) > 0, c.shown) << c.what;
     }
 }

@@ -34,19 +34,21 @@ struct TwoLayers {
         m.current_layer = 2;
     }
     void Pictures() {
-        LoadDrawing::ResizeLayerPicture(m, {0, 0, 802, 602}, kBackground);
-        LoadDrawing::Resize3DPicture(m, {0, 0, 842, 602}, kBackground);
+        LoadDrawing::ResizePicture(m, layer, {0, 0, 802, 602}, kBackground);
+        LoadDrawing::ResizePicture(m, three_d, {0, 0, 842, 602}, kBackground);
     }
     CLoadModel m;
+    LoadPicture layer{kPictureLayer, m};
+    LoadPicture three_d{kPicture3D, m};
     CInnerType* red;
     CInnerType* blue;
 };
 
 QColor Pixel(const QImage& image, XYPoint p) { return image.pixelColor(p.x, p.y); }
 
-// The centre of a box's top face in the picture the model last set up.
-XYPoint TopCentre(const CLoadModel& m, const CBoxBlock& b, int32_t base) {
-    return m.ModelToScreen((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, base + b.z1);
+// The centre of a box's top face in the picture the projection and the model last set up.
+XYPoint TopCentre(const CProjection& p, const CBoxBlock& b, int32_t base) {
+    return p.ModelToScreen((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, base + b.z1);
 }
 
 bool Stippled(const QImage& image, XYPoint p) {
@@ -66,15 +68,15 @@ TEST(Pictures, LayerPictureShowsEachTopColourAndTheStippledPlane) {
     GuiApp();
     TwoLayers f;
     f.Pictures();
-    const QImage* image = LoadDrawing::LayerPicture(f.m);
+    const QImage* image = LoadDrawing::Image(f.layer);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), QSize(804, 604));
-    f.m.Recompute(kPictureLayer, 1);
+    SetUpPicture(f.m, f.layer.projection, kPictureLayer);
     const CBoxBlock& red = *f.m.layers[1]->blocks[0];
     const CBoxBlock& blue = *f.m.layers[2]->blocks[0];
     // The current layer's box in its colour; the layer below seen through the plane's stipple.
-    EXPECT_EQ(Pixel(*image, TopCentre(f.m, blue, f.m.layers[2]->base)), QColor(0, 0, 220));
-    const XYPoint red_centre = TopCentre(f.m, red, f.m.layers[1]->base);
+    EXPECT_EQ(Pixel(*image, TopCentre(f.layer.projection, blue, f.m.layers[2]->base)), QColor(0, 0, 220));
+    const XYPoint red_centre = TopCentre(f.layer.projection, red, f.m.layers[1]->base);
     EXPECT_TRUE(Stippled(*image, red_centre));
     bool red_seen = false;
     for (int dx = 0; dx < 2; ++dx)
@@ -89,18 +91,19 @@ TEST(Pictures, ThreeDPictureShowsEachTopColour) {
     GuiApp();
     TwoLayers f;
     f.Pictures();
-    const QImage* image = LoadDrawing::Picture3D(f.m);
+    const QImage* image = LoadDrawing::Image(f.three_d);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), QSize(842 - 2 - 40 + 2, 602 - 2 + 2));
-    f.m.Recompute(kPicture3D, 1);
+    const CProjection& p = f.three_d.projection;
+    SetUpPicture(f.m, f.three_d.projection, kPicture3D);
     const CBoxBlock& red = *f.m.layers[1]->blocks[0];
     const CBoxBlock& blue = *f.m.layers[2]->blocks[0];
-    EXPECT_EQ(Pixel(*image, TopCentre(f.m, blue, f.m.layers[2]->base)), QColor(0, 0, 220));
-    EXPECT_TRUE(Stippled(*image, TopCentre(f.m, red, f.m.layers[1]->base)));
+    EXPECT_EQ(Pixel(*image, TopCentre(p, blue, f.m.layers[2]->base)), QColor(0, 0, 220));
+    EXPECT_TRUE(Stippled(*image, TopCentre(p, red, f.m.layers[1]->base)));
     // The side faces at x0 and y0 a quarter and a half darker.
-    const XYPoint x_face = f.m.ModelToScreen(blue.x0, (blue.y0 + blue.y1) / 2, f.m.layers[2]->base + blue.z1 / 2);
+    const XYPoint x_face = p.ModelToScreen(blue.x0, (blue.y0 + blue.y1) / 2, f.m.layers[2]->base + blue.z1 / 2);
     EXPECT_EQ(Pixel(*image, x_face), QColor(0, 0, 165));
-    const XYPoint y_face = f.m.ModelToScreen((blue.x0 + blue.x1) / 2, blue.y0, f.m.layers[2]->base + blue.z1 / 2);
+    const XYPoint y_face = p.ModelToScreen((blue.x0 + blue.x1) / 2, blue.y0, f.m.layers[2]->base + blue.z1 / 2);
     EXPECT_EQ(Pixel(*image, y_face), QColor(0, 0, 110));
     EXPECT_EQ(image->pixelColor(3, 3), kBackground);
 }
@@ -110,8 +113,8 @@ TEST(Pictures, ThreeDPictureShowsEachTopColour) {
 TEST(Pictures, DimensionLinesStayInsideAPictureTheHeightLimits) {
     GuiApp();  // the texts need the fonts
     TwoLayers t;
-    LoadDrawing::Resize3DPicture(t.m, {0, 0, 1242, 402}, kBackground);
-    const QImage* picture = LoadDrawing::Picture3D(t.m);
+    LoadDrawing::ResizePicture(t.m, t.three_d, {0, 0, 1242, 402}, kBackground);
+    const QImage* picture = LoadDrawing::Image(t.three_d);
     ASSERT_NE(picture, nullptr);
     const int line = 96 * 5 / 32 + 3;
     const auto black_in_rows = [&](int from, int to) {
@@ -123,9 +126,9 @@ TEST(Pictures, DimensionLinesStayInsideAPictureTheHeightLimits) {
         }
         return n;
     };
-    const ViewState& v = t.m.view;
-    const int scene_top = t.m.ModelToScreen(v.view_length, v.view_width, v.view_height).y;
-    const int scene_bottom = t.m.ModelToScreen(0, 0, 0).y;
+    const ViewTerms& v = t.m.view;
+    const int scene_top = t.three_d.projection.ModelToScreen(v.view_length, v.view_width, v.view_height).y;
+    const int scene_bottom = t.three_d.projection.ModelToScreen(0, 0, 0).y;
     EXPECT_GE(scene_top, line);
     EXPECT_LE(scene_bottom + line, picture->height());
     EXPECT_GT(black_in_rows(scene_top - line, scene_top), 30);
@@ -135,11 +138,11 @@ TEST(Pictures, DimensionLinesStayInsideAPictureTheHeightLimits) {
 TEST(Pictures, NoBitmapNoDrawing) {
     GuiApp();
     TwoLayers f;
-    LoadDrawing::BuildLayerPicture(f.m, kBackground);
-    LoadDrawing::Build3DPicture(f.m, kBackground);
-    EXPECT_EQ(LoadDrawing::LayerPicture(f.m), nullptr);
-    EXPECT_EQ(f.red->sprites[0][0], nullptr);
-    EXPECT_EQ(f.red->sprites[2][0], nullptr);
+    LoadDrawing::BuildPicture(f.m, f.layer, kBackground);
+    LoadDrawing::BuildPicture(f.m, f.three_d, kBackground);
+    EXPECT_EQ(LoadDrawing::Image(f.layer), nullptr);
+    EXPECT_TRUE(f.layer.sprites.empty());
+    EXPECT_TRUE(f.three_d.sprites.empty());
 }
 
 // One sprite a picture, inner type and orientation, whatever the number of boxes and blocks.
@@ -149,47 +152,51 @@ TEST(Pictures, OneSpritePerInnerTypeAndOrientation) {
     AddBlock(f.m, 1, f.red, 50000, 0, 0, 2, 2, 1, 2);
     AddBlock(f.m, 2, f.blue, 0, 40000, 0, 2, 1, 3);
     f.Pictures();
-    const auto made = [](const CInnerType* t, std::size_t slot) {
+    // The transparency of a sprite stands for its mask: a picture keeps no masks.
+    const auto made = [](const LoadPicture& picture, const CInnerType* t) {
         std::vector<int> codes;
+        const auto it = picture.sprites.find(t);
+        if (it == picture.sprites.end()) return codes;
         for (std::size_t i = 0; i < 24; ++i)
-            if (t->sprites[slot][i]) codes.push_back(int(i) + 1);
+            if (!it->second[i].isNull()) codes.push_back(int(i) + 1);
         return codes;
     };
-    EXPECT_EQ(made(f.red, 0), (std::vector<int>{1, 2}));
-    EXPECT_EQ(made(f.red, 2), (std::vector<int>{1, 2}));
-    EXPECT_EQ(made(f.blue, 0), (std::vector<int>{1}));
-    EXPECT_EQ(made(f.blue, 2), (std::vector<int>{1}));
-    EXPECT_EQ(made(f.red, 1), std::vector<int>{});  // the transparency of a sprite stands for its mask
-    LoadDrawing::Release3DSprites(f.m);
-    EXPECT_EQ(made(f.red, 2), std::vector<int>{});
-    EXPECT_EQ(made(f.red, 0), (std::vector<int>{1, 2}));
-    LoadDrawing::ReleaseLayerSprites(f.m);
-    EXPECT_EQ(made(f.red, 0), std::vector<int>{});
+    EXPECT_EQ(made(f.layer, f.red), (std::vector<int>{1, 2}));
+    EXPECT_EQ(made(f.three_d, f.red), (std::vector<int>{1, 2}));
+    EXPECT_EQ(made(f.layer, f.blue), (std::vector<int>{1}));
+    EXPECT_EQ(made(f.three_d, f.blue), (std::vector<int>{1}));
+    LoadDrawing::ReleaseSprites(f.three_d);
+    EXPECT_EQ(made(f.three_d, f.red), std::vector<int>{});
+    EXPECT_EQ(made(f.layer, f.red), (std::vector<int>{1, 2}));
+    LoadDrawing::ReleaseSprites(f.layer);
+    EXPECT_EQ(made(f.layer, f.red), std::vector<int>{});
 }
 
 TEST(Pictures, ResizesKeepReleaseOrDrop) {
     GuiApp();
     TwoLayers f;
     f.Pictures();
-    const Sprite* sprite = f.red->sprites[2][0].get();
-    ASSERT_NE(sprite, nullptr);
+    const auto sprite = [&f]() { return f.three_d.sprites[f.red][0].cacheKey(); };
+    ASSERT_FALSE(f.three_d.sprites[f.red][0].isNull());
+    const qint64 made = sprite();
     // The same rectangle again (before the 2-pixel shrink and the 20-pixel inset) keeps picture and sprites.
-    const QImage* before = LoadDrawing::Picture3D(f.m);
-    LoadDrawing::Resize3DPicture(f.m, {0, 0, 842, 602}, kBackground);
-    EXPECT_EQ(f.red->sprites[2][0].get(), sprite);
-    EXPECT_EQ(LoadDrawing::Picture3D(f.m), before);
-    EXPECT_EQ(f.m.view.picture_rect_3d, (PixelRect{20, 0, 820, 600}));
+    const qint64 before = f.three_d.image.cacheKey();
+    LoadDrawing::ResizePicture(f.m, f.three_d, {0, 0, 842, 602}, kBackground);
+    EXPECT_EQ(sprite(), made);
+    EXPECT_EQ(f.three_d.image.cacheKey(), before);
+    EXPECT_EQ(f.three_d.projection.picture_rect_3d, (PixelRect{20, 0, 820, 600}));
     // Another rectangle makes new ones.
-    LoadDrawing::Resize3DPicture(f.m, {0, 0, 642, 402}, kBackground);
-    EXPECT_EQ(LoadDrawing::Picture3D(f.m)->size(), QSize(602, 402));
-    EXPECT_NE(f.red->sprites[2][0], nullptr);
+    LoadDrawing::ResizePicture(f.m, f.three_d, {0, 0, 642, 402}, kBackground);
+    EXPECT_EQ(LoadDrawing::Image(f.three_d)->size(), QSize(602, 402));
+    EXPECT_FALSE(f.three_d.sprites[f.red][0].isNull());
+    EXPECT_NE(sprite(), made);
     // An empty one leaves no picture; the layer picture the same.
-    LoadDrawing::Resize3DPicture(f.m, {0, 0, 40, 300}, kBackground);
-    EXPECT_EQ(LoadDrawing::Picture3D(f.m), nullptr);
-    EXPECT_EQ(f.red->sprites[2][0], nullptr);
-    LoadDrawing::ResizeLayerPicture(f.m, {10, 10, 12, 300}, kBackground);
-    EXPECT_EQ(LoadDrawing::LayerPicture(f.m), nullptr);
-    EXPECT_EQ(f.m.view.picture_rect_layer, (PixelRect{10, 10, 10, 298}));
+    LoadDrawing::ResizePicture(f.m, f.three_d, {0, 0, 40, 300}, kBackground);
+    EXPECT_EQ(LoadDrawing::Image(f.three_d), nullptr);
+    EXPECT_TRUE(f.three_d.sprites.empty());
+    LoadDrawing::ResizePicture(f.m, f.layer, {10, 10, 12, 300}, kBackground);
+    EXPECT_EQ(LoadDrawing::Image(f.layer), nullptr);
+    EXPECT_EQ(f.layer.projection.picture_rect_layer, (PixelRect{10, 10, 10, 298}));
 }
 
 // Progress every tenth box, then 100; k counts the boxes visited, drawn or hidden.
@@ -205,17 +212,16 @@ TEST(DirectDrawing, ProgressEveryTenthBox) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         CInnerType* t = AddKindType(m, "000", 100, 100, 100, int32_t(kRed));
         if (c.nx > 0) AddBlock(m, 1, t, 0, 0, 0, c.nx, c.ny, c.nz);
-        m.Recompute(kPicture3D, 1);
-        LoadDrawing::SetDisplayStep(m, m.CountAllBoxes());
+        SetUpPicture(m, p, kPicture3D);
         Recorder r;
         std::vector<int> progress;
-        LoadDrawing(m, r.painter).DrawLoad([&](int percent) { progress.push_back(percent); });
+        LoadDrawing(m, p, r.painter).DrawLoad([&](int percent) { progress.push_back(percent); }, m.CountAllBoxes());
         EXPECT_EQ(progress, c.expected);
-        EXPECT_FALSE(m.view.drawing_to_target);
-        EXPECT_FALSE(m.pictures.progress);
+        EXPECT_FALSE(p.drawing_to_target);
     }
 }
 
@@ -230,13 +236,14 @@ TEST(DirectDrawing, PaintersOrderAndVisibleBoxes) {
     const Case cases[] = {{1, 9 + 5}, {3, 9}, {2, 5 + 5}, {4, 5 + 5}};
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.view.view_kind_3d = c.view_kind;
         CInnerType* t = AddKindType(m, "000", 100, 100, 100, int32_t(kRed));
         AddBlock(m, 1, t, 0, 0, 0, 3, 3, 2);
-        m.Recompute(kPicture3D, 1);
+        SetUpPicture(m, p, kPicture3D);
         Recorder r;
-        LoadDrawing(m, r.painter).DrawLoad({});
+        LoadDrawing(m, p, r.painter).DrawLoad({});
         // The faces of the boxes (a dotted tolerance circle has no brush).
         std::vector<Painted> polygons;
         for (const Painted& p : OfKind(r.Record(), Painted::Polygon))
@@ -245,9 +252,9 @@ TEST(DirectDrawing, PaintersOrderAndVisibleBoxes) {
         if (c.view_kind != 1) continue;
         // The first box drawn is the far visible one of the low level, at (200, 0, 0) mm (the one at (200, 200, 0)
         // is hidden); its top face's first corner is (x1, y1, z1).
-        const XYPoint far_top = m.ModelToScreen(30000, 10000, 10000);
+        const XYPoint far_top = p.ModelToScreen(30000, 10000, 10000);
         EXPECT_EQ(polygons[2].points[0], QPoint(far_top.x, far_top.y));
-        const XYPoint near_top = m.ModelToScreen(10000, 10000, 20000);
+        const XYPoint near_top = p.ModelToScreen(10000, 10000, 20000);
         EXPECT_EQ(polygons.back().points[0], QPoint(near_top.x, near_top.y));
     }
 }
@@ -257,12 +264,14 @@ TEST(Preview, LeavesTheModelAsItWas) {
     GuiApp();
     TwoLayers f;
     f.Pictures();
-    f.m.Recompute(kPictureLayer, 1);
-    const ViewState view = f.m.view;
+    SetUpPicture(f.m, f.layer.projection, kPictureLayer);
+    const ViewTerms view = f.m.view;
+    const CProjection projection = f.layer.projection;
     const LoadStatistics stats = f.m.stats;
     const LoadSpace space = f.m.space;
     Recorder r;
-    LoadDrawing(f.m, r.painter).DrawInnerTypePreview({10, 10, 210, 160}, *f.blue, 2, false, false);
+    CProjection preview(f.m);
+    LoadDrawing(f.m, preview, r.painter).DrawInnerTypePreview({10, 10, 210, 160}, *f.blue, 2, false, false);
     const auto polygons = OfKind(r.Record(), Painted::Polygon);
     ASSERT_EQ(polygons.size(), 3u);
     for (const Painted& p : polygons) {
@@ -274,15 +283,17 @@ TEST(Preview, LeavesTheModelAsItWas) {
         }
     }
     EXPECT_EQ(polygons[2].brush_color, QColor(0, 0, 220));
-    EXPECT_EQ(f.m.view.scale_numerator_x, view.scale_numerator_x);
-    EXPECT_EQ(f.m.view.scale_denominator, view.scale_denominator);
-    EXPECT_EQ(f.m.view.saved_denominator, view.saved_denominator);
-    EXPECT_EQ(f.m.view.picture_rect, view.picture_rect);
+    // The preview fits its own projection; the picture's keeps its scale.
+    EXPECT_EQ(preview.picture_rect, (PixelRect{10, 10, 210, 160}));
+    EXPECT_EQ(f.layer.projection.scale_numerator_x, projection.scale_numerator_x);
+    EXPECT_EQ(f.layer.projection.scale_denominator, projection.scale_denominator);
+    EXPECT_EQ(f.layer.projection.saved_denominator, projection.saved_denominator);
+    EXPECT_EQ(f.layer.projection.picture_rect, projection.picture_rect);
     EXPECT_EQ(f.m.view.view_kind, view.view_kind);
     EXPECT_EQ(f.m.view.corner, view.corner);
     EXPECT_EQ(f.m.view.view_length, view.view_length);
     EXPECT_EQ(f.m.view.projected_width, view.projected_width);
-    EXPECT_EQ(f.m.view.drawing_to_target, view.drawing_to_target);
+    EXPECT_EQ(f.m.view.active_picture, view.active_picture);
     EXPECT_EQ(f.m.stats.load_length, stats.load_length);
     EXPECT_EQ(f.m.stats.load_x_max, stats.load_x_max);
     EXPECT_EQ(f.m.space.space_length, space.space_length);
@@ -312,10 +323,11 @@ TEST(SampleLoads, BothPicturesAsPngFiles) {
         auto m = ReadLoadFile(samples + "/Loads/" + name, &status);
         ASSERT_TRUE(m) << name;
         m->switches.captions = true;
-        LoadDrawing::ResizeLayerPicture(*m, {0, 0, 902, 602}, kBackground);
-        LoadDrawing::Resize3DPicture(*m, {0, 0, 942, 702}, kBackground);
-        const QImage* layer = LoadDrawing::LayerPicture(*m);
-        const QImage* three_d = LoadDrawing::Picture3D(*m);
+        LoadPicture layer_picture(kPictureLayer, *m), picture_3d(kPicture3D, *m);
+        LoadDrawing::ResizePicture(*m, layer_picture, {0, 0, 902, 602}, kBackground);
+        LoadDrawing::ResizePicture(*m, picture_3d, {0, 0, 942, 702}, kBackground);
+        const QImage* layer = LoadDrawing::Image(layer_picture);
+        const QImage* three_d = LoadDrawing::Image(picture_3d);
         ASSERT_NE(layer, nullptr);
         ASSERT_NE(three_d, nullptr);
         EXPECT_TRUE(layer->save(QString::fromStdString((out / (std::string(name) + ".layer.png")).string())));
@@ -325,13 +337,13 @@ TEST(SampleLoads, BothPicturesAsPngFiles) {
         page.setDotsPerMeterX(5906);
         page.setDotsPerMeterY(5906);
         page.fill(Qt::white);
-        m->view.picture_rect_3d = {60, 60, 1180, 1694};
-        m->Recompute(kPicture3D, 1);
-        LoadDrawing::SetDisplayStep(*m, m->CountAllBoxes());
+        CProjection page_projection(*m);
+        page_projection.picture_rect_3d = {60, 60, 1180, 1694};
+        SetUpPicture(*m, page_projection, kPicture3D);
         {
             QPainter painter(&page);
             PrepareEditorPainter(painter);
-            LoadDrawing(*m, painter).DrawLoad({});
+            LoadDrawing(*m, page_projection, painter).DrawLoad({}, m->CountAllBoxes());
         }
         EXPECT_TRUE(page.save(QString::fromStdString((out / (std::string(name) + ".page.png")).string())));
         // Something besides the background was drawn in each.
@@ -348,6 +360,7 @@ TEST(SampleLoads, BothPicturesAsPngFiles) {
 TEST(SampleLoads, EveryInnerKindAsPngFiles) {
     GuiApp();
     CLoadModel m;
+    LoadPicture layer(kPictureLayer, m), three_d(kPicture3D, m);
     m.header.load_type = kLoadTypeColumns;
     m.header.outer_kind = 2;
     SetSpace(m, 330000, 60000, 60000);
@@ -371,16 +384,16 @@ TEST(SampleLoads, EveryInnerKindAsPngFiles) {
     }
     const std::filesystem::path out = std::filesystem::path(DOVO_TEST_ARTIFACT_DIR) / "editor_draw";
     std::filesystem::create_directories(out);
-    LoadDrawing::Resize3DPicture(m, {0, 0, 1242, 402}, kBackground);
-    LoadDrawing::ResizeLayerPicture(m, {0, 0, 1202, 302}, kBackground);
-    ASSERT_NE(LoadDrawing::Picture3D(m), nullptr);
-    ASSERT_NE(LoadDrawing::LayerPicture(m), nullptr);
-    EXPECT_TRUE(LoadDrawing::Picture3D(m)->save(QString::fromStdString((out / "kinds.3d.png").string())));
-    EXPECT_TRUE(LoadDrawing::LayerPicture(m)->save(QString::fromStdString((out / "kinds.layer.png").string())));
-    m.Recompute(kPicture3D, 1);
+    LoadDrawing::ResizePicture(m, three_d, {0, 0, 1242, 402}, kBackground);
+    LoadDrawing::ResizePicture(m, layer, {0, 0, 1202, 302}, kBackground);
+    ASSERT_NE(LoadDrawing::Image(three_d), nullptr);
+    ASSERT_NE(LoadDrawing::Image(layer), nullptr);
+    EXPECT_TRUE(LoadDrawing::Image(three_d)->save(QString::fromStdString((out / "kinds.3d.png").string())));
+    EXPECT_TRUE(LoadDrawing::Image(layer)->save(QString::fromStdString((out / "kinds.layer.png").string())));
+    SetUpPicture(m, three_d.projection, kPicture3D);
     for (const auto& b : m.layers[1]->blocks) {
-        const XYPoint top = TopCentre(m, *b, m.layers[1]->base);
-        EXPECT_NE(LoadDrawing::Picture3D(m)->pixelColor(top.x, top.y), kBackground) << b->inner_type->inner_kind;
+        const XYPoint top = TopCentre(three_d.projection, *b, m.layers[1]->base);
+        EXPECT_NE(LoadDrawing::Image(three_d)->pixelColor(top.x, top.y), kBackground) << b->inner_type->inner_kind;
     }
 }
 
@@ -390,12 +403,13 @@ TEST(Pictures, BadSizesLoseNothing) {
     GuiApp();
     TwoLayers f;
     f.Pictures();
-    const QImage* before = LoadDrawing::Picture3D(f.m);
-    ASSERT_NE(before, nullptr);
-    LoadDrawing::Resize3DPicture(f.m, {0, 0, 2000000, 2000000}, kBackground);
-    EXPECT_EQ(LoadDrawing::Picture3D(f.m), before);
+    ASSERT_NE(LoadDrawing::Image(f.three_d), nullptr);
+    const qint64 before = f.three_d.image.cacheKey();
+    LoadDrawing::ResizePicture(f.m, f.three_d, {0, 0, 2000000, 2000000}, kBackground);
+    EXPECT_EQ(f.three_d.image.cacheKey(), before);
 
     CLoadModel empty;
+    LoadPicture empty_layer(kPictureLayer, empty), empty_3d(kPicture3D, empty);
     empty.switches.captions = true;
     empty.switches.marked_faces = true;
     empty.switches.detailed_drawing = true;
@@ -406,12 +420,12 @@ TEST(Pictures, BadSizesLoseNothing) {
     AddBlock(empty, 1, empty.inner_types[1].get(), 0, 0, 0);
     for (int kind : {1, 2, 3, 4}) {
         empty.view.view_kind_3d = kind;
-        LoadDrawing::Resize3DPicture(empty, {0, 0, 300 + kind, 200}, kBackground);
-        LoadDrawing::ResizeLayerPicture(empty, {0, 0, 300 + kind, 200}, kBackground);
-        EXPECT_NE(LoadDrawing::Picture3D(empty), nullptr);
-        EXPECT_NE(LoadDrawing::LayerPicture(empty), nullptr);
+        LoadDrawing::ResizePicture(empty, empty_3d, {0, 0, 300 + kind, 200}, kBackground);
+        LoadDrawing::ResizePicture(empty, empty_layer, {0, 0, 300 + kind, 200}, kBackground);
+        EXPECT_NE(LoadDrawing::Image(empty_3d), nullptr);
+        EXPECT_NE(LoadDrawing::Image(empty_layer), nullptr);
         Recorder r;
-        empty.Recompute(kPicture3D, 1);
-        LoadDrawing(empty, r.painter).DrawLoad({});
+        SetUpPicture(empty, empty_3d.projection, kPicture3D);
+        LoadDrawing(empty, empty_3d.projection, r.painter).DrawLoad({});
     }
 }

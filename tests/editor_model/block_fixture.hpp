@@ -1,8 +1,8 @@
 #pragma once
 // A layer of blocks for the block operations: a 1200 x 800 x 1500 mm space at scale 100 (the whole floor usable),
-// the layer picture 800 x 500 pixels set up, and two inner types A and B of 400 x 300 x 200 mm (40000 x 30000 x
-// 20000 units). Blocks are described as "A 400,0,200 2x1x1" (type, x0, y0, z0 in millimetres, counts), with "@n"
-// after the type for an orientation other than 1 and " origin!" when the origin is not the extents' low corner.
+// the layer picture 800 x 500 pixels set up (its projection), and two inner types A and B of 400 x 300 x 200 mm (40000
+// x 30000 x 20000 units). Blocks are described as "A 400,0,200 2x1x1" (type, x0, y0, z0 in millimetres, counts), with
+// "@n" after the type for an orientation other than 1 and " origin!" when the origin is not the extents' low corner.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,8 +24,8 @@ public:
         m.space.space_length = m.space.usable_x_to = 120000;
         m.space.space_width = m.space.usable_y_to = 80000;
         m.space.space_height = m.header.height_limit = 150000;
-        m.view.picture_rect_layer = {0, 0, 800, 500};
-        m.SetUpView(kPictureLayer);
+        projection.picture_rect_layer = {0, 0, 800, 500};
+        SetUpView(m, projection, kPictureLayer);
         a = AddType(m, 400, 300, 200, 10);
         b = AddType(m, 400, 300, 200, 10);
     }
@@ -68,9 +68,12 @@ public:
     std::vector<std::string> Blocks() { return Blocks(List()); }
 
     // The layer-picture pixel of a model point (the picture starts at the client's origin).
-    XYPoint Pixel(double x_mm, double y_mm) const { return m.ModelToScreen(int(x_mm * 100), int(y_mm * 100), 0); }
+    XYPoint Pixel(double x_mm, double y_mm) const {
+        return projection.ModelToScreen(int(x_mm * 100), int(y_mm * 100), 0);
+    }
 
     CLoadModel m;
+    CProjection projection{m};  // the layer picture's
     CInnerType* a = nullptr;
     CInnerType* b = nullptr;
     ui::RecordingHost host;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/projection.hpp"
 
 namespace dovo::editor::test {
 
@@ -58,6 +59,17 @@ inline CBoxBlock* AddBlock(CLoadModel& m, std::size_t layer, CInnerType* type, i
     while (m.layers.size() <= layer) m.layers.push_back(std::make_unique<CLoadLayer>());
     m.layers[layer]->blocks.push_back(Block(type, orientation, x, y, z, nx, ny, nz));
     return m.layers[layer]->blocks.back().get();
+}
+
+// The model's direction for a picture, then the projection's scale for it, as a view sets up its picture: with
+// the view set-up alone, or with the forced recompute a picture's drawing starts with.
+inline void SetUpView(CLoadModel& m, CProjection& p, int picture) {
+    m.SetUpView(picture);
+    p.SetUpView(picture);
+}
+inline void SetUpPicture(CLoadModel& m, CProjection& p, int picture) {
+    m.Recompute(picture, 1);
+    p.SetUpView(picture);
 }
 
 }  // namespace dovo::editor::test

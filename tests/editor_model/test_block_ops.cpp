@@ -136,7 +136,7 @@ TEST_F(BlockOps, SetCountsKeepsTheBoxSize) {
 TEST_F(BlockOps, SplitBlockAtTakesTheClickedTopBox) {
     CBoxBlock* blk = Put(a, 0, 0, 0, 3, 2, 4);
     const XYPoint at = Pixel(1000, 450);  // box (2, 1)
-    CBoxBlock* clicked = m.SplitBlockAt(List(), blk, at.x, at.y);
+    CBoxBlock* clicked = m.SplitBlockAt(projection, List(), blk, at.x, at.y);
     ASSERT_NE(clicked, nullptr);
     EXPECT_EQ(clicked, List().back().get());
     EXPECT_EQ(Blocks(), (std::vector<std::string>{"A 0,0,0 3x2x3", "A 0,0,600 2x2x1", "A 800,0,600 1x1x1",
@@ -163,7 +163,7 @@ TEST_F(BlockOps, SplitBlockAtWithoutABoxLosesNothing) {
         CBoxBlock* blk = single ? Put(a, 0, 0, 0) : Put(a, 0, 0, 0, 2, 1, 2);
         CBoxBlock outside = *blk;
         const XYPoint at = Pixel(c.px, c.py);
-        CBoxBlock* result = m.SplitBlockAt(List(), c.in_list ? blk : &outside, at.x, at.y);
+        CBoxBlock* result = m.SplitBlockAt(projection, List(), c.in_list ? blk : &outside, at.x, at.y);
         EXPECT_EQ(result, c.returns_block ? blk : nullptr) << c.what;
         EXPECT_EQ(Blocks(), c.after) << c.what;
     }
@@ -306,7 +306,8 @@ TEST_F(BlockOps, DropBlockGathersTheBoxesInTheBand) {
         for (const Blk& blk : c.before) Put(blk.type == 'A' ? a : b, blk.x, blk.y, blk.z, blk.nx, blk.ny, blk.nz);
         const int32_t boxes = Boxes();
         const XYPoint from = Pixel(c.from_x, c.from_y), to = Pixel(c.to_x, c.to_y);
-        CBoxBlock* gathered = m.DropBlock(List(), List()[c.templ].get(), PixelRect{from.x, from.y, to.x, to.y});
+        CBoxBlock* gathered =
+            m.DropBlock(projection, List(), List()[c.templ].get(), PixelRect{from.x, from.y, to.x, to.y});
         EXPECT_EQ(Blocks(), c.after) << c.what;
         if (c.gathered) {
             ASSERT_NE(gathered, nullptr) << c.what;
@@ -317,7 +318,7 @@ TEST_F(BlockOps, DropBlockGathersTheBoxesInTheBand) {
         }
         EXPECT_EQ(Boxes(), boxes) << c.what;
     }
-    EXPECT_EQ(m.DropBlock(List(), nullptr, PixelRect{0, 0, 800, 500}), nullptr);
+    EXPECT_EQ(m.DropBlock(projection, List(), nullptr, PixelRect{0, 0, 800, 500}), nullptr);
 }
 
 // --- Growing and turning -------------------------------------------------------------------------------------------
@@ -498,7 +499,7 @@ TEST_F(BlockOps, ClampMoveStopsAtBlocksAndTheArea) {
         CBoxBlock* blk = c.build(*this);
         if (c.picture_width < 0) m.view.projected_width = 0;  // a pixel count over 0 is 0
         int32_t dx = c.dx, dy = c.dy;
-        m.ClampMove(List(), *blk, dx, dy, c.forced);
+        m.ClampMove(projection, List(), *blk, dx, dy, c.forced);
         EXPECT_EQ(Extents(*blk), c.extents) << c.what;
         EXPECT_EQ(std::pair(dx, dy), std::pair(c.left_x, c.left_y)) << c.what;
         EXPECT_EQ((std::array<int32_t, 3>{blk->x, blk->y, blk->z}),
@@ -513,9 +514,9 @@ TEST_F(BlockOps, ClampMoveHalvingNearTheEdgeStaysInside) {
     CBoxBlock* thin = Put(b, 0, 0, 0);  // x 40005.., y 0..10 units: in the way until the block has moved up
     thin->x0 = 40005, thin->x1 = 50000, thin->y0 = 0, thin->y1 = 10;
     CBoxBlock* blk = Put(a, 0, 0, 0);
-    m.view.picture_width = 1000000;  // every distance is more than a pixel
+    projection.picture_width = 1000000;  // every distance is more than a pixel
     int32_t dx = 7, dy = 20;
-    m.ClampMove(List(), *blk, dx, dy, false);
+    m.ClampMove(projection, List(), *blk, dx, dy, false);
     EXPECT_EQ(std::pair(blk->x0, blk->x1), std::pair(7, 40007));
     EXPECT_EQ(blk->y0, 20);
     EXPECT_EQ(std::pair(dx, dy), std::pair(0, 0));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/projection.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "model_fixture.hpp"
@@ -33,14 +34,16 @@ TEST(LoadModel, ConstructionDefaults) {
     EXPECT_EQ(m.scene.post_tolerance, 5);
     EXPECT_EQ(m.scene.frame_height, 50);
     EXPECT_DOUBLE_EQ(m.view.view_angle_x, 30);
-    // The forced 3D recompute of construction: 3D corner and view kind 1; the empty picture fits to 1/1.
+    // The forced 3D recompute of construction: 3D corner and view kind 1.
     EXPECT_EQ(m.view.active_picture, kPicture3D);
     EXPECT_EQ(m.view.corner_3d, 1);
     EXPECT_EQ(m.view.view_kind_3d, 1);
-    EXPECT_EQ(m.view.scale_numerator_x, 1);
-    EXPECT_EQ(m.view.scale_numerator_y, 1);
-    EXPECT_EQ(m.view.scale_denominator, 1);
-    EXPECT_EQ(m.view.saved_denominator, 1024);  // the fraction of construction, saved by that fit
+    // A new projection of it: the empty picture's fraction 1/1, the starting fraction saved.
+    const CProjection p(m);
+    EXPECT_EQ(p.scale_numerator_x, 1);
+    EXPECT_EQ(p.scale_numerator_y, 1);
+    EXPECT_EQ(p.scale_denominator, 1);
+    EXPECT_EQ(p.saved_denominator, 1024);
     for (const auto& post : m.scene.posts) EXPECT_NE(post, nullptr);
     EXPECT_TRUE(std::all_of(m.image.header.begin(), m.image.header.end(), [](uint8_t b) { return b == 0; }));
 }
@@ -189,7 +192,6 @@ TEST(InnerType, CopyKeepsTheTypeButNoNestedModelOrCounts) {
     CInnerType t(MakeRecord(4, "400", 1, 2, 3, 2, "Nested"), m);
     t.nested_model = std::make_unique<CLoadModel>();
     t.nx = 5;
-    t.sprites[0][3] = std::make_unique<Sprite>();
     CInnerType copy(t);
     EXPECT_EQ(copy.record, t.record);
     EXPECT_EQ(copy.name, "Nested");
@@ -198,7 +200,6 @@ TEST(InnerType, CopyKeepsTheTypeButNoNestedModelOrCounts) {
     EXPECT_EQ(copy.orientation_class, 2);
     EXPECT_EQ(copy.nested_model, nullptr);
     EXPECT_EQ(copy.nx, 0);
-    EXPECT_EQ(copy.sprites[0][3], nullptr);
 }
 
 TEST(LoadModel, CountsByLayerTypeAndFloor) {
@@ -338,7 +339,6 @@ TEST(Ownership, LayersBlocksAndTypesAreFreedOnce) {
     m->inner_types[1]->nested_model = std::make_unique<CLoadModel>();
     m->inner_types[1]->nested_model->inner_types.push_back(
         std::make_unique<CInnerType>(MakeRecord(1, "000", 1, 1, 1), *m));
-    m->inner_types[1]->sprites[2][0] = std::make_unique<Sprite>();
     for (int i = 0; i < 3; ++i) m->layers.push_back(std::make_unique<CLoadLayer>());
     for (auto& layer : m->layers)
         for (int i = 0; i < 4; ++i) layer->blocks.push_back(Block(m->inner_types[0].get(), 1, i * 100, 0, 0));

@@ -12,6 +12,7 @@
 using namespace dovo::editor;
 using dovo::editor::test::AddBlock;
 using dovo::editor::test::AddType;
+using dovo::editor::test::SetUpPicture;
 
 namespace {
 
@@ -457,12 +458,13 @@ TEST(Recompute, SizesNearThe32BitLimitStayDefined) {
     m.vehicle.zone_bounds = {INT32_MAX, INT32_MIN};
     m.switches.top_frame = m.switches.corner_posts = 1;
     m.layer_edit.pad_thickness = 1e300;
-    m.view.picture_rect_3d = {0, 0, 800, 500};
+    CProjection p(m);
+    p.picture_rect_3d = {0, 0, 800, 500};
     for (int corner : {1, 2, 3, 4}) {
         m.view.corner_3d = corner;
-        m.Recompute(kPicture3D, 1);
+        SetUpPicture(m, p, kPicture3D);
     }
-    m.Recompute(kPictureLayer, 1);
+    SetUpPicture(m, p, kPictureLayer);
     EXPECT_TRUE(std::isfinite(m.stats.net_volume));
     EXPECT_TRUE(std::isinf(HeaderFloat(m, 116)));  // a weight beyond single precision
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "dovo/editor_model/load_model.hpp"
 #include "model_fixture.hpp"
@@ -9,18 +10,20 @@
 using namespace dovo::editor;
 using dovo::editor::test::AddBlock;
 using dovo::editor::test::AddType;
+using dovo::editor::test::SetUpPicture;
+using dovo::editor::test::SetUpView;
 
 namespace {
 
 constexpr int32_t kLength = 120000, kWidth = 80000, kHeight = 150000;  // 1200 x 800 x 1500 mm at scale 100
 
 // The space of a 1200 x 800 x 1500 mm load; both pictures the given rectangle.
-void SetSpace(CLoadModel& m, PixelRect picture = {0, 0, 800, 500}) {
+void SetSpace(CLoadModel& m, CProjection& p, PixelRect picture = {0, 0, 800, 500}) {
     m.space.space_length = kLength;
     m.space.space_width = kWidth;
     m.space.space_height = kHeight;
-    m.view.picture_rect_layer = picture;
-    m.view.picture_rect_3d = picture;
+    p.picture_rect_layer = picture;
+    p.picture_rect_3d = picture;
 }
 
 struct Point3 {
@@ -74,56 +77,59 @@ TEST(ViewSetUp, ModelToScreenByViewKindAndCorner) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.view.view_kind_3d = c.view_kind_3d;
         m.view.corner_3d = c.corner_3d;
-        m.SetUpView(c.picture);
-        EXPECT_EQ(m.ModelToScreen(c.point.x, c.point.y, c.point.z), c.expected) << c.what;
+        SetUpView(m, p, c.picture);
+        EXPECT_EQ(p.ModelToScreen(c.point.x, c.point.y, c.point.z), c.expected) << c.what;
     }
 }
 
 TEST(ViewSetUp, SetUpTakesThePicturesCornerKindAndRectangle) {
     CLoadModel m;
-    SetSpace(m, {10, 20, 810, 520});
-    m.view.picture_rect_3d = {0, 0, 400, 300};
+    CProjection p(m);
+    SetSpace(m, p, {10, 20, 810, 520});
+    p.picture_rect_3d = {0, 0, 400, 300};
     m.view.corner_3d = 2;
     m.view.view_kind_3d = 4;
-    m.SetUpView(kPictureLayer);
+    SetUpView(m, p, kPictureLayer);
     EXPECT_EQ(m.view.active_picture, kPictureLayer);
     EXPECT_EQ(m.view.corner, 1);
     EXPECT_EQ(m.view.view_kind, 3);
-    EXPECT_EQ(m.view.picture_rect, (PixelRect{10, 20, 810, 520}));
-    EXPECT_EQ(m.view.picture_width, 800);
-    EXPECT_EQ(m.view.picture_height, 500);
-    m.SetUpView(kPicture3D);
+    EXPECT_EQ(p.picture_rect, (PixelRect{10, 20, 810, 520}));
+    EXPECT_EQ(p.picture_width, 800);
+    EXPECT_EQ(p.picture_height, 500);
+    SetUpView(m, p, kPicture3D);
     EXPECT_EQ(m.view.active_picture, kPicture3D);
     EXPECT_EQ(m.view.corner, 2);
     EXPECT_EQ(m.view.view_kind, 4);
     EXPECT_EQ(m.view.view_length, kWidth);  // corner 2 exchanges length and width
     EXPECT_EQ(m.view.view_width, kLength);
-    EXPECT_EQ(m.view.picture_width, 400);
-    EXPECT_EQ(m.view.picture_height, 300);
+    EXPECT_EQ(p.picture_width, 400);
+    EXPECT_EQ(p.picture_height, 300);
     // A nested load's layer picture is seen from the 3D corner.
     m.nested = true;
     m.view.corner_3d = 3;
-    m.SetUpView(kPictureLayer);
+    SetUpView(m, p, kPictureLayer);
     EXPECT_EQ(m.view.corner, 3);
     EXPECT_EQ(m.view.view_kind, 3);
 }
 
 TEST(ViewSetUp, FrontAndSideShareOneScale) {
     CLoadModel front, side;
-    for (auto [m, kind] : {std::pair{&front, 2}, std::pair{&side, 4}}) {
-        SetSpace(*m);
+    CProjection front_p(front), side_p(side);
+    for (auto [m, p, kind] : {std::tuple{&front, &front_p, 2}, std::tuple{&side, &side_p, 4}}) {
+        SetSpace(*m, *p);
         m->view.view_kind_3d = kind;
-        m->SetUpView(kPicture3D);
+        SetUpView(*m, *p, kPicture3D);
         EXPECT_EQ(m->view.projected_width, kLength) << kind;
     }
     EXPECT_EQ(front.view.centring_width, kLength);
     EXPECT_EQ(side.view.centring_width, kWidth);
-    EXPECT_EQ(front.view.scale_numerator_x, side.view.scale_numerator_x);
-    EXPECT_EQ(front.view.scale_numerator_y, side.view.scale_numerator_y);
-    EXPECT_EQ(front.view.scale_denominator, side.view.scale_denominator);
+    EXPECT_EQ(front_p.scale_numerator_x, side_p.scale_numerator_x);
+    EXPECT_EQ(front_p.scale_numerator_y, side_p.scale_numerator_y);
+    EXPECT_EQ(front_p.scale_denominator, side_p.scale_denominator);
 }
 
 // A fixed picture (a nested load drawn by its parent) keeps its fraction and is not centred; front is as wide as
@@ -136,19 +142,20 @@ TEST(ViewSetUp, AFixedPictureNeitherFitsNorCentres) {
     };
     for (const Case& c : {Case{2, kLength, {kLength / 4, 0}}, Case{4, kWidth, {0, 0}}}) {
         CLoadModel m;
-        SetSpace(m);
+        CProjection p(m);
+        SetSpace(m, p);
         m.view.fixed_picture = true;
-        m.view.scale_numerator_x = 1;
-        m.view.scale_numerator_y = 2;
-        m.view.scale_denominator = 4;
+        p.scale_numerator_x = 1;
+        p.scale_numerator_y = 2;
+        p.scale_denominator = 4;
         m.view.view_kind_3d = c.view_kind;
-        m.SetUpView(kPicture3D);
+        SetUpView(m, p, kPicture3D);
         EXPECT_EQ(m.view.projected_width, c.projected_width) << c.view_kind;
-        EXPECT_EQ(m.view.scale_numerator_x, 1) << c.view_kind;
-        EXPECT_EQ(m.view.scale_numerator_y, 2) << c.view_kind;
-        EXPECT_EQ(m.view.scale_denominator, 4) << c.view_kind;
-        EXPECT_EQ(m.ModelToScreen(kLength, kWidth, kHeight), c.far_top) << c.view_kind;
-        EXPECT_EQ(m.ModelToScreen(0, 0, 0).y, kHeight / 4) << c.view_kind;  // no centring offset
+        EXPECT_EQ(p.scale_numerator_x, 1) << c.view_kind;
+        EXPECT_EQ(p.scale_numerator_y, 2) << c.view_kind;
+        EXPECT_EQ(p.scale_denominator, 4) << c.view_kind;
+        EXPECT_EQ(p.ModelToScreen(kLength, kWidth, kHeight), c.far_top) << c.view_kind;
+        EXPECT_EQ(p.ModelToScreen(0, 0, 0).y, kHeight / 4) << c.view_kind;  // no centring offset
     }
 }
 
@@ -157,22 +164,24 @@ TEST(ViewSetUp, FitScaleWithAZeroGivesOneOverOne) {
         {0, 80000, 800, 500}, {120000, 0, 800, 500}, {120000, 80000, 0, 500}, {120000, 80000, 800, 0}, {0, 0, 0, 0}};
     for (const auto& s : sizes) {
         CLoadModel m;
-        m.view.scale_numerator_x = 7;
-        m.view.scale_numerator_y = 8;
-        m.view.scale_denominator = 64;
-        m.FitScale(s[0], s[1], s[2], s[3]);
-        EXPECT_EQ(m.view.scale_numerator_x, 1);
-        EXPECT_EQ(m.view.scale_numerator_y, 1);
-        EXPECT_EQ(m.view.scale_denominator, 1);
-        EXPECT_EQ(m.view.saved_numerator_x, 7);  // the saved copy holds the fraction before the fit
-        EXPECT_EQ(m.view.saved_numerator_y, 8);
-        EXPECT_EQ(m.view.saved_denominator, 64);
+        CProjection p(m);
+        p.scale_numerator_x = 7;
+        p.scale_numerator_y = 8;
+        p.scale_denominator = 64;
+        p.FitScale(s[0], s[1], s[2], s[3]);
+        EXPECT_EQ(p.scale_numerator_x, 1);
+        EXPECT_EQ(p.scale_numerator_y, 1);
+        EXPECT_EQ(p.scale_denominator, 1);
+        EXPECT_EQ(p.saved_numerator_x, 7);  // the saved copy holds the fraction before the fit
+        EXPECT_EQ(p.saved_numerator_y, 8);
+        EXPECT_EQ(p.saved_denominator, 64);
     }
     CLoadModel m;
-    m.FitScale(-120000, 80000, 800, -500);  // signs do not count
-    EXPECT_EQ(m.view.scale_numerator_x, 6990);
-    EXPECT_EQ(m.view.scale_numerator_y, 6553);
-    EXPECT_EQ(m.view.scale_denominator, 1 << 20);
+    CProjection p(m);
+    p.FitScale(-120000, 80000, 800, -500);  // signs do not count
+    EXPECT_EQ(p.scale_numerator_x, 6990);
+    EXPECT_EQ(p.scale_numerator_y, 6553);
+    EXPECT_EQ(p.scale_denominator, 1 << 20);
 }
 
 // The search starts from the previous denominator: after the screen's 2^20 the printer's fit halves it once to
@@ -180,20 +189,21 @@ TEST(ViewSetUp, FitScaleWithAZeroGivesOneOverOne) {
 // after a fit from scratch (width-limited: 6600 pixels wide, centred in 5100).
 TEST(ViewSetUp, APrinterFitAfterAScreenFitStillMapsTheSpace) {
     CLoadModel m;
-    SetSpace(m);
-    m.SetUpView(kPictureLayer);
-    EXPECT_EQ(m.view.scale_denominator, 1 << 20);
-    m.view.picture_rect_layer = {0, 0, 6600, 5100};
-    m.SetUpView(kPictureLayer);
-    EXPECT_EQ(m.view.scale_denominator, 1 << 19);
-    EXPECT_GT(m.view.scale_numerator_x * kLength, int64_t(1) << 31);
-    EXPECT_EQ(m.ModelToScreen(0, 0, 0), (XYPoint{0, 4749}));
-    EXPECT_EQ(m.ModelToScreen(kLength, kWidth, 0), (XYPoint{6599, 350}));
+    CProjection p(m);
+    SetSpace(m, p);
+    SetUpView(m, p, kPictureLayer);
+    EXPECT_EQ(p.scale_denominator, 1 << 20);
+    p.picture_rect_layer = {0, 0, 6600, 5100};
+    SetUpView(m, p, kPictureLayer);
+    EXPECT_EQ(p.scale_denominator, 1 << 19);
+    EXPECT_GT(p.scale_numerator_x * kLength, int64_t(1) << 31);
+    EXPECT_EQ(p.ModelToScreen(0, 0, 0), (XYPoint{0, 4749}));
+    EXPECT_EQ(p.ModelToScreen(kLength, kWidth, 0), (XYPoint{6599, 350}));
     // The screen fit again: the saved copy holds the printer's fraction.
-    m.view.picture_rect_layer = {0, 0, 800, 500};
-    m.SetUpView(kPictureLayer);
-    EXPECT_EQ(m.view.saved_denominator, 1 << 19);
-    EXPECT_EQ(m.ModelToScreen(kLength, kWidth, 0), (XYPoint{774, 0}));
+    p.picture_rect_layer = {0, 0, 800, 500};
+    SetUpView(m, p, kPictureLayer);
+    EXPECT_EQ(p.saved_denominator, 1 << 19);
+    EXPECT_EQ(p.ModelToScreen(kLength, kWidth, 0), (XYPoint{774, 0}));
 }
 
 // The centre of the layer picture maps back to the centre of the space within one pixel's worth of units, whether
@@ -209,10 +219,11 @@ TEST(ViewSetUp, ScreenToModelOfThePictureCentre) {
                           {{30, 40, 830, 640}, kLength / 800}};
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m, c.picture);
-        m.SetUpView(kPictureLayer);
+        CProjection p(m);
+        SetSpace(m, p, c.picture);
+        SetUpView(m, p, kPictureLayer);
         const XYPoint centre{(c.picture.left + c.picture.right) / 2, (c.picture.top + c.picture.bottom) / 2};
-        const XYPoint model = m.ScreenToModel(centre.x, centre.y);
+        const XYPoint model = p.ScreenToModel(centre.x, centre.y);
         EXPECT_LE(std::abs(model.x - kLength / 2), c.pixel) << c.picture.bottom;
         EXPECT_LE(std::abs(model.y - kWidth / 2), c.pixel) << c.picture.bottom;
     }
@@ -240,38 +251,40 @@ TEST(ViewSetUp, TheSceneLeavesItsDimensionLinesInsideThePicture) {
     };
     for (const Case& c : cases) {
         CLoadModel m;
-        SetSpace(m, c.rect);
-        m.view.text_margin = c.margin;
-        m.SetUpView(c.picture);
+        CProjection p(m);
+        SetSpace(m, p, c.rect);
+        p.text_margin = c.margin;
+        SetUpView(m, p, c.picture);
         const int32_t top =
-            c.picture == kPictureLayer ? m.ModelToScreen(0, kWidth, 0).y : m.ModelToScreen(kLength, kWidth, kHeight).y;
+            c.picture == kPictureLayer ? p.ModelToScreen(0, kWidth, 0).y : p.ModelToScreen(kLength, kWidth, kHeight).y;
         EXPECT_NEAR(top, c.top, 1) << c.what;
-        EXPECT_NEAR(m.ModelToScreen(0, 0, 0).y, c.bottom, 1) << c.what;
+        EXPECT_NEAR(p.ModelToScreen(0, 0, 0).y, c.bottom, 1) << c.what;
         if (c.picture == kPictureLayer) {
-            const XYPoint centre = m.ScreenToModel(400, (c.rect.top + c.rect.bottom) / 2);
+            const XYPoint centre = p.ScreenToModel(400, (c.rect.top + c.rect.bottom) / 2);
             EXPECT_LE(std::abs(centre.y - kWidth / 2), kWidth / 400) << c.what;
         }
     }
     CLoadModel fixed;
-    SetSpace(fixed);
-    fixed.view.text_margin = 18;
+    CProjection fixed_p(fixed);
+    SetSpace(fixed, fixed_p);
+    fixed_p.text_margin = 18;
     fixed.view.fixed_picture = true;
-    fixed.SetUpView(kPicture3D);
-    EXPECT_EQ(fixed.view.scene_top, 0);
+    SetUpView(fixed, fixed_p, kPicture3D);
+    EXPECT_EQ(fixed_p.scene_top, 0);
 }
 
 namespace {
 
 // A layer picture of 200 x 100 pixels over a 204800 x 102400 unit space: the fit gives 4096 / 2^22 on both axes,
 // so a pixel is 1024 units, x = px x 1024 and y = W - py x 1024, with no centring offset.
-void SetPlainLayerPicture(CLoadModel& m, PixelRect picture) {
+void SetPlainLayerPicture(CLoadModel& m, CProjection& p, PixelRect picture) {
     m.header.scale = 1;
     m.header.iscale = 1;
     m.space.space_length = 204800;
     m.space.space_width = 102400;
     m.space.space_height = 102400;
-    m.view.picture_rect_layer = picture;
-    m.SetUpView(kPictureLayer);
+    p.picture_rect_layer = picture;
+    SetUpView(m, p, kPictureLayer);
 }
 
 }  // namespace
@@ -280,9 +293,10 @@ void SetPlainLayerPicture(CLoadModel& m, PixelRect picture) {
 // (later in the list). Edges count.
 TEST(ViewSetUp, HitTestTakesTheBlockSeenOnTopEdgesIncluded) {
     CLoadModel m;
-    SetPlainLayerPicture(m, {5, 7, 205, 107});
-    ASSERT_EQ(m.view.scale_numerator_x, 4096);
-    ASSERT_EQ(m.view.scale_denominator, 1 << 22);
+    CProjection p(m);
+    SetPlainLayerPicture(m, p, {5, 7, 205, 107});
+    ASSERT_EQ(p.scale_numerator_x, 4096);
+    ASSERT_EQ(p.scale_denominator, 1 << 22);
     CInnerType* t = AddType(m, 10240, 10240, 100, 1);
     CBoxBlock* a = AddBlock(m, 1, t, 10240, 10240, 0);  // pixels 10..20 across, 80..90 down
     CBoxBlock* b = AddBlock(m, 1, t, 15360, 10240, 0);  // overlaps a on its right half
@@ -298,8 +312,8 @@ TEST(ViewSetUp, HitTestTakesTheBlockSeenOnTopEdgesIncluded) {
         {5 + 26, 7 + 85, nullptr}, {5 + 15, 7 + 91, nullptr}, {5 + 9, 7 + 85, nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(m.HitTestBlock(m.layers[1]->blocks, c.px, c.py), c.expected) << c.px << "," << c.py;
-    EXPECT_EQ(m.HitTestBlock(m.layers[0]->blocks, 15, 87), nullptr);  // an empty list
+        EXPECT_EQ(p.HitTestBlock(m.layers[1]->blocks, c.px, c.py), c.expected) << c.px << "," << c.py;
+    EXPECT_EQ(p.HitTestBlock(m.layers[0]->blocks, 15, 87), nullptr);  // an empty list
 }
 
 // A tray of bottles on a stack of can trays in one layer: a click on the plan takes the bottles, the block the
@@ -307,7 +321,8 @@ TEST(ViewSetUp, HitTestTakesTheBlockSeenOnTopEdgesIncluded) {
 TEST(ViewSetUp, HitTestTakesTheHighestOfStackedBlocks) {
     for (const bool lower_first : {true, false}) {
         CLoadModel m;
-        SetPlainLayerPicture(m, {5, 7, 205, 107});
+        CProjection p(m);
+        SetPlainLayerPicture(m, p, {5, 7, 205, 107});
         CInnerType* cans = AddType(m, 10240, 10240, 120, 1);
         CInnerType* bottles = AddType(m, 10240, 10240, 280, 1);
         CBoxBlock* lower = nullptr;
@@ -317,27 +332,29 @@ TEST(ViewSetUp, HitTestTakesTheHighestOfStackedBlocks) {
         if (!lower_first) lower = AddBlock(m, 1, cans, 10240, 10240, 0, 1, 1, 4);
         m.ToViewCorner(m.layers[1]->blocks);
         ASSERT_EQ(lower->z1, 480);
-        EXPECT_EQ(m.HitTestBlock(m.layers[1]->blocks, 5 + 15, 7 + 85), upper) << "lower first " << lower_first;
+        EXPECT_EQ(p.HitTestBlock(m.layers[1]->blocks, 5 + 15, 7 + 85), upper) << "lower first " << lower_first;
     }
 }
 
 TEST(ViewSetUp, PtInLoadCoversTheFootprint) {
     CLoadModel m;
-    SetPlainLayerPicture(m, {5, 7, 205, 107});
+    CProjection p(m);
+    SetPlainLayerPicture(m, p, {5, 7, 205, 107});
     const std::pair<XYPoint, bool> cases[] = {
         {{5, 7}, true},     {{205, 107}, true}, {{105, 57}, true},   {{4, 57}, false},
         {{206, 57}, false}, {{105, 6}, false},  {{105, 108}, false},
     };
-    for (const auto& [point, inside] : cases) EXPECT_EQ(m.PtInLoad(point), inside) << point.x << "," << point.y;
+    for (const auto& [point, inside] : cases) EXPECT_EQ(p.PtInLoad(point), inside) << point.x << "," << point.y;
 }
 
 TEST(ViewSetUp, BoxBoundsSpritesAndSpritePoints) {
     CLoadModel m;
-    SetPlainLayerPicture(m, {5, 7, 205, 107});
+    CProjection p(m);
+    SetPlainLayerPicture(m, p, {5, 7, 205, 107});
     // x 10..20, y 80..90 on screen (y runs down as model y runs up).
-    const PixelRect box = m.ProjectBox(10240, 20480, 12288, 22528, 0, 100);
+    const PixelRect box = p.ProjectBox(10240, 20480, 12288, 22528, 0, 100);
     EXPECT_EQ(box, (PixelRect{10, 78, 20, 88}));
-    EXPECT_EQ(CLoadModel::GetSpriteRect(box), (PixelRect{0, 0, 15, 15}));
+    EXPECT_EQ(CProjection::GetSpriteRect(box), (PixelRect{0, 0, 15, 15}));
     struct Case {
         bool outer_part, drawing_to_target;
         XYPoint expected;  // of (x1, y0, 0)
@@ -349,9 +366,9 @@ TEST(ViewSetUp, BoxBoundsSpritesAndSpritePoints) {
         {true, true, {25, 95}},
     };
     for (const Case& c : cases) {
-        m.view.outer_part = c.outer_part;
-        m.view.drawing_to_target = c.drawing_to_target;
-        EXPECT_EQ(m.ProjectToSprite(box, 20480, 12288, 0), c.expected) << c.outer_part << c.drawing_to_target;
+        p.outer_part = c.outer_part;
+        p.drawing_to_target = c.drawing_to_target;
+        EXPECT_EQ(p.ProjectToSprite(box, 20480, 12288, 0), c.expected) << c.outer_part << c.drawing_to_target;
     }
 }
 
@@ -360,13 +377,14 @@ TEST(ViewSetUp, BoxBoundsSpritesAndSpritePoints) {
 TEST(ViewSetUp, ASpaceWithoutSizesProjectsToTheOrigin) {
     for (int kind : {1, 2, 3, 4, 7}) {
         CLoadModel m;
-        m.view.picture_rect_3d = {0, 0, 800, 500};
+        CProjection p(m);
+        p.picture_rect_3d = {0, 0, 800, 500};
         m.view.view_kind_3d = kind;
-        m.SetUpView(kPicture3D);
-        EXPECT_EQ(m.view.scale_denominator, 1) << kind;
-        const XYPoint p = m.ModelToScreen(1000, 2000, 3000);
-        EXPECT_LE(std::abs(p.x), 5000) << kind;
-        EXPECT_EQ(m.ScreenToModel(400, 250), (XYPoint{0, 0})) << kind;
+        SetUpView(m, p, kPicture3D);
+        EXPECT_EQ(p.scale_denominator, 1) << kind;
+        const XYPoint at = p.ModelToScreen(1000, 2000, 3000);
+        EXPECT_LE(std::abs(at.x), 5000) << kind;
+        EXPECT_EQ(p.ScreenToModel(400, 250), (XYPoint{0, 0})) << kind;
     }
 }
 
@@ -376,22 +394,23 @@ TEST(ViewSetUp, SizesNearThe32BitLimitStayDefined) {
     for (int kind : {1, 2, 3, 4}) {
         for (int corner : {1, 2, 3, 4}) {
             CLoadModel m;
+            CProjection p(m);
             m.space.space_length = big;
             m.space.space_width = big - 1;
             m.space.space_height = big;
-            m.view.picture_rect_3d = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+            p.picture_rect_3d = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
             m.view.view_kind_3d = kind;
             m.view.corner_3d = corner;
-            m.SetUpView(kPicture3D);
-            m.view.drawing_to_target = true;
+            SetUpView(m, p, kPicture3D);
+            p.drawing_to_target = true;
             for (int32_t v : {INT32_MIN, 0, INT32_MAX}) {
                 for (int32_t w : {INT32_MIN, 0, INT32_MAX}) {
-                    m.ModelToScreen(v, w, v);
-                    m.ScreenToModel(v, w);
-                    m.ProjectBox(v, big, w, big, v, big);
+                    p.ModelToScreen(v, w, v);
+                    p.ScreenToModel(v, w);
+                    p.ProjectBox(v, big, w, big, v, big);
                 }
             }
-            m.FitScale(INT64_MAX, INT64_MIN, 1, INT32_MAX);
+            p.FitScale(INT64_MAX, INT64_MIN, 1, INT32_MAX);
         }
     }
 }

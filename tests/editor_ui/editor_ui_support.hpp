@@ -62,27 +62,28 @@ public:
     static QColor Colour(int picture) { return picture == kPictureLayer ? QColor(0, 160, 0) : QColor(0, 0, 200); }
     static std::string Name(int picture) { return picture == kPictureLayer ? "layer" : "3D"; }
 
-    void Build(CLoadModel& model, int picture) override {
-        calls.push_back("build " + Name(picture));
+    void Build(CLoadModel& model, LoadPicture& picture) override {
+        calls.push_back("build " + Name(picture.which));
         BlankPictures::Build(model, picture);
-        if (QImage* image = Image(model, picture)) {
-            image->fill(Colour(picture));
+        if (QImage* image = Image(picture)) {
+            image->fill(Colour(picture.which));
         }
     }
-    void ReleaseSprites(CLoadModel& model, int picture) override {
-        calls.push_back("release " + Name(picture));
-        BlankPictures::ReleaseSprites(model, picture);
+    void ReleaseSprites(LoadPicture& picture) override {
+        calls.push_back("release " + Name(picture.which));
+        BlankPictures::ReleaseSprites(picture);
     }
     // Records the active picture, its rectangle and the boxes to show; the progress goes 0, 100. The drawing
     // numbered fail_draw (from 1) throws instead.
-    void DrawLoad(CLoadModel& model, QPainter& painter, const std::function<void(int)>& progress) override {
+    void DrawLoad(CLoadModel& model, CProjection& projection, QPainter& painter, int32_t boxes_shown,
+                  const std::function<void(int)>& progress) override {
         calls.push_back("draw " + Name(model.view.active_picture));
-        drawn_rects.push_back(model.view.picture_rect);
-        drawn_boxes.push_back(model.pictures.boxes_shown);
+        drawn_rects.push_back(projection.picture_rect);
+        drawn_boxes.push_back(boxes_shown);
         if (int(drawn_rects.size()) == fail_draw) {
             throw std::runtime_error("the drawing failed");
         }
-        BlankPictures::DrawLoad(model, painter, progress);
+        BlankPictures::DrawLoad(model, projection, painter, boxes_shown, progress);
     }
     int fail_draw = 0;
     std::vector<std::string> calls;

@@ -328,7 +328,7 @@ TEST_F(DialogsTest, SelectBoxDrawsTheTypeInItsColourAndPressesWhatIsSelected) {
     dlg->OnInitDialog();
     CInnerType& type = *m.inner_types.front();
     ASSERT_EQ(m.selection.selected_inner_type, &type);
-    const PixelRect view_before = m.view.picture_rect;
+    const ViewTerms view_before = m.view;
 
     const auto item = [&] {
         QImage image(160, 50, QImage::Format_RGB32);
@@ -346,7 +346,7 @@ TEST_F(DialogsTest, SelectBoxDrawsTheTypeInItsColourAndPressesWhatIsSelected) {
     EXPECT_EQ(selected.pixelColor(2, 2), grey);
     EXPECT_EQ(selected.pixelColor(80, 48), dark);  // the two lines under the item
     EXPECT_EQ(selected.pixelColor(80, 49), QColor(Qt::white));
-    EXPECT_EQ(m.view.picture_rect, view_before);  // the preview leaves the view as it was
+    EXPECT_TRUE(m.view == view_before);  // the preview leaves the model's direction as it was
     m.selection.selected_inner_type = nullptr;
     EXPECT_EQ(item().pixelColor(frame_corner), QColor(Qt::white));
     m.selection.selected_inner_type = &type;

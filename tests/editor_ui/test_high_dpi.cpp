@@ -28,19 +28,17 @@ protected:
 
 TEST_F(HighDpiTest, BothPicturesHoldTheDevicesPixelsAndShowOneToOne) {
     ASSERT_TRUE(kScaledScreen);
-    CKvDoc& doc = StartDrawing(1);
-    CLoadModel& model = doc.Model();
+    StartDrawing(1);
     for (const ViewRole role : {ViewRole::Layer, ViewRole::ThreeD}) {
         SCOPED_TRACE(role == ViewRole::Layer ? "layer" : "3D");
         CKvView& view = ViewOf(role);
         view.resize(500, 400);
         QCoreApplication::processEvents();
         ASSERT_EQ(view.devicePixelRatioF(), 2.0);
-        const int picture = role == ViewRole::Layer ? kPictureLayer : kPicture3D;
-        const QImage* image = drawing_.Picture(model, picture);
+        const QImage* image = drawing_.Picture(view.Picture());
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->devicePixelRatio(), 2.0);
-        const PixelRect& r = PictureRect(model, picture);
+        const PixelRect& r = PictureRect(view.Picture());
         const int extra = role == ViewRole::Layer ? 4 : 2;
         EXPECT_EQ(image->size(), QSize(2 * (r.right - r.left + extra), 2 * (r.bottom - r.top + extra)));
         // The view shows the picture's own pixels at its place.

@@ -17,9 +17,10 @@ namespace {
 
 class RecordingViewHost : public LayerViewHost {
 public:
-    explicit RecordingViewHost(CLoadModel& model) : model_(model) {}
+    RecordingViewHost(CLoadModel& model, const CProjection& projection) : model_(model), projection_(projection) {}
 
     CLoadModel& Model() override { return model_; }
+    const CProjection& Projection() override { return projection_; }
     void Beep() override { calls.push_back("beep"); }
     void SetCursor(ViewCursor c) override { cursor = c; }
     void SetWaitCursor(bool on) override { calls.push_back(on ? "wait" : "no wait"); }
@@ -54,19 +55,20 @@ public:
 
 private:
     CLoadModel& model_;
+    const CProjection& projection_;
 };
 
 class LayerController : public BlockLayer {
 protected:
     LayerController() {
-        m.view.picture_rect_layer = {45, 5, 795, 505};
-        m.SetUpView(kPictureLayer);
+        projection.picture_rect_layer = {45, 5, 795, 505};
+        SetUpView(m, projection, kPictureLayer);
         m.header.iscale = 100;
     }
 
     // The client pixel of a model point in millimetres.
     XYPoint At(double x_mm, double y_mm) const {
-        const XYPoint p = m.ModelToScreen(int(x_mm * 100), int(y_mm * 100), 0);
+        const XYPoint p = projection.ModelToScreen(int(x_mm * 100), int(y_mm * 100), 0);
         return {p.x + 45, p.y + 5};
     }
     // Selects a single box by a click, then makes it a stack of nz boxes (a click on a stack selects its top box).
@@ -80,7 +82,7 @@ protected:
     }
     // The centre pixel of a block.
     XYPoint Centre(const CBoxBlock& b) const {
-        const XYPoint p = m.ModelToScreen((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, b.z1);
+        const XYPoint p = projection.ModelToScreen((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, b.z1);
         return {p.x + 45, p.y + 5};
     }
     void Press(XYPoint p, PointerState s = {}) { controller.OnLeftButtonDown(p.x, p.y, s); }
@@ -91,7 +93,7 @@ protected:
         Release(p, s);
     }
 
-    RecordingViewHost view{m};
+    RecordingViewHost view{m, projection};
     LayerViewController controller{view};
 };
 

@@ -22,15 +22,33 @@ public:
 
 class PrintingTest : public EditorTest {};
 
-// A layered load's layer view, what its model holds before a page is printed, and the status bar's texts.
+// A layered load's layer view, what its model and the views' projections hold before a page is printed, and the
+// status bar's texts.
 struct PageOf {
-    explicit PageOf(CKvDoc& doc)
-        : view(ViewOfRole(doc, ViewRole::Layer)), model(doc.Model()), before(model.view),
-          boxes_before(model.pictures.boxes_shown) {}
+    explicit PageOf(CKvDoc& d)
+        : doc(d), view(ViewOfRole(d, ViewRole::Layer)), model(d.Model()), before(model.view),
+          layer_before(view.Projection()), three_d_before(ViewOfRole(d, ViewRole::ThreeD).Projection()) {}
+    // The model's direction and both views' projections are as they were.
+    void ExpectAsBefore(int failing = 0) const {
+        EXPECT_TRUE(model.view == before) << failing;
+        for (const auto& [now, then] : {std::pair{&view.Projection(), &layer_before},
+                                        std::pair{&ViewOfRole(doc, ViewRole::ThreeD).Projection(), &three_d_before}}) {
+            EXPECT_EQ(now->picture_rect_layer, then->picture_rect_layer) << failing;
+            EXPECT_EQ(now->picture_rect_3d, then->picture_rect_3d) << failing;
+            EXPECT_EQ(now->picture_rect, then->picture_rect) << failing;
+            EXPECT_EQ(now->text_margin, then->text_margin) << failing;
+            EXPECT_EQ(now->scale_numerator_x, then->scale_numerator_x) << failing;
+            EXPECT_EQ(now->scale_denominator, then->scale_denominator) << failing;
+            EXPECT_FALSE(now->drawing_to_target) << failing;
+        }
+        EXPECT_FALSE(doc.drawing_page) << failing;
+    }
+    CKvDoc& doc;
     CKvView& view;
     CLoadModel& model;
-    const ViewState before;
-    const int32_t boxes_before;
+    const ViewTerms before;
+    const CProjection layer_before;
+    const CProjection three_d_before;
     StatusRecorder status;
     ScopedStatusBar scope{&status};
 };
@@ -39,8 +57,6 @@ TEST_F(PrintingTest, APageDrawsTheHeaderThe3DPictureOverThePlanAndPutsTheViewsBa
     PageOf p(StartOn(2));
     CKvView& view = p.view;
     CLoadModel& m = p.model;
-    const ViewState& before = p.before;
-    const int32_t boxes_before = p.boxes_before;
     StatusRecorder& status = p.status;
     pictures_.calls.clear();
 
@@ -68,23 +84,15 @@ TEST_F(PrintingTest, APageDrawsTheHeaderThe3DPictureOverThePlanAndPutsTheViewsBa
         }
     }
     EXPECT_TRUE(dark);
-    // The views keep their own projection.
-    EXPECT_EQ(m.view.picture_rect_layer, before.picture_rect_layer);
-    EXPECT_EQ(m.view.picture_rect_3d, before.picture_rect_3d);
-    EXPECT_EQ(m.view.picture_rect, before.picture_rect);
-    EXPECT_EQ(m.view.active_picture, before.active_picture);
-    EXPECT_EQ(m.view.scale_numerator_x, before.scale_numerator_x);
-    EXPECT_EQ(m.view.scale_denominator, before.scale_denominator);
-    EXPECT_EQ(m.pictures.boxes_shown, boxes_before);
+    // The views keep their own projection, the model its direction.
+    p.ExpectAsBefore();
 }
 
-// A drawing that fails part way leaves the model's view state, the boxes to show and the status bar as they were,
+// A drawing that fails part way leaves the model's direction, the views' projections and the status bar as they were,
 // whichever of the two pictures it was drawing.
 TEST_F(PrintingTest, APageThatFailsPutsTheViewsBackAllTheSame) {
     PageOf p(StartOn(2));
     CKvView& view = p.view;
-    CLoadModel& m = p.model;
-    const ViewState& before = p.before;
     for (const int failing : {1, 2}) {
         pictures_.drawn_rects.clear();
         pictures_.fail_draw = failing;
@@ -97,15 +105,7 @@ TEST_F(PrintingTest, APageThatFailsPutsTheViewsBackAllTheSame) {
             EXPECT_THROW(view.OnPrint(painter, info), std::runtime_error) << failing;
             EXPECT_EQ(painter.font(), font) << "the painter's state goes back too";
         }
-        EXPECT_EQ(m.view.picture_rect_layer, before.picture_rect_layer) << failing;
-        EXPECT_EQ(m.view.picture_rect_3d, before.picture_rect_3d) << failing;
-        EXPECT_EQ(m.view.picture_rect, before.picture_rect) << failing;
-        EXPECT_EQ(m.view.active_picture, before.active_picture) << failing;
-        EXPECT_EQ(m.view.text_margin, before.text_margin) << failing;
-        EXPECT_EQ(m.view.scale_numerator_x, before.scale_numerator_x) << failing;
-        EXPECT_EQ(m.view.scale_denominator, before.scale_denominator) << failing;
-        EXPECT_FALSE(m.view.drawing_to_target) << failing;
-        EXPECT_EQ(m.pictures.boxes_shown, p.boxes_before) << failing;
+        p.ExpectAsBefore(failing);
         ASSERT_FALSE(p.status.texts.empty());
         EXPECT_EQ(p.status.texts.back(), "") << failing;
     }

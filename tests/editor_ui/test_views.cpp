@@ -109,19 +109,19 @@ TEST_F(ViewsTest, PictureAreasLeaveRoomForTheButtons) {
         {4, {85, 5, 393, 263}, {105, 5, 373, 293}, {312, 262}, {270, 290}},
     };
     for (const auto& c : cases) {
-        CKvDoc& doc = StartOn(c.type);
+        StartOn(c.type);
         ViewOf(ViewRole::Layer).OnSize(400, 300);
         ViewOf(ViewRole::ThreeD).OnSize(400, 300);
-        EXPECT_EQ(doc.Model().view.picture_rect_layer, c.layer) << c.type;
-        EXPECT_EQ(doc.Model().view.picture_rect_3d, c.three_d) << c.type;
-        EXPECT_EQ(pictures_.Picture(doc.Model(), kPictureLayer)->size(), c.layer_image);
-        EXPECT_EQ(pictures_.Picture(doc.Model(), kPicture3D)->size(), c.three_d_image);
+        EXPECT_EQ(ViewOf(ViewRole::Layer).Projection().picture_rect_layer, c.layer) << c.type;
+        EXPECT_EQ(ViewOf(ViewRole::ThreeD).Projection().picture_rect_3d, c.three_d) << c.type;
+        EXPECT_EQ(pictures_.Picture(ViewOf(ViewRole::Layer).Picture())->size(), c.layer_image);
+        EXPECT_EQ(pictures_.Picture(ViewOf(ViewRole::ThreeD).Picture())->size(), c.three_d_image);
         // The same size again keeps the sprites; an empty one leaves no picture.
         pictures_.calls.clear();
         ViewOf(ViewRole::ThreeD).OnSize(400, 300);
         EXPECT_TRUE(pictures_.calls.empty());
         ViewOf(ViewRole::ThreeD).OnSize(40, 10);
-        EXPECT_EQ(pictures_.Picture(doc.Model(), kPicture3D), nullptr);
+        EXPECT_EQ(pictures_.Picture(ViewOf(ViewRole::ThreeD).Picture()), nullptr);
         app_.reset();
     }
 }
@@ -147,7 +147,7 @@ TEST_F(ViewsTest, TheLayerViewShowsItsPictureTheDottedLoadAreaAndTheDimensions) 
     QCoreApplication::processEvents();
     const QImage image = view.Render().copy();
     const CLoadModel& model = doc.Model();
-    const PixelRect& r = model.view.picture_rect_layer;
+    const PixelRect& r = view.Projection().picture_rect_layer;
     ASSERT_EQ(r, (PixelRect{45, 5, 493, 363}));
     const QColor green = RecordingPictures::Colour(kPictureLayer);
     EXPECT_EQ(image.pixelColor(r.left + 1, r.top + 1), green);
@@ -174,12 +174,12 @@ TEST_F(ViewsTest, TheLayerViewShowsItsPictureTheDottedLoadAreaAndTheDimensions) 
 }
 
 TEST_F(ViewsTest, The3DViewShowsItsPictureAndNoDimensions) {
-    CKvDoc& doc = StartOn(1);
+    StartOn(1);
     CKvView& view = ViewOf(ViewRole::ThreeD);
     view.resize(500, 400);
     QCoreApplication::processEvents();
     const QImage image = view.Render().copy();
-    const PixelRect& r = doc.Model().view.picture_rect_3d;
+    const PixelRect& r = ViewOf(ViewRole::ThreeD).Projection().picture_rect_3d;
     ASSERT_EQ(r, (PixelRect{65, 5, 473, 393}));
     EXPECT_EQ(image.pixelColor(r.left, r.top), RecordingPictures::Colour(kPicture3D));
     EXPECT_EQ(image.pixelColor(r.right + 1, r.bottom + 1), RecordingPictures::Colour(kPicture3D));  // 2 more
@@ -213,15 +213,14 @@ TEST_F(ViewsTest, EachSampleOpensInTwoWindowsWithBothPicturesDrawn) {
         app_ = std::make_unique<CKvApp>(load + "\"" + (scratch_ / "NEW.L01") + "\"" + settings, *drawing);
         ASSERT_TRUE(app_->InitInstance()) << name;
         EXPECT_TRUE(Messages().empty()) << name;
-        const CLoadModel& model = CKvDoc::Current()->Model();
         for (const ViewRole role : {ViewRole::Layer, ViewRole::ThreeD}) {
             CKvView& view = ViewOf(role);
             view.resize(600, 400);
             QCoreApplication::processEvents();
-            const QImage* picture = drawing->Picture(model, view.PictureOf());
+            const QImage* picture = drawing->Picture(view.Picture());
             ASSERT_NE(picture, nullptr) << name;
             EXPECT_GT(NonWhitePixels(*picture), picture->width() * picture->height() / 10) << name;
-            const PixelRect& r = PictureRect(model, view.PictureOf());
+            const PixelRect& r = PictureRect(view.Picture());
             const QImage shown = view.Render().copy(r.left, r.top, picture->width(), picture->height());
             EXPECT_GT(NonWhitePixels(shown), picture->width() * picture->height() / 10) << name;
         }

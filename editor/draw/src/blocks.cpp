@@ -54,15 +54,16 @@ int ViewColumn(int view_kind) { return view_kind >= 1 && view_kind <= 4 ? view_k
 
 int OppositeFace(int f) { return (f + 2) % 6 + 1; }
 
-LoadDrawing::LoadDrawing(CLoadModel& model, QPainter& painter) : m_(model), p_(painter) {}
+LoadDrawing::LoadDrawing(CLoadModel& model, CProjection& projection, QPainter& painter)
+    : m_(model), proj_(projection), p_(painter) {}
 
 // --- Points --------------------------------------------------------------------------------------------------------
 XYPoint LoadDrawing::Project(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const {
-    return m_.ProjectToSprite(sprite, x, y, z);
+    return proj_.ProjectToSprite(sprite, x, y, z);
 }
 
 QPoint LoadDrawing::Screen(int32_t x, int32_t y, int32_t z) const {
-    const XYPoint p = m_.ModelToScreen(x, y, z);
+    const XYPoint p = proj_.ModelToScreen(x, y, z);
     return {p.x, p.y};
 }
 
@@ -326,13 +327,13 @@ void LoadDrawing::DrawUnits(const CBoxBlock& b, const PixelRect& s, bool bottles
     const auto centre_y = [&](int32_t iy) { return int32_t(b.y0 + int64_t(iy) * uy + uy / 2); };
     const auto bottom_z = [&](int32_t iz) { return int32_t(b.z0 + int64_t(iz) * uz); };
     const auto bounds_of = [&](int32_t cx, int32_t cy, int32_t z) {
-        return m_.ProjectBox(cx - radius, cx + radius, cy - radius, cy + radius, z, z + uz);
+        return proj_.ProjectBox(cx - radius, cx + radius, cy - radius, cy + radius, z, z + uz);
     };
     QImage unit;
     PixelRect unit_bounds;
-    if (!m_.view.drawing_to_target && !m_.view.outer_part) {
+    if (!proj_.drawing_to_target && !proj_.outer_part) {
         unit_bounds = bounds_of(centre_x(0), centre_y(0), bottom_z(0));
-        const PixelRect size = CLoadModel::GetSpriteRect(unit_bounds);
+        const PixelRect size = CProjection::GetSpriteRect(unit_bounds);
         const int64_t w = int64_t(size.right) - size.left, h = int64_t(size.bottom) - size.top;
         // As many device pixels as the sprite it goes into.
         const qreal ratio = p_.device() != nullptr ? p_.device()->devicePixelRatio() : 1;
@@ -343,7 +344,7 @@ void LoadDrawing::DrawUnits(const CBoxBlock& b, const PixelRect& s, bool bottles
             QPainter painter(&unit);
             PrepareEditorPainter(painter);
             painter.setPen(p_.pen());
-            LoadDrawing(m_, painter)
+            LoadDrawing(m_, proj_, painter)
                 .DrawUnit(unit_bounds, radius, neck, centre_x(0), centre_y(0), bottom_z(0), uz, bottles);
         }
     }
@@ -608,18 +609,20 @@ void LoadDrawing::DrawKind300Block(const CBoxBlock& b, const PixelRect& s, bool 
 void LoadDrawing::DrawNestedLoadBlock(const CBoxBlock& b, const PixelRect& s) {
     CLoadModel* nested = b.inner_type->nested_model.get();
     if (nested == nullptr) return;
-    const ViewState& pv = m_.view;
-    ViewState& nv = nested->view;
+    const ViewTerms& pv = m_.view;
+    ViewTerms& nv = nested->view;
     nv.view_angle_x = pv.view_angle_x;
     nv.view_angle_y = pv.view_angle_y;
     nested->switches.white_drawing = m_.switches.white_drawing;
     nested->switches.marked_faces = m_.switches.marked_faces;
-    nv.scale_numerator_x = pv.scale_numerator_x;
-    nv.scale_numerator_y = pv.scale_numerator_y;
-    nv.scale_denominator = pv.scale_denominator;
-    nv.saved_numerator_x = pv.saved_numerator_x;
-    nv.saved_numerator_y = pv.saved_numerator_y;
-    nv.saved_denominator = pv.saved_denominator;
+    // The nested load is drawn at the parent's scale, into the box's bounds.
+    CProjection np(*nested);
+    np.scale_numerator_x = proj_.scale_numerator_x;
+    np.scale_numerator_y = proj_.scale_numerator_y;
+    np.scale_denominator = proj_.scale_denominator;
+    np.saved_numerator_x = proj_.saved_numerator_x;
+    np.saved_numerator_y = proj_.saved_numerator_y;
+    np.saved_denominator = proj_.saved_denominator;
     nv.fixed_picture = true;
     nv.view_kind_3d = pv.view_kind_3d;
     const int o = b.orientation > 4 || b.orientation < 1 ? 1 : b.orientation;
@@ -637,13 +640,13 @@ void LoadDrawing::DrawNestedLoadBlock(const CBoxBlock& b, const PixelRect& s) {
         }
     }
     nv.corner_3d = corner;
-    const PixelRect bounds = m_.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
-    if (pv.drawing_to_target) {
-        nv.picture_rect_layer = nv.picture_rect_3d = bounds;
+    const PixelRect bounds = proj_.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
+    if (proj_.drawing_to_target) {
+        np.picture_rect_layer = np.picture_rect_3d = bounds;
     } else {
         // Points of a sprite are relative to its bounds, so the nested picture starts at 0, 0.
         const PixelRect own{0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top};
-        nv.picture_rect_layer = nv.picture_rect_3d = own;
+        np.picture_rect_layer = np.picture_rect_3d = own;
     }
     (void)s;
     // The nested load's space reaches up to its own height limit, while the box it stands for is as high as the load
@@ -665,7 +668,8 @@ void LoadDrawing::DrawNestedLoadBlock(const CBoxBlock& b, const PixelRect& s) {
     const BoxHigh high(*nested,
                        m_.header.iscale > 0 ? box_height * nested->header.iscale / m_.header.iscale : box_height);
     nested->Recompute(pv.active_picture, 1);
-    LoadDrawing(*nested, p_).DrawLoad({});
+    np.SetUpView(pv.active_picture);
+    LoadDrawing(*nested, np, p_).DrawLoad({});
 }
 
 }  // namespace dovo::editor

@@ -32,13 +32,13 @@ std::string Fixed(double v, int decimals) { return FormatFixed(std::isfinite(v) 
 // An outer part: points are absolute while it is drawn.
 class OuterPart {
 public:
-    explicit OuterPart(CLoadModel& m) : m_(m), before_(m.view.outer_part) { m.view.outer_part = true; }
-    ~OuterPart() { m_.view.outer_part = before_; }
+    explicit OuterPart(CProjection& p) : p_(p), before_(p.outer_part) { p.outer_part = true; }
+    ~OuterPart() { p_.outer_part = before_; }
     OuterPart(const OuterPart&) = delete;
     OuterPart& operator=(const OuterPart&) = delete;
 
 private:
-    CLoadModel& m_;
+    CProjection& p_;
     bool before_;
 };
 
@@ -50,7 +50,7 @@ int32_t Mid32(int32_t a, int32_t b) { return int32_t((int64_t(a) + b) / 2); }
 
 // --- Outer ---------------------------------------------------------------------------------------------------------
 void LoadDrawing::DrawOuter() {
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     if (m_.header.load_type != kLoadTypeVehicle) {
         if (m_.header.outer_kind == 2) DrawOuterBox();
         return;
@@ -65,7 +65,7 @@ void LoadDrawing::DrawOuter() {
 }
 
 void LoadDrawing::DrawOuterBoxOfHeight(int32_t h) {
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     const int32_t l = m_.view.view_length, w = m_.view.view_width;
     p_.setBrush(kYellow);
     DrawFaceAtX(kAbsolute, l, 0, w, 0, h);
@@ -76,7 +76,7 @@ void LoadDrawing::DrawOuterBoxOfHeight(int32_t h) {
 void LoadDrawing::DrawOuterBox() { DrawOuterBoxOfHeight(m_.view.view_height); }
 
 void LoadDrawing::DrawOuterFloor() {
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     p_.setBrush(kYellow);
     DrawFaceAtZ(kAbsolute, 0, 0, m_.view.view_length, 0, m_.view.view_width);
 }
@@ -88,7 +88,7 @@ void LoadDrawing::DrawZones() {
         DrawOuterBoxOfHeight(h);
         return;
     }
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     const int32_t l = m_.view.view_length, w = m_.view.view_width;
     const int corner = m_.view.corner;
     // The length runs along the view's x (corners 1, 3) or y (2, 4), from the other end in corners 3 and 4.
@@ -153,12 +153,12 @@ void LoadDrawing::DrawFloorGrid() {
 }
 
 void LoadDrawing::DrawAxleMarks() {
-    const ViewState& v = m_.view;
+    const ViewTerms& v = m_.view;
     if (!m_.switches.axles_shown || v.view_kind == 4) return;
     const int32_t l = v.view_length, w = v.view_width, h = v.view_height;
     int32_t a = 2;
-    if (v.drawing_to_target) {
-        const PixelRect box = m_.ProjectBox(0, l, 0, w, 0, h);
+    if (proj_.drawing_to_target) {
+        const PixelRect box = proj_.ProjectBox(0, l, 0, w, 0, h);
         a = std::max<int32_t>(1, (box.bottom - box.top) / (v.view_kind == 1 ? 80 : 40));
     }
     p_.save();
@@ -234,7 +234,7 @@ void LoadDrawing::DrawPostFace(int32_t a, int32_t b, int32_t c, int32_t d, int32
 }
 
 void LoadDrawing::DrawCornerPosts() {
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     const auto& p = m_.scene.posts;
     const int32_t w = m_.scene.post_width;
     const CLoadLayer* first = m_.GetLayer(1);
@@ -247,7 +247,7 @@ void LoadDrawing::DrawCornerPosts() {
 }
 
 void LoadDrawing::DrawCornerPostsFront() {
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     const auto& p = m_.scene.posts;
     const int32_t w = m_.scene.post_width;
     const CLoadLayer* first = m_.GetLayer(1);
@@ -260,7 +260,7 @@ void LoadDrawing::DrawCornerPostsFront() {
 }
 
 void LoadDrawing::DrawTopFrameBack() {
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     const SceneParts& f = m_.scene;
     p_.setBrush(kYellow);
     DrawFaceAtY(kAbsolute, f.frame_y_to, f.frame_x_from, f.frame_x_to, f.frame_z_bottom, f.frame_z_top);
@@ -268,7 +268,7 @@ void LoadDrawing::DrawTopFrameBack() {
 }
 
 void LoadDrawing::DrawTopFrameFront() {
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     const SceneParts& f = m_.scene;
     p_.setBrush(kYellow);
     DrawFaceAtY(kAbsolute, f.frame_y_from, f.frame_x_from, f.frame_x_to, f.frame_z_bottom, f.frame_z_top);
@@ -294,14 +294,14 @@ std::array<int32_t, 4> SheetRect(const CLoadModel& m, int32_t grow) {
 }  // namespace
 
 void LoadDrawing::DrawLayerPad(const CLoadLayer& layer) {
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     const auto r = SheetRect(m_, m_.layer_edit.pad_thickness == 0 ? 10 : 0);
     p_.setBrush(kYellow);
     DrawFaceAtZ(kAbsolute, layer.base, r[0], r[1], r[2], r[3]);
 }
 
 void LoadDrawing::DrawLayerPlane(int32_t base) {
-    const OuterPart part(m_);
+    const OuterPart part(proj_);
     const auto r = SheetRect(m_, 10);
     if (m_.view.view_kind == 1 || m_.view.view_kind == 3) {
         DrawPatternFace(kAbsolute, base, r[0], r[1], r[2], r[3]);
@@ -389,7 +389,7 @@ void LoadDrawing::DrawCaptionText(const QString& text, const QRect& rect, int ro
         draw(rect, Qt::black);
         return;
     }
-    const int shift = m_.view.drawing_to_target ? 3 : 1;
+    const int shift = proj_.drawing_to_target ? 3 : 1;
     draw(rect.translated(-shift, -shift), kCaptionShadow);
     draw(rect, kCaptionFace);
 }
@@ -408,7 +408,7 @@ void LoadDrawing::DrawCaptions(const CBoxBlock& b, const PixelRect& s) {
         const XYPoint p = Project(s, x, y, z);
         return QPoint(p.x, p.y);
     };
-    const ViewState& v = m_.view;
+    const ViewTerms& v = m_.view;
     // The top face on screen.
     const QPoint t0 = pt(b.x0, b.y1, b.z1), t1 = pt(b.x1, b.y0, b.z1);
     const QPoint t2 = pt(b.x0, b.y0, b.z1), t3 = pt(b.x1, b.y1, b.z1);
@@ -423,7 +423,7 @@ void LoadDrawing::DrawCaptions(const CBoxBlock& b, const PixelRect& s) {
     // The top face's caption: the layer picture's size, or a third of the face's height in the 3D picture; drawn to
     // a target, the size of the last side caption (60 before the first) as far as the face's width allows.
     const auto top_size = [&] {
-        if (v.drawing_to_target)
+        if (proj_.drawing_to_target)
             return std::min(side_caption_size_ > 0 ? side_caption_size_ : 60, top_width / (length + 2));
         return clamp(v.active_picture == kPictureLayer ? layer_size : top_height / 3, false);
     };
@@ -443,7 +443,7 @@ void LoadDrawing::DrawCaptions(const CBoxBlock& b, const PixelRect& s) {
     const int x_face_width = std::abs(x_end.x() - near_bottom.x());
     const int y_face_width = std::abs(near_bottom.x() - y_end.x());
     int side_size = clamp(edge * 2 / 5, rotation_x != 0);
-    if (v.drawing_to_target) side_size = std::min(edge, x_face_width / (length + 2));
+    if (proj_.drawing_to_target) side_size = std::min(edge, x_face_width / (length + 2));
     side_caption_size_ = side_size;
     const QPoint x_centre = pt(Mid32(b.x0, b.x1), b.y0, Mid32(b.z0, b.z1));
     const QPoint y_centre = pt(b.x0, Mid32(b.y0, b.y1), Mid32(b.z0, b.z1));
@@ -484,7 +484,7 @@ void LoadDrawing::DrawFaceMarker(const CBoxBlock& b, const PixelRect& s) {
 
 // --- Dimension texts -----------------------------------------------------------------------------------------------
 int LoadDrawing::GetElevationNumber() const {
-    const ViewState& v = m_.view;
+    const ViewTerms& v = m_.view;
     if (v.view_kind == 2) return v.corner == 3 ? 4 : v.corner == 1 ? 2 : 1;
     if (v.view_kind == 4) return v.corner == 3 ? 3 : 1;
     return 1;
@@ -496,7 +496,7 @@ int32_t LoadDrawing::DimensionLineHeight(const QPaintDevice& device) { return de
 
 void LoadDrawing::DrawDimensionTexts() {
     if (m_.nested) return;
-    const ViewState& v = m_.view;
+    const ViewTerms& v = m_.view;
     const bool english = m_.header.english;
     const double scale = m_.header.scale > 0 ? m_.header.scale : 1;
     const CLoadLayer* top_layer = m_.layers.empty() ? nullptr : m_.layers.back().get();

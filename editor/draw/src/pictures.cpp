@@ -9,8 +9,6 @@
 namespace dovo::editor {
 namespace {
 
-// Cache slots of CInnerType::sprites.
-constexpr std::size_t kLayerSprites = 0, kLayerMasks = 1, k3DSprites = 2, k3DMasks = 3;
 // A picture or sprite beyond this many pixels is not made (the picture then stays as it was).
 constexpr int64_t kMaxImagePixels = int64_t(1) << 27;
 
@@ -25,11 +23,6 @@ QImage MakeImage(int64_t w, int64_t h, QImage::Format format, double ratio) {
     QImage image(int(dw), int(dh), format);
     image.setDevicePixelRatio(ratio);
     return image;
-}
-
-QImage* ImageOf(const std::unique_ptr<Sprite>& sprite) {
-    auto* image = dynamic_cast<SpriteImage*>(sprite.get());
-    return image != nullptr && !image->image.isNull() ? &image->image : nullptr;
 }
 
 // Sets a block's view extents to one box for a while.
@@ -52,29 +45,22 @@ private:
     CBoxBlock saved_;
 };
 
-void ReleaseSlots(InnerTypeList& types, std::size_t sprites, std::size_t masks) {
-    for (auto& t : types) {
-        for (auto& s : t->sprites[sprites]) s.reset();
-        for (auto& s : t->sprites[masks]) s.reset();
-    }
-}
-
 // The sprite of a block's inner type in its orientation for a picture: made on first use (the box on a transparent
 // ground; the transparency stands for the mask).
-const QImage* SpriteFor(CLoadModel& m, CBoxBlock& b, std::size_t slot, bool layer0, const PixelRect& bounds,
+const QImage* SpriteFor(CLoadModel& m, LoadPicture& picture, CBoxBlock& b, bool layer0, const PixelRect& bounds,
                         double ratio) {
-    CInnerType* t = b.inner_type;
+    const CInnerType* t = b.inner_type;
     if (t == nullptr || b.orientation < 1 || b.orientation > 24) return nullptr;
-    std::unique_ptr<Sprite>& cached = t->sprites[slot][std::size_t(b.orientation - 1)];
-    if (const QImage* image = ImageOf(cached)) return image;
-    const PixelRect size = CLoadModel::GetSpriteRect(bounds);
+    QImage& cached = picture.sprites[t][std::size_t(b.orientation - 1)];
+    if (!cached.isNull()) return &cached;
+    const PixelRect size = CProjection::GetSpriteRect(bounds);
     QImage image = MakeImage(Width(size), Height(size), QImage::Format_ARGB32_Premultiplied, ratio);
     if (image.isNull()) return nullptr;
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         PrepareEditorPainter(painter);
-        LoadDrawing d(m, painter);
+        LoadDrawing d(m, picture.projection, painter);
         if (layer0 && m.header.outer_has_size) {
             d.DrawPlainBlock(b, bounds);
         } else {
@@ -83,8 +69,8 @@ const QImage* SpriteFor(CLoadModel& m, CBoxBlock& b, std::size_t slot, bool laye
             if (m.switches.marked_faces) d.DrawFaceMarker(b, bounds);
         }
     }
-    cached = std::make_unique<SpriteImage>(std::move(image));
-    return ImageOf(cached);
+    cached = std::move(image);
+    return &cached;
 }
 
 // Decorations before the boxes.
@@ -105,20 +91,21 @@ void DrawInFront(CLoadModel& m, LoadDrawing& d, bool marks) {
 }
 
 // Builds one picture: the layers up to the current one, each block blitted box by box from its sprite.
-void BuildPicture(CLoadModel& m, int picture, const QColor& background) {
-    std::unique_ptr<Sprite>& holder = picture == kPictureLayer ? m.pictures.layer_picture : m.pictures.picture_3d;
-    QImage* target = ImageOf(holder);
-    if (target == nullptr) return;
+void BuildOne(CLoadModel& m, LoadPicture& picture, const QColor& background) {
+    if (picture.image.isNull()) return;
+    QImage* target = &picture.image;
+    CProjection& projection = picture.projection;
+    projection.Bind(m);
     // The picture fills its view: the scene leaves room for the dimension lines above and below it.
-    m.view.text_margin = LoadDrawing::DimensionLineHeight(*target);
-    m.Recompute(picture, 1);
+    projection.text_margin = LoadDrawing::DimensionLineHeight(*target);
+    m.Recompute(picture.which, 1);
+    projection.SetUpView(picture.which);
     QPainter painter(target);
     PrepareEditorPainter(painter);
     painter.fillRect(target->rect(), background);
-    LoadDrawing d(m, painter);
+    LoadDrawing d(m, projection, painter);
     DrawBehind(m, d);
-    const bool is_3d = picture == kPicture3D;
-    const std::size_t slot = is_3d ? k3DSprites : kLayerSprites;
+    const bool is_3d = picture.which == kPicture3D;
     const int last = std::min<int>(m.current_layer, int(m.layers.size()) - 1);
     for (int li = 0; li <= last; ++li) {
         CLoadLayer& layer = *m.layers[std::size_t(li)];
@@ -143,8 +130,8 @@ void BuildPicture(CLoadModel& m, int picture, const QColor& background) {
             const QImage* sprite;
             {
                 const OneBox one(b, b.x0, b.y0, z_base, fx, fy, fz);
-                bounds = m.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
-                sprite = SpriteFor(m, b, slot, li == 0, bounds, target->devicePixelRatio());
+                bounds = projection.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
+                sprite = SpriteFor(m, picture, b, li == 0, bounds, target->devicePixelRatio());
             }
             if (sprite == nullptr) continue;
             // In the sprite's own pixels.
@@ -158,8 +145,8 @@ void BuildPicture(CLoadModel& m, int picture, const QColor& background) {
                         const int64_t x = b.x0 + int64_t(ix) * fx;
                         const int64_t y = b.y0 + int64_t(iy) * fy + fy;
                         const int64_t z = z_base + int64_t(is_3d ? iz : 0) * fz + fz;
-                        const XYPoint left = m.ModelToScreen(int32_t(x), int32_t(y), int32_t(z));
-                        const XYPoint top = m.ModelToScreen(int32_t(x + fx), int32_t(y), int32_t(z));
+                        const XYPoint left = projection.ModelToScreen(int32_t(x), int32_t(y), int32_t(z));
+                        const XYPoint top = projection.ModelToScreen(int32_t(x + fx), int32_t(y), int32_t(z));
                         painter.drawImage(QPointF(left.x, top.y), *sprite, source);
                     }
                 }
@@ -169,76 +156,63 @@ void BuildPicture(CLoadModel& m, int picture, const QColor& background) {
     DrawInFront(m, d, true);
 }
 
-void ResizePicture(CLoadModel& m, int picture, PixelRect r, const QColor& background) {
+}  // namespace
+
+// --- Pictures ------------------------------------------------------------------------------------------------------
+void LoadDrawing::BuildPicture(CLoadModel& m, LoadPicture& picture, const QColor& background) {
+    BuildOne(m, picture, background);
+}
+
+void LoadDrawing::ResizePicture(CLoadModel& m, LoadPicture& picture, PixelRect r, const QColor& background) {
     r.right -= 2;
     r.bottom -= 2;
-    const bool is_3d = picture == kPicture3D;
-    PixelRect& requested = is_3d ? m.pictures.requested_3d : m.pictures.requested_layer;
-    std::unique_ptr<Sprite>& holder = is_3d ? m.pictures.picture_3d : m.pictures.layer_picture;
-    const QImage* shown = ImageOf(holder);
-    if (r == requested && (shown == nullptr || shown->devicePixelRatio() == m.pictures.pixel_ratio)) return;
-    if (is_3d)
-        LoadDrawing::Release3DSprites(m);
-    else
-        LoadDrawing::ReleaseLayerSprites(m);
-    requested = r;
-    PixelRect& stored = is_3d ? m.view.picture_rect_3d : m.view.picture_rect_layer;
+    const bool is_3d = picture.which == kPicture3D;
+    if (r == picture.requested && (picture.image.isNull() || picture.image.devicePixelRatio() == picture.pixel_ratio)) {
+        return;
+    }
+    ReleaseSprites(picture);
+    picture.requested = r;
+    PixelRect& stored = is_3d ? picture.projection.picture_rect_3d : picture.projection.picture_rect_layer;
     stored = r;
     if (is_3d) {
         stored.left += 20;
         stored.right -= 20;
     }
     if (Width(stored) <= 0 || Height(stored) <= 0) {
-        holder.reset();
+        picture.image = QImage();
         return;
     }
     const int extra = is_3d ? 2 : 4;
     QImage image = MakeImage(int64_t(Width(stored)) + extra, int64_t(Height(stored)) + extra, QImage::Format_RGB32,
-                             m.pictures.pixel_ratio);
+                             picture.pixel_ratio);
     if (image.isNull()) return;  // the picture stays as it was
-    holder = std::make_unique<SpriteImage>(std::move(image));
-    BuildPicture(m, picture, background);
+    picture.image = std::move(image);
+    BuildOne(m, picture, background);
 }
 
-}  // namespace
+void LoadDrawing::ReleaseSprites(LoadPicture& picture) { picture.sprites.clear(); }
 
-// --- Pictures ------------------------------------------------------------------------------------------------------
-void LoadDrawing::BuildLayerPicture(CLoadModel& m, const QColor& background) {
-    BuildPicture(m, kPictureLayer, background);
+const QImage* LoadDrawing::Image(const LoadPicture& picture) {
+    return picture.image.isNull() ? nullptr : &picture.image;
 }
-void LoadDrawing::Build3DPicture(CLoadModel& m, const QColor& background) { BuildPicture(m, kPicture3D, background); }
-
-void LoadDrawing::ResizeLayerPicture(CLoadModel& m, PixelRect r, const QColor& background) {
-    ResizePicture(m, kPictureLayer, r, background);
-}
-void LoadDrawing::Resize3DPicture(CLoadModel& m, PixelRect r, const QColor& background) {
-    ResizePicture(m, kPicture3D, r, background);
-}
-
-void LoadDrawing::ReleaseLayerSprites(CLoadModel& m) {
-    ReleaseSlots(m.inner_types, kLayerSprites, kLayerMasks);
-    ReleaseSlots(m.outer_types, kLayerSprites, kLayerMasks);
-}
-
-void LoadDrawing::Release3DSprites(CLoadModel& m) {
-    ReleaseSlots(m.inner_types, k3DSprites, k3DMasks);
-    ReleaseSlots(m.merged_block_types, k3DSprites, k3DMasks);
-    ReleaseSlots(m.outer_types, k3DSprites, k3DMasks);
-}
-
-void LoadDrawing::SetDisplayStep(CLoadModel& m, int32_t n) { m.pictures.boxes_shown = n; }
-
-const QImage* LoadDrawing::LayerPicture(const CLoadModel& m) { return ImageOf(m.pictures.layer_picture); }
-const QImage* LoadDrawing::Picture3D(const CLoadModel& m) { return ImageOf(m.pictures.picture_3d); }
 
 // --- Direct drawing ------------------------------------------------------------------------------------------------
-void LoadDrawing::DrawLoad(const std::function<void(int)>& progress) {
-    m_.view.drawing_to_target = true;
-    m_.pictures.progress = progress;
+void LoadDrawing::DrawLoad(const std::function<void(int)>& progress, int32_t boxes_shown) {
+    // Points go straight to the target while the scene is drawn, also when a step of it throws.
+    class ToTarget {
+    public:
+        explicit ToTarget(CProjection& p) : p_(p) { p_.drawing_to_target = true; }
+        ~ToTarget() { p_.drawing_to_target = false; }
+        ToTarget(const ToTarget&) = delete;
+        ToTarget& operator=(const ToTarget&) = delete;
+
+    private:
+        CProjection& p_;
+    };
+    const ToTarget to_target(proj_);
     if (progress) progress(0);
     const int32_t total = m_.CountAllBoxes();
-    if (m_.nested) m_.pictures.boxes_shown = total;
-    const int32_t shown = m_.pictures.boxes_shown;
+    const int32_t shown = m_.nested ? total : boxes_shown;
     DrawBehind(m_, *this);
     const int kind = m_.view.view_kind;
     int64_t k = 0;
@@ -263,7 +237,7 @@ void LoadDrawing::DrawLoad(const std::function<void(int)>& progress) {
                         const OneBox one(
                             b, int32_t(b.x0 + int64_t(ix) * dims.extent_x), int32_t(b.y0 + int64_t(iy) * dims.extent_y),
                             int32_t(z_base + int64_t(iz) * dims.extent_z), dims.extent_x, dims.extent_y, dims.extent_z);
-                        const PixelRect bounds = m_.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
+                        const PixelRect bounds = proj_.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
                         if (li == 0) {
                             DrawPlainBlock(b, bounds);
                             continue;
@@ -278,15 +252,13 @@ void LoadDrawing::DrawLoad(const std::function<void(int)>& progress) {
     }
     DrawInFront(m_, *this, !m_.nested);
     if (progress) progress(100);
-    m_.view.drawing_to_target = false;
-    m_.pictures.progress = nullptr;
 }
 
 // --- Inner-type preview --------------------------------------------------------------------------------------------
 void LoadDrawing::DrawInnerTypePreview(const PixelRect& rect, CInnerType& type, int orientation, bool white,
                                        bool marked) {
-    // Everything the preview changes, put back afterwards.
-    const ViewState saved_view = m_.view;
+    // Everything the preview changes in the model, put back afterwards; the projection is the preview's own.
+    const ViewTerms saved_view = m_.view;
     const LoadSpace saved_space = m_.space;
     const LoadStatistics saved_stats = m_.stats;
     const bool nested_kind = type.inner_kind == 400;
@@ -303,7 +275,7 @@ void LoadDrawing::DrawInnerTypePreview(const PixelRect& rect, CInnerType& type, 
     m_.space.space_length = dims.extent_x;
     m_.space.space_width = dims.extent_y;
     m_.space.space_height = dims.extent_z;
-    ViewState& v = m_.view;
+    ViewTerms& v = m_.view;
     if (nested_kind) {
         v.corner_3d = 1;
         v.view_kind_3d = 1;
@@ -311,19 +283,20 @@ void LoadDrawing::DrawInnerTypePreview(const PixelRect& rect, CInnerType& type, 
     }
     v.corner = 1;
     v.view_kind = 1;
-    v.scene_top = 0;
-    v.picture_rect = rect;
-    v.picture_width = Width(rect);
-    v.picture_height = Height(rect);
+    proj_.Bind(m_);
+    proj_.scene_top = 0;
+    proj_.picture_rect = rect;
+    proj_.picture_width = Width(rect);
+    proj_.picture_height = Height(rect);
     m_.RefreshViewTerms();
     m_.ToViewCorner(list);
     m_.stats.load_x_min = b.x0, m_.stats.load_x_max = b.x1;
     m_.stats.load_y_min = b.y0, m_.stats.load_y_max = b.y1;
     m_.stats.load_z_min = b.z0, m_.stats.load_z_max = b.z1;
     m_.stats.load_length = b.x1 - b.x0, m_.stats.load_width = b.y1 - b.y0, m_.stats.load_height = b.z1 - b.z0;
-    v.drawing_to_target = true;
-    m_.FitScale(v.projected_width, v.projected_height, v.picture_width, v.picture_height);
-    const PixelRect bounds = m_.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
+    proj_.drawing_to_target = true;
+    proj_.FitScale(v.projected_width, v.projected_height, proj_.picture_width, proj_.picture_height);
+    const PixelRect bounds = proj_.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
     DrawBlock(b, bounds, white, marked);
     m_.view = saved_view;
     m_.space = saved_space;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/projection.hpp"
 #include "int_math.hpp"
 
 namespace dovo::editor {
@@ -263,7 +264,8 @@ bool CLoadModel::DropToRest(BlockList& list, CBoxBlock& b) const {
 }
 
 // --- ClampMove -----------------------------------------------------------------------------------------------------
-void CLoadModel::ClampMove(BlockList& list, CBoxBlock& b, int32_t& dx_io, int32_t& dy_io, bool forced) const {
+void CLoadModel::ClampMove(const CProjection& projection, BlockList& list, CBoxBlock& b, int32_t& dx_io, int32_t& dy_io,
+                           bool forced) const {
     int64_t dx = dx_io, dy = dy_io;
     // 1. and 2.
     ClampToArea(space, b, dx, dy, forced);
@@ -280,8 +282,8 @@ void CLoadModel::ClampMove(BlockList& list, CBoxBlock& b, int32_t& dx_io, int32_
     // 4. Steps of the whole distance, or of one unit while the distance is less than a pixel; halved on each
     // collision. A step never passes the remaining distance, so the block stays inside the area of step 2.
     const Candidates near = SweptBlocks(list, b, dx, dy);
-    auto first_step = [this](int64_t distance) {
-        const int64_t pixels = MulDiv(std::abs(distance), view.picture_width, view.projected_width);
+    auto first_step = [this, &projection](int64_t distance) {
+        const int64_t pixels = MulDiv(std::abs(distance), projection.picture_width, view.projected_width);
         return pixels < 1 ? Sign(distance) : distance;
     };
     AxisMove mx{dx, first_step(dx), dx == 0}, my{dy, first_step(dy), dy == 0};

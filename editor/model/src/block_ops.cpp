@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/projection.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "int_math.hpp"
 
@@ -144,7 +145,8 @@ bool CLoadModel::IsSpanFreeY(const BlockList& list, int32_t level, int32_t a, in
 }
 
 // --- Splitting -----------------------------------------------------------------------------------------------------
-CBoxBlock* CLoadModel::SplitBlockAt(BlockList& list, CBoxBlock* block, int32_t px, int32_t py) {
+CBoxBlock* CLoadModel::SplitBlockAt(const CProjection& projection, BlockList& list, CBoxBlock* block, int32_t px,
+                                    int32_t py) {
     if (block == nullptr) return nullptr;
     if (BoxesOf(*block) == 1) return block;
     std::unique_ptr<CBoxBlock> owned = TakeOut(list, block);
@@ -161,12 +163,14 @@ CBoxBlock* CLoadModel::SplitBlockAt(BlockList& list, CBoxBlock* block, int32_t p
         owned->nz = 1;
     }
     // The clicked box is the first whose projected top contains the point (edges included, as the hit test).
-    const int64_t x = int64_t(px) - view.picture_rect_layer.left, y = int64_t(py) - view.picture_rect_layer.top;
+    const int64_t x = int64_t(px) - projection.picture_rect_layer.left;
+    const int64_t y = int64_t(py) - projection.picture_rect_layer.top;
     std::unique_ptr<CBoxBlock> clicked;
     for (int64_t i = 0; i < owned->nx; ++i) {
         for (int64_t j = 0; j < owned->ny; ++j) {
             auto box = SingleBox(*owned, i, j, 0, s.x, s.y, 0);
-            const XYPoint a = ModelToScreen(box->x0, box->y1, box->z1), b = ModelToScreen(box->x1, box->y0, box->z1);
+            const XYPoint a = projection.ModelToScreen(box->x0, box->y1, box->z1);
+            const XYPoint b = projection.ModelToScreen(box->x1, box->y0, box->z1);
             if (!clicked && SpanOf(a.x, a.y, b.x, b.y).Contains(x, y))
                 clicked = std::move(box);
             else
@@ -228,11 +232,11 @@ struct AnchorCounts {
 // Blocks of the template's type and orientation that the band meets leave the list: their columns outside the band
 // come back as blocks of one column, the boxes of the others are returned (block by block, column by column, bottom
 // up). The band is in view client pixels, the spans relative to the layer picture.
-BlockList GatherBandBoxes(const CLoadModel& m, BlockList& list, const CBoxBlock& templ, const PixelRect& band) {
-    const int64_t left = m.view.picture_rect_layer.left, top = m.view.picture_rect_layer.top;
+BlockList GatherBandBoxes(const CProjection& p, BlockList& list, const CBoxBlock& templ, const PixelRect& band) {
+    const int64_t left = p.picture_rect_layer.left, top = p.picture_rect_layer.top;
     const PixelSpan span = SpanOf(band.left - left, band.top - top, band.right - left, band.bottom - top);
-    auto column_span = [&m](const CBoxBlock& c) {
-        const XYPoint a = m.ModelToScreen(c.x0, c.y1, c.z1), b = m.ModelToScreen(c.x1, c.y0, c.z1);
+    auto column_span = [&p](const CBoxBlock& c) {
+        const XYPoint a = p.ModelToScreen(c.x0, c.y1, c.z1), b = p.ModelToScreen(c.x1, c.y0, c.z1);
         return SpanOf(a.x, a.y, b.x, b.y);
     };
     // The template may be one of the blocks that go: its type and orientation are taken first.
@@ -363,10 +367,11 @@ void SinkAnchor(const CLoadModel& m, BlockList& list, CBoxBlock& a, const Anchor
 
 }  // namespace
 
-CBoxBlock* CLoadModel::DropBlock(BlockList& list, const CBoxBlock* templ, const PixelRect& band) {
+CBoxBlock* CLoadModel::DropBlock(const CProjection& projection, BlockList& list, const CBoxBlock* templ,
+                                 const PixelRect& band) {
     if (templ == nullptr) return nullptr;
-    BlockList gathered = GatherBandBoxes(*this, list, *templ, band);
-    CBoxBlock* anchor_at = HitTestBlock(gathered, band.left, band.top);
+    BlockList gathered = GatherBandBoxes(projection, list, *templ, band);
+    CBoxBlock* anchor_at = projection.HitTestBlock(gathered, band.left, band.top);
     if (anchor_at == nullptr) {
         MoveAll(gathered, list);
         MergeBlocks(list, nullptr);

@@ -115,13 +115,6 @@ CInnerType::CInnerType(const CInnerType& o)
       orientation_class(o.orientation_class), inner_kind(o.inner_kind), kind_3_4(o.kind_3_4), kind_5_6(o.kind_5_6),
       kind_7_8(o.kind_7_8), kind_12_14(o.kind_12_14), kind_15(o.kind_15), kind_6_8(o.kind_6_8), weight(o.weight) {}
 
-CInnerType::~CInnerType() { ReleaseSprites(); }
-
-void CInnerType::ReleaseSprites() {
-    for (SpriteCache& cache : sprites)
-        for (auto& sprite : cache) sprite.reset();
-}
-
 std::string CInnerType::NestedFileName() const { return FixedFieldString(record.data() + kItNestedFile, 12); }
 
 // --- CLoadLayer ----------------------------------------------------------------------------------------------------

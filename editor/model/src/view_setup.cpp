@@ -1,13 +1,12 @@
-// View set-up, projection, scale fit and hit test of the load model.
+// View set-up of the load model, and the projection of a picture: scale fit, projection and hit test.
 //
-// All projection is integer arithmetic: a model point becomes a raw point of the view kind, is scaled by the
-// fraction numerator / denominator and centred in the picture. Products are taken in 128 bits and divisions by 0
-// give 0, so sizes anywhere in 32 bits (and a model without sizes) project without overflow; where 32 bits suffice
-// the results are those of 32-bit arithmetic.
+// Products are taken in 128 bits and divisions by 0 give 0, so sizes anywhere in 32 bits (and a model without sizes)
+// project without overflow; where 32 bits suffice the results are those of 32-bit arithmetic.
 #include <algorithm>
 #include <cmath>
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/projection.hpp"
 #include "int_math.hpp"
 #include "model_steps.hpp"
 
@@ -34,7 +33,7 @@ bool Between(int64_t v, int64_t a, int64_t b) { return v >= std::min(a, b) && v 
 
 // --- View set-up ---------------------------------------------------------------------------------------------------
 void RefreshModelViewTerms(CLoadModel& m) {
-    ViewState& v = m.view;
+    ViewTerms& v = m.view;
     const bool across = v.corner == 2 || v.corner == 4;
     v.view_length = across ? m.space.space_width : m.space.space_length;
     v.view_width = across ? m.space.space_length : m.space.space_width;
@@ -72,31 +71,34 @@ void RefreshModelViewTerms(CLoadModel& m) {
 }
 
 void CLoadModel::SetUpView(int picture) {
-    ViewState& v = view;
+    ViewTerms& v = view;
     v.active_picture = picture;
     if (picture == kPictureLayer) {
         // A nested load is drawn by its parent from the parent's 3D corner.
         v.corner = nested ? v.corner_3d : 1;
         v.view_kind = 3;
-        v.picture_rect = v.picture_rect_layer;
     } else {
         v.corner = v.corner_3d;
         v.view_kind = v.view_kind_3d;
-        v.picture_rect = v.picture_rect_3d;
     }
-    v.picture_width = RectWidth(v.picture_rect);
-    v.picture_height = RectHeight(v.picture_rect);
-    // The scene fits between the dimension lines above and below it, so the lines stay inside the picture.
-    const bool room = !v.fixed_picture && v.text_margin > 0 && int64_t(v.picture_height) > 4 * int64_t(v.text_margin);
-    v.scene_top = room ? v.text_margin : 0;
-    v.picture_height -= 2 * v.scene_top;
     RefreshModelViewTerms(*this);
-    if (!v.fixed_picture) FitScale(v.projected_width, v.projected_height, v.picture_width, v.picture_height);
+}
+
+void CProjection::SetUpView(int picture) {
+    const ViewTerms& v = model_->view;
+    picture_rect = picture == kPictureLayer ? picture_rect_layer : picture_rect_3d;
+    picture_width = RectWidth(picture_rect);
+    picture_height = RectHeight(picture_rect);
+    // The scene fits between the dimension lines above and below it, so the lines stay inside the picture.
+    const bool room = !v.fixed_picture && text_margin > 0 && int64_t(picture_height) > 4 * int64_t(text_margin);
+    scene_top = room ? text_margin : 0;
+    picture_height -= 2 * scene_top;
+    if (!v.fixed_picture) FitScale(v.projected_width, v.projected_height, picture_width, picture_height);
 }
 
 // --- Projection ----------------------------------------------------------------------------------------------------
-XYPoint CLoadModel::ModelToScreen(int32_t x, int32_t y, int32_t z) const {
-    const ViewState& v = view;
+XYPoint CProjection::ModelToScreen(int32_t x, int32_t y, int32_t z) const {
+    const ViewTerms& v = model_->view;
     const int64_t l = v.view_length, w = v.view_width, h = v.view_height;
     __int128 px = 0, py = 0;
     switch (v.view_kind) {
@@ -126,12 +128,12 @@ XYPoint CLoadModel::ModelToScreen(int32_t x, int32_t y, int32_t z) const {
     default: break;
     }
     // The height limits when numerator x > numerator y: the smaller numerator scales both axes.
-    const bool height_limits = v.scale_numerator_x > v.scale_numerator_y;
-    const int64_t s = height_limits ? v.scale_numerator_y : v.scale_numerator_x;
-    px = MulDiv(s, ClampToInt64(px), v.scale_denominator);
-    py = MulDiv(s, ClampToInt64(py), v.scale_denominator);
+    const bool height_limits = scale_numerator_x > scale_numerator_y;
+    const int64_t s = height_limits ? scale_numerator_y : scale_numerator_x;
+    px = MulDiv(s, ClampToInt64(px), scale_denominator);
+    py = MulDiv(s, ClampToInt64(py), scale_denominator);
     if (!v.fixed_picture) {
-        const int64_t rw = v.picture_width, rh = v.picture_height;
+        const int64_t rw = picture_width, rh = picture_height;
         const int64_t pw = v.projected_width, ph = v.projected_height, cw = v.centring_width;
         if (height_limits) {
             px += (rw - __int128(MulDiv(rh, cw, ph))) / 2;
@@ -139,20 +141,20 @@ XYPoint CLoadModel::ModelToScreen(int32_t x, int32_t y, int32_t z) const {
             py += (rh - __int128(MulDiv(ph, rw, pw))) / 2;
             px += MulDiv(ClampToInt64(__int128(pw) - cw), rw, pw) / 2;
         }
-        py += v.scene_top;
+        py += scene_top;
     }
-    if (v.drawing_to_target) {
-        px += v.picture_rect.left;
-        py += v.picture_rect.top;
+    if (drawing_to_target) {
+        px += picture_rect.left;
+        py += picture_rect.top;
     }
     return {ClampToInt32(px), ClampToInt32(py)};
 }
 
-XYPoint CLoadModel::ScreenToModel(int32_t screen_x, int32_t screen_y) const {
-    const ViewState& v = view;
-    __int128 px = int64_t(screen_x) - v.picture_rect_layer.left;
-    __int128 py = int64_t(screen_y) - v.picture_rect_layer.top - v.scene_top;
-    const int64_t s = header.iscale, rw = v.picture_width, rh = v.picture_height;
+XYPoint CProjection::ScreenToModel(int32_t screen_x, int32_t screen_y) const {
+    const ViewTerms& v = model_->view;
+    __int128 px = int64_t(screen_x) - picture_rect_layer.left;
+    __int128 py = int64_t(screen_y) - picture_rect_layer.top - scene_top;
+    const int64_t s = model_->header.iscale, rw = picture_width, rh = picture_height;
     const int64_t pw = v.projected_width, ph = v.projected_height, cw = v.centring_width, w = v.view_width;
     __int128 x, y;
     // The exact ratio of the picture to the projected size decides which side limits, not the scale fraction.
@@ -174,20 +176,19 @@ XYPoint CLoadModel::ScreenToModel(int32_t screen_x, int32_t screen_y) const {
 // previous fit, doubles it while every product stays below 2^30 and then halves it once, so a fit for a larger
 // target after a fit for a small one keeps a large denominator: the products may then pass 2^31, which 64-bit
 // numerators hold.
-void CLoadModel::FitScale(int64_t a, int64_t b, int64_t c, int64_t d) {
-    ViewState& v = view;
-    v.saved_numerator_x = v.scale_numerator_x;
-    v.saved_numerator_y = v.scale_numerator_y;
-    v.saved_denominator = v.scale_denominator;
+void CProjection::FitScale(int64_t a, int64_t b, int64_t c, int64_t d) {
+    saved_numerator_x = scale_numerator_x;
+    saved_numerator_y = scale_numerator_y;
+    saved_denominator = scale_denominator;
     a = Abs64(a);
     b = Abs64(b);
     c = Abs64(c);
     d = Abs64(d);
     if (a == 0 || b == 0 || c == 0 || d == 0) {
-        v.scale_numerator_x = v.scale_numerator_y = v.scale_denominator = 1;
+        scale_numerator_x = scale_numerator_y = scale_denominator = 1;
         return;
     }
-    __int128 e = std::max<int64_t>(v.scale_denominator, 1);
+    __int128 e = std::max<int64_t>(scale_denominator, 1);
     for (int step = 0; step < kMaxFitSteps && e < kMaxDenominator; ++step) {
         const __int128 ce = c * e, de = d * e;
         const __int128 nx = ce / a, ny = de / b;
@@ -199,41 +200,41 @@ void CLoadModel::FitScale(int64_t a, int64_t b, int64_t c, int64_t d) {
         break;  // a product reached 2^30 (64-bit products never turn negative)
     }
     e = std::max<__int128>(e / 2, 1);
-    v.scale_numerator_x = ClampToInt64(e * c / a);
-    v.scale_numerator_y = ClampToInt64(e * d / b);
-    v.scale_denominator = ClampToInt64(e);
+    scale_numerator_x = ClampToInt64(e * c / a);
+    scale_numerator_y = ClampToInt64(e * d / b);
+    scale_denominator = ClampToInt64(e);
 }
 
 // --- Bounds, sprites and hit test ----------------------------------------------------------------------------------
-PixelRect CLoadModel::ProjectBox(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1) const {
+PixelRect CProjection::ProjectBox(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1) const {
     return {ModelToScreen(x0, y1, z1).x, ModelToScreen(x1, y1, z1).y, ModelToScreen(x1, y0, z1).x,
             ModelToScreen(x0, y0, z0).y};
 }
 
-PixelRect CLoadModel::GetSpriteRect(const PixelRect& bounds) {
+PixelRect CProjection::GetSpriteRect(const PixelRect& bounds) {
     return {0, 0, ClampToInt32(int64_t(RectWidth(bounds)) + 5), ClampToInt32(int64_t(RectHeight(bounds)) + 5)};
 }
 
-XYPoint CLoadModel::ProjectToSprite(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const {
+XYPoint CProjection::ProjectToSprite(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const {
     const XYPoint p = ModelToScreen(x, y, z);
-    if (view.outer_part || view.drawing_to_target) return p;
+    if (outer_part || drawing_to_target) return p;
     return {ClampToInt32(int64_t(p.x) - sprite.left), ClampToInt32(int64_t(p.y) - sprite.top)};
 }
 
-bool CLoadModel::PtInLoad(XYPoint point) const {
-    const int64_t px = int64_t(point.x) - view.picture_rect_layer.left;
-    const int64_t py = int64_t(point.y) - view.picture_rect_layer.top;
-    const XYPoint a = ModelToScreen(0, view.view_width, 0);
-    const XYPoint b = ModelToScreen(view.view_length, 0, 0);
+bool CProjection::PtInLoad(XYPoint point) const {
+    const int64_t px = int64_t(point.x) - picture_rect_layer.left;
+    const int64_t py = int64_t(point.y) - picture_rect_layer.top;
+    const XYPoint a = ModelToScreen(0, model_->view.view_width, 0);
+    const XYPoint b = ModelToScreen(model_->view.view_length, 0, 0);
     return Between(px, a.x, b.x) && Between(py, a.y, b.y);
 }
 
 // The block the picture shows at the point: of the blocks there, the highest, and of equally high ones the one drawn
 // last (later in the list). The first in the list could be one hidden under another, and a click must never take,
 // move or delete a box the person cannot see.
-CBoxBlock* CLoadModel::HitTestBlock(const BlockList& list, int32_t screen_x, int32_t screen_y) const {
-    const int64_t px = int64_t(screen_x) - view.picture_rect_layer.left;
-    const int64_t py = int64_t(screen_y) - view.picture_rect_layer.top;
+CBoxBlock* CProjection::HitTestBlock(const BlockList& list, int32_t screen_x, int32_t screen_y) const {
+    const int64_t px = int64_t(screen_x) - picture_rect_layer.left;
+    const int64_t py = int64_t(screen_y) - picture_rect_layer.top;
     CBoxBlock* seen = nullptr;
     for (const auto& b : list) {
         const XYPoint a = ModelToScreen(b->x0, b->y1, b->z0);

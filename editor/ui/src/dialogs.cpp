@@ -544,7 +544,8 @@ void CSelectBoxDlg::DrawInnerTypeItem(QPainter& painter, const QRect& rect, CInn
     item.fill(kSelectBoxGround);
     {
         QPainter p(&item);
-        LoadDrawing drawing(model, p);
+        CProjection preview(model);
+        LoadDrawing drawing(model, preview, p);
         drawing.DrawInnerTypePreview(PixelRect{5, 5, 5 + kPreviewSize, 5 + kPreviewSize}, type, 1,
                                      model.switches.white_drawing, model.switches.marked_faces);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -580,7 +581,8 @@ void CSelectBoxDlg::DrawOrientationButton(QPainter& painter, const QRect& rect, 
     const int left = rect.left() + (rect.width() - kPreviewSize) / 2;
     const int top = rect.top() + 5;
     {
-        LoadDrawing drawing(model, painter);
+        CProjection preview(model);
+        LoadDrawing drawing(model, preview, painter);
         drawing.DrawInnerTypePreview(PixelRect{left, top, left + kPreviewSize, top + kPreviewSize}, *type, orientation,
                                      model.switches.white_drawing, model.switches.marked_faces);
     }

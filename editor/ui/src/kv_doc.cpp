@@ -7,8 +7,8 @@
 #include "dovo/editor_ui/dialogs.hpp"
 #include "dovo/editor_ui/ids.hpp"
 #include "dovo/editor_ui/kv_app.hpp"
+#include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/layer_editor_dlg.hpp"
-#include "dovo/editor_ui/load_pictures.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/text.hpp"
@@ -44,7 +44,7 @@ int LoadNumberFromPath(const std::string& path) {
     return value;
 }
 
-CKvDoc::CKvDoc(CKvApp& app) : app_(app), pictures_(app.Pictures()), model_(std::make_unique<CLoadModel>()) {
+CKvDoc::CKvDoc(CKvApp& app) : app_(app), model_(std::make_unique<CLoadModel>()) {
     SetOwner();
     g_current = this;
     Commands().Add(cmd::kAppExit, [this] { OnAppExit(); });
@@ -125,7 +125,6 @@ CKvDoc::CKvDoc(CKvApp& app) : app_(app), pictures_(app.Pictures()), model_(std::
 
 CKvDoc::~CKvDoc() {
     delete select_box_dialog.data();
-    pictures_.Forget(*model_);
     if (g_current == this) {
         g_current = nullptr;
     }
@@ -135,13 +134,21 @@ CKvDoc* CKvDoc::Current() { return g_current; }
 
 void CKvDoc::SetOwner() { model_->owner_document = this; }
 
+void CKvDoc::ForgetPictures() {
+    for (ui::View* view : Views()) {
+        if (auto* kv = dynamic_cast<CKvView*>(view)) {
+            kv->ForgetPicture();
+        }
+    }
+}
+
 LoadFileStatus CKvDoc::OnOpenDocument(const std::string& path) {
     LoadFileStatus status = LoadFileStatus::Failed;
     std::unique_ptr<CLoadModel> model = ReadLoadFile(path, &status, LoadReadSettings::FromProfile(ProfileFile()));
     if (!model) {
         return status;
     }
-    pictures_.Forget(*model_);
+    ForgetPictures();
     model_ = std::move(model);
     SetOwner();
     SetPathName(path);
@@ -161,7 +168,7 @@ void CKvDoc::Serialize(CArchive& archive) {
     auto model = std::make_unique<CLoadModel>();
     model->document_path = model_->document_path;
     model->Serialize(archive);
-    pictures_.Forget(*model_);
+    ForgetPictures();
     model_ = std::move(model);
     SetOwner();
     if (CMainFrame* frame = app_.MainFrame()) {

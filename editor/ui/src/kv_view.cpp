@@ -106,6 +106,7 @@ public:
     explicit EditingHost(CKvView& view) : view_(view) {}
 
     CLoadModel& Model() override { return view_.GetDocument()->Model(); }
+    const CProjection& Projection() override { return view_.Projection(); }
     void Beep() override { ui::Beep(); }
     void SetCursor(ViewCursor cursor) override {
         switch (cursor) {
@@ -190,6 +191,14 @@ CKvView::CKvView(ViewRole role, LoadPictures& pictures) : role_(role), pictures_
 CKvView::~CKvView() = default;
 
 CKvDoc* CKvView::GetDocument() const { return dynamic_cast<CKvDoc*>(ui::View::GetDocument()); }
+
+LoadPicture& CKvView::Picture() const {
+    const CLoadModel& model = GetDocument()->Model();
+    if (!picture_ || &picture_->projection.Model() != &model) {
+        picture_ = std::make_unique<LoadPicture>(PictureOf(), model);
+    }
+    return *picture_;
+}
 
 CKvView* CKvView::LayerView() const {
     if (IsLayerView()) {
@@ -403,7 +412,7 @@ void CKvView::OnUpdate(ui::View*, long hint, void*) {
 
 void CKvView::Rebuild() {
     CKvDoc* doc = GetDocument();
-    pictures_.Build(doc->Model(), PictureOf());
+    pictures_.Build(doc->Model(), Picture());
     if (IsLayerView()) {
         InvalidateLayerPicture();
     } else {
@@ -411,7 +420,7 @@ void CKvView::Rebuild() {
     }
 }
 
-void CKvView::ReleaseSprites() { pictures_.ReleaseSprites(GetDocument()->Model(), PictureOf()); }
+void CKvView::ReleaseSprites() { pictures_.ReleaseSprites(Picture()); }
 
 void CKvView::Deselect() {
     if (controller_) {
@@ -420,13 +429,13 @@ void CKvView::Deselect() {
 }
 
 void CKvView::InvalidateLayerPicture() {
-    const PixelRect& r = PictureRect(GetDocument()->Model(), kPictureLayer);
+    const PixelRect& r = Picture().projection.picture_rect_layer;
     InvalidateRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))
                        .adjusted(-kPictureGrowth, -kPictureGrowth, kPictureGrowth, kPictureGrowth));
 }
 
 void CKvView::Invalidate3DPicture() {
-    const PixelRect& r = PictureRect(GetDocument()->Model(), kPicture3D);
+    const PixelRect& r = Picture().projection.picture_rect_3d;
     InvalidateRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))
                        .adjusted(-kPictureGrowth, -kPictureGrowth, kPictureGrowth, kPictureGrowth));
 }
@@ -440,8 +449,9 @@ void CKvView::OnSize(int cx, int cy) {
     // The plan stays above the two lines of reference dimensions at the layer view's foot.
     const int bottom = IsLayerView() ? cy - 5 - 2 * kDimensionBand : cy - 5;
     const PixelRect rect{PictureMargin(model.header.load_type), 5, cx - 5, bottom};
-    model.pictures.pixel_ratio = devicePixelRatioF();
-    pictures_.Resize(model, PictureOf(), rect);
+    LoadPicture& picture = Picture();
+    picture.pixel_ratio = devicePixelRatioF();
+    pictures_.Resize(model, picture, rect);
 }
 
 void CKvView::OnSysCommand(int command) {
@@ -475,9 +485,9 @@ void CKvView::SetFrameTitle() {
 }
 
 QPoint CKvView::ModelToClient(int32_t x, int32_t y, int32_t z) const {
-    const CLoadModel& model = GetDocument()->Model();
-    const XYPoint p = model.ModelToScreen(x, y, z);
-    return QPoint(p.x + model.view.picture_rect_layer.left, p.y + model.view.picture_rect_layer.top);
+    const CProjection& projection = Projection();
+    const XYPoint p = projection.ModelToScreen(x, y, z);
+    return QPoint(p.x + projection.picture_rect_layer.left, p.y + projection.picture_rect_layer.top);
 }
 
 void CKvView::OnDraw(QPainter& painter) {
@@ -486,18 +496,18 @@ void CKvView::OnDraw(QPainter& painter) {
         return;
     }
     CLoadModel& model = doc->Model();
-    if (model.view.drawing_to_target) {
+    if (doc->drawing_page) {
         // A page is being drawn (its progress repaints the status bar, and Qt paints every pending view with it):
-        // the projection and the picture rectangles belong to the page until it is done, and the end of printing
-        // draws the views again.
+        // the model's direction and extents belong to the page until it is done, and the end of printing draws the
+        // views again.
         return;
     }
-    const QImage* shown = pictures_.Picture(model, PictureOf());
+    const QImage* shown = pictures_.Picture(Picture());
     if (shown != nullptr && shown->devicePixelRatio() != devicePixelRatioF()) {
         OnSize(width(), height());  // the view went to a screen of another scale: the picture is drawn again for it
     }
-    if (const QImage* picture = pictures_.Picture(model, PictureOf())) {
-        const PixelRect& r = PictureRect(model, PictureOf());
+    if (const QImage* picture = pictures_.Picture(Picture())) {
+        const PixelRect& r = PictureRect(Picture());
         painter.drawImage(QPoint(r.left, r.top), *picture);
         if (IsLayerView()) {
             model.Recompute(kPictureLayer, 0);  // the other view may have set up its own picture since
@@ -622,25 +632,25 @@ bool CKvView::OnPreparePrinting(ui::PrintInfo& info) {
 
 namespace {
 
-// Everything a page changes, put back when it is done or when its drawing fails part way: the model's view state
-// (the picture rectangles, the projection, the extents of the picture that was active), the boxes to show, the
-// painter, and the status bar's progress text.
+// Everything a page changes, put back when it is done or when its drawing fails part way: the model's direction (the
+// extents follow the picture that was active before), the painter, and the status bar's progress text. The page's
+// projection is its own and goes with it.
 class PageState {
 public:
-    PageState(CLoadModel& model, QPainter& painter, bool& second_picture)
-        : model_(model), painter_(painter), second_picture_(second_picture), view_(model.view),
-          boxes_shown_(model.pictures.boxes_shown) {
+    PageState(CKvDoc& doc, QPainter& painter, bool& second_picture)
+        : doc_(doc), painter_(painter), second_picture_(second_picture), view_(doc.Model().view) {
         painter_.save();
+        doc_.drawing_page = true;
     }
     ~PageState() {
         second_picture_ = false;
-        model_.view = view_;
+        CLoadModel& model = doc_.Model();
+        model.view = view_;
         if (view_.active_picture == kPictureLayer || view_.active_picture == kPicture3D) {
-            // The block extents follow the picture that was active before; its fit is the one it had.
-            model_.Recompute(view_.active_picture, 1);
-            model_.view = view_;
+            model.Recompute(view_.active_picture, 1);
+            model.view = view_;
         }
-        model_.pictures.boxes_shown = boxes_shown_;
+        doc_.drawing_page = false;
         painter_.restore();
         SetStatusText("");
     }
@@ -648,11 +658,10 @@ public:
     PageState& operator=(const PageState&) = delete;
 
 private:
-    CLoadModel& model_;
+    CKvDoc& doc_;
     QPainter& painter_;
     bool& second_picture_;
-    const ViewState view_;
-    const int32_t boxes_shown_;
+    const ViewTerms view_;
 };
 
 }  // namespace
@@ -666,7 +675,7 @@ void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
     const QRect page =
         info.draw_rect.isValid() ? info.draw_rect : QRect(0, 0, painter.device()->width(), painter.device()->height());
     const int h = page.height();
-    const PageState restore(m, painter, printing_second_picture_);
+    const PageState restore(*doc, painter, printing_second_picture_);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(std::max(1, painter.device()->logicalDpiY() * 5 / 32));
     font.setWeight(QFont::Normal);
@@ -675,20 +684,22 @@ void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
     const QRect header_rect(QPoint(page.left() + h / 8, 0), QPoint(page.right() - h / 8, h / 5));
     painter.drawText(header_rect, Qt::AlignCenter | Qt::TextSingleLine, ui::FromCp1252(PrintHeaderText()));
 
-    m.view.text_margin = 0;  // the page keeps room for the dimension lines between its bands
+    // The page's scale fits start from the view's.
+    CProjection projection = Projection();
+    projection.text_margin = 0;  // the page keeps room for the dimension lines between its bands
     const auto progress = [this](int percent) { OnProgress(percent); };
 
     printing_second_picture_ = false;
-    m.view.picture_rect_3d = {page.left() + h / 8, h / 4, page.right() - h / 8, 11 * h / 20};
+    projection.picture_rect_3d = {page.left() + h / 8, h / 4, page.right() - h / 8, 11 * h / 20};
     m.Recompute(kPicture3D, 1);
-    m.pictures.boxes_shown = m.CountAllBoxes();
-    pictures_.DrawLoad(m, painter, progress);
+    projection.SetUpView(kPicture3D);
+    pictures_.DrawLoad(m, projection, painter, m.CountAllBoxes(), progress);
 
     printing_second_picture_ = true;
-    m.view.picture_rect_layer = {page.left() + h / 8, 13 * h / 20, page.right() - h / 8, 19 * h / 20};
+    projection.picture_rect_layer = {page.left() + h / 8, 13 * h / 20, page.right() - h / 8, 19 * h / 20};
     m.Recompute(kPictureLayer, 1);
-    m.pictures.boxes_shown = m.CountAllBoxes();
-    pictures_.DrawLoad(m, painter, progress);
+    projection.SetUpView(kPictureLayer);
+    pictures_.DrawLoad(m, projection, painter, m.CountAllBoxes(), progress);
 }
 
 void CKvView::OnProgress(int percent) {

@@ -116,10 +116,10 @@ BlockList* LayerViewController::List() {
 }
 
 PixelRect LayerViewController::ScreenRect(const CBoxBlock& b) const {
-    const CLoadModel& m = host_.Model();
-    const XYPoint a = m.ModelToScreen(b.x0, b.y1, b.z1);
-    const XYPoint c = m.ModelToScreen(b.x1, b.y0, b.z1);
-    const PixelRect& r = m.view.picture_rect_layer;
+    const CProjection& p = host_.Projection();
+    const XYPoint a = p.ModelToScreen(b.x0, b.y1, b.z1);
+    const XYPoint c = p.ModelToScreen(b.x1, b.y0, b.z1);
+    const PixelRect& r = p.picture_rect_layer;
     return {a.x + r.left, a.y + r.top, c.x + r.left, c.y + r.top};
 }
 
@@ -141,11 +141,11 @@ PixelRect LayerViewController::Band() const {
 }
 
 int32_t LayerViewController::PixelsToUnits(int pixels) {
-    const ViewState& v = Model().view;
-    if (v.picture_width == 0) {
+    const CProjection& p = host_.Projection();
+    if (p.picture_width == 0) {
         return 0;
     }
-    return Clamp32(int64_t(pixels) * v.view_length / v.picture_width);
+    return Clamp32(int64_t(pixels) * Model().view.view_length / p.picture_width);
 }
 
 // --- Left button down -----------------------------------------------------------------------------------------------
@@ -160,7 +160,7 @@ void LayerViewController::OnLeftButtonDown(int x, int y, PointerState state) {
     DropStaleSelection();
     host_.InvalidateOverlay();
     CBoxBlock* previous = selected_;
-    CBoxBlock* hit = Model().HitTestBlock(*list, x, y);
+    CBoxBlock* hit = host_.Projection().HitTestBlock(*list, x, y);
     selected_ = hit;
     // A handle belongs to the block it was found on; a click that selects another block starts no resize.
     if (hit == nullptr || hit != previous) {
@@ -201,7 +201,7 @@ void LayerViewController::CopyOnTop(int x, int y, CBoxBlock* hit, CBoxBlock* pre
     }
     BlockList& list = *List();
     if (hit != previous) {
-        selected_ = Model().SplitBlockAt(list, hit, x, y);
+        selected_ = Model().SplitBlockAt(host_.Projection(), list, hit, x, y);
         if (selected_ == nullptr) {
             host_.Beep();
             return;
@@ -215,7 +215,7 @@ void LayerViewController::CopyOnTop(int x, int y, CBoxBlock* hit, CBoxBlock* pre
     list.push_back(std::move(copy));
     CBoxBlock* made = list.back().get();
     int32_t dx = 0, dy = 0;
-    Model().ClampMove(list, *made, dx, dy, true);
+    Model().ClampMove(host_.Projection(), list, *made, dx, dy, true);
     modified_ = true;
     just_created_ = true;
     selected_ = made;
@@ -238,7 +238,7 @@ void LayerViewController::PlainClick(int x, int y, CBoxBlock* hit, CBoxBlock* pr
             drag_copy_ = *selected_;
         }
     } else if (hit != nullptr) {
-        selected_ = Model().SplitBlockAt(list, hit, x, y);
+        selected_ = Model().SplitBlockAt(host_.Projection(), list, hit, x, y);
     } else if (previous == nullptr) {
         CreateBlockAt(x, y);
     }
@@ -268,7 +268,7 @@ void LayerViewController::SplitStackAt(int k, bool append) {
 // A click on empty floor: one box of the chosen inner type and orientation, centred on the click.
 void LayerViewController::CreateBlockAt(int x, int y) {
     CLoadModel& m = Model();
-    const XYPoint p = m.ScreenToModel(x, y);
+    const XYPoint p = host_.Projection().ScreenToModel(x, y);
     const LoadSpace& s = m.space;
     if (p.x < s.usable_x_from || p.x > s.usable_x_to || p.y < s.usable_y_from || p.y > s.usable_y_to) {
         return;
@@ -299,7 +299,7 @@ void LayerViewController::CreateBlockAt(int x, int y) {
     list.push_back(std::move(one.front()));
     CBoxBlock* made = list.back().get();
     int32_t dx = 0, dy = 0;
-    m.ClampMove(list, *made, dx, dy, false);
+    m.ClampMove(host_.Projection(), list, *made, dx, dy, false);
     modified_ = true;
     just_created_ = true;
     selected_ = made;
@@ -366,12 +366,13 @@ void LayerViewController::MoveSelected(int x, int y, int dx, int dy, PointerStat
         }
     }
     int32_t ux = PixelsToUnits(dx), uy = PixelsToUnits(dy);
-    m.ClampMove(list, *selected_, ux, uy, free_move_);
+    m.ClampMove(host_.Projection(), list, *selected_, ux, uy, free_move_);
     modified_ = true;
     // The pointer stays on the block's centre, so the block follows it even where the move was cut short.
     const CBoxBlock& b = *selected_;
-    const PixelRect& r = m.view.picture_rect_layer;
-    const XYPoint c = m.ModelToScreen(Clamp32((int64_t(b.x0) + b.x1) / 2), Clamp32((int64_t(b.y0) + b.y1) / 2), b.z1);
+    const PixelRect& r = host_.Projection().picture_rect_layer;
+    const XYPoint c = host_.Projection().ModelToScreen(Clamp32((int64_t(b.x0) + b.x1) / 2),
+                                                       Clamp32((int64_t(b.y0) + b.y1) / 2), b.z1);
     const int cx = c.x + r.left, cy = c.y + r.top;
     warping_ = true;
     const bool warped = host_.WarpPointer(cx, cy);
@@ -398,7 +399,7 @@ void LayerViewController::OnLeftButtonUp(int, int, PointerState state) {
     just_created_ = false;
     if (band_active_) {
         const PixelRect band{band_left_, band_top_, band_right_, band_bottom_};
-        selected_ = m.DropBlock(*list, selected_, band);
+        selected_ = m.DropBlock(host_.Projection(), *list, selected_, band);
         host_.InvalidateOverlay();
         modified_ = true;
         band_active_ = false;
@@ -665,11 +666,11 @@ void LayerViewController::ShowPointerStatus(int x, int y) {
     if (layer == nullptr) {
         return;
     }
-    const CBoxBlock* b = m.HitTestBlock(layer->blocks, x, y);
+    const CBoxBlock* b = host_.Projection().HitTestBlock(layer->blocks, x, y);
     int32_t height = 0;
     if (b != nullptr) {
         height = Clamp32(int64_t(layer->base) + b->z1);
-    } else if (m.PtInLoad({x, y})) {
+    } else if (host_.Projection().PtInLoad({x, y})) {
         height = layer->base;
     }
     if (status_shown_ && height == status_height_ && b == status_block_) {

@@ -1,10 +1,11 @@
 #pragma once
 // The load editor's drawing: the boxes by inner kind, the decorations around and over them, the two off-screen
 // pictures and the direct drawing that printing and nested loads use. The model stays without Qt; this class draws a
-// CLoadModel with a QPainter through the model's projection.
+// CLoadModel with a QPainter through a projection that the caller owns (a view's picture, a printed page, a nested
+// load's box, a preview).
 //
 // A "sprite rectangle" is the screen bounds of the box being drawn: points are made relative to its left and top
-// (CLoadModel::ProjectToSprite), unless the model is drawing outer parts or straight to a target.
+// (CProjection::ProjectToSprite), unless the projection is drawing outer parts or straight to a target.
 #include <QImage>
 #include <QPainter>
 #include <array>
@@ -12,17 +13,30 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/projection.hpp"
 
 namespace dovo::editor {
 
-// A sprite or picture: an ARGB image. Sprites hold one box on a transparent ground, so drawing them over the picture
-// composites as a mask and a sprite would; pictures are opaque.
-class SpriteImage : public Sprite {
-public:
-    explicit SpriteImage(QImage made) : image(std::move(made)) {}
+// The sprites of one inner type in a picture, one an orientation (a null image: none made yet). A sprite holds one
+// box on a transparent ground, so drawing it over the picture composites as a mask and a sprite would.
+using SpriteCache = std::array<QImage, 24>;
+
+// One picture of a load as a view keeps it (kPictureLayer or kPicture3D): the projection it is drawn with, the
+// opaque off-screen image (null while the picture has none), the rectangle the last resize asked for, the device
+// pixels to a picture pixel on the screen it is shown on (2 on a screen scaled by 2: the picture and its sprites hold
+// that many, so they show as sharp as the screen), and the sprites it is made of, by inner type.
+struct LoadPicture {
+    LoadPicture(int which_picture, const CLoadModel& model) : which(which_picture), projection(model) {}
+
+    int which;
+    CProjection projection;
     QImage image;
+    PixelRect requested;
+    double pixel_ratio = 1;
+    std::unordered_map<const CInnerType*, SpriteCache> sprites;
 };
 
 // Which faces of a box lie up, at x = x0 and at y = y0.
@@ -35,7 +49,7 @@ int OppositeFace(int f);
 
 class LoadDrawing {
 public:
-    LoadDrawing(CLoadModel& model, QPainter& painter);
+    LoadDrawing(CLoadModel& model, CProjection& projection, QPainter& painter);
 
     // --- Boxes by inner kind -----------------------------------------------------------------------------------------
     // The block's view extents are the one box to draw (z including its layer's base).
@@ -106,30 +120,24 @@ public:
     // A dimension line on the device: the font's height (LOGPIXELSY x 5 / 32) and 3 pixels.
     static int32_t DimensionLineHeight(const QPaintDevice& device);
     int GetElevationNumber() const;
-    // One inner type in one orientation, fitted into the rectangle (the Select Box dialog); the model is left as it
-    // was.
+    // One inner type in one orientation, fitted into the rectangle (the Select Box dialog) with a projection of its
+    // own; the model is left as it was.
     void DrawInnerTypePreview(const PixelRect& rect, CInnerType& type, int orientation, bool white, bool marked);
 
     // The centre-of-gravity test of the restriction check: the centre lies within the tolerance cylinder.
     bool CogWithinTolerance() const;
 
-    // --- Pictures and direct drawing
-    // ----------------------------------------------------------------------------------- Redraws the off-screen
-    // picture on the background colour; nothing without a picture.
-    static void BuildLayerPicture(CLoadModel& model, const QColor& background);
-    static void Build3DPicture(CLoadModel& model, const QColor& background);
-    // A new picture rectangle (a view's client rectangle): a new picture, built, or none for an empty rectangle.
-    static void ResizeLayerPicture(CLoadModel& model, PixelRect rect, const QColor& background);
-    static void Resize3DPicture(CLoadModel& model, PixelRect rect, const QColor& background);
-    static void ReleaseLayerSprites(CLoadModel& model);
-    static void Release3DSprites(CLoadModel& model);
-    static void SetDisplayStep(CLoadModel& model, int32_t n);
-    // The pictures' images, or null.
-    static const QImage* LayerPicture(const CLoadModel& model);
-    static const QImage* Picture3D(const CLoadModel& model);
-    // The whole scene straight into the painter, in the model's picture rectangle; the progress (0 to 100) goes to
-    // the callback when one is given.
-    void DrawLoad(const std::function<void(int)>& progress);
+    // --- Pictures and direct drawing -----------------------------------------------------------------------------
+    // Redraws the off-screen picture on the background colour; nothing without an image.
+    static void BuildPicture(CLoadModel& model, LoadPicture& picture, const QColor& background);
+    // A new picture rectangle (a view's client rectangle): a new image, built, or none for an empty rectangle.
+    static void ResizePicture(CLoadModel& model, LoadPicture& picture, PixelRect rect, const QColor& background);
+    static void ReleaseSprites(LoadPicture& picture);
+    // The picture's image, or null.
+    static const QImage* Image(const LoadPicture& picture);
+    // The whole scene straight into the painter, in the projection's picture rectangle; the progress (0 to 100,
+    // counted against boxes_shown boxes) goes to the callback when one is given.
+    void DrawLoad(const std::function<void(int)>& progress, int32_t boxes_shown = 0);
 
 private:
     XYPoint Project(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const;
@@ -147,6 +155,7 @@ private:
     int32_t DimensionFontHeight() const;
 
     CLoadModel& m_;
+    CProjection& proj_;
     QPainter& p_;
     int32_t side_caption_size_ = 0;  // the caption size of the last side face drawn to a target
 };

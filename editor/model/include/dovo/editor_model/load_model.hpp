@@ -7,7 +7,7 @@
 //
 // Ownership (one owner for every object, everything else is a non-owning view):
 // - CLoadModel owns its inner types, merged block types, outer types, layers and corner posts (std::unique_ptr).
-// - CInnerType owns the nested model of an inner kind 400 type and its sprite caches.
+// - CInnerType owns the nested model of an inner kind 400 type.
 // - CLoadLayer owns the blocks of its block list and, separately, the deep copies in its merged copy. Its
 //   block-pointer list holds the same objects as its block list and owns none of them.
 // - CBoxBlock::inner_type points at an inner type owned by the model (inner, outer or merged block types).
@@ -17,7 +17,6 @@
 //   the read, CLoadLayer::block_pointers may therefore name deleted blocks: nothing reads them once the read is done.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@ namespace dovo::editor {
 class CLoadModel;
 class CInnerType;
 class CArchive;
+class CProjection;
 struct LoadReadSettings;
 
 // --- Constants -----------------------------------------------------------------------------------------------------
@@ -105,27 +105,17 @@ using BlockList = std::vector<std::unique_ptr<CBoxBlock>>;  // owns its blocks
 using BlockRefList = std::vector<CBoxBlock*>;               // views blocks owned elsewhere
 
 // --- Inner types ---------------------------------------------------------------------------------------------------
-// One picture of the sprite caches; the drawing code derives its own kind.
-class Sprite {
-public:
-    virtual ~Sprite() = default;
-};
-using SpriteCache = std::array<std::unique_ptr<Sprite>, 24>;
-
 class CInnerType {
 public:
     using Record = std::array<uint8_t, kInnerTypeRecordSize>;
 
-    // From a record: the model's scale converts the sizes; counts 0; sprite caches empty.
+    // From a record: the model's scale converts the sizes; counts 0.
     CInnerType(const Record& record, const CLoadModel& model);
     // Copy: record, number, names, colour index, sizes, orientation class, inner kind, kind fields and weight;
-    // counts 0; sprite caches empty; no nested model.
+    // counts 0; no nested model.
     CInnerType(const CInnerType& other);
     CInnerType& operator=(const CInnerType&) = delete;
-    ~CInnerType();
-
-    // Releases the four sprite caches.
-    void ReleaseSprites();
+    ~CInnerType() = default;
 
     Record record{};
     int32_t number = 0;
@@ -141,7 +131,6 @@ public:
     int32_t kind_15 = 0;
     int32_t kind_6_8 = 0;
     double weight = 0;                         // kg per box
-    std::array<SpriteCache, 4> sprites;        // layer-view sprites and masks, 3D sprites and masks
     std::unique_ptr<CLoadModel> nested_model;  // inner kind 400 only
 
     // The record's nested load file name (12 bytes), cut at a NUL and trimmed of trailing blanks.
@@ -243,33 +232,20 @@ struct XYPoint {
     friend bool operator==(const XYPoint&, const XYPoint&) = default;
 };
 
-// View and projection state of the two pictures. The scale is the fraction numerator / denominator (one numerator
-// per axis, a power-of-two denominator), so that projecting is integer arithmetic; the fraction and the projected
-// sizes are 64-bit because a fit for a large target can leave products beyond 32 bits.
-struct ViewState {
-    bool fixed_picture = false;  // no scale fit and no centring (a nested load drawn by its parent)
-    int64_t scale_numerator_x = 1, scale_numerator_y = 1, scale_denominator = 1024;
-    int64_t saved_numerator_x = 1, saved_numerator_y = 1, saved_denominator = 1024;  // taken by every fit
-    double view_angle_x = 30, view_angle_y = 30;                                     // degrees
+// The direction the pictures are seen from and the sizes it gives: the block extents, the statistics and the
+// decorations follow it. How a picture maps it onto pixels is the picture's own projection (projection.hpp).
+struct ViewTerms {
+    bool fixed_picture = false;                   // no scale fit and no centring (a nested load drawn by its parent)
+    double view_angle_x = 30, view_angle_y = 30;  // degrees
     int32_t l_cos = 0, l_sin = 0, w_cos = 0, w_sin = 0;  // cos and sin of the angles times L and W, truncated
     int64_t projected_width = 0, projected_height = 0, centring_width = 0;
     int32_t view_length = 0, view_width = 0, view_height = 0;  // the space for the current corner
-    bool drawing_to_target = false;  // projected points are offset by the picture's left and top
-    // Pixels the scene leaves free above and below itself in a picture, for the dimension lines the drawing writes
-    // there (asked by the drawing of the on-screen pictures; 0 for a page or a preview), and the offset the last
-    // set-up gave the scene (0 when the picture is too low for the lines).
-    int32_t text_margin = 0;
-    int32_t scene_top = 0;
-    bool outer_part = false;      // sprite-relative points are absolute
-    int32_t active_picture = -1;  // none yet
-    int32_t corner = 1;           // corner the view extents follow
-    int32_t view_kind = 1;        // 1 isometric, 2 front, 3 top, 4 side
-    int32_t corner_3d = 1;        // the 3D picture's corner and view kind
+    int32_t active_picture = -1;                               // none yet
+    int32_t corner = 1;                                        // corner the view extents follow
+    int32_t view_kind = 1;                                     // 1 isometric, 2 front, 3 top, 4 side
+    int32_t corner_3d = 1;                                     // the 3D picture's corner and view kind
     int32_t view_kind_3d = 1;
-    PixelRect picture_rect;  // the active picture's rectangle in view client coordinates, and its size
-    int32_t picture_width = 0, picture_height = 0;
-    PixelRect picture_rect_layer;
-    PixelRect picture_rect_3d;
+    friend bool operator==(const ViewTerms&, const ViewTerms&) = default;
 };
 
 // Display switches. The top-frame and corner-post switches are stored in the load file's flag record.
@@ -321,22 +297,6 @@ struct CosSinTable {
     std::array<int32_t, 32> cos{};
     std::array<int32_t, 32> sin{};
     std::array<int32_t, 8> start{};
-};
-
-// The two off-screen pictures (made by the drawing library, which derives its own kind of Sprite) and the counters
-// of the direct drawing.
-struct PictureState {
-    std::unique_ptr<Sprite> layer_picture;
-    std::unique_ptr<Sprite> picture_3d;
-    // The rectangles the last resizes asked for (the 3D picture's own rectangle is inset from it).
-    PixelRect requested_layer;
-    PixelRect requested_3d;
-    // Device pixels to a picture pixel on the screen the pictures are shown on (2 on a screen scaled by 2): the
-    // pictures and their sprites hold that many, so they show as sharp as the screen.
-    double pixel_ratio = 1;
-    int32_t boxes_shown = 0;  // boxes the direct drawing counts its progress against
-    // Receives the percentage while the direct drawing runs; empty outside it.
-    std::function<void(int)> progress;
 };
 
 // What an operation a person asked for came to. A refused operation has changed nothing; the model only says how the
@@ -409,26 +369,9 @@ public:
     static void NormalizeOrientations(const InnerTypeList& types, BlockList& list);
     static void MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& list);
 
-    // View set-up and projection (kPictureLayer or kPicture3D): active picture, corner, view kind, rectangle, view
-    // terms, and the scale fit unless the picture is fixed.
+    // View set-up (kPictureLayer or kPicture3D): the active picture, its corner and view kind, and the view terms.
+    // A picture's projection (CProjection::SetUpView) then fits its scale to them.
     void SetUpView(int picture);
-    // A model point in pixels for the active view kind and corner.
-    XYPoint ModelToScreen(int32_t x, int32_t y, int32_t z) const;
-    // The model (x, y) under a pixel of the layer picture (the inverse of the top view).
-    XYPoint ScreenToModel(int32_t px, int32_t py) const;
-    // Sets the scale fraction that fits a projected size (a, b) into a picture (c, d); a 0 gives 1/1.
-    void FitScale(int64_t projected_width, int64_t projected_height, int64_t picture_width, int64_t picture_height);
-    // Screen bounds of a box.
-    PixelRect ProjectBox(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1) const;
-    // (0, 0, width + 5, height + 5) of box bounds.
-    static PixelRect GetSpriteRect(const PixelRect& bounds);
-    // ModelToScreen relative to the sprite's left and top; absolute while drawing outer parts or to a target.
-    XYPoint ProjectToSprite(const PixelRect& sprite, int32_t x, int32_t y, int32_t z) const;
-    // Whether a pixel of the layer picture lies over the projected outer footprint.
-    bool PtInLoad(XYPoint point) const;
-    // The block the layer picture shows at a pixel (edges included): the highest there, of equally high ones the
-    // later in the list; null where there is none.
-    CBoxBlock* HitTestBlock(const BlockList& list, int32_t px, int32_t py) const;
 
     // Weights (kg): a block weighs nx x ny x nz boxes of its inner type's weight; a block without an inner type
     // weighs nothing. Load weights run over the load layers (1 and up).
@@ -561,17 +504,17 @@ public:
     // A block off the layer's floor or more than one box high, or tops that differ by more than 3 units.
     static bool IsLayerUneven(const BlockList& list);
 
-    // Block changes. Points and the band are in view client pixels of the layer picture.
+    // Block changes. Points and the band are in view client pixels of the layer picture, as its projection maps them.
     // SplitBlockAt: the single box under the point becomes a block of its own, appended last and returned; the
     // rest merges again. Null when no box lies under the point (nothing is lost).
-    CBoxBlock* SplitBlockAt(BlockList& list, CBoxBlock* block, int32_t px, int32_t py);
+    CBoxBlock* SplitBlockAt(const CProjection& projection, BlockList& list, CBoxBlock* block, int32_t px, int32_t py);
     // ExplodeBlock: the block's single boxes spread over the span (a gap between neighbours); the block goes.
     void ExplodeBlock(BlockList& list, CBoxBlock* block, int32_t span_x, int32_t span_y);
     // ExplodeAllBlocks: every block becomes single boxes; the list receives them in reverse order of creation.
     static void ExplodeAllBlocks(BlockList& list);
     // DropBlock: the boxes of the template's type and orientation inside the band (first corner where the drag
     // started) gathered into one block, returned; null without a box under the first corner.
-    CBoxBlock* DropBlock(BlockList& list, const CBoxBlock* templ, const PixelRect& band);
+    CBoxBlock* DropBlock(const CProjection& projection, BlockList& list, const CBoxBlock* templ, const PixelRect& band);
     // GrowStack: one box more on top; false (and the block as it was) when that collides or passes the height limit.
     bool GrowStack(CLoadLayer& layer, CBoxBlock& block) const;
     // RotateBlock: the next (direction not 0) or previous code of its group of four; the footprint turns about its
@@ -582,8 +525,10 @@ public:
     bool DropToRest(BlockList& list, CBoxBlock& block) const;
     // ClampMove: moves the block by up to (dx, dy) inside the usable area without colliding, settling it onto the
     // blocks below; a forced move (or a block that collides already) moves at once and is lifted onto what it
-    // covers. dx and dy return what is left of the move.
-    void ClampMove(BlockList& list, CBoxBlock& block, int32_t& dx, int32_t& dy, bool forced) const;
+    // covers. dx and dy return what is left of the move. A move of less than a pixel of the projection goes unit by
+    // unit.
+    void ClampMove(const CProjection& projection, BlockList& list, CBoxBlock& block, int32_t& dx, int32_t& dy,
+                   bool forced) const;
     // ClampResize: drags the edges of handle 1 to 8 (1 high y, 2 low y, 3 low x, 4 high x, 5 low x and high y, 6
     // high x and high y, 7 low x and low y, 8 high x and low y) by (dx, dy) without colliding; never smaller than
     // its counts times the box size. dx and dy return what is left of the growth.
@@ -598,8 +543,8 @@ public:
     LoadSpace space;
     // Axles and floor zones of a vehicle load.
     VehicleData vehicle;
-    // View and projection state of the two pictures.
-    ViewState view;
+    // The direction the pictures are seen from, and the sizes it gives.
+    ViewTerms view;
     // What the pictures show.
     DisplaySwitches switches;
     // Statistics of the load layers and the restriction result.
@@ -612,8 +557,6 @@ public:
     LayerEditing layer_edit;
     // Fixed-point cosines and sines for cylinders, cans and bottles.
     CosSinTable cos_sin;
-    // The off-screen pictures and the direct drawing's counters.
-    PictureState pictures;
 
     // The document that embeds the model (none in a nested model); the path the load was read from (the stamp is
     // made from it).

@@ -14,7 +14,6 @@
 namespace dovo::editor {
 
 class CKvApp;
-class LoadPictures;
 
 // Update hints sent to the views.
 namespace hint {
@@ -107,15 +106,19 @@ public:
     bool auto_update = true;
     // The modeless Select Box dialog while it exists.
     QPointer<QDialog> select_box_dialog;
+    // A page is being drawn: the model's direction and extents belong to the page until it is done, so the views
+    // draw nothing meanwhile (the end of printing draws them again).
+    bool drawing_page = false;
 
 private:
     void SetOwner();
+    // The views drop their pictures of the model that goes.
+    void ForgetPictures();
     void SaveAndEnd(const std::string& path, bool with_keep_text);
     void EndEditor();
     void Hint(long hint) { UpdateAllViews(nullptr, hint); }
 
     CKvApp& app_;
-    LoadPictures& pictures_;  // forgets the model's pictures when it goes
     std::unique_ptr<CLoadModel> model_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dovo/editor_draw/load_drawing.hpp"
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_ui/layer_controller.hpp"
 #include "dovo/ui/framework/framework.hpp"
@@ -91,9 +92,16 @@ public:
     void OnClearAllBoxes();
     // The layer view's editing (null in the 3D view).
     LayerViewController* Controller() const { return controller_.get(); }
+    // The view's picture of the document's model: its projection, image and sprites (made on first use, and again
+    // for a model that replaced the one it showed). The document has to be there.
+    LoadPicture& Picture() const;
+    const CProjection& Projection() const { return Picture().projection; }
+    // The document's model is going: the picture of it goes too.
+    void ForgetPicture() { picture_.reset(); }
 
-    // Printing: one page with a header line, the 3D picture in the upper band and the plan in the lower one. The
-    // view state the pages change is put back afterwards, so the views and a preview keep their own scale.
+    // Printing: one page with a header line, the 3D picture in the upper band and the plan in the lower one. The page
+    // has a projection of its own, which starts from the view's; the model's direction it changes is put back
+    // afterwards.
     bool OnPreparePrinting(ui::PrintInfo& info) override;
     void OnPrint(QPainter& painter, ui::PrintInfo& info) override;
     void OnEndPrinting(ui::PrintInfo& info) override;
@@ -122,6 +130,7 @@ private:
 
     ViewRole role_;
     LoadPictures& pictures_;
+    mutable std::unique_ptr<LoadPicture> picture_;  // made on first use
     bool printing_second_picture_ = false;
     std::unique_ptr<EditingHost> editing_host_;
     std::unique_ptr<LayerViewController> controller_;  // the layer view's

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/projection.hpp"
 
 namespace dovo::editor {
 
@@ -41,6 +42,8 @@ public:
     virtual ~LayerViewHost() = default;
     // The document's load (it may be replaced by a read, so it is asked for each time).
     virtual CLoadModel& Model() = 0;
+    // The layer picture's projection: pixels of the view to model points and back.
+    virtual const CProjection& Projection() = 0;
     virtual void Beep() = 0;
     virtual void SetCursor(ViewCursor cursor) = 0;
     // The wait pointer of the whole program while a gesture is committed.
