@@ -45,10 +45,9 @@ void BM_LayerGesture(benchmark::State& state) {
     app.MainWindow()->resize(1600, 1000);
     app.TileForLoadType();
     QCoreApplication::processEvents();
-    CKvView* layer = nullptr;
+    CLayerView* layer = nullptr;
     for (dovo::ui::View* view : doc.Views()) {
-        auto* kv = dynamic_cast<CKvView*>(view);
-        if (kv != nullptr && kv->IsLayerView()) layer = kv;
+        if (auto* kv = dynamic_cast<CLayerView*>(view)) layer = kv;
     }
     LayerViewController& controller = *layer->Controller();
     CLoadModel& model = doc.Model();

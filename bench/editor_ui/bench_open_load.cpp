@@ -129,10 +129,9 @@ void BM_WholeCycle(benchmark::State& state) {
             }
             CKvDoc& doc = *CKvDoc::Current();
             for (dovo::ui::View* view : doc.Views()) benchmark::DoNotOptimize(view->Render());
-            CKvView* layer_view = nullptr;
+            CLayerView* layer_view = nullptr;
             for (dovo::ui::View* view : doc.Views()) {
-                auto* kv = dynamic_cast<CKvView*>(view);
-                if (kv != nullptr && kv->IsLayerView()) layer_view = kv;
+                if (auto* layer = dynamic_cast<CLayerView*>(view)) layer_view = layer;
             }
             CLoadModel& model = doc.Model();
             model.Recompute(kPictureLayer, 0);

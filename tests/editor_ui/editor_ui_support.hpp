@@ -129,6 +129,7 @@ protected:
         return *CKvDoc::Current();
     }
     CKvView& ViewOf(ViewRole role) const { return ViewOfRole(*CKvDoc::Current(), role); }
+    CLayerView& LayerView() const { return dynamic_cast<CLayerView&>(ViewOf(ViewRole::Layer)); }
     std::vector<std::string> Messages() const { return host_.MessageTexts(); }
 
     dovo::test_support::ScratchFolder scratch_;

@@ -222,6 +222,17 @@ TEST_F(StartupTest, TheLoadOpensInALayerViewThenA3DViewAndCountsAsChanged) {
     ASSERT_EQ(doc.Views().size(), 2u);
     EXPECT_EQ(dynamic_cast<CKvView&>(*doc.Views()[0]).Role(), ViewRole::Layer);
     EXPECT_EQ(dynamic_cast<CKvView&>(*doc.Views()[1]).Role(), ViewRole::ThreeD);
+    // Each role is a class of its own: the layer view edits, the 3D view has no editing and no stack combo.
+    const auto* layer = dynamic_cast<CLayerView*>(doc.Views()[0]);
+    const auto* three_d = dynamic_cast<C3dView*>(doc.Views()[1]);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(three_d, nullptr);
+    EXPECT_EQ(layer->PictureOf(), kPictureLayer);
+    EXPECT_EQ(three_d->PictureOf(), kPicture3D);
+    EXPECT_NE(layer->Controller(), nullptr);
+    EXPECT_EQ(three_d->Controller(), nullptr);
+    EXPECT_NE(layer->GetStackCombo(), nullptr);
+    EXPECT_EQ(three_d->GetStackCombo(), nullptr);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.Model().owner_document, &doc);
     EXPECT_EQ(host_.Pointers(), (std::vector<int16_t>{ui::kPointerHourglass, ui::kPointerDefault}));  // while reading
@@ -237,7 +248,8 @@ TEST_F(StartupTest, ALoadOpenedFromTheMenuGetsBothViews) {
     EXPECT_TRUE(app_->MainWindow()->ExecuteCommand(cmd::kFileOpen));
     ASSERT_NE(CKvDoc::Current(), nullptr);
     ASSERT_EQ(CKvDoc::Current()->Views().size(), 2u);
-    EXPECT_TRUE(dynamic_cast<CKvView&>(*CKvDoc::Current()->Views()[0]).IsLayerView());
+    EXPECT_NE(dynamic_cast<CLayerView*>(CKvDoc::Current()->Views()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<C3dView*>(CKvDoc::Current()->Views()[1]), nullptr);
     EXPECT_EQ(app_->LoadPath(), scratch_ / "NONE.L01");
     EXPECT_EQ(app_->StartupStatus(), kExitLoadNotOpened);
 }

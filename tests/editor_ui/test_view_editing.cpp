@@ -20,9 +20,9 @@ namespace {
 class ViewEditingTest : public EditorTest {
 protected:
     // The layer view sized and drawn, on a load of the type.
-    CKvView& LayerViewOn(int load_type) {
+    CLayerView& LayerViewOn(int load_type) {
         StartOn(load_type);
-        CKvView& view = ViewOf(ViewRole::Layer);
+        CLayerView& view = LayerView();
         view.resize(500, 400);
         QCoreApplication::processEvents();
         return view;
@@ -41,7 +41,7 @@ protected:
         QCoreApplication::sendEvent(&view, &event);
     }
     // The client pixel in the middle of a block's top.
-    static QPoint Middle(const CKvView& view, const CBoxBlock& b) {
+    static QPoint Middle(const CLayerView& view, const CBoxBlock& b) {
         return view.ModelToClient((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, b.z1);
     }
     // The view's own controls of a kind (our button class has no meta-object of its own, so the kind is told by
@@ -158,7 +158,7 @@ TEST_F(ViewEditingTest, ButtonPicturesShowUpAndDown) {
 
 // The selected block's outline: inverted and dotted over the picture, drawn again on every paint.
 TEST_F(ViewEditingTest, AClickDrawsTheSelectionOverThePictureOnEveryPaint) {
-    CKvView& view = LayerViewOn(2);
+    CLayerView& view = LayerViewOn(2);
     CKvDoc& doc = *CKvDoc::Current();
     BlockList& list = doc.Model().GetCurrentLayer()->blocks;
     ASSERT_FALSE(list.empty());
@@ -192,7 +192,7 @@ TEST_F(ViewEditingTest, AClickDrawsTheSelectionOverThePictureOnEveryPaint) {
 }
 
 TEST_F(ViewEditingTest, KeysAndAltArrowsEditTheSelectedBlock) {
-    CKvView& view = LayerViewOn(2);
+    CLayerView& view = LayerViewOn(2);
     const CBoxBlock& first = *CKvDoc::Current()->Model().GetCurrentLayer()->blocks.front();
     Click(view, Middle(view, first));
     CBoxBlock* selected = view.Controller()->Selected();
@@ -211,7 +211,7 @@ TEST_F(ViewEditingTest, KeysAndAltArrowsEditTheSelectedBlock) {
 }
 
 TEST_F(ViewEditingTest, ThePointerShowsTheHeightInTheStatusBar) {
-    CKvView& view = LayerViewOn(1);
+    CLayerView& view = LayerViewOn(1);
     const CBoxBlock& first = *CKvDoc::Current()->Model().GetCurrentLayer()->blocks.front();
     Mouse(view, QEvent::MouseMove, Middle(view, first), Qt::NoButton, Qt::NoButton);
     const std::string shown = app_->MainFrame()->MessageText();
@@ -222,7 +222,7 @@ TEST_F(ViewEditingTest, ThePointerShowsTheHeightInTheStatusBar) {
 // An edit under a pointer that stays where it is shows its result at once: a Ctrl+click stacks a copy, and the status
 // bar counts it and gives the new height without waiting for the next move.
 TEST_F(ViewEditingTest, ThePointerStatusFollowsAnEditWithoutAMove) {
-    CKvView& view = LayerViewOn(1);
+    CLayerView& view = LayerViewOn(1);
     const CLoadModel& model = CKvDoc::Current()->Model();
     const QPoint p = Middle(view, *model.layers[1]->blocks.front());
     Mouse(view, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);

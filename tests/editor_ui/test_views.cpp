@@ -142,7 +142,7 @@ bool HasDarkPixels(const QImage& image, int top, int bottom) {
 
 TEST_F(ViewsTest, TheLayerViewShowsItsPictureTheDottedLoadAreaAndTheDimensions) {
     CKvDoc& doc = StartOn(2);
-    CKvView& view = ViewOf(ViewRole::Layer);
+    CLayerView& view = LayerView();
     view.resize(500, 400);
     QCoreApplication::processEvents();
     const QImage image = view.Render().copy();
@@ -254,7 +254,7 @@ TEST_F(ViewsTest, DimensionsInMillimetresOrInInchesForAnEnglishLoad) {
         b.english = c.english;
         b.reference_height = c.height;
         ASSERT_TRUE(Start(CommandText(WriteLoad("E.L01", b))));
-        EXPECT_EQ(ViewOf(ViewRole::Layer).DimensionsText(), c.text);
+        EXPECT_EQ(LayerView().DimensionsText(), c.text);
         app_.reset();
     }
 }

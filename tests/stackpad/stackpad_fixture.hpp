@@ -103,6 +103,7 @@ protected:
     }
     CKvDoc& Doc() const { return *CKvDoc::Current(); }
     CKvView& ViewOf(ViewRole role) const { return ViewOfRole(Doc(), role); }
+    CLayerView& LayerView() const { return dynamic_cast<CLayerView&>(ViewOf(ViewRole::Layer)); }
     // A command as the menus send it: through the main window's command routing.
     bool Run(int id) const { return app_->MainWindow()->ExecuteCommand(id); }
     // Lets the deferred deletes of a closed document and window happen; whether the editor has ended.
@@ -117,7 +118,7 @@ protected:
         std::string text = "title: " + app_->MainWindow()->Title() + "\n";
         text += "layer view: " + ViewOf(ViewRole::Layer).FrameTitle() + "\n";
         text += "3D view: " + ViewOf(ViewRole::ThreeD).FrameTitle() + "\n";
-        text += "reference dimensions: " + ViewOf(ViewRole::Layer).DimensionsText() + "\n";
+        text += "reference dimensions: " + LayerView().DimensionsText() + "\n";
         text += "[Check Restrictions]\n";
         host_.AnswerModal([&text](ui::ModalDialog& dialog) {
             const QListWidget* list = dynamic_cast<CRestrictionsDlg&>(dialog).List();

@@ -48,7 +48,7 @@ TEST_P(LayerEditingTest, AGestureInTheLayerViewIsSavedAsMade) {
     const Editing& e = GetParam();
     const std::string original = Bytes(e.name);
     ASSERT_TRUE(Start(e.name));
-    CKvView& view = ViewOf(ViewRole::Layer);
+    CLayerView& view = LayerView();
     view.resize(700, 500);
     QCoreApplication::processEvents();
     LayerViewController& controller = *view.Controller();

@@ -196,7 +196,7 @@ CKvDoc* CKvApp::OpenDocumentFile(const std::string& path) {
     auto& doc = static_cast<CKvDoc&>(AddDocument(std::move(made)));
     // 1. The first window shows the layer view; 2. the load counts as changed; 3. the second window, the 3D view.
     for (const ViewRole role : {ViewRole::Layer, ViewRole::ThreeD}) {
-        auto* view = new CKvView(role, pictures_);
+        CKvView* view = MakeKvView(role, pictures_);
         view->SetDocument(&doc);
         frame->AddChildFrame(new CKvViewFrame(*frame, view));
         view->OnInitialUpdate();

@@ -1,16 +1,11 @@
+// What both views share, the 3D view, and printing.
 #include "dovo/editor_ui/kv_view.hpp"
 
 #include <QComboBox>
-#include <QCursor>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
-
-#include <charconv>
-#include <cstdio>
 
 #include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/text_support.hpp"
@@ -28,38 +23,7 @@ namespace dovo::editor {
 
 namespace {
 
-constexpr int kPictureGrowth = 5;   // what an invalidated picture takes of its surroundings
-constexpr int kDimensionBand = 15;  // the two text lines under the layer picture
-constexpr int kFrontTextIndent = 10;
-
-// Overlay outlines: inverted, dotted, one pixel wide, on a transparent ground, so they show on any colour.
-class OutlinePen {
-public:
-    explicit OutlinePen(QPainter& painter) : painter_(painter) {
-        painter_.save();
-        painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
-        painter_.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter_.setBrush(Qt::NoBrush);
-        painter_.setBackgroundMode(Qt::TransparentMode);
-    }
-    ~OutlinePen() { painter_.restore(); }
-    OutlinePen(const OutlinePen&) = delete;
-    OutlinePen& operator=(const OutlinePen&) = delete;
-
-private:
-    QPainter& painter_;
-};
-
-// Caption texts of the layer view by load type.
-int LoadTypeText(int load_type) {
-    switch (load_type) {
-    case kLoadTypeColumns: return text::kLoadTypeColumns;
-    case kLoadTypeLayers: return text::kLoadTypeLayers;
-    case kLoadTypeUnit: return text::kLoadTypeUnit;
-    case kLoadTypeVehicle: return text::kLoadTypeVehicle;
-    default: return text::kLoadTypeOther;
-    }
-}
+constexpr int kPictureGrowth = 5;  // what an invalidated picture takes of its surroundings
 
 }  // namespace
 
@@ -100,92 +64,19 @@ std::string DirectionText(int view_kind, int corner) {
 
 int CKvView::PictureMargin(int load_type) { return load_type == kLoadTypeVehicle ? 85 : 45; }
 
-// --- The layer view's editing host -----------------------------------------------------------------------------------
-class CKvView::EditingHost : public LayerViewHost {
-public:
-    explicit EditingHost(CKvView& view) : view_(view) {}
-
-    CLoadModel& Model() override { return view_.GetDocument()->Model(); }
-    const CProjection& Projection() override { return view_.Projection(); }
-    void Beep() override { ui::Beep(); }
-    void SetCursor(ViewCursor cursor) override {
-        switch (cursor) {
-        case ViewCursor::Arrow: view_.setCursor(Qt::ArrowCursor); break;
-        case ViewCursor::Cross: view_.setCursor(Qt::CrossCursor); break;
-        case ViewCursor::Selection: view_.setCursor(SelectionCursor()); break;
-        case ViewCursor::FreeMove: view_.setCursor(FreeMoveCursor()); break;
-        case ViewCursor::SizeNS: view_.setCursor(Qt::SizeVerCursor); break;
-        case ViewCursor::SizeWE: view_.setCursor(Qt::SizeHorCursor); break;
-        case ViewCursor::SizeNWSE: view_.setCursor(Qt::SizeFDiagCursor); break;
-        case ViewCursor::SizeNESW: view_.setCursor(Qt::SizeBDiagCursor); break;
-        }
-    }
-    void SetWaitCursor(bool on) override { ui::SetPointer(on ? ui::kPointerHourglass : ui::kPointerDefault); }
-    // Qt keeps the pointer with the view while a button is held, which is all the gesture needs.
-    void SetCapture(bool) override {}
-    bool WarpPointer(int x, int y) override {
-        QScreen* screen = view_.screen();
-        if (screen == nullptr) {
-            return false;
-        }
-        const QPoint global = view_.mapToGlobal(QPoint(x, y));
-        QCursor::setPos(screen, global);
-        return QCursor::pos(screen) == global;
-    }
-    // Only where the outline or band lies: each move of a gesture repaints that much.
-    void InvalidateOverlay() override {
-        LayerViewController* c = view_.controller_.get();
-        QRect r;
-        if (c->BandActive()) {
-            const PixelRect band = c->Band();
-            r = QRect(QPoint(band.left, band.top), QPoint(band.right, band.bottom));
-        } else if (const CBoxBlock* block = c->SelectedInLayer()) {
-            const PixelRect s = c->ScreenRect(*block);
-            r = QRect(QPoint(s.left, s.top), QPoint(s.right, s.bottom));
-        }
-        if (!r.isNull()) {
-            view_.InvalidateRect(r.normalized().adjusted(-2, -2, 2, 2));
-        }
-    }
-    void SetStatusText(const std::string& text) override { editor::SetStatusText(text); }
-    void UpdateAllViews(long hint) override { view_.GetDocument()->UpdateAllViews(nullptr, hint); }
-    int StackChoice() const override { return view_.stack_combo_ != nullptr ? view_.stack_combo_->currentIndex() : -1; }
-    void FillStackCombo(int n) override {
-        QComboBox* combo = view_.stack_combo_;
-        if (combo == nullptr) {
-            return;
-        }
-        combo->setUpdatesEnabled(false);
-        combo->clear();
-        for (int i = 1; i <= n; ++i) {
-            combo->addItem(QString::number(i));
-        }
-        combo->setUpdatesEnabled(true);
-        combo->update();
-        combo->setCurrentIndex(n - 1);
-    }
-
-private:
-    CKvView& view_;
-};
-
-// --- The view ------------------------------------------------------------------------------------------------------
-CKvView::CKvView(ViewRole role, LoadPictures& pictures) : role_(role), pictures_(pictures) {
+// --- The view both roles share ---------------------------------------------------------------------------------------
+CKvView::CKvView(LoadPictures& pictures) : pictures_(pictures) {
     Commands().Add(cmd::kFilePrint, [this] { OnFilePrint(); });
     Commands().Add(cmd::kFilePrintPreview, [this] { OnFilePrintPreview(); });
     // Clear all always acts on the layer view, also from the 3D view's menu: it owns the selection the boxes take.
     Commands().Add(cmd::kClearAllBoxes, [this] {
-        if (CKvView* layer = LayerView()) {
+        if (CLayerView* layer = FindLayerView()) {
             layer->OnClearAllBoxes();
         }
     });
     // Moves without a button reach the view too: the layer view's handles and pointer status follow them, and either
     // view takes the focus back from its controls.
     setMouseTracking(true);
-    if (IsLayerView()) {
-        editing_host_ = std::make_unique<EditingHost>(*this);
-        controller_ = std::make_unique<LayerViewController>(*editing_host_);
-    }
 }
 
 CKvView::~CKvView() = default;
@@ -200,15 +91,11 @@ LoadPicture& CKvView::Picture() const {
     return *picture_;
 }
 
-CKvView* CKvView::LayerView() const {
-    if (IsLayerView()) {
-        return const_cast<CKvView*>(this);
-    }
+CLayerView* CKvView::FindLayerView() const {
     if (const CKvDoc* doc = GetDocument()) {
         for (ui::View* view : doc->Views()) {
-            auto* kv = dynamic_cast<CKvView*>(view);
-            if (kv != nullptr && kv->IsLayerView()) {
-                return kv;
+            if (auto* layer = dynamic_cast<CLayerView*>(view)) {
+                return layer;
             }
         }
     }
@@ -258,121 +145,22 @@ void CKvView::CreateControls() {
         stack_combo_->setMaxVisibleItems(std::max(1, (r.height() - stack_combo_->sizeHint().height()) /
                                                          std::max(1, stack_combo_->fontMetrics().height())));
         controls_.push_back(stack_combo_);
-        FillStackCombo(nullptr);
+        StackComboMade();
     }
     for (QWidget* control : controls_) {
         control->show();
     }
 }
 
-void CKvView::FillStackCombo(const CBoxBlock* block) {
-    if (controller_) {
-        controller_->FillStackCombo(block);
-    }
-}
-
-void CKvView::UpdateCursor() {
-    if (controller_) {
-        controller_->UpdateCursor();
-    }
-}
-
-void CKvView::ShowPointerStatus(int x, int y) {
-    if (controller_) {
-        controller_->ShowPointerStatus(x, y);
-    }
-}
-
-void CKvView::OnClearAllBoxes() {
-    if (controller_ && GetDocument() != nullptr) {
-        controller_->OnClearAllBoxes();
-    }
-}
-
-// --- Mouse and keys -------------------------------------------------------------------------------------------------
-namespace {
-
-PointerState StateOf(const QMouseEvent& event) {
-    PointerState state;
-    state.right = (event.buttons() & Qt::RightButton) != 0;
-    state.ctrl = (event.modifiers() & Qt::ControlModifier) != 0;
-    state.shift = (event.modifiers() & Qt::ShiftModifier) != 0;
-    return state;
-}
-
-EditKey KeyOf(int key) {
-    switch (key) {
-    case Qt::Key_PageUp: return EditKey::PageUp;
-    case Qt::Key_PageDown: return EditKey::PageDown;
-    case Qt::Key_Up: return EditKey::Up;
-    case Qt::Key_Down: return EditKey::Down;
-    case Qt::Key_Left: return EditKey::Left;
-    case Qt::Key_Right: return EditKey::Right;
-    case Qt::Key_Delete: return EditKey::Delete;
-    default: return EditKey::Other;
-    }
-}
-
-}  // namespace
-
-void CKvView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && controller_ && GetDocument() != nullptr) {
-        const QPoint p = event->position().toPoint();
-        controller_->OnLeftButtonDown(p.x(), p.y(), StateOf(*event));
-        return;
-    }
-    ui::View::mousePressEvent(event);
-}
-
-void CKvView::mouseMoveEvent(QMouseEvent* event) {
-    // The keys edit the view: a control that took the focus gives it back when the pointer comes into the view.
+void CKvView::TakeBackFocus() {
     if (QWidget* focus = focusWidget(); focus != nullptr && focus != this && isAncestorOf(focus)) {
         setFocus();
     }
-    if (controller_ && GetDocument() != nullptr) {
-        const QPoint p = event->position().toPoint();
-        controller_->OnMouseMove(p.x(), p.y(), StateOf(*event));
-        return;
-    }
+}
+
+void CKvView::mouseMoveEvent(QMouseEvent* event) {
+    TakeBackFocus();
     ui::View::mouseMoveEvent(event);
-}
-
-void CKvView::mouseReleaseEvent(QMouseEvent* event) {
-    if (controller_ && GetDocument() != nullptr) {
-        const QPoint p = event->position().toPoint();
-        if (event->button() == Qt::LeftButton) {
-            controller_->OnLeftButtonUp(p.x(), p.y(), StateOf(*event));
-            return;
-        }
-        if (event->button() == Qt::RightButton) {
-            controller_->OnRightButtonUp();
-        }
-    }
-    ui::View::mouseReleaseEvent(event);
-}
-
-void CKvView::leaveEvent(QEvent* event) {
-    if (controller_) {
-        controller_->PointerLeft();
-    }
-    ui::View::leaveEvent(event);
-}
-
-void CKvView::keyPressEvent(QKeyEvent* event) {
-    if (!controller_ || GetDocument() == nullptr) {
-        ui::View::keyPressEvent(event);
-        return;
-    }
-    const EditKey key = KeyOf(event->key());
-    if (key == EditKey::Other) {
-        ui::View::keyPressEvent(event);
-        return;
-    }
-    if ((event->modifiers() & Qt::AltModifier) != 0) {
-        controller_->OnSysKeyDown(key);
-    } else {
-        controller_->OnKeyDown(key);
-    }
 }
 
 void CKvView::OnUpdate(ui::View*, long hint, void*) {
@@ -384,7 +172,7 @@ void CKvView::OnUpdate(ui::View*, long hint, void*) {
     if (auto* select_box = dynamic_cast<CSelectBoxDlg*>(doc->select_box_dialog.data())) {
         select_box->RefreshControls();
     }
-    switch (ActionForHint(hint, role_)) {
+    switch (ActionForHint(hint, Role())) {
     case HintAction::Nothing: break;
     case HintAction::Invalidate: Invalidate(); break;
     case HintAction::Rebuild: Rebuild(); break;
@@ -402,40 +190,21 @@ void CKvView::OnUpdate(ui::View*, long hint, void*) {
         }
         break;
     }
-    if (IsLayerView() && doc->select_box_dialog) {
-        doc->select_box_dialog->update();  // its counts follow the load
-    }
-    if (controller_) {
-        controller_->RefreshPointerStatus();  // what lies under a pointer that did not move may have changed
-    }
+    AfterUpdate(*doc);
 }
+
+void CKvView::AfterUpdate(CKvDoc&) {}
 
 void CKvView::Rebuild() {
     CKvDoc* doc = GetDocument();
     pictures_.Build(doc->Model(), Picture());
-    if (IsLayerView()) {
-        InvalidateLayerPicture();
-    } else {
-        Invalidate3DPicture();
-    }
+    InvalidatePicture();
 }
 
 void CKvView::ReleaseSprites() { pictures_.ReleaseSprites(Picture()); }
 
-void CKvView::Deselect() {
-    if (controller_) {
-        controller_->Deselect();
-    }
-}
-
-void CKvView::InvalidateLayerPicture() {
-    const PixelRect& r = Picture().projection.picture_rect_layer;
-    InvalidateRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))
-                       .adjusted(-kPictureGrowth, -kPictureGrowth, kPictureGrowth, kPictureGrowth));
-}
-
-void CKvView::Invalidate3DPicture() {
-    const PixelRect& r = Picture().projection.picture_rect_3d;
+void CKvView::InvalidatePicture() {
+    const PixelRect& r = PictureRect(Picture());
     InvalidateRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))
                        .adjusted(-kPictureGrowth, -kPictureGrowth, kPictureGrowth, kPictureGrowth));
 }
@@ -446,9 +215,7 @@ void CKvView::OnSize(int cx, int cy) {
         return;
     }
     CLoadModel& model = doc->Model();
-    // The plan stays above the two lines of reference dimensions at the layer view's foot.
-    const int bottom = IsLayerView() ? cy - 5 - 2 * kDimensionBand : cy - 5;
-    const PixelRect rect{PictureMargin(model.header.load_type), 5, cx - 5, bottom};
+    const PixelRect rect{PictureMargin(model.header.load_type), 5, cx - 5, PictureBottom(cy)};
     LoadPicture& picture = Picture();
     picture.pixel_ratio = devicePixelRatioF();
     pictures_.Resize(model, picture, rect);
@@ -462,32 +229,10 @@ void CKvView::OnSysCommand(int command) {
     ui::View::OnSysCommand(command);
 }
 
-std::string CKvView::FrameTitle() const {
-    const CKvDoc* doc = GetDocument();
-    if (doc == nullptr) {
-        return "";
-    }
-    const CLoadModel& model = doc->Model();
-    if (!IsLayerView()) {
-        return DictText(text::k3DView) + " (" + DirectionText(model.view.view_kind_3d, model.view.corner_3d) + ")";
-    }
-    std::string title = DictText(LoadTypeText(model.header.load_type)) + " " + DictText(text::kLayerView) + " ";
-    if (model.header.load_type == kLoadTypeLayers) {
-        title += " (" + std::to_string(model.current_layer) + ")";
-    }
-    return title;
-}
-
 void CKvView::SetFrameTitle() {
     if (ui::ChildFrame* frame = ParentFrame()) {
         frame->SetTitle(FrameTitle());
     }
-}
-
-QPoint CKvView::ModelToClient(int32_t x, int32_t y, int32_t z) const {
-    const CProjection& projection = Projection();
-    const XYPoint p = projection.ModelToScreen(x, y, z);
-    return QPoint(p.x + projection.picture_rect_layer.left, p.y + projection.picture_rect_layer.top);
 }
 
 void CKvView::OnDraw(QPainter& painter) {
@@ -495,7 +240,6 @@ void CKvView::OnDraw(QPainter& painter) {
     if (doc == nullptr) {
         return;
     }
-    CLoadModel& model = doc->Model();
     if (doc->drawing_page) {
         // A page is being drawn (its progress repaints the status bar, and Qt paints every pending view with it):
         // the model's direction and extents belong to the page until it is done, and the end of printing draws the
@@ -506,99 +250,35 @@ void CKvView::OnDraw(QPainter& painter) {
     if (shown != nullptr && shown->devicePixelRatio() != devicePixelRatioF()) {
         OnSize(width(), height());  // the view went to a screen of another scale: the picture is drawn again for it
     }
-    if (const QImage* picture = pictures_.Picture(Picture())) {
+    const QImage* picture = pictures_.Picture(Picture());
+    if (picture != nullptr) {
         const PixelRect& r = PictureRect(Picture());
         painter.drawImage(QPoint(r.left, r.top), *picture);
-        if (IsLayerView()) {
-            model.Recompute(kPictureLayer, 0);  // the other view may have set up its own picture since
-            // The outlines are drawn again over the picture on every paint.
-            DrawSelection(painter);
-            DrawOuterOutline(painter);
-        }
     }
-    if (IsLayerView()) {
-        DrawLoadDimensions(painter);
-    }
+    DrawOverPicture(painter, picture != nullptr);
 }
 
-// Drawn inverted with a dotted pen, so the outline shows on any colour.
-void CKvView::DrawOuterOutline(QPainter& painter) const {
-    const LoadSpace& space = GetDocument()->Model().space;
-    const QPoint corners[] = {
-        ModelToClient(space.usable_x_from, space.usable_y_to, 0),
-        ModelToClient(space.usable_x_to, space.usable_y_to, 0),
-        ModelToClient(space.usable_x_to, space.usable_y_from, 0),
-        ModelToClient(space.usable_x_from, space.usable_y_from, 0),
-    };
-    OutlinePen pen(painter);
-    painter.drawPolygon(corners, 4);
-}
+void CKvView::DrawOverPicture(QPainter&, bool) {}
 
-void CKvView::DrawSelection(QPainter& painter) {
-    if (!controller_) {
-        return;
+// --- The 3D view ---------------------------------------------------------------------------------------------------
+C3dView::C3dView(LoadPictures& pictures) : CKvView(pictures) {}
+
+C3dView::~C3dView() = default;
+
+std::string C3dView::FrameTitle() const {
+    const CKvDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return "";
     }
-    if (controller_->BandActive()) {
-        const PixelRect band = controller_->Band();
-        DrawRectOutline(painter, QRect(QPoint(band.left, band.top), QPoint(band.right, band.bottom)));
-    } else if (const CBoxBlock* block = controller_->SelectedInLayer()) {
-        DrawBlockOutline(painter, *block);
+    const CLoadModel& model = doc->Model();
+    return DictText(text::k3DView) + " (" + DirectionText(model.view.view_kind_3d, model.view.corner_3d) + ")";
+}
+
+CKvView* MakeKvView(ViewRole role, LoadPictures& pictures) {
+    if (role == ViewRole::Layer) {
+        return new CLayerView(pictures);
     }
-}
-
-void CKvView::DrawBlockOutline(QPainter& painter, const CBoxBlock& b) const {
-    const QPoint corners[] = {
-        ModelToClient(b.x0, b.y1, b.z1),
-        ModelToClient(b.x1, b.y1, b.z1),
-        ModelToClient(b.x1, b.y0, b.z1),
-        ModelToClient(b.x0, b.y0, b.z1),
-    };
-    OutlinePen pen(painter);
-    painter.drawPolygon(corners, 4);
-    painter.drawLine(corners[0], corners[2]);
-    painter.drawLine(corners[1], corners[3]);
-}
-
-void CKvView::DrawRectOutline(QPainter& painter, const QRect& r) const {
-    const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
-    OutlinePen pen(painter);
-    painter.drawPolygon(corners, 4);
-}
-
-std::string CKvView::DimensionsText() const {
-    const CLoadModel& model = GetDocument()->Model();
-    const uint8_t* h = model.image.header.data();
-    std::string values;
-    for (int i = 0; i < 3; ++i) {
-        const double mm = ReadFloat(h + kHReferenceSize + 4 * i);
-        if (i > 0) {
-            values += " x ";
-        }
-        values += model.header.english ? FormatFixed(mm * kInchesPerMm, 2, 2) : FormatFixed(mm, 2, 0);
-    }
-    return values;
-}
-
-void CKvView::DrawLoadDimensions(QPainter& painter) const {
-    const CLoadModel& model = GetDocument()->Model();
-    const QRect client = rect();
-    const QRect title_band(client.left(), client.bottom() + 1 - 2 * kDimensionBand, client.width(), kDimensionBand);
-    const QRect value_band(client.left(), client.bottom() + 1 - kDimensionBand, client.width(), kDimensionBand);
-    const std::string values = DimensionsText();
-    painter.save();
-    painter.setFont(font());
-    painter.setPen(Qt::black);
-    // Black text on white cells, as a fresh device context writes it, also where the picture lies under it.
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(QBrush(ui::View::BackgroundColor()));
-    constexpr int kCentred = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(title_band, kCentred, ui::FromCp1252(DictText(text::kReferenceDimensions)));
-    if (model.header.load_type == kLoadTypeVehicle) {
-        painter.drawText(title_band.adjusted(kFrontTextIndent, 0, 0, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ui::FromCp1252(DictText(text::kFront)));
-    }
-    painter.drawText(value_band, kCentred, QString::fromStdString(values));
-    painter.restore();
+    return new C3dView(pictures);
 }
 
 // --- Printing ------------------------------------------------------------------------------------------------------
