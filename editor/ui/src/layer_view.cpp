@@ -103,7 +103,9 @@ public:
     }
     void SetStatusText(const std::string& text) override { editor::SetStatusText(text); }
     void UpdateAllViews(long hint) override { view_.GetDocument()->UpdateAllViews(nullptr, hint); }
-    int StackChoice() const override { return view_.GetStackCombo() != nullptr ? view_.GetStackCombo()->currentIndex() : -1; }
+    int StackChoice() const override {
+        return view_.GetStackCombo() != nullptr ? view_.GetStackCombo()->currentIndex() : -1;
+    }
     void FillStackCombo(int n) override {
         QComboBox* combo = view_.GetStackCombo();
         if (combo == nullptr) {
