@@ -231,7 +231,10 @@ TEST_F(OpenLoopTest, RingsOfOutersSayNoReportsATreeOfOutersShowsItsReport) {
     host_.AnswerFile(std::nullopt);
     RecordReviews(1);
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>(2, "T3765"));
+    const std::string ring =
+        "\nThe file is damaged: the element <load> on line 3 holds outers that place each other in a ring.";
+    EXPECT_EQ(host_.MessageTexts(), (std::vector<std::string>{"T3765\n" + data + "ring_of_two.dlf" + ring,
+                                                              "T3765\n" + data + "ring_of_three.dlf" + ring}));
     EXPECT_EQ(shown_.size(), 1u);
     EXPECT_EQ(FileDialogs().size(), 4u);
 }

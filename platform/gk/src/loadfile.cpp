@@ -292,7 +292,10 @@ struct FileModel {
     std::vector<LoadModel> loads;
 };
 
-struct Damage {};
+// A damaged file; `why` where the element alone would not tell a person what is wrong with it.
+struct Damage {
+    const char* why = nullptr;
+};
 
 // The element being read, for the one line that says where a damaged file went wrong (the kernel is single-threaded).
 pugi::xml_node g_reading;
@@ -557,7 +560,7 @@ LoadModel ReadLoad(pugi::xml_node n) {
     g_reading = n;  // what follows checks the load as a whole
     for (const OuterModel& o : l.outers)
         for (const InnerModel& in : o.inners) Check(refs.count(in.places) == 1 && in.places != o.ref);
-    Check(!HasRingOfPlacements(l.outers, refs));
+    if (HasRingOfPlacements(l.outers, refs)) throw Damage{"holds outers that place each other in a ring"};
     for (const ReportModel& r : l.reports)
         for (const PageModel& p : r.pages)
             for (const ItemModel& i : p.items) Check(i.outer_ref == 0 || refs.count(i.outer_ref) == 1);
@@ -669,11 +672,12 @@ int32_t GkFileLoad(int32_t file, const std::string& path) {
     try {
         g_reading = pugi::xml_node();
         model = ReadDocument(doc);
-    } catch (const Damage&) {
+    } catch (const Damage& damage) {
         const pugi::xml_node at = g_reading;
         g_reading = pugi::xml_node();
         return LoadFailed(kGkFormatError, "The file is damaged: the element <" + std::string(at.name()) + "> on line " +
-                                              LineOf(*bytes, at.offset_debug()) + " is not valid.");
+                                              LineOf(*bytes, at.offset_debug()) + " " +
+                                              (damage.why != nullptr ? damage.why : "is not valid") + ".");
     }
     g_reading = pugi::xml_node();
     Build(*f, model);
