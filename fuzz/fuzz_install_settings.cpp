@@ -20,6 +20,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/error.hpp"
 #include "fuzz_support.hpp"
+#include "recording_host.hpp"
 
 namespace fs = std::filesystem;
 

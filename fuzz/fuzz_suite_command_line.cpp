@@ -9,6 +9,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/error.hpp"
 #include "fuzz_support.hpp"
+#include "recording_host.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     dovo::fuzz::InputSplitter in(data, size);

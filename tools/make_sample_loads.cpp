@@ -33,7 +33,7 @@ constexpr int32_t kUnitsPerMm = 100;
 // them (for kinds below 300: units A, B and C, the second colour, the tray height in percent; from 300 on: the body's
 // layer count, the second colour and the base type).
 std::string KindCode(int kind, int a, int b, int c, int second_color, int tray_percent, int base) {
-    char code[24];
+    char code[64];  // room for any int the format could be given
     if (kind >= 300) {
         std::snprintf(code, sizeof code, "%03d000%03d%03d000%d", kind, a, second_color, base);
     } else {

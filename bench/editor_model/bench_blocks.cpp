@@ -106,20 +106,22 @@ void BM_DropToRestFrom1m(benchmark::State& state) {
 BENCHMARK(BM_DropToRestFrom1m);
 
 // --- MergeBlocks on the truck load's boxes -----------------------------------------------------------------------
-// Reads the truck load with the merges left out, so its layer keeps the 2,720 single boxes of the file.
-class NoMergeSteps : public LoadSteps {
-public:
-    void Recompute(CLoadModel& m, int p, int f) override { DefaultLoadSteps().Recompute(m, p, f); }
-    void RefreshViewTerms(CLoadModel& m) override { DefaultLoadSteps().RefreshViewTerms(m); }
-    void ComputeOuterSize(CLoadModel& m) override { DefaultLoadSteps().ComputeOuterSize(m); }
-    void ComputeDerivedSizes(CLoadModel& m) override { DefaultLoadSteps().ComputeDerivedSizes(m); }
-    int CheckInnerTypes(CLoadModel& m) override { return DefaultLoadSteps().CheckInnerTypes(m); }
-    void BuildColumns(CLoadModel& m, BlockList& l) override { DefaultLoadSteps().BuildColumns(m, l); }
-    void SplitIntoLayers(CLoadModel& m) override { DefaultLoadSteps().SplitIntoLayers(m); }
-    void MergeBlocks(CLoadModel&, BlockList&, CBoxBlock*) override {}
-    void MergeStackedBlocks(CLoadModel&, BlockList&) override {}
-    void MergeAlongWidth(CLoadModel&, BlockList&) override {}
-};
+// The truck load's 2,720 boxes as a read holds them before it merges them: one block a box record, in the file's
+// order, bound to their inner types, in the view extents of the layer picture and in painter's order.
+BlockList UnmergedBoxes(const CLoadModel& model, const dovo::test_support::LoadFileBuilder& builder) {
+    const std::string bytes = builder.Bytes();
+    const std::size_t first = std::size_t(kHeaderSize) + builder.types.size() * std::size_t(kInnerTypeRecordSize);
+    BlockList boxes;
+    for (std::size_t i = 0; i < builder.boxes.size(); ++i) {
+        const auto* record = reinterpret_cast<const uint8_t*>(bytes.data() + first + i * kBoxRecordSize);
+        boxes.push_back(std::make_unique<CBoxBlock>(DecodeBoxRecord(record)));
+    }
+    CLoadModel::BindInnerTypes(model.inner_types, boxes);
+    CLoadModel::NormalizeOrientations(model.inner_types, boxes);
+    model.ToViewCorner(boxes);
+    CLoadModel::SortLayerBlocks(boxes);
+    return boxes;
+}
 
 void BM_MergeTruckBoxes(benchmark::State& state) {
     const std::filesystem::path folder =
@@ -127,19 +129,15 @@ void BM_MergeTruckBoxes(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "TRUCK.L01").string();
     dovo::win::WriteFileAtomic(path, dovo::test_support::TruckBenchLoad().Bytes());
-    std::unique_ptr<CLoadModel> model;
-    {
-        NoMergeSteps steps;
-        ScopedLoadSteps installed(steps);
-        LoadFileStatus status;
-        model = ReadLoadFile(path, &status);
-    }
+    LoadFileStatus status;
+    const dovo::test_support::LoadFileBuilder builder = dovo::test_support::TruckBenchLoad();
+    std::unique_ptr<CLoadModel> model = ReadLoadFile(path, &status);
     std::filesystem::remove_all(folder);
     if (!model) {
         state.SkipWithError("read failed");
         return;
     }
-    const BlockList& boxes = model->layers[1]->blocks;
+    const BlockList boxes = UnmergedBoxes(*model, builder);
     double total_ms = 0;
     std::size_t blocks = 0;
     for (auto _ : state) {

@@ -23,6 +23,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/paths.hpp"
 #include "editor_bench_install.hpp"
+#include "recording_host.hpp"
 
 using namespace dovo::editor;
 

@@ -18,6 +18,7 @@
 #include "dovo/shared/module.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "ratio_reporter.hpp"
+#include "recording_host.hpp"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "dovo/shared/forms.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "ratio_reporter.hpp"
+#include "recording_host.hpp"
 
 namespace {
 

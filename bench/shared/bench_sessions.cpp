@@ -19,6 +19,7 @@
 #include "dovo/shared/users.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "ratio_reporter.hpp"
+#include "recording_host.hpp"
 
 namespace {
 

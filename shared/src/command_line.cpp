@@ -158,7 +158,8 @@ std::string FileNameOf(const std::string& path) {
     return path.substr(start);
 }
 
-// Step 4: the tokens from 3 on sorted into the slots (tokens[2] is token 3).
+// The tokens from the third on, sorted into their slots by what they are: a known switch (with the target that
+// follows it), an interchange file, a load file or the user's own file (tokens[2] is the third token).
 struct SortedTokens {
     std::array<std::string, kSlotCount> slots;
     std::string user_file;
@@ -203,7 +204,7 @@ SortedTokens SortTokens(std::array<std::string, kMaxTokens>& tokens, std::size_t
     return sorted;
 }
 
-// Step 8: "/DIF".
+// "/DIF": the interchange file names the load and the title, and says which link is active.
 void ReadInterchangeFile(SuiteCommand& c) {
     SharedModule& m = Shared();
     c.InterchangeMode = kFlagOn;
@@ -232,7 +233,7 @@ void ReadInterchangeFile(SuiteCommand& c) {
     }
 }
 
-// Step 7: what the switch asks for.
+// The switch sets the request it names, with the file or target its slot holds.
 void ApplySwitch(SuiteCommand& c, const std::array<std::string, kSlotCount>& slots) {
     const std::string& which = slots[kSwitchSlot];
     if (slots[kDcsSlot] == "/DCS") {

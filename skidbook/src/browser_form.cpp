@@ -13,9 +13,9 @@
 #include "dovo/gk/gk.hpp"
 #include "dovo/pallet/module_state.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
-#include "dovo/win/text.hpp"
 
 namespace dovo::skidbook {
 
@@ -24,8 +24,6 @@ namespace {
 namespace pal = dovo::pallet;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-QString Text(const std::string& cp1252) { return QString::fromStdString(dovo::win::Cp1252ToUtf8(cp1252)); }
 
 // The mouse pointer: hourglass or default. Only one hourglass is ever pushed.
 void SetHourglass(bool busy) {
@@ -204,7 +202,7 @@ void frmPalletBrowse::ShowPallet(int16_t iPallet) {
     const QString length_suffix = metric ? " (mm)" : " (in)";
     const QString weight_suffix = metric ? " (kg)" : " (lb)";
     lblName->setText(QString::fromStdString(dovo::exportkit::FileNameToUtf8(entry.Name)));
-    lblProductName->setText(Text(entry.Description));
+    lblProductName->setText(dovo::ui::FromCp1252(entry.Description));
     panLength->setText("Length" + length_suffix);
     lblLength->setText(QString::fromStdString(FourDecimals(entry.Length)));
     panWidth->setText("Width" + length_suffix);

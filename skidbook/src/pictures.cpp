@@ -20,6 +20,7 @@
 #include "dovo/gk/gk.hpp"
 #include "dovo/pallet/module_state.hpp"
 #include "dovo/pallet/pa4.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/paths.hpp"
@@ -79,11 +80,6 @@ int16_t PixelSize(const std::string& key, int16_t units, const std::string& exch
         pixels = ToInteger16(kMillimetreDefault * kPixelsPerMillimetre);
     }
     return pixels;
-}
-
-QColor ColourOf(uint32_t colour) {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
 }
 
 // ---- JPEG encoding ----
@@ -250,7 +246,7 @@ void PictureBitmap::Create(int width, int height, int bits) {
 }
 
 void PictureBitmap::Fill(uint32_t colour) {
-    image_.fill(ColourOf(colour));
+    image_.fill(dovo::ui::ColorFromRgb(colour));
     black_pending_ = false;
 }
 

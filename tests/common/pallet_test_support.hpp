@@ -20,6 +20,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/error.hpp"
 #include "pallet_files.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 
 namespace dovo::pallet {

@@ -6,6 +6,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "draw_fixture.hpp"
 #include "load_files.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;

@@ -86,8 +86,12 @@ TEST(Outer, ZonesPaintTheirSpans) {
         int lo = INT32_MAX, hi = INT32_MIN;
         for (const Painted& p : polygons) {
             for (const QPoint& q : p.points) lo = std::min(lo, q.x()), hi = std::max(hi, q.x());
-            if (p.brush_color == QColor(0, 0, 200)) EXPECT_EQ(p.brush_style, Qt::CrossPattern);
-            if (p.brush_color == QColor(0, 200, 0)) EXPECT_EQ(p.brush_style, Qt::SolidPattern);
+            if (p.brush_color == QColor(0, 0, 200)) {
+                EXPECT_EQ(p.brush_style, Qt::CrossPattern);
+            }
+            if (p.brush_color == QColor(0, 200, 0)) {
+                EXPECT_EQ(p.brush_style, Qt::SolidPattern);
+            }
         }
         EXPECT_EQ(lo, corner == 1 ? 40000 : 0) << corner;
         EXPECT_EQ(hi, corner == 1 ? 120000 : 80000) << corner;

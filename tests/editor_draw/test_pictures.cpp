@@ -8,6 +8,7 @@
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "draw_fixture.hpp"
+#include "recording_host.hpp"
 #include "samples.hpp"
 #include "scratch.hpp"
 

@@ -12,6 +12,7 @@
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "model_fixture.hpp"
+#include "recording_host.hpp"
 
 namespace dovo::editor::test {
 

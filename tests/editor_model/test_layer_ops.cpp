@@ -8,6 +8,7 @@
 
 #include "block_fixture.hpp"
 #include "dovo/editor_model/text_support.hpp"
+#include "recording_host.hpp"
 
 using namespace dovo::editor;
 using dovo::editor::test::AddType;
@@ -82,17 +83,16 @@ TEST_F(LayerOps, CentreAndAlign) {
 
 TEST_F(LayerOps, TurnLayer) {
     PutIn(1, a, 0, 0, 0, 2, 1, 1, 5);  // code 5 lies L along x, H along y: 800 x 200 mm
-    m.TurnLayer(*m.layers[1]);
+    EXPECT_TRUE(m.TurnLayer(*m.layers[1]));
     // Turned: 200 x 800 mm (two boxes along y), code 8, centred in the 1200 x 800 space.
     EXPECT_EQ(LayerBlocks(1), std::vector<std::string>{"A@8 500,0,0 1x2x1"});
-    m.TurnLayer(*m.layers[1]);
+    EXPECT_TRUE(m.TurnLayer(*m.layers[1]));
     EXPECT_EQ(LayerBlocks(1), std::vector<std::string>{"A@7 200,300,0 2x1x1"});
-    EXPECT_EQ(host.BeepCount(), 0);
-    // 1200 mm long does not fit across 800 mm: a beep and no change.
+    // 1200 mm long does not fit across 800 mm: refused with a beep, no change, and the model tells nobody itself.
     m.layers[1]->blocks.clear();
     PutIn(1, a, 0, 0, 0, 3);
-    m.TurnLayer(*m.layers[1]);
-    EXPECT_EQ(host.BeepCount(), 1);
+    EXPECT_EQ(m.TurnLayer(*m.layers[1]), Outcome::Refused(Outcome::Status::Beep));
+    EXPECT_EQ(host.BeepCount(), 0);
     EXPECT_EQ(LayerBlocks(1), std::vector<std::string>{"A 0,0,0 3x1x1"});
 }
 
@@ -130,12 +130,11 @@ TEST_F(LayerOps, FlipsFollowTheOrientationClass) {
 TEST_F(LayerOps, TheLayerList) {
     m.header.height_limit = 150000;
     // Copy: an empty layer beeps; a copy that would pass the height limit is refused with 2036.
-    EXPECT_FALSE(m.CopyLayer(*m.layers[1]));
-    EXPECT_EQ(host.BeepCount(), 1);
+    EXPECT_EQ(m.CopyLayer(*m.layers[1]), Outcome::Refused(Outcome::Status::Beep));
     PutIn(1, a, 0, 0, 0, 1, 1, 4);  // 800 mm high
-    EXPECT_FALSE(m.CopyLayer(*m.layers[1]));
-    EXPECT_EQ(status.texts, std::vector<std::string>{DictText(2036)});
-    EXPECT_EQ(host.BeepCount(), 2);
+    EXPECT_EQ(m.CopyLayer(*m.layers[1]), Outcome::Refused(Outcome::Status::StatusText, 2036));
+    EXPECT_EQ(host.BeepCount(), 0);
+    EXPECT_TRUE(status.texts.empty());
     EXPECT_EQ(m.layers.size(), 2u);
     m.layers[1]->blocks[0]->nz = 3;  // 600 mm: a copy fits
     EXPECT_TRUE(m.CopyLayer(*m.layers[1]));
@@ -145,8 +144,7 @@ TEST_F(LayerOps, TheLayerList) {
     EXPECT_NE(m.layers[2]->blocks[0].get(), m.layers[1]->blocks[0].get());
     // New layer: refused at the height limit (2038), else appended and current.
     m.header.height_limit = 120000;
-    EXPECT_FALSE(m.NewLayer());
-    EXPECT_EQ(status.texts.back(), DictText(2038));
+    EXPECT_EQ(m.NewLayer(), Outcome::Refused(Outcome::Status::StatusText, 2038));
     m.header.height_limit = 150000;
     EXPECT_TRUE(m.NewLayer());
     EXPECT_EQ(m.layers.size(), 4u);
@@ -181,8 +179,7 @@ TEST_F(LayerOps, TheLayerList) {
     // 255 load layers are the most: the 256th is refused with 2037.
     while (m.layers.size() < 256) m.layers.push_back(std::make_unique<CLoadLayer>());
     m.header.height_limit = std::numeric_limits<int32_t>::max();
-    EXPECT_FALSE(m.NewLayer());
-    EXPECT_EQ(status.texts.back(), DictText(2037));
+    EXPECT_EQ(m.NewLayer(), Outcome::Refused(Outcome::Status::StatusText, 2037));
     EXPECT_EQ(m.layers.size(), 256u);
 }
 
@@ -295,18 +292,15 @@ TEST_F(LayerOps, Overhang) {
         {"the load no longer fits", 0, -100.01, 2327},
     };
     for (const Refusal& c : refusals) {
-        dovo::ui::RecordingHost refused;
-        dovo::ui::ScopedHost scope(refused);
-        EXPECT_FALSE(m.SetOverhang(c.length, c.width)) << c.what;
-        EXPECT_EQ(refused.MessageTexts(), std::vector<std::string>{DictText(c.text) + "\n" + DictText(2324)}) << c.what;
+        EXPECT_EQ(m.SetOverhang(c.length, c.width), Outcome::Refused(Outcome::Status::Message, c.text, 2324)) << c.what;
         EXPECT_EQ(overhang(1629), 0) << c.what;
     }
     // Accepted: stored in millimetres and inches as given, every layer (the outer's too) centred in the new space.
     EXPECT_TRUE(m.SetOverhang(150, -100));
     EXPECT_FLOAT_EQ(overhang(1629), 150);
     EXPECT_FLOAT_EQ(overhang(1633), -100);
-    EXPECT_FLOAT_EQ(overhang(1709), float(150 * kInchPerMm));
-    EXPECT_FLOAT_EQ(overhang(1713), float(-100 * kInchPerMm));
+    EXPECT_FLOAT_EQ(overhang(1709), float(150 * kInchesPerMm));
+    EXPECT_FLOAT_EQ(overhang(1713), float(-100 * kInchesPerMm));
     EXPECT_EQ(m.space.space_length, 150000);  // 1200 + 2 x 150 mm
     EXPECT_EQ(m.GetOverhang().length, 150);
     EXPECT_EQ(LayerBlocks(1), std::vector<std::string>{"A 350,100,0 2x2x1"});  // the space stays 800 mm wide
@@ -315,6 +309,6 @@ TEST_F(LayerOps, Overhang) {
     m.header.english = true;
     EXPECT_TRUE(m.SetOverhang(1, 0));
     EXPECT_FLOAT_EQ(overhang(1709), 1);
-    EXPECT_FLOAT_EQ(overhang(1629), float(1 / kInchPerMm));
+    EXPECT_FLOAT_EQ(overhang(1629), float(1 / kInchesPerMm));
     EXPECT_FLOAT_EQ(float(m.GetOverhang().length), 1);
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <map>
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
@@ -20,6 +19,7 @@
 #include "dovo/win/paths.hpp"
 #include "load_files.hpp"
 #include "pallet_files.hpp"
+#include "recording_host.hpp"
 #include "samples.hpp"
 #include "scratch.hpp"
 
@@ -91,7 +91,7 @@ SavedStatistics DecodeStatistics(const std::string& file) {
 
 // Every inch value is its millimetre value times 0.03937, every pound value its kilogram value times 2.20462.
 void ExpectUnitsAgree(const SavedStatistics& s, const std::string& what) {
-    auto inch = [](float mm) { return float(double(mm) * kInchPerMm); };
+    auto inch = [](float mm) { return float(double(mm) * kInchesPerMm); };
     auto lb = [](float kg) { return float(double(kg) * kPoundPerKg); };
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(s.size_inch[i], inch(s.size_mm[i])) << what << i;
@@ -150,51 +150,6 @@ LoadFileBuilder TruckLoad(const std::string& path) {
     b.zone_end2 = 8000;
     return b;
 }
-
-// Records the order of the steps of other parts; splits a layered load by the heights of its boxes.
-class RecordingSteps : public LoadSteps {
-public:
-    std::vector<std::string> calls;
-    void Recompute(CLoadModel& m, int p, int f) override {
-        calls.push_back("Recompute");
-        DefaultLoadSteps().Recompute(m, p, f);
-    }
-    void RefreshViewTerms(CLoadModel& m) override {
-        calls.push_back("RefreshViewTerms");
-        DefaultLoadSteps().RefreshViewTerms(m);
-    }
-    void ComputeOuterSize(CLoadModel& m) override {
-        calls.push_back("ComputeOuterSize");
-        DefaultLoadSteps().ComputeOuterSize(m);
-    }
-    void ComputeDerivedSizes(CLoadModel& m) override {
-        calls.push_back("ComputeDerivedSizes");
-        DefaultLoadSteps().ComputeDerivedSizes(m);
-    }
-    int CheckInnerTypes(CLoadModel&) override {
-        calls.push_back("CheckInnerTypes");
-        return 0;
-    }
-    void BuildColumns(CLoadModel&, BlockList&) override { calls.push_back("BuildColumns"); }
-    void SplitIntoLayers(CLoadModel& m) override {
-        calls.push_back("SplitIntoLayers");
-        std::map<int32_t, BlockList> by_height;
-        for (auto& b : m.layers[1]->blocks) by_height[b->z].push_back(std::move(b));
-        m.layers.resize(1);
-        for (auto& [z, list] : by_height) {
-            m.layers.push_back(std::make_unique<CLoadLayer>());
-            for (auto& b : list) {
-                b->z -= z;
-                b->z0 -= z;
-                b->z1 -= z;
-                m.layers.back()->blocks.push_back(std::move(b));
-            }
-        }
-    }
-    void MergeBlocks(CLoadModel&, BlockList&, CBoxBlock*) override { calls.push_back("MergeBlocks"); }
-    void MergeStackedBlocks(CLoadModel&, BlockList&) override { calls.push_back("MergeStackedBlocks"); }
-    void MergeAlongWidth(CLoadModel&, BlockList&) override { calls.push_back("MergeAlongWidth"); }
-};
 
 class LoadFileTest : public ::testing::Test {
 protected:
@@ -339,22 +294,25 @@ TEST_F(LoadFileTest, UnitsFollowTheHeaderThenTheCommandLine) {
     }
 }
 
-TEST_F(LoadFileTest, StepsRunInTheOrderOfTheRead) {
-    RecordingSteps steps;
-    ScopedLoadSteps installed(steps);
+// The read takes its settings from the caller, read once before it begins: the settings file is not read again
+// in the middle of the read.
+TEST_F(LoadFileTest, TheReadUsesTheSettingsItIsGiven) {
     const std::string path = dir_ / "loads/PALLET.L07";
-    dir_.Write("loads/PALLET.L07", PalletLoad(path).Bytes());
-    auto m = Read(path);
-    const std::vector<std::string> expected = {
-        "Recompute",  // construction
-        "ComputeOuterSize", "ComputeDerivedSizes", "RefreshViewTerms",
-        "BuildColumns",     "MergeBlocks",         "MergeBlocks",  // layers 0 and 1
-        "MergeBlocks",                                             // the merged copy of layer 1
-    };
-    EXPECT_EQ(steps.calls, expected);
-    steps.calls.clear();
-    ASSERT_TRUE(SaveLoadFile(*m, path));
-    EXPECT_EQ(steps.calls, (std::vector<std::string>{"Recompute", "CheckInnerTypes"}));
+    LoadFileBuilder b = PalletLoad(path);
+    dir_.Write("loads/PALLET.L07", b.Bytes());
+    LoadReadSettings settings = LoadReadSettings::FromProfile(ProfileFile());
+    EXPECT_EQ(settings.metric_grid_step, 1000);
+    settings.metric_grid_step = 777;
+    settings.english_grid_step = 333;
+    LoadFileStatus status = LoadFileStatus::Failed;
+    auto metric = ReadLoadFile(path, &status, settings);
+    ASSERT_TRUE(metric);
+    EXPECT_EQ(metric->switches.grid_step, 777);
+    b.english = true;
+    dir_.Write("loads/PALLET.L07", b.Bytes());
+    auto english = ReadLoadFile(path, &status, settings);
+    ASSERT_TRUE(english);
+    EXPECT_EQ(english->switches.grid_step, 333);
 }
 
 TEST_F(LoadFileTest, OlderVersionsAreWrittenAsVersion3) {
@@ -578,8 +536,6 @@ TEST_F(LoadFileTest, AxlesAndZonesBecomePositionsFromTheReferenceEnd) {
 }
 
 TEST_F(LoadFileTest, PadBitsOfManyLayersShareBits) {
-    RecordingSteps steps;
-    ScopedLoadSteps installed(steps);
     const std::string path = dir_ / "loads/LAYERS.L03";
     LoadFileBuilder b = PalletLoad(path);
     b.type_code = "DPL";
@@ -605,7 +561,7 @@ TEST_F(LoadFileTest, PadBitsOfManyLayersShareBits) {
             EXPECT_EQ(saved[flags + i], 0) << i;
         }
     }
-    // Read back: the boxes stand on each other, the test split makes 16 layers, and layer 14 (counter 15) shares
+    // Read back: the boxes stand on each other, the split makes 16 layers, and layer 14 (counter 15) shares
     // the bit of layer 7.
     auto again = Read(path);
     ASSERT_TRUE(again);

@@ -19,6 +19,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "load_files.hpp"
 #include "pallet_files.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;

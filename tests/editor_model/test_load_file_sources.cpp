@@ -14,6 +14,7 @@
 #include "fifo_guard.hpp"
 #include "load_files.hpp"
 #include "pallet_files.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;

@@ -7,6 +7,7 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "model_fixture.hpp"
+#include "recording_host.hpp"
 
 using namespace dovo::editor;
 

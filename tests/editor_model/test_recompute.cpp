@@ -128,12 +128,12 @@ TEST(Recompute, OnlyTheLayerPictureWritesTheFileImage) {
         {120, float(10800.0 / 34)},
         {124, float(8300.0 / 34)},
         {128, float(8200.0 / 34)},
-        {132, float(800 * kInchPerMm)},
-        {136, float(600 * kInchPerMm)},
-        {140, float(700 * kInchPerMm)},
+        {132, float(800 * kInchesPerMm)},
+        {136, float(600 * kInchesPerMm)},
+        {140, float(700 * kInchesPerMm)},
         {144, float(34 * kPoundPerKg)},
-        {148, float(10800.0 / 34 * kInchPerMm)},
-        {156, float(8200.0 / 34 * kInchPerMm)},
+        {148, float(10800.0 / 34 * kInchesPerMm)},
+        {156, float(8200.0 / 34 * kInchesPerMm)},
     };
     for (const Float& e : floats) EXPECT_FLOAT_EQ(HeaderFloat(m, e.offset), e.value) << e.offset;
     const auto image = m.image.header;

@@ -5,6 +5,7 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/lang/language_file.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "blank_pictures.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/kv_app.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
@@ -20,6 +21,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "load_files.hpp"
 #include "qt_app.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 
 namespace dovo::editor::test {

@@ -15,6 +15,7 @@ namespace {
 
 // A view that only writes down the hints it receives.
 class HintRecorder : public ui::View {
+    Q_OBJECT
 public:
     void OnDraw(QPainter&) override {}
     void OnUpdate(ui::View*, long hint, void*) override { hints.push_back(hint); }
@@ -271,3 +272,5 @@ TEST_F(SaveTest, AFailedWriteSaysWhyAndKeepsTheEditorOpen) {
 
 }  // namespace
 }  // namespace dovo::editor::test
+
+#include "test_commands.moc"

@@ -60,8 +60,8 @@ TEST(NumberText, ReadsWithAPointWhateverTheLocaleAndRefusesWhatIsNoFiniteNumber)
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
-    EXPECT_EQ(FixedText(2.0 / 3, 2), "0.67");
-    EXPECT_EQ(FixedText(-0.4, 0), "-0");
+    EXPECT_EQ(FormatFixed(2.0 / 3, 0, 2), "0.67");
+    EXPECT_EQ(FormatFixed(-0.4, 0, 0), "-0");
 }
 
 // Two inner types on layer 1: three boxes of A (1 + a block of 2), one of B; A weighs 10 kg a box, B 20.

@@ -14,6 +14,7 @@
 #include "dovo/editor_ui/menus.hpp"
 #include "dovo/win/text.hpp"
 #include "editor_ui_support.hpp"
+#include "recording_host.hpp"
 
 namespace dovo::editor::test {
 namespace {

@@ -107,6 +107,48 @@ TEST_F(LayerEditorTest, NewAndDeleteChangeTheList) {
     EXPECT_EQ(Entries(dlg).size(), 3u);
 }
 
+// The model only says how a refusal is told; the document tells it: a beep, the status text and a beep, or the
+// message box of its two texts.
+TEST_F(LayerEditorTest, TheDocumentTellsWhatTheModelRefused) {
+    struct Texts : StatusBar {
+        std::vector<std::string> texts;
+        void SetText(const std::string& text, bool) override { texts.push_back(text); }
+    };
+    CLoadModel& m = ThreeLayers();
+    Texts status;
+    const ScopedStatusBar installed(&status);
+    // A full list: New is refused with its status text and a beep, and the list stays.
+    while (m.layers.size() < 256) {
+        m.layers.push_back(std::make_unique<CLoadLayer>());
+    }
+    CLayerEditorDlg dlg(*CKvDoc::Current());
+    dlg.OnInitDialog();
+    dlg.OnButton(CLayerEditorDlg::kNew);
+    EXPECT_EQ(m.layers.size(), 256u);
+    EXPECT_EQ(status.texts, std::vector<std::string>{DictText(2037)});
+    EXPECT_EQ(host_.BeepCount(), 1);
+    const struct {
+        Outcome outcome;
+        int beeps;
+        std::vector<std::string> texts;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {{}, 0, {}, {}},
+        {Outcome::Refused(Outcome::Status::Beep), 1, {}, {}},
+        {Outcome::Refused(Outcome::Status::StatusText, 2036), 1, {DictText(2036)}, {}},
+        {Outcome::Refused(Outcome::Status::Message, 2326, 2324), 0, {}, {DictText(2326) + "\n" + DictText(2324)}},
+    };
+    for (const auto& c : cases) {
+        ui::RecordingHost host;
+        const ui::ScopedHost scope(host);
+        status.texts.clear();
+        TellOutcome(c.outcome);
+        EXPECT_EQ(host.BeepCount(), c.beeps) << int(c.outcome.status);
+        EXPECT_EQ(status.texts, c.texts) << int(c.outcome.status);
+        EXPECT_EQ(host.MessageTexts(), c.messages) << int(c.outcome.status);
+    }
+}
+
 TEST(ThicknessFromText, LeadingNumberZeroWithoutOneAndNothingWhenNotFinite) {
     const struct {
         const char* text;

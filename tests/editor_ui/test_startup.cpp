@@ -10,6 +10,7 @@
 #include "dovo/win/paths.hpp"
 #include "editor_ui_support.hpp"
 #include "fifo_guard.hpp"
+#include "recording_host.hpp"
 
 namespace dovo::editor::test {
 namespace {

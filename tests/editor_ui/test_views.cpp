@@ -235,6 +235,8 @@ TEST(FormatFixedTest, AsCWritesItWithAPoint) {
     EXPECT_EQ(FormatFixed(47.2440, 2, 2), "47.24");
     EXPECT_EQ(FormatFixed(0.125, 2, 2), "0.12");  // the binary value rounds as C rounds it
     EXPECT_EQ(FormatFixed(2.5, 2, 0), " 2");
+    // More digits than the text holds: blanks of the width, never a cut number.
+    EXPECT_EQ(FormatFixed(1e300, 4, 200), "    ");
 }
 
 TEST_F(ViewsTest, DimensionsInMillimetresOrInInchesForAnEnglishLoad) {

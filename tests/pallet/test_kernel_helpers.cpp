@@ -1,5 +1,6 @@
 // Module routines of the pallet library: typed readers, face colours, the bale test, DeleteOuterTree, BeepMessage.
 #include "pallet_test_support.hpp"
+#include "recording_host.hpp"
 
 namespace dovo::pallet {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "dovo/ui/hooks.hpp"
 #include "pallet_test_support.hpp"
+#include "recording_host.hpp"
 
 namespace dovo::pallet::test {
 namespace {

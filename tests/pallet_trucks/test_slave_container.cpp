@@ -7,6 +7,7 @@
 
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
+#include "recording_host.hpp"
 
 namespace dovo::pallet {
 namespace {

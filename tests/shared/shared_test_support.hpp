@@ -18,6 +18,7 @@
 #include "dovo/lang/language_file.hpp"
 #include "dovo/shared/module.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 #include "temp_install.hpp"
 

@@ -9,6 +9,7 @@
 
 #include "dovo/shared/command_line.hpp"
 #include "dovo/win/error.hpp"
+#include "recording_host.hpp"
 #include "shared_test_support.hpp"
 
 namespace dovo::shared::test {
@@ -40,7 +41,7 @@ protected:
 struct ParseCase {
     const char* name;
     const char* command;
-    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::string>> files = {};
     bool halvor = false;
     // Expected results ("{H}" is the program folder).
     int16_t number = 7;
@@ -226,7 +227,7 @@ TEST_F(CommandLineTest, RefusedCommandLines) {
     // A user code with a separator, a dot or a control character would make file and folder names of it.
     const std::vector<std::string> commands = {"7\"do",   "  7\"d  ",  "7\"../\"/FOLIOPRN", "7\"a/b",
                                                "7\"a\\b", "7\".\"",    "7\"a\nb",           "7\"a\rb",
-                                               "7\"a\tb", "7\"\x01ab", "7\"ab\x7f",         std::string("7\"a\0b", 5)};
+                                               "7\"a\tb", "7\"\001ab", "7\"ab\x7f",         std::string("7\"a\0b", 5)};
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
         RecordingHost host;

@@ -9,6 +9,7 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/profile.hpp"
+#include "recording_host.hpp"
 #include "shared_test_support.hpp"
 
 namespace dovo::shared::test {

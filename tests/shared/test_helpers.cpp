@@ -8,6 +8,7 @@
 #include "dovo/gk/trace.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/texts.hpp"
+#include "recording_host.hpp"
 #include "shared_test_support.hpp"
 
 namespace dovo::shared::test {

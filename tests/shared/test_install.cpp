@@ -11,6 +11,7 @@
 #include "dovo/shared/registry.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
+#include "recording_host.hpp"
 #include "samples.hpp"
 #include "shared_test_support.hpp"
 

@@ -4,6 +4,7 @@
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/registry.hpp"
 #include "dovo/win/registry.hpp"
+#include "recording_host.hpp"
 #include "shared_test_support.hpp"
 
 namespace dovo::shared::test {

@@ -28,6 +28,7 @@
 #include "dovo/win/numbers.hpp"
 #include "pallet_files.hpp"
 #include "qt_app.hpp"
+#include "recording_host.hpp"
 #include "skidbook_install.hpp"
 
 namespace {

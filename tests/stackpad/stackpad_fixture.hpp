@@ -28,6 +28,7 @@
 #include "dovo/win/text.hpp"
 #include "editor_ui_support.hpp"
 #include "qt_app.hpp"
+#include "recording_host.hpp"
 #include "samples.hpp"
 #include "scratch.hpp"
 #include "temp_install.hpp"

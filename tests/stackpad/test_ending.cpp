@@ -8,6 +8,7 @@
 
 #include "dovo/editor_ui/ids.hpp"
 #include "load_files.hpp"
+#include "recording_host.hpp"
 #include "stackpad_fixture.hpp"
 
 namespace dovo::editor::test {

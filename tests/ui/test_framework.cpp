@@ -22,6 +22,7 @@
 #include "dovo/ui/framework/framework.hpp"
 #include "dovo/ui/framework/printing.hpp"
 #include "qt_app.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::ui;

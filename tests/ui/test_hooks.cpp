@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dovo/ui/hooks.hpp"
+#include "recording_host.hpp"
 
 using namespace dovo::ui;
 

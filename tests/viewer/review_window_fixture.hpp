@@ -6,12 +6,15 @@
 
 #include <memory>
 
+#include "controls.hpp"
 #include "dovo/gk/gk.hpp"
 #include "dovo/viewer/ui/rpt_form.hpp"
 #include "qt_app.hpp"
 #include "viewer_test_support.hpp"
 
 namespace dovo::viewer::test {
+
+using dovo::test_support::Control;
 
 inline constexpr uint32_t kNoteYellow = 0x00FFFF;
 
@@ -42,10 +45,11 @@ protected:
 
     void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, form_->Picture1->mapToGlobal(at), button, held, modifiers);
-        QApplication::sendEvent(form_->Picture1, &event);
+        QMouseEvent event(type, at, Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->mapToGlobal(at), button,
+                          held, modifiers);
+        QApplication::sendEvent(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1"), &event);
     }
-    QRgb Pixel(int x, int y) { return form_->Picture1->Image().pixel(x, y); }
+    QRgb Pixel(int x, int y) { return Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->Image().pixel(x, y); }
 
     int pages_;
     int32_t file_ = 0;

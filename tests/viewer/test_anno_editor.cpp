@@ -9,6 +9,7 @@
 #include "dovo/viewer/anno_editor.hpp"
 #include "dovo/viewer/review.hpp"
 #include "dovo/win/error.hpp"
+#include "recording_host.hpp"
 #include "viewer_test_support.hpp"
 
 namespace dovo::viewer::test {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "controls.hpp"
 #include "dovo/gk/gk.hpp"
 #include "dovo/shared/environment.hpp"
 #include "dovo/shared/module.hpp"
@@ -17,6 +18,8 @@
 #include "review_window_fixture.hpp"
 
 namespace dovo::viewer::test {
+
+using dovo::test_support::Control;
 namespace {
 
 using namespace dovo::gk;
@@ -62,29 +65,37 @@ TEST_F(AnnoFrmTest, ARightClickOpensTheEditorOnTheAnnotationWithItsCaptionsAndLa
         seen = true;
         EXPECT_EQ(f.windowTitle(), "T3676");
         const std::pair<QWidget*, QString> captions[] = {
-            {f.Label1, "T374"},       {f.CmdOK, "T84"},          {f.CmdPlaceOldPos, "T83"}, {f.CmdCancel, "T2"},
-            {f.CmdDelete, "T416"},    {f.CmdcBkgColor, "T3678"}, {f.CmdFont, "T3680"},      {f.CmdcTextColor, "T3679"},
-            {f.CmdcBrColor, "T3677"}, {f.CmdBack, "<"},          {f.CmdFwd, ">"},
+            {Control<QLabel>(f, "Label1"), "T374"},
+            {Control<QPushButton>(f, "CmdOK"), "T84"},
+            {Control<QPushButton>(f, "CmdPlaceOldPos"), "T83"},
+            {Control<QPushButton>(f, "CmdCancel"), "T2"},
+            {Control<QPushButton>(f, "CmdDelete"), "T416"},
+            {Control<QPushButton>(f, "CmdcBkgColor"), "T3678"},
+            {Control<QPushButton>(f, "CmdFont"), "T3680"},
+            {Control<QPushButton>(f, "CmdcTextColor"), "T3679"},
+            {Control<QPushButton>(f, "CmdcBrColor"), "T3677"},
+            {Control<QPushButton>(f, "CmdBack"), "<"},
+            {Control<QPushButton>(f, "CmdFwd"), ">"},
         };
         for (const auto& [control, caption] : captions) {
             EXPECT_EQ(control->property("text").toString(), caption);
         }
-        EXPECT_EQ(f.Text1->toPlainText(), "Note");
-        EXPECT_EQ(f.Text1->palette().color(QPalette::Base), QColor(255, 255, 0));
-        EXPECT_EQ(f.Text1->palette().color(QPalette::Text), QColor(0, 0, 0));
-        EXPECT_EQ(f.Text1->font().family(), "Arial");
-        EXPECT_NEAR(f.Text1->font().pointSizeF(), 10.67, 0.005);
-        EXPECT_FALSE(f.Text1->font().bold());
-        EXPECT_FALSE(f.CmdBack->isEnabled());
-        EXPECT_FALSE(f.CmdFwd->isEnabled());
-        EXPECT_FALSE(f.CmdPlaceOldPos->isEnabled());
-        EXPECT_EQ(f.lblcCount->text(), "0");
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->toPlainText(), "Note");
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->palette().color(QPalette::Base), QColor(255, 255, 0));
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->palette().color(QPalette::Text), QColor(0, 0, 0));
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->font().family(), "Arial");
+        EXPECT_NEAR(Control<QPlainTextEdit>(f, "Text1")->font().pointSizeF(), 10.67, 0.005);
+        EXPECT_FALSE(Control<QPlainTextEdit>(f, "Text1")->font().bold());
+        EXPECT_FALSE(Control<QPushButton>(f, "CmdBack")->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(f, "CmdFwd")->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(f, "CmdPlaceOldPos")->isEnabled());
+        EXPECT_EQ(Control<QLabel>(f, "lblcCount")->text(), "0");
         // A fixed border without minimise and maximise buttons, the design size at the layout's factors.
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_FALSE(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_EQ(f.size(), QSize(725, 330));
-        EXPECT_EQ(f.CmdcBrColor->geometry(), QRect(546, 280, 169, 40));
+        EXPECT_EQ(Control<QPushButton>(f, "CmdcBrColor")->geometry(), QRect(546, 280, 169, 40));
     });
     EXPECT_TRUE(seen);
     EXPECT_EQ(host_.ModalNames(), std::vector<std::string>{"Enter text for annotation"});
@@ -96,13 +107,14 @@ TEST_F(AnnoFrmTest, OkReplacesTheAnnotationAtItsRectangleWithTheEditedTextAndSty
     host_.AnswerColour(0xFF0000);  // background blue
     host_.AnswerColour(0x00FF00);  // border green
     ReEdit([](ui::AnnoFrm& f) {
-        f.Text1->setPlainText(QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
-                                                "e\nzwei"));
-        f.CmdFont->click();
-        f.CmdcTextColor->click();
-        f.CmdcBkgColor->click();
-        f.CmdcBrColor->click();
-        f.CmdOK->click();
+        Control<QPlainTextEdit>(f, "Text1")
+            ->setPlainText(QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                             "e\nzwei"));
+        Control<QPushButton>(f, "CmdFont")->click();
+        Control<QPushButton>(f, "CmdcTextColor")->click();
+        Control<QPushButton>(f, "CmdcBkgColor")->click();
+        Control<QPushButton>(f, "CmdcBrColor")->click();
+        Control<QPushButton>(f, "CmdOK")->click();
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(Annotation(1), 0);
@@ -135,19 +147,19 @@ TEST_F(AnnoFrmTest, WhatTheDialogsReturnSurvivesARepaintAndADialogClosingOverThe
     ReEdit([](ui::AnnoFrm& f) {
         f.show();  // painted for real, as a person sees it
         QApplication::processEvents();
-        f.Text1->setPlainText("Typed first");
-        f.CmdFont->click();
+        Control<QPlainTextEdit>(f, "Text1")->setPlainText("Typed first");
+        Control<QPushButton>(f, "CmdFont")->click();
         f.repaint();
         QApplication::processEvents();
-        f.CmdcTextColor->click();
+        Control<QPushButton>(f, "CmdcTextColor")->click();
         f.repaint();
         QApplication::processEvents();
-        EXPECT_EQ(f.Text1->toPlainText(), "Typed first");
-        EXPECT_EQ(f.Text1->font().family(), "DejaVu Serif");
-        EXPECT_EQ(f.Text1->font().pointSizeF(), 15);
-        EXPECT_TRUE(f.Text1->font().bold());
-        EXPECT_EQ(f.Text1->palette().color(QPalette::Text), QColor(255, 0, 0));
-        f.CmdOK->click();
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->toPlainText(), "Typed first");
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->font().family(), "DejaVu Serif");
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->font().pointSizeF(), 15);
+        EXPECT_TRUE(Control<QPlainTextEdit>(f, "Text1")->font().bold());
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->palette().color(QPalette::Text), QColor(255, 0, 0));
+        Control<QPushButton>(f, "CmdOK")->click();
     });
     const AnnoInfo i = InfoOf(Annotation(0));
     EXPECT_EQ(i.text, "Typed first");
@@ -156,20 +168,20 @@ TEST_F(AnnoFrmTest, WhatTheDialogsReturnSurvivesARepaintAndADialogClosingOverThe
 }
 
 TEST_F(AnnoFrmTest, CancelAnEmptyTextDeleteAndTheCloseBoxThenAShiftDragThatPlacesThePendingText) {
-    ReEdit([](ui::AnnoFrm& f) { f.CmdCancel->click(); });
+    ReEdit([](ui::AnnoFrm& f) { Control<QPushButton>(f, "CmdCancel")->click(); });
     EXPECT_EQ(Annotation(0), note_);
     EXPECT_EQ(Folio().anno_style.text, "");
     // Place at new position with the text cleared: no flag, the annotation stays as it was.
     ReEdit([](ui::AnnoFrm& f) {
-        f.Text1->clear();
-        f.CmdOK->click();
+        Control<QPlainTextEdit>(f, "Text1")->clear();
+        Control<QPushButton>(f, "CmdOK")->click();
     });
     EXPECT_EQ(Annotation(0), note_);
     EXPECT_EQ(InfoOf(note_).text, "Note");
 
     // The close box: neither flag, the pending text stays the annotation's.
     ReEdit([](ui::AnnoFrm& f) {
-        f.Text1->setPlainText("Not taken");
+        Control<QPlainTextEdit>(f, "Text1")->setPlainText("Not taken");
         f.close();
     });
     EXPECT_EQ(Annotation(0), note_);
@@ -185,7 +197,7 @@ TEST_F(AnnoFrmTest, CancelAnEmptyTextDeleteAndTheCloseBoxThenAShiftDragThatPlace
     EXPECT_EQ(i.rect.left, 400);
     EXPECT_EQ(i.rect.bottom, 340);
 
-    ReEdit([](ui::AnnoFrm& f) { f.CmdDelete->click(); });
+    ReEdit([](ui::AnnoFrm& f) { Control<QPushButton>(f, "CmdDelete")->click(); });
     EXPECT_EQ(Annotation(0), placed);
     EXPECT_EQ(Annotation(1), 0);
     EXPECT_NE(Pixel(150, 150), qRgb(255, 255, 0));
@@ -195,18 +207,18 @@ TEST_F(AnnoFrmTest, TheFormStaysLoadedWhileHiddenUntilTheReviewWindowUnloadsIt) 
     ui::AnnoFrm* first = nullptr;
     ReEdit([&first](ui::AnnoFrm& f) {
         first = &f;
-        f.CmdCancel->click();
+        Control<QPushButton>(f, "CmdCancel")->click();
     });
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(form_->AnnotationEditor(), first);
     ui::AnnoFrm* second = nullptr;
     ReEdit([&second](ui::AnnoFrm& f) {
         second = &f;
-        EXPECT_EQ(f.Text1->toPlainText(), "Note");  // filled again for this showing
-        f.CmdCancel->click();
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->toPlainText(), "Note");  // filled again for this showing
+        Control<QPushButton>(f, "CmdCancel")->click();
     });
     EXPECT_EQ(second, first);
-    form_->CmdReport1[3]->click();
+    Control<QPushButton>(*form_, "CmdReport1_3")->click();
     EXPECT_EQ(form_->AnnotationEditor(), nullptr);
 }
 
@@ -222,20 +234,20 @@ TEST_F(AnnoFrmTest, TheAnnotationButtonOpensThePoolAndUnloadsTheEditorAfterwards
     form_ = std::make_unique<ui::RptForm>();
     form_->show();
     QApplication::processEvents();
-    ASSERT_TRUE(form_->CmdAnno->isEnabled());
+    ASSERT_TRUE(Control<QPushButton>(*form_, "CmdAnno")->isEnabled());
 
     host_.AnswerModal([](dovo::ui::ModalDialog& dialog) {
         auto& f = dynamic_cast<ui::AnnoFrm&>(dialog);
-        EXPECT_TRUE(f.CmdBack->isEnabled());
-        EXPECT_TRUE(f.CmdFwd->isEnabled());
-        EXPECT_EQ(f.lblcCount->text(), "2");
-        f.CmdBack->click();
-        EXPECT_EQ(f.Text1->toPlainText(), "Pooled");
-        EXPECT_TRUE(f.CmdPlaceOldPos->isEnabled());
-        f.CmdPlaceOldPos->click();
+        EXPECT_TRUE(Control<QPushButton>(f, "CmdBack")->isEnabled());
+        EXPECT_TRUE(Control<QPushButton>(f, "CmdFwd")->isEnabled());
+        EXPECT_EQ(Control<QLabel>(f, "lblcCount")->text(), "2");
+        Control<QPushButton>(f, "CmdBack")->click();
+        EXPECT_EQ(Control<QPlainTextEdit>(f, "Text1")->toPlainText(), "Pooled");
+        EXPECT_TRUE(Control<QPushButton>(f, "CmdPlaceOldPos")->isEnabled());
+        Control<QPushButton>(f, "CmdPlaceOldPos")->click();
         return dovo::ui::kDialogOk;
     });
-    form_->CmdAnno->click();
+    Control<QPushButton>(*form_, "CmdAnno")->click();
     EXPECT_EQ(form_->AnnotationEditor(), nullptr);
     const int32_t again = Annotation(1);
     ASSERT_NE(again, 0);
@@ -244,11 +256,11 @@ TEST_F(AnnoFrmTest, TheAnnotationButtonOpensThePoolAndUnloadsTheEditorAfterwards
 
     host_.AnswerModal([](dovo::ui::ModalDialog& dialog) {
         auto& f = dynamic_cast<ui::AnnoFrm&>(dialog);
-        f.Text1->setPlainText("New one");
-        f.CmdOK->click();
+        Control<QPlainTextEdit>(f, "Text1")->setPlainText("New one");
+        Control<QPushButton>(f, "CmdOK")->click();
         return dovo::ui::kDialogOk;
     });
-    form_->CmdAnno->click();
+    Control<QPushButton>(*form_, "CmdAnno")->click();
     EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"T3674"});
     EXPECT_EQ(host_.Pointers().back(), dovo::ui::kPointerCross);
     EXPECT_EQ(Folio().anno_style.text, "New one");

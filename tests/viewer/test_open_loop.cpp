@@ -13,6 +13,7 @@
 #include "dovo/shared/module.hpp"
 #include "dovo/ui/qt_host.hpp"
 #include "dovo/win/error.hpp"
+#include "recording_host.hpp"
 #include "viewer_test_support.hpp"
 
 namespace dovo::viewer::test {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 
+#include "controls.hpp"
 #include "dovo/gk/gk.hpp"
 #include "dovo/lang/lang.hpp"
 #include "dovo/lang/language_file.hpp"
@@ -22,6 +23,8 @@
 #include "review_window_fixture.hpp"
 
 namespace dovo::viewer::test {
+
+using dovo::test_support::Control;
 namespace {
 
 using namespace dovo::gk;
@@ -38,18 +41,18 @@ protected:
 
 TEST_F(RptFormTest, CaptionsAndButtonsAtLoad) {
     EXPECT_EQ(form_->windowTitle(), "DOVO's Report Viewer");
-    EXPECT_EQ(form_->panelPageOf->text(), "1 T7294 2");
-    EXPECT_EQ(form_->CmdReport1[0]->text(), "T6471");
-    EXPECT_EQ(form_->CmdReport1[3]->text(), "T2506");
-    EXPECT_EQ(form_->CmdPrint[1]->text(), "T4064");
-    EXPECT_EQ(form_->MhgZoom->count(), 5);
-    EXPECT_EQ(form_->MhgZoom->itemText(4), "T3650");
-    EXPECT_FALSE(form_->CmdReport1[0]->isEnabled());
-    EXPECT_FALSE(form_->CmdAnno->isEnabled());
-    EXPECT_FALSE(form_->panelPrintStatus->isVisible());
-    EXPECT_EQ(form_->Picture1->size(), QSize(610, 387));
-    form_->CmdReport1[2]->click();
-    EXPECT_EQ(form_->panelPageOf->text(), "2 T3975 2");
+    EXPECT_EQ(Control<QLabel>(*form_, "panelPageOf")->text(), "1 T7294 2");
+    EXPECT_EQ(Control<QPushButton>(*form_, "CmdReport1_0")->text(), "T6471");
+    EXPECT_EQ(Control<QPushButton>(*form_, "CmdReport1_3")->text(), "T2506");
+    EXPECT_EQ(Control<QPushButton>(*form_, "CmdPrint_1")->text(), "T4064");
+    EXPECT_EQ(Control<QComboBox>(*form_, "MhgZoom")->count(), 5);
+    EXPECT_EQ(Control<QComboBox>(*form_, "MhgZoom")->itemText(4), "T3650");
+    EXPECT_FALSE(Control<QPushButton>(*form_, "CmdReport1_0")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*form_, "CmdAnno")->isEnabled());
+    EXPECT_FALSE(Control<QLabel>(*form_, "panelPrintStatus")->isVisible());
+    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), QSize(610, 387));
+    Control<QPushButton>(*form_, "CmdReport1_2")->click();
+    EXPECT_EQ(Control<QLabel>(*form_, "panelPageOf")->text(), "2 T3975 2");
 }
 
 TEST_F(RptFormTest, AClickShowsTheHandlesOnTheCanvasAndDeleteRemovesTheAnnotation) {
@@ -72,13 +75,14 @@ TEST_F(RptFormTest, AClickShowsTheHandlesOnTheCanvasAndDeleteRemovesTheAnnotatio
     EXPECT_EQ(GkRptPageGetItem(GkRptGetPage(Folio().CurrentReport, 1), 1), 0);
     Click(Qt::LeftButton, Qt::NoModifier, {150, 120});
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(form_->Picture1, &key);
+    QApplication::sendEvent(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1"), &key);
     EXPECT_EQ(GkRptPageGetItem(GkRptGetPage(Folio().CurrentReport, 1), 0), 0);
     EXPECT_NE(Pixel(150, 150), qRgb(255, 255, 0));
 }
 
 TEST_F(RptFormTest, EscapeDoesNotEndTheReviewButTheCloseBoxDoes) {
-    for (QWidget* focus : {static_cast<QWidget*>(form_->Picture1), static_cast<QWidget*>(form_->CmdPrint[0])}) {
+    for (QWidget* focus : {static_cast<QWidget*>(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")),
+                           static_cast<QWidget*>(Control<QPushButton>(*form_, "CmdPrint_0"))}) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(focus, &escape);
         EXPECT_TRUE(form_->isVisible());
@@ -88,9 +92,9 @@ TEST_F(RptFormTest, EscapeDoesNotEndTheReviewButTheCloseBoxDoes) {
 }
 
 TEST_F(RptFormTest, ChoosingTheZoomAlreadyShownEndsEditing) {
-    ASSERT_EQ(form_->MhgZoom->currentIndex(), 0);
+    ASSERT_EQ(Control<QComboBox>(*form_, "MhgZoom")->currentIndex(), 0);
     ASSERT_TRUE(form_->Controller().AnnotationMode());
-    emit form_->MhgZoom->activated(0);  // what a person's choice of the same item sends
+    emit Control<QComboBox>(*form_, "MhgZoom")->activated(0);  // what a person's choice of the same item sends
     EXPECT_FALSE(form_->Controller().AnnotationMode());
     Click(Qt::LeftButton, Qt::NoModifier, {150, 120});
     EXPECT_EQ(form_->Controller().Selection(), 0);
@@ -98,77 +102,82 @@ TEST_F(RptFormTest, ChoosingTheZoomAlreadyShownEndsEditing) {
 
 TEST_F(RptFormTest, TheWheelScrollsAndThePageKeysTurnPagesWhereverTheFocusIs) {
     const auto wheel = [this](QPoint turn, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(QPointF(100, 100), form_->Picture1->mapToGlobal(QPointF(100, 100)), QPoint(), turn,
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(100, 100),
+                          Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->mapToGlobal(QPointF(100, 100)),
+                          QPoint(), turn, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         // A wheel turned over the picture goes on to the window (a wheel event sent by a program is not passed on).
         QApplication::sendEvent(form_.get(), &event);
     };
     const int notch = QApplication::wheelScrollLines() * kScrollSmallChange;
     wheel({0, -120}, Qt::NoModifier);  // one notch towards the user: down the page
-    EXPECT_EQ(form_->VScroll1->value(), notch);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->value(), notch);
     EXPECT_EQ(form_->Controller().VScroll(), notch);
     wheel({0, 60}, Qt::NoModifier);  // half a notch back
-    EXPECT_EQ(form_->VScroll1->value(), notch / 2);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->value(), notch / 2);
     wheel({0, -120}, Qt::ShiftModifier);  // across
-    EXPECT_EQ(form_->HScroll1->value(), std::min(notch, form_->HScroll1->maximum()));
-    EXPECT_GT(form_->HScroll1->value(), 0);
-    EXPECT_EQ(form_->VScroll1->value(), notch / 2);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->value(),
+              std::min(notch, Control<QScrollBar>(*form_, "HScroll1")->maximum()));
+    EXPECT_GT(Control<QScrollBar>(*form_, "HScroll1")->value(), 0);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->value(), notch / 2);
 
     const struct {
         QWidget* focus;
         int key;
         const char* label;
-    } keys[] = {{form_->Picture1, Qt::Key_PageDown, "2 T3975 2"},
-                {form_->Picture1, Qt::Key_PageUp, "1 T3975 2"},
-                {form_->CmdPrint[0], Qt::Key_End, "2 T3975 2"},
-                {form_->CmdReport1[3], Qt::Key_Home, "1 T3975 2"}};
+    } keys[] = {{Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1"), Qt::Key_PageDown, "2 T3975 2"},
+                {Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1"), Qt::Key_PageUp, "1 T3975 2"},
+                {Control<QPushButton>(*form_, "CmdPrint_0"), Qt::Key_End, "2 T3975 2"},
+                {Control<QPushButton>(*form_, "CmdReport1_3"), Qt::Key_Home, "1 T3975 2"}};
     for (const auto& k : keys) {
         QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
         QApplication::sendEvent(k.focus, &press);
-        EXPECT_EQ(form_->panelPageOf->text(), k.label) << k.key;
+        EXPECT_EQ(Control<QLabel>(*form_, "panelPageOf")->text(), k.label) << k.key;
     }
 }
 
 TEST_F(RptFormTest, ThePictureFollowsTheWindowAndTheScrollBarsThePage) {
     // The 794 x 1123 page with its edge at 100% in the 610 x 387 picture.
-    EXPECT_EQ(form_->HScroll1->maximum(), 795 - 610);
-    EXPECT_EQ(form_->VScroll1->maximum(), 1124 - 387);
-    form_->VScroll1->setValue(form_->VScroll1->maximum());
-    const QSize margin = form_->size() - form_->Picture1->size();
+    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->maximum(), 795 - 610);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->maximum(), 1124 - 387);
+    Control<QScrollBar>(*form_, "VScroll1")->setValue(Control<QScrollBar>(*form_, "VScroll1")->maximum());
+    const QSize margin = form_->size() - Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size();
     form_->resize(form_->width() + 300, form_->height() + 200);
     QApplication::processEvents();
-    EXPECT_EQ(form_->Picture1->size(), QSize(910, 587));
-    EXPECT_EQ(form_->size() - form_->Picture1->size(), margin);
-    EXPECT_EQ(form_->VScroll1->geometry().left(), form_->Picture1->geometry().right() + 1);
-    EXPECT_EQ(form_->HScroll1->geometry().top(), form_->Picture1->geometry().bottom() + 1);
-    EXPECT_EQ(form_->HScroll1->width(), 910);
-    EXPECT_EQ(form_->HScroll1->maximum(), 0);
-    EXPECT_EQ(form_->VScroll1->maximum(), 1124 - 587);
+    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), QSize(910, 587));
+    EXPECT_EQ(form_->size() - Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), margin);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->geometry().left(),
+              Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->geometry().right() + 1);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->geometry().top(),
+              Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->geometry().bottom() + 1);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->width(), 910);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->maximum(), 0);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->maximum(), 1124 - 587);
     EXPECT_EQ(form_->Controller().VScroll(), 1124 - 587);  // the view went with the shorter range
-    EXPECT_EQ(form_->Picture1->Image().size(), QSize(910, 587));
+    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->Image().size(), QSize(910, 587));
     // At the end of the range the page's bottom edge is the picture's last row.
     EXPECT_EQ(Pixel(300, 586), qRgb(160, 160, 160));
     // "Whole page" then fits the page into the larger picture.
-    emit form_->MhgZoom->activated(4);
-    EXPECT_EQ(form_->VScroll1->maximum(), 0);
+    emit Control<QComboBox>(*form_, "MhgZoom")->activated(4);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->maximum(), 0);
     EXPECT_EQ(Pixel(300, 586), qRgb(160, 160, 160));
 }
 
 TEST_F(RptFormTest, TheBandOfAShiftDragIsDrawnOverThePicture) {
     Folio().anno_style.text = "Hi";
     const auto drag_to = [this](QPointF to) {
-        QMouseEvent move(QEvent::MouseMove, to, form_->Picture1->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::ShiftModifier);
-        QApplication::sendEvent(form_->Picture1, &move);
+        QMouseEvent move(QEvent::MouseMove, to,
+                         Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1"), &move);
     };
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier, {400, 200});
     drag_to({500, 300});
-    QImage shown = form_->Picture1->grab().toImage();
+    QImage shown = Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->grab().toImage();
     EXPECT_EQ(shown.pixel(450, 200), qRgb(0, 0, 0));
     EXPECT_EQ(shown.pixel(500, 250), qRgb(0, 0, 0));
     EXPECT_EQ(Pixel(450, 200), qRgb(255, 255, 255));  // the page itself is untouched
     drag_to({450, 250});
-    shown = form_->Picture1->grab().toImage();
+    shown = Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->grab().toImage();
     EXPECT_EQ(shown.pixel(450, 225), qRgb(0, 0, 0));
     EXPECT_EQ(shown.pixel(500, 250), qRgb(255, 255, 255));  // where the band was: the page, no trail
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::ShiftModifier, {450, 250});
@@ -189,7 +198,7 @@ TEST_F(RptFormTest, TheZoomListIsWideEnoughForItsLongestChoice) {
         ui::RptForm form;
         form.show();
         QApplication::processEvents();
-        QComboBox* zoom = form.MhgZoom;
+        QComboBox* zoom = Control<QComboBox>(form, "MhgZoom");
         QStyleOptionComboBox option;
         option.initFrom(zoom);
         const int text = zoom->fontMetrics().horizontalAdvance("Whole Page");
@@ -197,15 +206,15 @@ TEST_F(RptFormTest, TheZoomListIsWideEnoughForItsLongestChoice) {
                                                              QSize(text, zoom->fontMetrics().height()), zoom);
         EXPECT_GE(zoom->width(), needed.width()) << factor;
         // The buttons beside it keep their row and do not overlap it.
-        EXPECT_GT(form.CmdReport1[0]->x(), zoom->geometry().right()) << factor;
-        EXPECT_LE(form.CmdAnno->geometry().right(), form.width()) << factor;
+        EXPECT_GT(Control<QPushButton>(form, "CmdReport1_0")->x(), zoom->geometry().right()) << factor;
+        EXPECT_LE(Control<QPushButton>(form, "CmdAnno")->geometry().right(), form.width()) << factor;
     }
 }
 
 TEST_F(RptFormTest, ClosingWithAPoolReportDeletesIt) {
     const int32_t pool = GkLoadNewReport(load_, 794, 1123);
     Folio().AnnoPoolReport = pool;
-    form_->CmdReport1[3]->click();
+    Control<QPushButton>(*form_, "CmdReport1_3")->click();
     EXPECT_FALSE(form_->isVisible());
     form_.reset();
     EXPECT_EQ(Folio().AnnoPoolReport, 0);

@@ -9,6 +9,7 @@
 #include "dovo/editor_draw/load_drawing.hpp"
 #include "dovo/editor_draw/paint.hpp"
 #include "dovo/editor_model/text_support.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 
 namespace dovo::editor {
 namespace {
@@ -118,8 +119,8 @@ void LoadDrawing::DrawBrick(const PixelRect& s, uint32_t color, int32_t x0, int3
     const FaceNumbers faces = GetFaceNumbers(orientation, m_.view.corner);
     const auto brush = [&](int face, uint32_t fill) {
         if (marked && face == marked_face)
-            return m_.nested ? QBrush(ToQColor(kNestedMarkGrey)) : HatchBrush(3, Qt::black);
-        return QBrush(ToQColor(fill));
+            return m_.nested ? QBrush(ui::ColorFromRgb(kNestedMarkGrey)) : HatchBrush(3, Qt::black);
+        return QBrush(ui::ColorFromRgb(fill));
     };
     p_.setBackgroundMode(Qt::OpaqueMode);
     p_.setBrush(brush(faces.at_x0, x_face));
@@ -235,7 +236,7 @@ void LoadDrawing::DrawTrayBack(const CBoxBlock& b, const PixelRect& s) {
     const CInnerType& t = *b.inner_type;
     const int32_t h = int32_t((int64_t(b.z1) - b.z0) * t.kind_12_14 / 100);
     p_.setBackgroundMode(Qt::OpaqueMode);
-    p_.setBrush(ToQColor(ColorFromIndex(t.kind_9_11)));
+    p_.setBrush(ui::ColorFromRgb(ColorFromIndex(t.kind_9_11)));
     DrawFaceAtX(s, b.x1, b.y0, b.y1, b.z0, b.z0 + h);
     DrawFaceAtY(s, b.y1, b.x0, b.x1, b.z0, b.z0 + h);
     DrawFaceAtZ(s, b.z0, b.x0, b.x1, b.y0, b.y1);
@@ -244,7 +245,7 @@ void LoadDrawing::DrawTrayBack(const CBoxBlock& b, const PixelRect& s) {
 void LoadDrawing::DrawTrayFront(const CBoxBlock& b, const PixelRect& s, bool marked) {
     const CInnerType& t = *b.inner_type;
     const int32_t h = int32_t((int64_t(b.z1) - b.z0) * t.kind_12_14 / 100);
-    const QBrush fill(ToQColor(ColorFromIndex(t.kind_9_11)));
+    const QBrush fill(ui::ColorFromRgb(ColorFromIndex(t.kind_9_11)));
     const FaceNumbers f = GetFaceNumbers(b.orientation, m_.view.corner);
     const auto brush = [&](int face) {
         return marked && face == t.orientation_class ? HatchBrush(3, Qt::black) : fill;
@@ -506,7 +507,7 @@ void LoadDrawing::DrawCylinderBlock(const CBoxBlock& b, const PixelRect& s) {
     const FaceNumbers f = GetFaceNumbers(b.orientation, m_.view.corner);
     const auto is_end = [](int face) { return face == 1 || face == 4; };
     const int32_t sx = b.x1 - b.x0, sy = b.y1 - b.y0, sz = b.z1 - b.z0;
-    const QBrush ends(ToQColor(ColorFromIndex(t.kind_9_11)));
+    const QBrush ends(ui::ColorFromRgb(ColorFromIndex(t.kind_9_11)));
     const uint32_t body = ColorFromIndex(t.color_index);
     const QPen pen = p_.pen();
     const int32_t mx = Mid(b.x0, b.x1), my = Mid(b.y0, b.y1), mz = Mid(b.z0, b.z1);

@@ -8,7 +8,10 @@
 
 #include "dovo/editor_draw/load_drawing.hpp"
 #include "dovo/editor_draw/paint.hpp"
+#include "dovo/editor_model/file_layout.hpp"
+#include "dovo/editor_model/text_ids.hpp"
 #include "dovo/editor_model/text_support.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 
 namespace dovo::editor {
 namespace {
@@ -18,34 +21,13 @@ const QColor kAxleTab(192, 192, 192);
 const QColor kCaptionShadow(64, 64, 64);
 const QColor kCaptionFace(192, 192, 192);
 
-// Header offsets the decorations read.
-constexpr int kHOuterWeight = 1625;
-constexpr int kHMaxHeight = 1649;
-constexpr int kHMaxGrossWeight = 1653;
-constexpr int kHCogRadius = 1657;
-constexpr int kHCogMaxHeight = 1661;
-
-// Dictionary texts of the dimension lines.
-constexpr int kTextMaxHeight = 2026;
-constexpr int kTextWeight = 2027;
-constexpr int kTextHeight = 2028;
-constexpr int kTextOuterLength = 2047;
-constexpr int kTextElevation = 2048;
-
 // The floor grid draws at most this many lines a direction, whatever a file's sizes make of the step.
 constexpr int64_t kMaxGridLines = 10000;
 
 double HeaderFloat(const CLoadModel& m, int offset) { return ReadFloat(m.image.header.data() + offset); }
 
-// A number as "%2.<decimals>f" writes it, without the process locale.
-std::string Fixed(double v, int decimals) {
-    char buffer[64];
-    if (!std::isfinite(v)) v = 0;
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
-    std::string text(buffer, r.ec == std::errc() ? r.ptr : buffer);
-    if (text.size() < 2) text.insert(0, 2 - text.size(), ' ');
-    return text;
-}
+// A number as "%2.<decimals>f" writes it; a value that is no number shows as 0.
+std::string Fixed(double v, int decimals) { return FormatFixed(std::isfinite(v) ? v : 0, 2, decimals); }
 
 // An outer part: points are absolute while it is drawn.
 class OuterPart {
@@ -121,7 +103,7 @@ void LoadDrawing::DrawZones() {
     const int far_zone = reversed ? 3 : 1;
     for (int zone = 1; zone <= count; ++zone) {
         const std::size_t i = std::size_t(zone - 1);
-        const QColor color = ToQColor(ColorFromIndex(v.zone_colors[i]));
+        const QColor color = ui::ColorFromRgb(ColorFromIndex(v.zone_colors[i]));
         p_.setBrush(v.zone_hatches[i] == -1 ? QBrush(color) : HatchBrush(v.zone_hatches[i], color));
         int32_t a = spans[i].first, b = spans[i].second;
         if (reversed) {
@@ -414,7 +396,7 @@ void LoadDrawing::DrawCaptionText(const QString& text, const QRect& rect, int ro
 
 void LoadDrawing::DrawCaptions(const CBoxBlock& b, const PixelRect& s) {
     if (b.inner_type == nullptr || b.inner_type->short_name.empty()) return;
-    const QString text = EditorText(b.inner_type->short_name);
+    const QString text = ui::FromCp1252(b.inner_type->short_name);
     const int length = int(text.size());
     const int lp = LogPixelsY(p_);
     const int largest = lp * 13 / 96, smallest = lp / 32, rotated_largest = lp * 10 / 96;
@@ -528,7 +510,7 @@ void LoadDrawing::DrawDimensionTexts() {
     int decimals = 0;
     if (english) {
         weight *= kPoundPerKg;
-        height = height * kInchPerMm / scale;
+        height = height * kInchesPerMm / scale;
         length = MmToSixteenths(length) / scale;
         width = MmToSixteenths(width) / scale;
         decimals = 2;
@@ -546,10 +528,10 @@ void LoadDrawing::DrawDimensionTexts() {
     const auto text_at = [&](int left, int right, int top, const std::string& text, Qt::Alignment align) {
         if (right < left) std::swap(left, right);
         p_.drawText(QRect(left, top, right - left, line),
-                    align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, EditorText(text));
+                    align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, ui::FromCp1252(text));
     };
-    const std::string height_weight = DictText(kTextHeight) + " = " + Fixed(height, decimals) + "  " +
-                                      DictText(kTextWeight) + " = " + Fixed(weight, 2);
+    const std::string height_weight = DictText(text::kPictureHeight) + " = " + Fixed(height, decimals) + "  " +
+                                      DictText(text::kPictureWeight) + " = " + Fixed(weight, 2);
     const int32_t l = v.view_length, w = v.view_width, h = v.view_height;
     switch (v.view_kind) {
     case 1: {
@@ -561,16 +543,16 @@ void LoadDrawing::DrawDimensionTexts() {
         break;
     }
     case 3: {
-        const double max_height = english ? HeaderFloat(m_, kHMaxHeight) * kInchPerMm : HeaderFloat(m_, kHMaxHeight);
+        const double max_height = english ? HeaderFloat(m_, kHMaxHeight) * kInchesPerMm : HeaderFloat(m_, kHMaxHeight);
         const double max_weight = HeaderFloat(m_, kHMaxGrossWeight) * (english ? kPoundPerKg : 1);
-        const double outer_length = m_.header.outer_length / scale * (english ? kInchPerMm : 1);
+        const double outer_length = m_.header.outer_length / scale * (english ? kInchesPerMm : 1);
         const QPoint top_left = Screen(0, w, 0), bottom_right = Screen(l, 0, 0);
         text_at(top_left.x(), bottom_right.x(), top_left.y() - line,
-                DictText(kTextMaxHeight) + " = " + Fixed(max_height, decimals) + "  " + DictText(kTextWeight) + " = " +
-                    Fixed(max_weight, 2),
+                DictText(text::kPictureMaxHeight) + " = " + Fixed(max_height, decimals) + "  " +
+                    DictText(text::kPictureWeight) + " = " + Fixed(max_weight, 2),
                 Qt::AlignHCenter);
         text_at(top_left.x(), bottom_right.x(), bottom_right.y(),
-                DictText(kTextOuterLength) + "(" + Fixed(outer_length, decimals) + ")", Qt::AlignHCenter);
+                DictText(text::kPictureOuterLength) + "(" + Fixed(outer_length, decimals) + ")", Qt::AlignHCenter);
         break;
     }
     case 2:
@@ -580,7 +562,8 @@ void LoadDrawing::DrawDimensionTexts() {
         const int elevation = GetElevationNumber();
         const double visible = elevation == 2 || elevation == 4 ? length : width;
         text_at(a.x(), b.x(), a.y(),
-                DictText(kTextElevation) + " " + std::to_string(elevation) + " (" + Fixed(visible, decimals) + ")",
+                DictText(text::kPictureElevation) + " " + std::to_string(elevation) + " (" + Fixed(visible, decimals) +
+                    ")",
                 Qt::AlignHCenter);
         break;
     }

@@ -4,11 +4,7 @@
 #include <QRegion>
 #include <array>
 
-#include "dovo/win/text.hpp"
-
 namespace dovo::editor {
-
-QColor ToQColor(uint32_t rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
 
 Qt::BrushStyle HatchStyle(int style) {
     static constexpr std::array<Qt::BrushStyle, 6> kStyles{Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
@@ -60,7 +56,5 @@ int LogPixelsY(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
     return device != nullptr ? device->logicalDpiY() : 96;
 }
-
-QString EditorText(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
 
 }  // namespace dovo::editor

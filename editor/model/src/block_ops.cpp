@@ -210,20 +210,34 @@ void CLoadModel::ExplodeAllBlocks(BlockList& list) {
 }
 
 // --- Gathering -----------------------------------------------------------------------------------------------------
-CBoxBlock* CLoadModel::DropBlock(BlockList& list, const CBoxBlock* templ, const PixelRect& band) {
-    if (templ == nullptr) return nullptr;
-    const CInnerType* type = templ->inner_type;
-    const int32_t orientation = templ->orientation;
-    // 1. The band relative to the layer picture, corners in order.
-    const int64_t left = view.picture_rect_layer.left, top = view.picture_rect_layer.top;
+namespace {
+
+// The boxes a drop gathers, sorted by height against the anchor: the box under the band's first corner.
+struct GatheredBoxes {
+    std::unique_ptr<CBoxBlock> anchor;
+    BlockList level;  // at the anchor's height
+    BlockList lower;  // below it
+};
+
+// How many boxes the anchor grows to along x and y, and which of its starts stay where they are.
+struct AnchorCounts {
+    int32_t nx = 1, ny = 1;
+    bool keep_x = true, keep_y = true;
+};
+
+// Blocks of the template's type and orientation that the band meets leave the list: their columns outside the band
+// come back as blocks of one column, the boxes of the others are returned (block by block, column by column, bottom
+// up). The band is in view client pixels, the spans relative to the layer picture.
+BlockList GatherBandBoxes(const CLoadModel& m, BlockList& list, const CBoxBlock& templ, const PixelRect& band) {
+    const int64_t left = m.view.picture_rect_layer.left, top = m.view.picture_rect_layer.top;
     const PixelSpan span = SpanOf(band.left - left, band.top - top, band.right - left, band.bottom - top);
-    auto column_span = [this](const CBoxBlock& c) {
-        const XYPoint a = ModelToScreen(c.x0, c.y1, c.z1), b = ModelToScreen(c.x1, c.y0, c.z1);
+    auto column_span = [&m](const CBoxBlock& c) {
+        const XYPoint a = m.ModelToScreen(c.x0, c.y1, c.z1), b = m.ModelToScreen(c.x1, c.y0, c.z1);
         return SpanOf(a.x, a.y, b.x, b.y);
     };
-    // 2. Blocks of the type and orientation that the band meets leave the list: their columns outside the band come
-    // back as blocks of one column, the boxes of the others are gathered (block by block, column by column, bottom
-    // up).
+    // The template may be one of the blocks that go: its type and orientation are taken first.
+    const CInnerType* type = templ.inner_type;
+    const int32_t orientation = templ.orientation;
     BlockList kept, returned, gathered;
     for (auto& b : list) {
         if (b->inner_type != type || b->orientation != orientation || !column_span(*b).Meets(span)) {
@@ -246,55 +260,67 @@ CBoxBlock* CLoadModel::DropBlock(BlockList& list, const CBoxBlock* templ, const 
     }
     list = std::move(kept);
     MoveAll(returned, list);
-    // 3. The anchor: the gathered box under the band's first corner.
-    CBoxBlock* anchor_at = HitTestBlock(gathered, band.left, band.top);
-    if (anchor_at == nullptr) {
-        MoveAll(gathered, list);
-        MergeBlocks(list, nullptr);
-        return nullptr;
-    }
-    std::unique_ptr<CBoxBlock> anchor = TakeOut(gathered, anchor_at);
-    CBoxBlock& a = *anchor;
-    BlockList level, lower;
+    return gathered;
+}
+
+// Takes the anchor out of the gathered boxes and sorts the others against it; the boxes above it go back to the
+// list at once.
+GatheredBoxes SortAroundAnchor(BlockList& list, BlockList& gathered, const CBoxBlock* anchor_at) {
+    GatheredBoxes sorted;
+    sorted.anchor = TakeOut(gathered, anchor_at);
+    const CBoxBlock& a = *sorted.anchor;
     for (auto& g : gathered) {
         if (g->z0 >= a.z1)
             list.push_back(std::move(g));
         else if (g->z1 <= a.z0)
-            lower.push_back(std::move(g));
+            sorted.lower.push_back(std::move(g));
         else
-            level.push_back(std::move(g));
+            sorted.level.push_back(std::move(g));
     }
     gathered.clear();
-    // 4.
-    MergeBlocks(list, anchor.get());
-    // 5. The counts: the boxes of the anchor's level in its row and in its column (the anchor among them).
+    return sorted;
+}
+
+// The boxes of the anchor's level in its row and in its column (the anchor among them).
+AnchorCounts CountAnchorRowAndColumn(const CBoxBlock& a, const BlockList& level) {
     const BoxSize s = SizeOfBox(a);
     const int64_t cx = a.x0 + s.x / 2, cy = a.y0 + s.y / 2;
-    int32_t nx = 1, ny = 1;
-    bool keep_x = true, keep_y = true;
+    AnchorCounts counts;
     for (const auto& g : level) {
         if (g->z0 != a.z0) continue;
         if (g->x0 <= cx && cx < g->x1) {
-            ++ny;
-            if (g->y0 < a.y0) keep_y = false;
+            ++counts.ny;
+            if (g->y0 < a.y0) counts.keep_y = false;
         }
         if (g->y0 <= cy && cy < g->y1) {
-            ++nx;
-            if (g->x0 < a.x0) keep_x = false;
+            ++counts.nx;
+            if (g->x0 < a.x0) counts.keep_x = false;
         }
     }
-    // 6. The anchor grows to the counts, less while it overlaps another block (nx first, then ny, in turn).
-    list.push_back(std::move(anchor));
-    a.SetCounts(nx, ny, keep_x, keep_y);
-    for (bool x_turn = true; (nx > 1 || ny > 1) && HasOverlap(list); x_turn = !x_turn) {
-        if ((x_turn && nx > 1) || ny == 1)
-            --nx;
+    return counts;
+}
+
+// The anchor (already in the list) grows to the counts, less while it overlaps another block (nx first, then ny, in
+// turn); the counts it reached are returned.
+AnchorCounts GrowAnchor(const CLoadModel& m, const BlockList& list, CBoxBlock& a, AnchorCounts counts) {
+    a.SetCounts(counts.nx, counts.ny, counts.keep_x, counts.keep_y);
+    for (bool x_turn = true; (counts.nx > 1 || counts.ny > 1) && m.HasOverlap(list); x_turn = !x_turn) {
+        if ((x_turn && counts.nx > 1) || counts.ny == 1)
+            --counts.nx;
         else
-            --ny;
-        a.SetCounts(nx, ny, keep_x, keep_y);
+            --counts.ny;
+        a.SetCounts(counts.nx, counts.ny, counts.keep_x, counts.keep_y);
     }
-    // 7. Level by level downwards, the anchor's boxes take the places of gathered boxes, so the box count stays.
-    const int64_t places = int64_t(nx) * ny;
+    return counts;
+}
+
+// Level by level downwards, the anchor's boxes take the places of gathered boxes, so the box count stays. What the
+// anchor does not take goes back to the list.
+void SinkAnchor(const CLoadModel& m, BlockList& list, CBoxBlock& a, const AnchorCounts& counts, GatheredBoxes& boxes) {
+    const BoxSize s = SizeOfBox(a);
+    const int64_t places = int64_t(counts.nx) * counts.ny;
+    BlockList& level = boxes.level;
+    BlockList& lower = boxes.lower;
     for (bool own_level = true;; own_level = false) {
         BlockList taken, rest;
         for (auto& g : level) (CBoxBlock::FootprintOverlaps(a, *g) ? taken : rest).push_back(std::move(g));
@@ -305,7 +331,7 @@ CBoxBlock* CLoadModel::DropBlock(BlockList& list, const CBoxBlock* templ, const 
             MoveAll(taken, list);
             MoveAll(rest, list);
             if (own_level) {
-                a.SetCounts(1, 1, keep_x, keep_y);
+                a.SetCounts(1, 1, counts.keep_x, counts.keep_y);
             } else if (a.nz > 1) {
                 a.z0 = ClampToInt32(a.z0 + s.z);
                 a.z = a.z0;
@@ -324,16 +350,36 @@ CBoxBlock* CLoadModel::DropBlock(BlockList& list, const CBoxBlock* templ, const 
         a.z0 = ClampToInt32(a.z0 - s.z);
         a.z = a.z0;
         ++a.nz;
-        if (HasOverlap(list)) {
+        if (m.HasOverlap(list)) {
             a.z0 = ClampToInt32(a.z0 + s.z);
             a.z = a.z0;
             --a.nz;
             break;
         }
     }
-    // 8.
     MoveAll(level, list);
     MoveAll(lower, list);
+}
+
+}  // namespace
+
+CBoxBlock* CLoadModel::DropBlock(BlockList& list, const CBoxBlock* templ, const PixelRect& band) {
+    if (templ == nullptr) return nullptr;
+    BlockList gathered = GatherBandBoxes(*this, list, *templ, band);
+    CBoxBlock* anchor_at = HitTestBlock(gathered, band.left, band.top);
+    if (anchor_at == nullptr) {
+        MoveAll(gathered, list);
+        MergeBlocks(list, nullptr);
+        return nullptr;
+    }
+    GatheredBoxes boxes = SortAroundAnchor(list, gathered, anchor_at);
+    CBoxBlock& a = *boxes.anchor;
+    // The blocks left in the list merge again before the anchor joins them.
+    MergeBlocks(list, &a);
+    const AnchorCounts wanted = CountAnchorRowAndColumn(a, boxes.level);
+    list.push_back(std::move(boxes.anchor));
+    const AnchorCounts counts = GrowAnchor(*this, list, a, wanted);
+    SinkAnchor(*this, list, a, counts, boxes);
     MergeBlocks(list, &a);
     return &a;
 }

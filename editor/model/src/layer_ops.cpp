@@ -9,26 +9,14 @@
 #include <tuple>
 #include <vector>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/load_model.hpp"
-#include "dovo/editor_model/text_support.hpp"
-#include "dovo/ui/hooks.hpp"
+#include "dovo/editor_model/text_ids.hpp"
 #include "int_math.hpp"
 #include "model_steps.hpp"
 
 namespace dovo::editor {
 namespace {
-
-// Dictionary texts of the refusals.
-constexpr int kTextCopyTooHigh = 2036;
-constexpr int kTextLayersFull = 2037;
-constexpr int kTextNewLayerTooHigh = 2038;
-constexpr int kTextNotChanged = 2324;
-constexpr int kTextOverhangTooLarge = 2326;
-constexpr int kTextOverhangTooTight = 2327;
-
-// Header offsets of the overhang.
-constexpr int kHOverhangMm = 1629;    // length, width
-constexpr int kHOverhangInch = 1709;  // length, width
 
 // The layer list holds layer 0 and at most 255 load layers.
 constexpr std::size_t kMaxLayerEntries = 256;
@@ -137,14 +125,13 @@ void CLoadModel::CenterAllLayersWidth() {
 }
 
 // --- Turning and mirroring -----------------------------------------------------------------------------------------
-void CLoadModel::TurnLayer(CLoadLayer& layer) {
+Outcome CLoadModel::TurnLayer(CLoadLayer& layer) {
     Recompute(kPictureLayer, 1);
-    if (layer.blocks.empty()) return;
+    if (layer.blocks.empty()) return {};
     const LayerExtents e = GetLayerExtents(layer.blocks);
     const int64_t l = view.view_length, w = view.view_width;
     if (int64_t(e.x_max) - e.x_min > w || int64_t(e.y_max) - e.y_min > l) {
-        ui::Beep();
-        return;
+        return Outcome::Refused(Outcome::Status::Beep);
     }
     for (auto& b : layer.blocks) {
         const int64_t x0 = b->y0, y0 = w - b->x1, x1 = b->y1, y1 = w - b->x0;
@@ -155,6 +142,7 @@ void CLoadModel::TurnLayer(CLoadLayer& layer) {
         b->orientation = PreviousInGroup(b->orientation);
     }
     CenterLayer(layer);
+    return {};
 }
 
 void CLoadModel::FlipLayerLength(CLoadLayer& layer) {
@@ -178,23 +166,20 @@ void CLoadModel::FlipLayerWidth(CLoadLayer& layer) {
 }
 
 // --- The layer list ------------------------------------------------------------------------------------------------
-bool CLoadModel::CopyLayer(CLoadLayer& layer) {
+Outcome CLoadModel::CopyLayer(CLoadLayer& layer) {
     Recompute(kPictureLayer, 1);
     auto at = std::find_if(layers.begin(), layers.end(), [&layer](const auto& l) { return l.get() == &layer; });
     if (layer.blocks.empty() || at == layers.end()) {
-        ui::Beep();
-        return false;
+        return Outcome::Refused(Outcome::Status::Beep);
     }
     const CLoadLayer& top = *layers.back();
-    if (int64_t(header.height_limit) < int64_t(top.base) + top.top + layer.top) {
-        ShowStatusText(kTextCopyTooHigh, true);
-        return false;
-    }
+    if (int64_t(header.height_limit) < int64_t(top.base) + top.top + layer.top)
+        return Outcome::Refused(Outcome::Status::StatusText, text::kCopyTooHigh);
     auto copy = std::make_unique<CLoadLayer>();
     DeepCopyBlockList(layer.blocks, copy->blocks);
     layers.insert(at + 1, std::move(copy));
     ++current_layer;
-    return true;
+    return {};
 }
 
 bool CLoadModel::CopyLayerBlocks(CLoadLayer& target, const CLoadLayer& source) {
@@ -223,20 +208,15 @@ void CLoadModel::MoveLayerUp() {
     }
 }
 
-bool CLoadModel::NewLayer() {
+Outcome CLoadModel::NewLayer() {
     Recompute(kPictureLayer, 1);
-    if (layers.size() >= kMaxLayerEntries) {
-        ShowStatusText(kTextLayersFull, true);
-        return false;
-    }
+    if (layers.size() >= kMaxLayerEntries) return Outcome::Refused(Outcome::Status::StatusText, text::kLayersFull);
     const CLoadLayer& top = *layers.back();
-    if (int64_t(header.height_limit) < int64_t(top.base) + top.top + 1) {
-        ShowStatusText(kTextNewLayerTooHigh, true);
-        return false;
-    }
+    if (int64_t(header.height_limit) < int64_t(top.base) + top.top + 1)
+        return Outcome::Refused(Outcome::Status::StatusText, text::kNewLayerTooHigh);
     layers.push_back(std::make_unique<CLoadLayer>());
     current_layer = int32_t(layers.size()) - 1;
-    return true;
+    return {};
 }
 
 void CLoadModel::DeleteLayer() {
@@ -448,9 +428,9 @@ CLoadModel::Overhang CLoadModel::GetOverhang() const {
 // The values are compared in units, in double, before anything is converted to an integer; a value that is not
 // finite is refused as too large. With no block in the load layers their extents are 0. The header keeps the values
 // as given.
-bool CLoadModel::SetOverhang(double length, double width) {
+Outcome CLoadModel::SetOverhang(double length, double width) {
     Recompute(kPictureLayer, 1);  // the extents the tests below read
-    const double to_mm = header.english ? 1 / kInchPerMm : 1;
+    const double to_mm = header.english ? 1 / kInchesPerMm : 1;
     const double dl = length * to_mm * header.scale, dw = width * to_mm * header.scale;
     double b = view.view_length;
     if (layers.size() > 1 && !layers[1]->blocks.empty()) {
@@ -459,8 +439,7 @@ bool CLoadModel::SetOverhang(double length, double width) {
                       double(Div(int64_t(first.y1) - first.y0, first.ny))});
     }
     if (!std::isfinite(dl) || !std::isfinite(dw) || dl > b / 2 || dw > b / 2) {
-        ShowDictMessage(kTextOverhangTooLarge, kTextNotChanged);
-        return false;
+        return Outcome::Refused(Outcome::Status::Message, text::kOverhangTooLarge, text::kNotChanged);
     }
     double g = 0, h = 0;
     for (std::size_t i = 1; i < layers.size(); ++i) {
@@ -470,21 +449,20 @@ bool CLoadModel::SetOverhang(double length, double width) {
         h = std::max(h, double(e.y_max) - e.y_min);
     }
     if ((dl < 0 && view.view_length + 2 * dl < g) || (dw < 0 && view.view_width + 2 * dw < h)) {
-        ShowDictMessage(kTextOverhangTooTight, kTextNotChanged);
-        return false;
+        return Outcome::Refused(Outcome::Status::Message, text::kOverhangTooTight, text::kNotChanged);
     }
     NormalizeLayerOrigins();
     uint8_t* hd = image.header.data();
     const double mm_l = length * to_mm, mm_w = width * to_mm;
     WriteFloat(hd + kHOverhangMm, ToFloat(mm_l));
     WriteFloat(hd + kHOverhangMm + 4, ToFloat(mm_w));
-    WriteFloat(hd + kHOverhangInch, ToFloat(header.english ? length : mm_l * kInchPerMm));
-    WriteFloat(hd + kHOverhangInch + 4, ToFloat(header.english ? width : mm_w * kInchPerMm));
+    WriteFloat(hd + kHOverhangInch, ToFloat(header.english ? length : mm_l * kInchesPerMm));
+    WriteFloat(hd + kHOverhangInch + 4, ToFloat(header.english ? width : mm_w * kInchesPerMm));
     ComputeOuterSize();
     ComputeDerivedSizes();
     RefreshViewTerms();
     for (auto& layer : layers) CenterLayer(*layer);
-    return true;
+    return {};
 }
 
 void CLoadModel::NormalizeLayerOrigins() {

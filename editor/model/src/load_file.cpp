@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/open_regular.hpp"
@@ -43,6 +44,18 @@ int FileCauseFromErrno(int error) {
 }
 
 CArchive::CArchive(Mode mode, std::string bytes) : mode_(mode), bytes_(std::move(bytes)) {}
+
+LoadReadSettings LoadReadSettings::FromProfile(const std::string& settings_file) {
+    const LoadReadSettings defaults;
+    LoadReadSettings s;
+    s.pallet_folder = win::GetProfileString("Pallet", "Path", defaults.pallet_folder, settings_file);
+    s.nested_load_folder = win::GetProfileString("PalletLoadOuter", "Path", defaults.nested_load_folder, settings_file);
+    s.english_grid_step =
+        win::GetProfileInt("SpaceGrid", "EnglishGridIncrement", defaults.english_grid_step, settings_file);
+    s.metric_grid_step =
+        win::GetProfileInt("SpaceGrid", "MetricGridIncrement", defaults.metric_grid_step, settings_file);
+    return s;
+}
 
 void CArchive::Read(void* destination, std::size_t n) {
     if (mode_ != kLoad) throw CArchiveException(kArchiveWriteOnly);
@@ -89,20 +102,6 @@ void EncodeBoxRecord(const BoxRecord& r, uint8_t* p) {
 // --- Header decoding -----------------------------------------------------------------------------------------------
 namespace {
 
-// Header offsets.
-constexpr int kHVersion = 6;
-constexpr int kHLoadNumber = 34;
-constexpr int kHStamp = 36;
-constexpr int kHTypeCode = 44;
-constexpr int kHTypeDigit = 49;
-constexpr int kHBoxCount = 52;
-constexpr int kHPerTypeTable = 160;
-constexpr int kHUnits = 463;
-constexpr int kHScale = 464;
-constexpr int kHInnerTypeCount = 1386;
-constexpr int kHOuterKind = 1510;
-constexpr int kHPalletName = 1512;
-
 bool g_english_override = false;
 bool g_metric_override = false;
 
@@ -148,7 +147,7 @@ int32_t FromReferenceEnd(const CLoadModel& m, float mm) {
 // The pad bit of the layer-list entry with counter n (layer 0 has n = 1): bit (n mod 7) of byte 7 + (n div 8). So
 // bit 7 is never used and counters 8k and 8k + 7 share a bit; counters above 247 have none.
 bool PadBitPosition(int n, int* byte, int* bit) {
-    *byte = 7 + n / 8;
+    *byte = kFlPadBits + n / 8;
     *bit = n % 7;
     return *byte < kFlagRecordSize;
 }
@@ -189,11 +188,12 @@ void CLoadModel::DecodeLoadType() {
 }
 
 // --- Nested loads --------------------------------------------------------------------------------------------------
-int CLoadModel::LoadNestedLoad(const std::string& path) {
+int CLoadModel::LoadNestedLoad(const std::string& path, const LoadReadSettings& settings) {
     const auto resolved = win::ResolvePath(path);
     if (!resolved || IsBeingRead(*resolved)) return 0;
     std::unique_ptr<CArchive> archive = OpenLoadingArchive(resolved->string());
     if (!archive) return 0;
+    archive->SetReadSettings(settings);
     ChainEntry entry(*resolved);
     Serialize(*archive);
     return 1;
@@ -221,11 +221,13 @@ void RequireWeight(float kg) {
 }
 
 // The header's outer weight and maximum gross weight.
-constexpr int kHeaderWeights[] = {1625, 1653};
+constexpr int kHeaderWeights[] = {kHOuterWeight, kHMaxGrossWeight};
 
 // The header's measures in millimetres that become units: outer length, width, height; overhang length, width;
 // height limit; centre-of-gravity tolerance and height; reference length, width, height.
-constexpr int kHeaderUnitMeasures[] = {1613, 1617, 1621, 1629, 1633, 1649, 1657, 1661, 1669, 1673, 1677};
+constexpr int kHeaderUnitMeasures[] = {kHOuterSizeMm,    kHOuterSizeMm + 4,   kHOuterSizeMm + 8,  kHOverhangMm,
+                                       kHOverhangMm + 4, kHMaxHeight,         kHCogRadius,        kHCogMaxHeight,
+                                       kHReferenceSize,  kHReferenceSize + 4, kHReferenceSize + 8};
 
 void RequireHeaderRanges(const CLoadModel& m) {
     for (int offset : kHeaderUnitMeasures) RequireUnitsOf(m, ReadFloat(m.image.header.data() + offset));
@@ -236,12 +238,12 @@ void RequireHeaderRanges(const CLoadModel& m) {
 // top out below its layer's floor, and the layers of a load are found and written back from their tops. And its
 // weight per box.
 void RequireInnerTypeRanges(const CLoadModel& m, const CInnerType::Record& record) {
-    for (int offset : {137, 141, 145}) {
+    for (int offset : {kItSizeMm, kItSizeMm + 4, kItSizeMm + 8}) {
         const float mm = ReadFloat(record.data() + offset);
         RequireUnitsOf(m, mm);
         if (mm < 0) RefuseAsDamaged();
     }
-    RequireWeight(ReadFloat(record.data() + 149));
+    RequireWeight(ReadFloat(record.data() + kItWeight));
 }
 
 // The four axle positions and two zone ends, all of which the reader converts, and the permitted and unladen axle
@@ -249,9 +251,9 @@ void RequireInnerTypeRanges(const CLoadModel& m, const CInnerType::Record& recor
 void RequireAxleAndZoneRanges(const CLoadModel& m) {
     const uint8_t* a = m.image.axle_record.data();
     const uint8_t* z = m.image.zone_record.data();
-    for (int i = 0; i < 4; ++i) RequireUnitsOf(m, ReadFloat(a + 2 + 4 * i));
-    for (int offset : {14, 18}) RequireUnitsOf(m, ReadFloat(z + offset));
-    for (int offset = 34; offset <= 62; offset += 4) RequireWeight(ReadFloat(a + offset));
+    for (int i = 0; i < 4; ++i) RequireUnitsOf(m, ReadFloat(a + kAxPositionMm + 4 * i));
+    for (int offset : {kZnEndMm, kZnEndMm + 4}) RequireUnitsOf(m, ReadFloat(z + offset));
+    for (int offset = kAxPermitted; offset < kAxUnladenKg + 16; offset += 4) RequireWeight(ReadFloat(a + offset));
 }
 
 }  // namespace
@@ -281,15 +283,15 @@ void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
     std::vector<CInnerType::Record> records(static_cast<std::size_t>(count));
     for (CInnerType::Record& record : records) ar.Read(record.data(), record.size());
     for (const CInnerType::Record& record : records) RequireInnerTypeRanges(m, record);
-    const std::string& ini = ProfileFile();
+    const LoadReadSettings& settings = ar.ReadSettings();
     for (const CInnerType::Record& record : records) {
         auto type = std::make_unique<CInnerType>(record, m);
-        if (std::memcmp(record.data() + 20, "400", 3) == 0) {
+        if (std::memcmp(record.data() + kItKindCode, "400", 3) == 0) {
             type->inner_kind = 400;
             type->nested_model = std::make_unique<CLoadModel>();
             type->nested_model->nested = true;
-            const std::string path = win::GetProfileString("PalletLoadOuter", "Path", "", ini) + type->NestedFileName();
-            if (!type->nested_model->LoadNestedLoad(path)) {
+            const std::string path = settings.nested_load_folder + type->NestedFileName();
+            if (!type->nested_model->LoadNestedLoad(path, settings)) {
                 // A plain kind in memory. The record keeps its bytes, so saving the load keeps the link to the
                 // nested file for a later run that can open it. Only characters 0 to 8 and 15 of the kind code
                 // change, so kind field 9-11 keeps the value read from the record.
@@ -326,7 +328,7 @@ void ReadBoxes(CLoadModel& m, CArchive& ar) {
     }
 }
 
-void BuildOuter(CLoadModel& m) {
+void BuildOuter(CLoadModel& m, const LoadReadSettings& settings) {
     BlockList& layer0 = m.layers[0]->blocks;
     const int32_t dx = std::max(m.header.overhang_length, 0);
     const int32_t dy = std::max(m.header.overhang_width, 0);
@@ -339,7 +341,7 @@ void BuildOuter(CLoadModel& m) {
         box_outer();
     } else if (m.header.outer_kind == kOuterPallet) {
         const std::string name = FixedFieldString(m.image.header.data() + kHPalletName, 12);
-        const std::string path = win::GetProfileString("Pallet", "Path", "..\\PALLETS\\", ProfileFile()) + name;
+        const std::string path = settings.pallet_folder + name;
         if (ReadPalletFile(m, path, m.outer_types, layer0)) {
             for (auto& b : layer0) {
                 for (int32_t* v : {&b->x, &b->y, &b->z, &b->x0, &b->y0, &b->x1, &b->y1, &b->z0, &b->z1})
@@ -383,8 +385,8 @@ void ReadFlagRecord(CLoadModel& m, CArchive& ar) {
         m.layers[i]->pad =
             PadBitPosition(int(i) + 1, &byte, &bit) ? (m.image.flag_record[std::size_t(byte)] >> bit) & 1 : 0;
     }
-    m.switches.top_frame = ReadShort(m.image.flag_record.data() + 0);
-    m.switches.corner_posts = ReadShort(m.image.flag_record.data() + 2);
+    m.switches.top_frame = ReadShort(m.image.flag_record.data() + kFlTopFrame);
+    m.switches.corner_posts = ReadShort(m.image.flag_record.data() + kFlCornerPosts);
 }
 
 void ReadAxlesAndZones(CLoadModel& m, CArchive& ar) {
@@ -394,19 +396,19 @@ void ReadAxlesAndZones(CLoadModel& m, CArchive& ar) {
     // A count beyond what the records hold (or below none) is kept in the file's bytes; the load then has no axles
     // or no zones, so nothing is computed or drawn for them.
     const uint8_t* a = m.image.axle_record.data();
-    const int axles = ReadShort(a);
+    const int axles = ReadShort(a + kAxCount);
     m.vehicle.axle_count = axles >= 0 && axles <= kMaxAxles ? axles : 0;
     for (int i = 0; i < 4; ++i)
-        m.vehicle.axle_positions[std::size_t(i)] = FromReferenceEnd(m, ReadFloat(a + 2 + 4 * i));
+        m.vehicle.axle_positions[std::size_t(i)] = FromReferenceEnd(m, ReadFloat(a + kAxPositionMm + 4 * i));
     const uint8_t* z = m.image.zone_record.data();
-    const int zones = ReadShort(z);
+    const int zones = ReadShort(z + kZnCount);
     m.vehicle.zone_count = zones >= 0 && zones <= kMaxZones ? zones : 0;
     for (int i = 0; i < 3; ++i) {
-        m.vehicle.zone_colors[std::size_t(i)] = ReadShort(z + 2 + 2 * i);
-        m.vehicle.zone_hatches[std::size_t(i)] = ReadShort(z + 8 + 2 * i);
+        m.vehicle.zone_colors[std::size_t(i)] = ReadShort(z + kZnColor + 2 * i);
+        m.vehicle.zone_hatches[std::size_t(i)] = ReadShort(z + kZnHatch + 2 * i);
     }
-    m.vehicle.zone_bounds[0] = FromReferenceEnd(m, ReadFloat(z + 14));
-    m.vehicle.zone_bounds[1] = FromReferenceEnd(m, ReadFloat(z + 18));
+    m.vehicle.zone_bounds[0] = FromReferenceEnd(m, ReadFloat(z + kZnEndMm));
+    m.vehicle.zone_bounds[1] = FromReferenceEnd(m, ReadFloat(z + kZnEndMm + 4));
     if (m.vehicle.zone_count == 1) m.vehicle.zone_bounds = {0, 0};
     if (m.vehicle.zone_count == 2) m.vehicle.zone_bounds[1] = 0;
     // Zone ends stored the other way round are taken in order, so that no zone is of negative length.
@@ -426,7 +428,7 @@ void MakeMergedCopies(CLoadModel& m) {
 }
 
 void ReadLoad(CLoadModel& m, CArchive& ar) {
-    // 1. Header, scale and the sizes that follow from it.
+    // The header, its scale and the header values every later step reads.
     ar.Read(m.image.header.data(), m.image.header.size());
     const int scale = ReadShort(m.image.header.data() + kHScale);
     if (scale <= 0) throw CArchiveException(kArchiveBadSchema);  // every conversion divides by it
@@ -437,36 +439,34 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     m.scene.frame_height = 50 * scale;
     m.header.load_number = ReadShort(m.image.header.data() + kHLoadNumber);
     RequireHeaderRanges(m);
-    // 2.
+    // Units, load type, the outer's sizes, and the space and usable area they make.
     m.DecodeUnits();
     m.DecodeLoadType();
     m.ComputeOuterSize();
     m.ComputeDerivedSizes();
-    // 3.
-    m.switches.grid_step = m.header.english
-                               ? win::GetProfileInt("SpaceGrid", "EnglishGridIncrement", 914, ProfileFile())
-                               : win::GetProfileInt("SpaceGrid", "MetricGridIncrement", 1000, ProfileFile());
-    // 4. and 5.
+    // The floor grid's step in the load's own units.
+    m.switches.grid_step = m.header.english ? ar.ReadSettings().english_grid_step : ar.ReadSettings().metric_grid_step;
+    // The inner types, then every box of the file as a block of layer 1.
     ReadInnerTypes(m, ar);
     ReadBoxes(m, ar);
-    // 6.
+    // The outer's parts as layer 0; a vehicle has none and is seen from a flatter angle.
     if (m.header.load_type != kLoadTypeVehicle) {
-        BuildOuter(m);
+        BuildOuter(m, ar.ReadSettings());
     } else {
         m.view.view_angle_x = m.view.view_angle_y = 10;
         m.space.load_base_height = 0;
     }
-    // 7. and 8.
+    // The view terms for the space, then every block bound to its inner type (blocks of an unknown type go).
     m.RefreshViewTerms();
     BindLayers(m);
-    // 9.
+    // The file's type digit asks for the boxes to be stacked into columns.
     if (BuildsColumns(char(m.image.header[kHTypeDigit]))) m.BuildColumns(m.layers[1]->blocks);
-    // 10.
+    // A layered load gets one layer per level of boxes; the top one is current.
     if (m.header.load_type == kLoadTypeLayers) {
         m.SplitIntoLayers();
         m.current_layer = int32_t(m.layers.size()) - 1;
     }
-    // 11.
+    // Blocks merged (a nested load only merges the pallet loads of a vehicle), then put in painter's order.
     for (std::size_t i = 0; i < m.layers.size(); ++i) {
         BlockList& list = m.layers[i]->blocks;
         if (!m.nested) {
@@ -477,11 +477,11 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
         }
         CLoadModel::SortLayerBlocks(list);
     }
-    // 12. and 13.
+    // The flag record from version 2 on, the axle and zone records from version 3.
     const int version = ReadShort(m.image.header.data() + kHVersion);
     if (version == 2 || version == 3) ReadFlagRecord(m, ar);
     if (version == 3) ReadAxlesAndZones(m, ar);
-    // 14.
+    // The merged copies of the load layers, with their merged block types.
     if (!m.nested) MakeMergedCopies(m);
 }
 
@@ -582,10 +582,10 @@ void WriteBoxes(CLoadModel& m, CArchive& ar) {
 
 void WriteFlagRecord(CLoadModel& m) {
     uint8_t* f = m.image.flag_record.data();
-    WriteShort(f + 0, int16_t(m.switches.top_frame));
-    WriteShort(f + 2, int16_t(m.switches.corner_posts));
-    WriteShort(f + 4, 0);
-    std::fill(f + 7, f + kFlagRecordSize, uint8_t(0));
+    WriteShort(f + kFlTopFrame, int16_t(m.switches.top_frame));
+    WriteShort(f + kFlCornerPosts, int16_t(m.switches.corner_posts));
+    WriteShort(f + kFlCleared, 0);
+    std::fill(f + kFlPadBits, f + kFlagRecordSize, uint8_t(0));
     for (std::size_t i = 0; i < m.layers.size(); ++i) {
         int byte, bit;
         if (m.layers[i]->pad && PadBitPosition(int(i) + 1, &byte, &bit)) f[byte] |= uint8_t(1 << bit);
@@ -594,7 +594,7 @@ void WriteFlagRecord(CLoadModel& m) {
 
 void WriteLoad(CLoadModel& m, CArchive& ar) {
     CheckLimits(m);
-    // 1. to 4.
+    // Statistics of the layer picture, the per-type and total box counts, and the inner-type check's flags.
     m.Recompute(kPictureLayer, 1);
     for (std::size_t k = 0; k < m.inner_types.size(); ++k)
         WriteShort(m.image.header.data() + kHPerTypeTable + 2 * k,
@@ -603,7 +603,7 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
     m.CheckInnerTypes();
     // The load number as the model holds it (the save commands may have given the load a new one).
     WriteShort(m.image.header.data() + kHLoadNumber, int16_t(m.header.load_number));
-    // 5.
+    // The type digit and the stamp of a main load.
     if (!m.nested) {
         // A file without the digit was read without column building; a digit written now would have the next read
         // build columns and move its boxes, so such a file keeps none (the code at 44 still gives the load type).
@@ -611,7 +611,7 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
             m.image.header[kHTypeDigit] = uint8_t('0' + m.header.load_type);
         WriteStamp(m);
     }
-    // 6. to 9.
+    // Always written as version 3: header, inner types, boxes, then the flag, axle and zone records.
     WriteShort(m.image.header.data() + kHVersion, 3);
     ar.Write(m.image.header.data(), m.image.header.size());
     for (const auto& t : m.inner_types) ar.Write(t->record.data(), t->record.size());
@@ -626,6 +626,11 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
 
 // --- Whole files ---------------------------------------------------------------------------------------------------
 std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status) {
+    return ReadLoadFile(path, status, LoadReadSettings::FromProfile(ProfileFile()));
+}
+
+std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status,
+                                         const LoadReadSettings& settings) {
     LoadFileStatus ignored;
     LoadFileStatus& result = status ? *status : ignored;
     try {
@@ -635,6 +640,7 @@ std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus
             result = LoadFileStatus::CannotOpen;
             return nullptr;
         }
+        archive->SetReadSettings(settings);
         auto model = std::make_unique<CLoadModel>();
         model->document_path = path;
         ChainEntry entry(*resolved);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "int_math.hpp"
 #include "model_steps.hpp"
@@ -59,7 +60,7 @@ const OrientationRow* RowOf(int code) {
 
 // The integer value of characters [from, to] of the kind code (record offset 20).
 int KindField(const CInnerType::Record& r, int from, int to) {
-    return FixedFieldInt(r.data() + 20 + from, std::size_t(to - from + 1));
+    return FixedFieldInt(r.data() + kItKindCode + from, std::size_t(to - from + 1));
 }
 
 }  // namespace
@@ -85,11 +86,11 @@ int CBoxBlock::GetOrientationClass() const { return inner_type ? inner_type->ori
 
 // --- CInnerType ----------------------------------------------------------------------------------------------------
 CInnerType::CInnerType(const Record& r, const CLoadModel& model) : record(r) {
-    number = ReadShort(r.data() + 0);
-    name = FixedFieldString(r.data() + 2, 12);
-    short_name = FixedFieldString(r.data() + 77, 4);
-    if (short_name.empty()) short_name = FixedFieldString(r.data() + 14, 2);
-    color_index = ReadInt(r.data() + 16);
+    number = ReadShort(r.data() + kItNumber);
+    name = FixedFieldString(r.data() + kItName, 12);
+    short_name = FixedFieldString(r.data() + kItShortName, 4);
+    if (short_name.empty()) short_name = FixedFieldString(r.data() + kItAbbreviation, 2);
+    color_index = ReadInt(r.data() + kItColor);
     inner_kind = KindField(r, 0, 2);
     kind_9_11 = KindField(r, 9, 11);
     kind_15 = KindField(r, 15, 15);
@@ -101,11 +102,11 @@ CInnerType::CInnerType(const Record& r, const CLoadModel& model) : record(r) {
     } else {
         kind_6_8 = KindField(r, 6, 8);
     }
-    length = model.MmToUnits(ReadFloat(r.data() + 137));
-    width = model.MmToUnits(ReadFloat(r.data() + 141));
-    height = model.MmToUnits(ReadFloat(r.data() + 145));
-    weight = ReadFloat(r.data() + 149);
-    orientation_class = ReadShort(r.data() + 177);
+    length = model.MmToUnits(ReadFloat(r.data() + kItSizeMm));
+    width = model.MmToUnits(ReadFloat(r.data() + kItSizeMm + 4));
+    height = model.MmToUnits(ReadFloat(r.data() + kItSizeMm + 8));
+    weight = ReadFloat(r.data() + kItWeight);
+    orientation_class = ReadShort(r.data() + kItOrientationClass);
 }
 
 CInnerType::CInnerType(const CInnerType& o)
@@ -121,7 +122,7 @@ void CInnerType::ReleaseSprites() {
         for (auto& sprite : cache) sprite.reset();
 }
 
-std::string CInnerType::NestedFileName() const { return FixedFieldString(record.data() + 40, 12); }
+std::string CInnerType::NestedFileName() const { return FixedFieldString(record.data() + kItNestedFile, 12); }
 
 // --- CLoadLayer ----------------------------------------------------------------------------------------------------
 void CLoadLayer::UpdateTop() {
@@ -243,11 +244,11 @@ void CLoadModel::AddInnerTypeBlock(InnerTypeList& types, BlockList& list, int32_
                                    int32_t color_index) {
     CInnerType::Record record{};
     const int16_t number = int16_t(types.size() + 1);
-    WriteShort(record.data() + 0, number);
-    WriteInt(record.data() + 16, color_index);
-    WriteFloat(record.data() + 137, float(UnitsToMm(length)));
-    WriteFloat(record.data() + 141, float(UnitsToMm(width)));
-    WriteFloat(record.data() + 145, float(UnitsToMm(height)));
+    WriteShort(record.data() + kItNumber, number);
+    WriteInt(record.data() + kItColor, color_index);
+    WriteFloat(record.data() + kItSizeMm, float(UnitsToMm(length)));
+    WriteFloat(record.data() + kItSizeMm + 4, float(UnitsToMm(width)));
+    WriteFloat(record.data() + kItSizeMm + 8, float(UnitsToMm(height)));
     types.push_back(std::make_unique<CInnerType>(record, *this));
     auto block = std::make_unique<CBoxBlock>();
     block->box_number = int32_t(list.size() + 1);
@@ -542,20 +543,62 @@ void CLoadModel::MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& li
     }
 }
 
-// --- Steps of other parts ------------------------------------------------------------------------------------------
-void CLoadModel::Recompute(int picture, int force) { CurrentLoadSteps().Recompute(*this, picture, force); }
-void CLoadModel::RefreshViewTerms() { CurrentLoadSteps().RefreshViewTerms(*this); }
-void CLoadModel::ComputeOuterSize() { CurrentLoadSteps().ComputeOuterSize(*this); }
-void CLoadModel::ComputeDerivedSizes() { CurrentLoadSteps().ComputeDerivedSizes(*this); }
-int CLoadModel::CheckInnerTypes(std::vector<std::string>* lines) {
-    return lines ? CheckModelInnerTypes(*this, lines) : CurrentLoadSteps().CheckInnerTypes(*this);
+// --- Operations kept in the files of their subjects ------------------------------------------------------------
+void CLoadModel::Recompute(int picture, int force) { RecomputeModel(*this, picture, force); }
+void CLoadModel::RefreshViewTerms() { RefreshModelViewTerms(*this); }
+int CLoadModel::CheckInnerTypes(std::vector<std::string>* lines) { return CheckModelInnerTypes(*this, lines); }
+void CLoadModel::BuildColumns(BlockList& list) { BuildModelColumns(*this, list); }
+void CLoadModel::SplitIntoLayers() { SplitModelIntoLayers(*this); }
+void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) { MergeListBlocks(list, excluded); }
+void CLoadModel::MergeStackedBlocks(BlockList& list) { MergeListStacked(list); }
+void CLoadModel::MergeAlongWidth(BlockList& list) { MergeListAlongWidth(list); }
+
+// --- Sizes from the header -----------------------------------------------------------------------------------------
+void CLoadModel::ComputeOuterSize() {
+    const uint8_t* h = image.header.data();
+    header.outer_length = MmToUnits(ReadFloat(h + kHOuterSizeMm));
+    header.outer_width = MmToUnits(ReadFloat(h + kHOuterSizeMm + 4));
+    header.outer_height = MmToUnits(ReadFloat(h + kHOuterSizeMm + 8));
+    header.outer_has_size = (header.outer_length != 0 || header.outer_width != 0 || header.outer_height != 0);
+    header.overhang_length = MmToUnits(ReadFloat(h + kHOverhangMm));
+    header.overhang_width = MmToUnits(ReadFloat(h + kHOverhangMm + 4));
+    header.reference_length = MmToUnits(ReadFloat(h + kHReferenceSize));
+    header.reference_width = MmToUnits(ReadFloat(h + kHReferenceSize + 4));
+    header.reference_height = MmToUnits(ReadFloat(h + kHReferenceSize + 8));
+    header.height_limit = MmToUnits(ReadFloat(h + kHMaxHeight));
 }
-void CLoadModel::BuildColumns(BlockList& list) { CurrentLoadSteps().BuildColumns(*this, list); }
-void CLoadModel::SplitIntoLayers() { CurrentLoadSteps().SplitIntoLayers(*this); }
-void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) {
-    CurrentLoadSteps().MergeBlocks(*this, list, excluded);
+
+void CLoadModel::ComputeDerivedSizes() {
+    const uint8_t* h = image.header.data();
+    const double ol = double(ReadFloat(h + kHOverhangMm)) * header.scale;
+    const double ow = double(ReadFloat(h + kHOverhangMm + 4)) * header.scale;
+    space.space_length = std::max(
+        header.outer_length, TruncToInt32(double(ReadFloat(h + kHOuterSizeMm)) * header.scale + 2 * ol + 0.49999999));
+    space.space_width =
+        std::max(header.outer_width,
+                 TruncToInt32(double(ReadFloat(h + kHOuterSizeMm + 4)) * header.scale + 2 * ow + 0.49999999));
+    space.space_height = std::max(header.outer_height, header.height_limit);
+    if (!header.outer_has_size) {
+        space.space_length = header.reference_length;
+        space.space_width = header.reference_width;
+    }
+    if (header.overhang_length < 0) {
+        space.usable_x_from = TruncToInt32(0.49999999 - ol);
+        space.usable_x_to =
+            ClampToInt32(int64_t(TruncToInt32(header.overhang_length - 0.49999999)) + space.space_length);
+    } else {
+        space.usable_x_from = 0;
+        space.usable_x_to = space.space_length;
+    }
+    if (header.overhang_width < 0) {
+        space.usable_y_from = TruncToInt32(0.49999999 - ow);
+        space.usable_y_to = ClampToInt32(int64_t(TruncToInt32(header.overhang_width - 0.49999999)) + space.space_width);
+    } else {
+        space.usable_y_from = 0;
+        space.usable_y_to = space.space_width;
+    }
+    space.usable_length = ClampToInt32(int64_t(space.usable_x_to) - space.usable_x_from);
+    space.usable_width = ClampToInt32(int64_t(space.usable_y_to) - space.usable_y_from);
 }
-void CLoadModel::MergeStackedBlocks(BlockList& list) { CurrentLoadSteps().MergeStackedBlocks(*this, list); }
-void CLoadModel::MergeAlongWidth(BlockList& list) { CurrentLoadSteps().MergeAlongWidth(*this, list); }
 
 }  // namespace dovo::editor

@@ -1,6 +1,6 @@
 #pragma once
-// The operations behind the default load steps (load_steps.cpp): the model calls them through the installed
-// LoadSteps, so a test can record the order of the steps.
+// Operations of the load model that live in the files of their subjects under their own names: the model's members
+// of the same names call them.
 #include "dovo/editor_model/load_model.hpp"
 
 namespace dovo::editor {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/pallet_file/codec.hpp"
@@ -86,13 +87,13 @@ int ReadPalletFile(CLoadModel& model, const std::string& path, InnerTypeList& ou
 
     for (int s = 1; s <= sizes; ++s) {
         CInnerType::Record record{};
-        WriteShort(record.data(), int16_t(s));
-        WriteInt(record.data() + 16,
+        WriteShort(record.data() + kItNumber, int16_t(s));
+        WriteInt(record.data() + kItColor,
                  size_row_kind[std::size_t(s) - 1] == 6 ? GetDeckColorIndex() : GetBoardColorIndex());
         const auto& t = size_triples[std::size_t(s) - 1];
-        WriteFloat(record.data() + 137, float(t[0]));
-        WriteFloat(record.data() + 141, float(t[1]));
-        WriteFloat(record.data() + 145, float(t[2]));
+        WriteFloat(record.data() + kItSizeMm, float(t[0]));
+        WriteFloat(record.data() + kItSizeMm + 4, float(t[1]));
+        WriteFloat(record.data() + kItSizeMm + 8, float(t[2]));
         outer_types.push_back(std::make_unique<CInnerType>(record, model));
     }
     for (int b = 0; b < boards; ++b) {

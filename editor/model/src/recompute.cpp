@@ -8,35 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/load_model.hpp"
 #include "int_math.hpp"
 #include "model_steps.hpp"
 
 namespace dovo::editor {
 namespace {
-
-// Header offsets of the values recomputation reads and writes.
-constexpr int kHEfficiency = 74;
-constexpr int kHLengthMm = 104;  // length, width, height
-constexpr int kHWeightKg = 116;
-constexpr int kHCogMm = 120;  // x, y, z
-constexpr int kHLengthInch = 132;
-constexpr int kHWeightLb = 144;
-constexpr int kHCogInch = 148;
-constexpr int kHOuterWeight = 1625;
-constexpr int kHMaxGrossWeight = 1653;
-constexpr int kHReferenceSize = 1669;  // length, width, height
-// Axle record.
-constexpr int kAxPositionMm = 2;
-constexpr int kAxLoadKg = 18;
-constexpr int kAxUnladenKg = 50;
-constexpr int kAxPositionInch = 70;
-constexpr int kAxLoadLb = 86;
-// Zone record.
-constexpr int kZnEndMm = 14;
-constexpr int kZnLoadKg = 22;
-constexpr int kZnEndInch = 34;
-constexpr int kZnLoadLb = 42;
 
 // Zones in the order the file keeps them: zone 1 at the high-x end.
 constexpr std::size_t kZoneHigh = 0, kZoneMiddle = 1, kZoneLow = 2;
@@ -51,7 +29,7 @@ void ForEachLoadBlock(const CLoadModel& m, Visit visit) {
         for (const auto& b : m.layers[i]->blocks) visit(*m.layers[i], *b);
 }
 
-// Steps 3 and 4: extents, box count, weight, net volume, moments; lengths, reference volume, centre of gravity and
+// Extents, box count, weight, net volume, moments; lengths, reference volume, centre of gravity and
 // volume efficiency.
 void ComputeStatistics(CLoadModel& m) {
     LoadStatistics& st = m.stats;
@@ -102,7 +80,7 @@ void ComputeStatistics(CLoadModel& m) {
     st.volume_efficiency = st.reference_volume > 0 ? net_volume * 100 / st.reference_volume : 0;
 }
 
-// Step 7: the statistics into the file image, in millimetres and inches, kilograms and pounds.
+// The statistics into the file image, in millimetres and inches, kilograms and pounds.
 void WriteStatistics(CLoadModel& m) {
     const LoadStatistics& st = m.stats;
     auto mm = [&m](double units) { return SafeRatio(units, m.header.scale); };
@@ -113,9 +91,9 @@ void WriteStatistics(CLoadModel& m) {
     const double cog_mm[3] = {mm(st.cog_x), mm(st.cog_y), mm(st.cog_z)};
     for (int i = 0; i < 3; ++i) {
         put(h + kHLengthMm + 4 * i, sizes_mm[i]);
-        put(h + kHLengthInch + 4 * i, sizes_mm[i] * kInchPerMm);
+        put(h + kHLengthInch + 4 * i, sizes_mm[i] * kInchesPerMm);
         put(h + kHCogMm + 4 * i, cog_mm[i]);
-        put(h + kHCogInch + 4 * i, cog_mm[i] * kInchPerMm);
+        put(h + kHCogInch + 4 * i, cog_mm[i] * kInchesPerMm);
     }
     put(h + kHWeightKg, st.weight);
     put(h + kHWeightLb, st.weight * kPoundPerKg);
@@ -123,14 +101,14 @@ void WriteStatistics(CLoadModel& m) {
     for (int i = 0; i < 4; ++i) {
         put(a + kAxLoadKg + 4 * i, st.axle_loads[std::size_t(i)]);
         put(a + kAxLoadLb + 4 * i, st.axle_loads[std::size_t(i)] * kPoundPerKg);
-        put(a + kAxPositionInch + 4 * i, double(ReadFloat(a + kAxPositionMm + 4 * i)) * kInchPerMm);
+        put(a + kAxPositionInch + 4 * i, double(ReadFloat(a + kAxPositionMm + 4 * i)) * kInchesPerMm);
     }
     uint8_t* z = m.image.zone_record.data();
     for (int i = 0; i < 3; ++i) {
         put(z + kZnLoadKg + 4 * i, st.zone_loads[std::size_t(i)]);
         put(z + kZnLoadLb + 4 * i, st.zone_loads[std::size_t(i)] * kPoundPerKg);
     }
-    for (int i = 0; i < 2; ++i) put(z + kZnEndInch + 4 * i, double(ReadFloat(z + kZnEndMm + 4 * i)) * kInchPerMm);
+    for (int i = 0; i < 2; ++i) put(z + kZnEndInch + 4 * i, double(ReadFloat(z + kZnEndMm + 4 * i)) * kInchesPerMm);
 }
 
 bool PostsOrFrameShown(const CLoadModel& m, int32_t the_switch) {
@@ -142,10 +120,11 @@ bool PostsOrFrameShown(const CLoadModel& m, int32_t the_switch) {
 
 // --- Recompute -----------------------------------------------------------------------------------------------------
 void RecomputeModel(CLoadModel& m, int picture, int force) {
-    // 1.
+    // Nothing to do for the picture already active, unless forced.
     if (!force && m.view.active_picture == picture) return;
     m.SetUpView(picture);
-    // 2. Each layer's base is the sum of the tops of the layers below it, layer 0 included.
+    // View extents for the picture's corner, painter's order, tops; each layer's base is the sum of the tops of the
+    // layers below it, layer 0 included.
     int64_t base = 0;
     for (auto& layer : m.layers) {
         m.ToViewCorner(layer->blocks);
@@ -154,12 +133,10 @@ void RecomputeModel(CLoadModel& m, int picture, int force) {
         layer->base = ClampToInt32(base);
         base += layer->top;
     }
-    // 3. and 4.
     ComputeStatistics(m);
-    // 5.
     m.ComputeCornerPosts();
     m.ComputeTopFrame();
-    // 6.
+    // Axle loads start from the unladen loads; zones from nothing; both only for a vehicle.
     std::array<double, 4> axles{};
     for (std::size_t i = 0; i < 4; ++i) axles[i] = ReadFloat(m.image.axle_record.data() + kAxUnladenKg + 4 * i);
     std::array<double, 3> zones{};
@@ -169,7 +146,7 @@ void RecomputeModel(CLoadModel& m, int picture, int force) {
     }
     m.stats.axle_loads = axles;
     m.stats.zone_loads = zones;
-    // 7. Only the layer picture's coordinates (corner 1) are the model's.
+    // The file's statistics: only the layer picture's coordinates (corner 1) are the model's.
     if (picture == kPictureLayer) WriteStatistics(m);
 }
 

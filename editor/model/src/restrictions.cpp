@@ -11,38 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/text_ids.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "int_math.hpp"
 #include "model_steps.hpp"
 
 namespace dovo::editor {
 namespace {
-
-// Dictionary texts of the findings.
-constexpr int kTextTooHeavy = 2029;
-constexpr int kTextUnsupported = 2030;
-constexpr int kTextTooHigh = 2031;
-constexpr int kTextCentreOfGravity = 2032;
-constexpr int kTextMixedColumn = 2033;
-constexpr int kTextUnevenLayer = 2034;
-constexpr int kTextAllMet = 2035;
-constexpr int kTextTooFewBoxes = 2039;
-constexpr int kTextFewerThanOrdered = 2040;
-constexpr int kTextMoreThanOrdered = 2041;
-constexpr int kTextArePlaced = 2042;
-constexpr int kTextAxle = 2251;
-constexpr int kTextAxleOverLoad = 2252;
-
-// Header and record offsets.
-constexpr int kHFlagTooFew = 94;
-constexpr int kHFlagFewer = 96;
-constexpr int kHMaxHeight = 1649;
-constexpr int kHCogRadius = 1657;
-constexpr int kHCogMaxHeight = 1661;
-constexpr int kAxPermitted = 34;
-constexpr int kRecCountOrdered = 169;
-constexpr int kRecCountMinimum = 171;
 
 // A support shares at least this many per cent of a block's footprint.
 constexpr int64_t kSupportedPercent = 66;
@@ -108,21 +85,21 @@ int CheckModelInnerTypes(CLoadModel& m, std::vector<std::string>* lines) {
     int any = 0;
     for (const auto& t : m.inner_types) {
         const int32_t placed = m.CountInnerTypeBoxes(t.get());
-        const int32_t ordered = ReadShort(t->record.data() + kRecCountOrdered);
-        const int32_t minimum = ReadShort(t->record.data() + kRecCountMinimum);
+        const int32_t ordered = ReadShort(t->record.data() + kItCountOrdered);
+        const int32_t minimum = ReadShort(t->record.data() + kItCountMinimum);
         int text = 0;
         if (placed < minimum) {
-            text = kTextTooFewBoxes;
+            text = text::kTooFewBoxes;
             WriteShort(h + kHFlagTooFew, 0);
         } else if (placed < ordered) {
-            text = kTextFewerThanOrdered;
+            text = text::kFewerThanOrdered;
             WriteShort(h + kHFlagFewer, 0);
         } else if (placed > minimum) {
-            text = kTextMoreThanOrdered;
+            text = text::kMoreThanOrdered;
         }
         if (text == 0) continue;
         any = 1;
-        AddLine(lines, "W", DictText(text) + " \"" + t->name + "\" " + DictText(kTextArePlaced));
+        AddLine(lines, "W", DictText(text) + " \"" + t->name + "\" " + DictText(text::kArePlaced));
     }
     return any;
 }
@@ -134,51 +111,51 @@ void CLoadModel::AddRestrictionLine(std::vector<std::string>* lines, int text_id
 
 void CLoadModel::CheckRestrictions(std::vector<std::string>* lines) {
     int violations = 0, warnings = 0;
-    // 1. Weight.
+    // The load's weight against what the outer may carry.
     if (GetAllowedWeight() < GetLoadWeight()) {
-        AddLine(lines, "V", DictText(kTextTooHeavy));
+        AddLine(lines, "V", DictText(text::kTooHeavy));
         violations = 1;
     }
-    // 2. All four axles, whatever the axle count.
+    // All four axles against their permitted loads, whatever the axle count.
     for (int k = 1; k <= 4; ++k) {
         const double permitted = ReadFloat(image.axle_record.data() + kAxPermitted + 4 * (k - 1));
         if (!(permitted >= stats.axle_loads[std::size_t(k - 1)])) {
-            AddLine(lines, "V", DictText(kTextAxle) + char('0' + k) + DictText(kTextAxleOverLoad));
+            AddLine(lines, "V", DictText(text::kAxle) + char('0' + k) + DictText(text::kAxleOverLoad));
             ++violations;
         }
     }
-    // 3. to 6.
+    // Inner-type counts (a warning), support, height (violations), centre of gravity (a warning).
     if (CheckInnerTypes(lines)) warnings = 1;
     if (!CheckSupport()) {
-        AddLine(lines, "V", DictText(kTextUnsupported));
+        AddLine(lines, "V", DictText(text::kUnsupported));
         ++violations;
     }
     if (CheckHeight()) {
-        AddLine(lines, "V", DictText(kTextTooHigh));
+        AddLine(lines, "V", DictText(text::kTooHigh));
         ++violations;
     }
     if (!CheckCenterOfGravity()) {
-        AddLine(lines, "W", DictText(kTextCentreOfGravity));
+        AddLine(lines, "W", DictText(text::kCentreOfGravity));
         ++warnings;
     }
-    // 7. Pure columns, or even layers below the top layer.
+    // Pure columns, or even layers below the top layer.
     if (header.load_type == kLoadTypeColumns && layers.size() > 1) {
         if (!CheckColumns(layers[1]->blocks)) {
-            AddLine(lines, "V", DictText(kTextMixedColumn));
+            AddLine(lines, "V", DictText(text::kMixedColumn));
             ++violations;
         }
     } else if (header.load_type == kLoadTypeLayers) {
         for (std::size_t i = 1; i + 1 < layers.size(); ++i) {
             if (IsLayerUneven(layers[i]->blocks)) {
-                AddLine(lines, "V", DictText(kTextUnevenLayer));
+                AddLine(lines, "V", DictText(text::kUnevenLayer));
                 ++violations;
                 break;
             }
         }
     }
-    // 8.
+    // The result; a load with nothing to report says that all restrictions are met.
     stats.violation = violations > 0;
-    if (violations == 0 && warnings == 0) AddRestrictionLine(lines, kTextAllMet);
+    if (violations == 0 && warnings == 0) AddRestrictionLine(lines, text::kAllMet);
 }
 
 bool CLoadModel::CheckSupport() const {

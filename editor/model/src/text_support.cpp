@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/text_ids.hpp"
 #include "dovo/lang/language_file.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/win/open_regular.hpp"
@@ -101,12 +104,12 @@ ScopedAppTitle::~ScopedAppTitle() { SetAppTitle(previous_); }
 
 // --- Messages ------------------------------------------------------------------------------------------------------
 void ShowDictMessage(int first, int second, int third) {
-    ui::ShowMessage(DictMessageText(first, second, third), DictText(kDictCaptionText), ui::MsgButtons::Ok);
+    ui::ShowMessage(DictMessageText(first, second, third), DictText(text::kMessageCaption), ui::MsgButtons::Ok);
 }
 
 int AskDictQuestion(int first, int second, int third) {
     const ui::MsgAnswer answer =
-        ui::ShowMessage(DictMessageText(first, second, third), DictText(kDictCaptionText), ui::MsgButtons::YesNo);
+        ui::ShowMessage(DictMessageText(first, second, third), DictText(text::kMessageCaption), ui::MsgButtons::YesNo);
     return answer == ui::MsgAnswer::Yes ? 6 : 7;
 }
 
@@ -161,7 +164,16 @@ int FixedFieldInt(const void* bytes, std::size_t width) {
     return IntegerValue(std::string_view(p, n));
 }
 
-double MmToSixteenths(double mm) { return std::trunc((mm + 0.5) * 0.03937 * 16) * 0.0625; }
+double MmToSixteenths(double mm) { return std::trunc((mm + 0.5) * kInchesPerMm * 16) * 0.0625; }
+
+std::string FormatFixed(double value, int width, int precision) {
+    char buffer[400];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+}
 
 // --- Text-line reader ----------------------------------------------------------------------------------------------
 CTextLineReader::CTextLineReader(const std::string& path) {

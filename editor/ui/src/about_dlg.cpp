@@ -5,13 +5,11 @@
 
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/ids.hpp"
-#include "dovo/win/text.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 
 namespace dovo::editor {
 
 namespace {
-
-QString ToQt(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
 
 constexpr char kCopyrightSign = '\xA9';
 
@@ -49,9 +47,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : ui::Dialog("About", parent) {
 }
 
 bool CAboutDlg::OnInitDialog() {
-    version_->setText(ToQt(DictText(text::kAboutVersion)));
-    copyright_->setText(ToQt(WithCopyrightSign(DictText(text::kAboutCopyright))));
-    setWindowTitle(ToQt(DictText(text::kAboutCaption)));
+    version_->setText(ui::FromCp1252(DictText(text::kAboutVersion)));
+    copyright_->setText(ui::FromCp1252(WithCopyrightSign(DictText(text::kAboutCopyright))));
+    setWindowTitle(ui::FromCp1252(DictText(text::kAboutCaption)));
     return true;
 }
 

@@ -18,9 +18,12 @@
 #include <cmath>
 
 #include "dovo/editor_draw/load_drawing.hpp"
+#include "dovo/editor_model/file_layout.hpp"
+#include "dovo/editor_model/text_ids.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/win/numbers.hpp"
 #include "dovo/win/profile.hpp"
 #include "dovo/win/text.hpp"
@@ -30,30 +33,10 @@ namespace dovo::editor {
 namespace {
 
 constexpr double kPoundsPerKg = 2.20462;
-constexpr double kInchesPerMm = 0.03937;
-
-// Dictionary texts of the dialogs.
-constexpr int kStatisticsCaption = 2143;
-constexpr int kRestrictionsCaption = 2144;
-constexpr int kSelectBoxCaption = 2145;
-constexpr int kCloseText = 2162;
-constexpr int kAxleText = 2249;
-constexpr int kZoneText = 2250;
-constexpr int kBoxesText = 2510;
-constexpr int kBoxShareText = 2511;
-constexpr int kWeightText = 2512;
-constexpr int kWeightShareText = 2513;
-constexpr int kTotalText = 2514;
-constexpr int kHeightText = 2515;
-constexpr int kWidthText = 2516;
-constexpr int kLengthText = 2517;
-constexpr int kOverhangNotANumber = 2329;
 
 constexpr char kPositionSection[] = "Window Positions";
 constexpr char kPositionX[] = "xTypeSel";
 constexpr char kPositionY[] = "yTypeSel";
-
-QString ToQt(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
 
 std::string IntText(long long value) { return std::to_string(value); }
 
@@ -82,6 +65,7 @@ QRect Edges(int left, int top, int right, int bottom) {
 
 // The list paints each inner type through the dialog; every item is 50 pixels high.
 class InnerTypeItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
 public:
     explicit InnerTypeItemDelegate(CSelectBoxDlg& dialog, CKvDoc& doc)
         : QStyledItemDelegate(&dialog), dialog_(dialog), doc_(doc) {}
@@ -104,6 +88,7 @@ private:
 
 // Buttons A, B and C are drawn by the dialog.
 class OrientationButtonWidget : public QPushButton {
+    Q_OBJECT
 public:
     OrientationButtonWidget(CSelectBoxDlg& dialog, int button)
         : QPushButton(&dialog), dialog_(dialog), button_(button) {}
@@ -120,15 +105,6 @@ private:
 };
 
 }  // namespace
-
-std::string FixedText(double value, int decimals) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) {
-        return "0";
-    }
-    return std::string(buffer, result.ptr);
-}
 
 bool ParseNumberText(const std::string& text, double& value) {
     std::size_t first = text.find_first_not_of(" \t");
@@ -167,7 +143,7 @@ std::vector<std::string> ShareTexts(const std::vector<double>& values, double to
         running += values[i] * 100 / total;
         const double part = i + 1 == values.size() ? 100 - shown : std::trunc(running - shown);
         shown += part;
-        texts[i] = FixedText(part, 0) + "%";
+        texts[i] = FormatFixed(part, 0, 0) + "%";
     }
     return texts;
 }
@@ -204,7 +180,7 @@ void WriteTypeRows(TableWriter& out, const CLoadModel& model, int row, double we
         const int col = int(i) + 1;
         out.Set(row, col, IntText((long long)counts[i]));
         out.Set(row + 1, col, count_shares[i]);
-        out.Set(row + 2, col, FixedText(weights[i], 2));
+        out.Set(row + 2, col, FormatFixed(weights[i], 0, 2));
         out.Set(row + 3, col, weight_shares[i]);
     }
 }
@@ -227,31 +203,31 @@ StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model) {
         for (int i = 0; i < t; ++i) {
             out.Set(0, i + 1, model.inner_types[std::size_t(i)]->short_name);
         }
-        out.Set(1, 0, DictText(kBoxesText));
-        out.Set(2, 0, DictText(kBoxShareText));
-        out.Set(3, 0, DictText(kWeightText));
-        out.Set(4, 0, DictText(kWeightShareText));
+        out.Set(1, 0, DictText(text::kStatBoxes));
+        out.Set(2, 0, DictText(text::kStatBoxShare));
+        out.Set(3, 0, DictText(text::kStatWeight));
+        out.Set(4, 0, DictText(text::kStatWeightShare));
         WriteTypeRows(out, model, 1, weight_factor);
         int col = t + 1;
         const auto write_part = [&](const std::string& header, double part) {
             out.Set(0, col, header);
-            out.Set(3, col, FixedText(part, 2));
-            out.Set(4, col, load_weight == 0 ? std::string() : FixedText(part * 100 / load_weight, 0) + "%");
+            out.Set(3, col, FormatFixed(part, 0, 2));
+            out.Set(4, col, load_weight == 0 ? std::string() : FormatFixed(part * 100 / load_weight, 0, 0) + "%");
             ++col;
         };
         for (int k = 1; k <= axles; ++k) {
             // The axle's part of the load: its computed load less the unladen load it starts from.
-            const double unladen = ReadFloat(model.image.axle_record.data() + 50 + 4 * (k - 1));
+            const double unladen = ReadFloat(model.image.axle_record.data() + kAxUnladenKg + 4 * (k - 1));
             const double part = (model.stats.axle_loads[std::size_t(k - 1)] - unladen) * weight_factor;
-            write_part(DictText(kAxleText) + " " + IntText(k), part);
+            write_part(DictText(text::kStatAxle) + " " + IntText(k), part);
         }
         for (int z = 1; z <= zones; ++z) {
-            write_part(DictText(kZoneText) + " " + IntText(z),
+            write_part(DictText(text::kStatZone) + " " + IntText(z),
                        model.stats.zone_loads[std::size_t(z - 1)] * weight_factor);
         }
-        out.Set(0, col, DictText(kTotalText));
+        out.Set(0, col, DictText(text::kStatTotal));
         out.Set(1, col, IntText(model.CountLoadBoxes()));
-        out.Set(3, col, FixedText(load_weight, 2));
+        out.Set(3, col, FormatFixed(load_weight, 0, 2));
         return table;
     }
 
@@ -261,13 +237,13 @@ StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model) {
     for (int i = 0; i < t; ++i) {
         out.Set(0, i + 1, model.inner_types[std::size_t(i)]->short_name);
     }
-    out.Set(0, t + 1, DictText(kTotalText));
-    out.Set(0, t + 2, DictText(kWeightText));
-    out.Set(0, t + 3, DictText(kHeightText));
-    out.Set(0, t + 4, DictText(kWidthText));
-    out.Set(0, t + 5, DictText(kLengthText));
+    out.Set(0, t + 1, DictText(text::kStatTotal));
+    out.Set(0, t + 2, DictText(text::kStatWeight));
+    out.Set(0, t + 3, DictText(text::kStatHeight));
+    out.Set(0, t + 4, DictText(text::kStatWidth));
+    out.Set(0, t + 5, DictText(text::kStatLength));
     const auto length_text = [&](int32_t units) {
-        return model.header.english ? FixedText(model.UnitsToMm(units) * kInchesPerMm, 2)
+        return model.header.english ? FormatFixed(model.UnitsToMm(units) * kInchesPerMm, 0, 2)
                                     : IntText(model.UnitsToMmRounded(units));
     };
     for (int row = 1; row < n; ++row) {
@@ -282,19 +258,19 @@ StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model) {
                     IntText(CLoadModel::CountLayerTypeBoxes(layer->blocks, model.inner_types[std::size_t(i)].get())));
         }
         out.Set(row, t + 1, IntText((long long)layer->blocks.size()));
-        out.Set(row, t + 2, FixedText(CLoadModel::GetLayerWeight(layer->blocks) * weight_factor, 2));
+        out.Set(row, t + 2, FormatFixed(CLoadModel::GetLayerWeight(layer->blocks) * weight_factor, 0, 2));
         const CLoadModel::LayerExtents extents = CLoadModel::GetLayerExtents(layer->blocks);
         out.Set(row, t + 3, length_text(layer->top));
         out.Set(row, t + 4, length_text(extents.y_max - extents.y_min));
         out.Set(row, t + 5, length_text(extents.x_max - extents.x_min));
     }
-    out.Set(n, 0, DictText(kTotalText));
-    out.Set(n + 1, 0, DictText(kBoxShareText));
-    out.Set(n + 2, 0, DictText(kWeightText));
-    out.Set(n + 3, 0, DictText(kWeightShareText));
+    out.Set(n, 0, DictText(text::kStatTotal));
+    out.Set(n + 1, 0, DictText(text::kStatBoxShare));
+    out.Set(n + 2, 0, DictText(text::kStatWeight));
+    out.Set(n + 3, 0, DictText(text::kStatWeightShare));
     WriteTypeRows(out, model, n, weight_factor);
     out.Set(n, t + 1, IntText(model.CountLoadBoxes()));
-    out.Set(n + 2, t + 2, FixedText(load_weight, 2));
+    out.Set(n + 2, t + 2, FormatFixed(load_weight, 0, 2));
     return table;
 }
 
@@ -302,6 +278,7 @@ namespace {
 
 // The grid wants the size of its whole table: the row labels, every column and every row.
 class StatisticsGrid : public QTableWidget {
+    Q_OBJECT
 public:
     using QTableWidget::QTableWidget;
     QSize sizeHint() const override {
@@ -335,20 +312,20 @@ CLoadStatisticsDlg::CLoadStatisticsDlg(const CLoadModel& model, QWidget* parent)
 }
 
 bool CLoadStatisticsDlg::OnInitDialog() {
-    setWindowTitle(ToQt(DictText(kStatisticsCaption)));
+    setWindowTitle(ui::FromCp1252(DictText(text::kStatisticsCaption)));
     table_ = BuildLoadStatisticsTable(model_);
     const StatisticsTable& table = table_;
     grid_->clear();
     grid_->setRowCount(std::max(table.rows - 1, 0));
     grid_->setColumnCount(std::max(table.cols - 1, 0));
     QStringList heads, labels;
-    for (int col = 1; col < table.cols; ++col) heads << ToQt(table.At(0, col));
-    for (int row = 1; row < table.rows; ++row) labels << ToQt(table.At(row, 0));
+    for (int col = 1; col < table.cols; ++col) heads << ui::FromCp1252(table.At(0, col));
+    for (int row = 1; row < table.rows; ++row) labels << ui::FromCp1252(table.At(row, 0));
     grid_->setHorizontalHeaderLabels(heads);
     grid_->setVerticalHeaderLabels(labels);
     for (int row = 1; row < table.rows; ++row) {
         for (int col = 1; col < table.cols; ++col) {
-            grid_->setItem(row - 1, col - 1, new QTableWidgetItem(ToQt(table.At(row, col))));
+            grid_->setItem(row - 1, col - 1, new QTableWidgetItem(ui::FromCp1252(table.At(row, col))));
         }
     }
     if (table.rows > 1 && table.cols > 1) {
@@ -379,7 +356,7 @@ std::string CLoadStatisticsDlg::CellText(int row, int col) const {
     } else if (row > 0 && col > 0) {
         item = grid_->item(row - 1, col - 1);
     }
-    return item != nullptr ? win::Utf8ToCp1252(item->text().toStdString()) : std::string();
+    return item != nullptr ? ui::ToCp1252(item->text()) : std::string();
 }
 
 // --- Check Restrictions ----------------------------------------------------------------------------------------------
@@ -411,12 +388,12 @@ CRestrictionsDlg::CRestrictionsDlg(CLoadModel& model, QWidget* parent)
 }
 
 bool CRestrictionsDlg::OnInitDialog() {
-    setWindowTitle(ToQt(DictText(kRestrictionsCaption)));
+    setWindowTitle(ui::FromCp1252(DictText(text::kRestrictionsCaption)));
     std::vector<std::string> lines;
     model_.CheckRestrictions(&lines);
     list_->clear();
     for (const RestrictionRow& row : RestrictionRows(std::move(lines))) {
-        auto* item = new QListWidgetItem(ToQt(row.text), list_);
+        auto* item = new QListWidgetItem(ui::FromCp1252(row.text), list_);
         item->setForeground(row.color);
     }
     return true;
@@ -503,9 +480,9 @@ CSelectBoxDlg::~CSelectBoxDlg() {
 }
 
 bool CSelectBoxDlg::OnInitDialog() {
-    setWindowTitle(ToQt(DictText(kSelectBoxCaption)));
+    setWindowTitle(ui::FromCp1252(DictText(text::kSelectBoxCaption)));
     if (auto* close = findChild<QPushButton*>(QStringLiteral("1"))) {
-        close->setText(ToQt(DictText(kCloseText)));
+        close->setText(ui::FromCp1252(DictText(text::kClose)));
     }
     RestorePosition();
     CLoadModel& model = doc_.Model();
@@ -525,7 +502,7 @@ void CSelectBoxDlg::RefreshControls() {
         const CInnerType& type = *model.inner_types[i];
         const std::string text =
             type.name + "\n" + type.short_name + "\n" + SelectBoxCountText(SelectBoxCounts(model, type));
-        auto* item = new QListWidgetItem(ToQt(text), list_);
+        auto* item = new QListWidgetItem(ui::FromCp1252(text), list_);
         item->setSizeHint(QSize(list_->width(), 50));
         if (&type == model.selection.selected_inner_type) {
             selected_row = int(i);
@@ -543,7 +520,7 @@ void CSelectBoxDlg::RefreshControls() {
         if (shown) {
             label += "\n" + UprightDimensionText(model, *type, i);
         }
-        button->setText(ToQt(label));
+        button->setText(ui::FromCp1252(label));
         button->update();
     }
     list_->viewport()->update();
@@ -552,7 +529,7 @@ void CSelectBoxDlg::RefreshControls() {
 std::string CSelectBoxDlg::UprightDimensionText(const CLoadModel& model, const CInnerType& type, int button) {
     // The dimension that stands upright: A the height, B the width, C the length.
     const double mm = model.UnitsToMm(type.Dimension(2 - button));
-    return FixedText(model.header.english ? mm * kInchesPerMm : mm, 3);
+    return FormatFixed(model.header.english ? mm * kInchesPerMm : mm, 0, 3);
 }
 
 void CSelectBoxDlg::DrawInnerTypeItem(QPainter& painter, const QRect& rect, CInnerType& type) {
@@ -581,13 +558,13 @@ void CSelectBoxDlg::DrawInnerTypeItem(QPainter& painter, const QRect& rect, CInn
         p.setFont(font);
         p.setBackgroundMode(Qt::TransparentMode);
         p.setPen(Qt::black);
-        p.drawText(Edges(50, 0, w - 5, h / 3), Qt::AlignCenter | Qt::TextSingleLine, ToQt(type.name));
+        p.drawText(Edges(50, 0, w - 5, h / 3), Qt::AlignCenter | Qt::TextSingleLine, ui::FromCp1252(type.name));
         const QRect short_rect = Edges(w / 4 + 50, h / 3, w - w / 4 - 5, 2 * h / 3);
         DrawFrame(p, short_rect, &type == model.selection.selected_inner_type);
         p.setPen(Qt::black);
-        p.drawText(short_rect, Qt::AlignCenter | Qt::TextSingleLine, ToQt(type.short_name));
+        p.drawText(short_rect, Qt::AlignCenter | Qt::TextSingleLine, ui::FromCp1252(type.short_name));
         p.drawText(Edges(50, 2 * h / 3, w - 5, h), Qt::AlignCenter | Qt::TextSingleLine,
-                   ToQt(SelectBoxCountText(SelectBoxCounts(model, type))));
+                   ui::FromCp1252(SelectBoxCountText(SelectBoxCounts(model, type))));
     }
     painter.drawImage(rect.topLeft(), item);
 }
@@ -616,7 +593,7 @@ void CSelectBoxDlg::DrawOrientationButton(QPainter& painter, const QRect& rect, 
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(Edges(rect.left() + 3, rect.bottom() + 1 - 20, rect.right() + 1 - 3, rect.bottom() + 1 + 3),
-                     Qt::AlignCenter | Qt::TextSingleLine, ToQt(UprightDimensionText(model, *type, button)));
+                     Qt::AlignCenter | Qt::TextSingleLine, ui::FromCp1252(UprightDimensionText(model, *type, button)));
 }
 
 void CSelectBoxDlg::OnSelectionChange(int item) {
@@ -703,14 +680,21 @@ void COverhangDlg::OnOK() {
     double new_length = 0, new_width = 0;
     if (!ParseNumberText(length_edit_->text().toStdString(), new_length) ||
         !ParseNumberText(width_edit_->text().toStdString(), new_width)) {
-        ShowDictMessage(kOverhangNotANumber);
+        ShowDictMessage(text::kOverhangNotANumber);
         return;
     }
     length = new_length;
     width = new_width;
-    if (model_ != nullptr && model_->SetOverhang(length, width)) {
+    if (model_ == nullptr) {
+        return;
+    }
+    const Outcome set = model_->SetOverhang(length, width);
+    TellOutcome(set);
+    if (set) {
         done(ui::kDialogOk);
     }
 }
 
 }  // namespace dovo::editor
+
+#include "dialogs.moc"

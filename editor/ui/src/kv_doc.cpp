@@ -137,7 +137,7 @@ void CKvDoc::SetOwner() { model_->owner_document = this; }
 
 LoadFileStatus CKvDoc::OnOpenDocument(const std::string& path) {
     LoadFileStatus status = LoadFileStatus::Failed;
-    std::unique_ptr<CLoadModel> model = ReadLoadFile(path, &status);
+    std::unique_ptr<CLoadModel> model = ReadLoadFile(path, &status, LoadReadSettings::FromProfile(ProfileFile()));
     if (!model) {
         return status;
     }
@@ -157,6 +157,7 @@ void CKvDoc::Serialize(CArchive& archive) {
         return;
     }
     // A read fills an empty model; the one shown so far stays until the read has succeeded.
+    archive.SetReadSettings(LoadReadSettings::FromProfile(ProfileFile()));
     auto model = std::make_unique<CLoadModel>();
     model->document_path = model_->document_path;
     model->Serialize(archive);
@@ -315,9 +316,18 @@ void CKvDoc::OnOverhang() {
     Hint(hint::kWhiteDrawing);
 }
 
+void TellOutcome(const Outcome& outcome) {
+    switch (outcome.status) {
+    case Outcome::Status::Done: break;
+    case Outcome::Status::Beep: ui::Beep(); break;
+    case Outcome::Status::StatusText: ShowStatusText(outcome.text, true); break;
+    case Outcome::Status::Message: ShowDictMessage(outcome.text, outcome.second_text); break;
+    }
+}
+
 void CKvDoc::OnTurnLayer() {
     if (CLoadLayer* layer = model_->GetCurrentLayer()) {
-        model_->TurnLayer(*layer);
+        TellOutcome(model_->TurnLayer(*layer));
     }
     Hint(hint::kLayerEdited);
 }
@@ -465,7 +475,7 @@ void CKvDoc::OnPatternCommand(int command) {
     };
     CLoadLayer* current = m.GetCurrentLayer();
     switch (command) {
-    case 4000:
+    case cmd::kPatternThreeLayers:
         if (m.GetLayer(3) == nullptr) {
             ui::Beep();
             return;
@@ -475,7 +485,7 @@ void CKvDoc::OnPatternCommand(int command) {
         e.pattern_a = true;
         e.pattern_b = false;
         break;
-    case 4001:
+    case cmd::kPatternFourLayers:
         e.pattern_p = false;
         if (entries() <= 4) {
             ShowDictMessage(text::kPatternFourLayers, text::kNotChanged);
@@ -485,36 +495,37 @@ void CKvDoc::OnPatternCommand(int command) {
         e.pattern_a = false;
         e.pattern_b = false;
         break;
-    case 4002:
-    case 4003:
-    case 4004:
-    case 4005:
+    case cmd::kPatternFlipLength:
+    case cmd::kPatternFlipWidth:
+    case cmd::kPatternFlipBoth:
+    case cmd::kPatternCentre:
         if (current == nullptr) {
             ui::Beep();
             return;
         }
-        if (command == 4002 || command == 4004) {
+        if (command == cmd::kPatternFlipLength || command == cmd::kPatternFlipBoth) {
             m.FlipLayerLength(*current);
         }
-        if (command == 4003 || command == 4004) {
+        if (command == cmd::kPatternFlipWidth || command == cmd::kPatternFlipBoth) {
             m.FlipLayerWidth(*current);
         }
-        if (command == 4005) {
+        if (command == cmd::kPatternCentre) {
             m.CenterLayer(*current);
         }
         break;
-    case 4006:
-    case 4007:
-        if (!Yes(AskDictQuestion(command == 4006 ? text::kCopyLayer3To4 : text::kCopyLayer1To4)) || !offer_fourth()) {
+    case cmd::kPatternCopy3To4:
+    case cmd::kPatternCopy1To4:
+        if (!Yes(AskDictQuestion(command == cmd::kPatternCopy3To4 ? text::kCopyLayer3To4 : text::kCopyLayer1To4)) ||
+            !offer_fourth()) {
             return;
         }
-        if (!copy(4, command == 4006 ? 3 : 1)) {
+        if (!copy(4, command == cmd::kPatternCopy3To4 ? 3 : 1)) {
             return;
         }
         m.current_layer = 4;
         e.pattern_p = e.pattern_a = e.pattern_b = false;
         break;
-    case 4008:
+    case cmd::kPatternRepeat:
         if (!Yes(AskDictQuestion(text::kRepeatPattern))) {
             return;
         }
@@ -525,7 +536,7 @@ void CKvDoc::OnPatternCommand(int command) {
             return;
         }
         break;
-    case 4009:
+    case cmd::kPatternDeleteLayer4:
         if (entries() < 5) {
             ShowDictMessage(text::kNeedsFourLayers);
             return;
@@ -543,10 +554,10 @@ void CKvDoc::OnPatternCommand(int command) {
         e.pattern_p = true;
         e.pattern_a = true;
         break;
-    case 4010: e.pattern_a = true, e.pattern_b = false; break;
-    case 4011: e.pattern_a = true, e.pattern_b = true; break;
-    case 4012: e.pattern_a = false, e.pattern_b = false; break;
-    case 4013: e.pattern_a = false, e.pattern_b = true; break;
+    case cmd::kPatternA: e.pattern_a = true, e.pattern_b = false; break;
+    case cmd::kPatternAB: e.pattern_a = true, e.pattern_b = true; break;
+    case cmd::kPatternNone: e.pattern_a = false, e.pattern_b = false; break;
+    case cmd::kPatternB: e.pattern_a = false, e.pattern_b = true; break;
     default: return;
     }
     Hint(hint::kLayerEdited);
@@ -557,12 +568,12 @@ void CKvDoc::OnUpdatePatternCommand(int command, ui::CommandState& state) const 
     state.enabled = true;
     state.checked = false;
     switch (command) {
-    case 4000: state.checked = e.pattern_p; break;
-    case 4001: state.checked = !e.pattern_p; break;
-    case 4010: state.enabled = e.pattern_p, state.checked = e.pattern_a && !e.pattern_b; break;
-    case 4011: state.enabled = e.pattern_p, state.checked = e.pattern_a && e.pattern_b; break;
-    case 4012: state.enabled = !e.pattern_p, state.checked = !e.pattern_a && !e.pattern_b; break;
-    case 4013: state.enabled = !e.pattern_p, state.checked = e.pattern_b && !e.pattern_a; break;
+    case cmd::kPatternThreeLayers: state.checked = e.pattern_p; break;
+    case cmd::kPatternFourLayers: state.checked = !e.pattern_p; break;
+    case cmd::kPatternA: state.enabled = e.pattern_p, state.checked = e.pattern_a && !e.pattern_b; break;
+    case cmd::kPatternAB: state.enabled = e.pattern_p, state.checked = e.pattern_a && e.pattern_b; break;
+    case cmd::kPatternNone: state.enabled = !e.pattern_p, state.checked = !e.pattern_a && !e.pattern_b; break;
+    case cmd::kPatternB: state.enabled = !e.pattern_p, state.checked = e.pattern_b && !e.pattern_a; break;
     default: break;
     }
 }

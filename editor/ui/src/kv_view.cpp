@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/about_dlg.hpp"
 #include "dovo/editor_ui/dialogs.hpp"
@@ -21,16 +22,11 @@
 #include "dovo/editor_ui/main_frame.hpp"
 #include "dovo/editor_ui/view_controls.hpp"
 #include "dovo/ui/framework/printing.hpp"
-#include "dovo/win/text.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 
 namespace dovo::editor {
 
 namespace {
-
-QString ToQt(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
-
-// The header's reference dimensions, millimetres (floats at 1669, 1673, 1677).
-constexpr int kHeaderReferenceLength = 1669;
 
 constexpr int kPictureGrowth = 5;   // what an invalidated picture takes of its surroundings
 constexpr int kDimensionBand = 15;  // the two text lines under the layer picture
@@ -100,17 +96,6 @@ std::string DirectionText(int view_kind, int corner) {
     case kFrontView: return corner == 1 ? "2" : corner == 3 ? "4" : "";
     default: return "";
     }
-}
-
-std::string FormatFixed(double value, int width, int precision) {
-    char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
-    if (static_cast<int>(text.size()) < width) {
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    }
-    return text;
 }
 
 int CKvView::PictureMargin(int load_type) { return load_type == kLoadTypeVehicle ? 85 : 45; }
@@ -245,7 +230,7 @@ void CKvView::CreateControls() {
         }
     };
     for (const int id : set.push_buttons) {
-        auto* button = new QPushButton(ToQt(PushButtonCaption(id)), this);
+        auto* button = new QPushButton(ui::FromCp1252(PushButtonCaption(id)), this);
         button->setGeometry(GetButtonRect(id));
         connect(button, &QPushButton::clicked, this, [send, id] { send(id); });
         controls_.push_back(button);
@@ -575,11 +560,11 @@ std::string CKvView::DimensionsText() const {
     const uint8_t* h = model.image.header.data();
     std::string values;
     for (int i = 0; i < 3; ++i) {
-        const double mm = ReadFloat(h + kHeaderReferenceLength + 4 * i);
+        const double mm = ReadFloat(h + kHReferenceSize + 4 * i);
         if (i > 0) {
             values += " x ";
         }
-        values += model.header.english ? FormatFixed(mm * kInchPerMm, 2, 2) : FormatFixed(mm, 2, 0);
+        values += model.header.english ? FormatFixed(mm * kInchesPerMm, 2, 2) : FormatFixed(mm, 2, 0);
     }
     return values;
 }
@@ -597,10 +582,10 @@ void CKvView::DrawLoadDimensions(QPainter& painter) const {
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(QBrush(ui::View::BackgroundColor()));
     constexpr int kCentred = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(title_band, kCentred, ToQt(DictText(text::kReferenceDimensions)));
+    painter.drawText(title_band, kCentred, ui::FromCp1252(DictText(text::kReferenceDimensions)));
     if (model.header.load_type == kLoadTypeVehicle) {
         painter.drawText(title_band.adjusted(kFrontTextIndent, 0, 0, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ToQt(DictText(text::kFront)));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ui::FromCp1252(DictText(text::kFront)));
     }
     painter.drawText(value_band, kCentred, QString::fromStdString(values));
     painter.restore();
@@ -609,13 +594,9 @@ void CKvView::DrawLoadDimensions(QPainter& painter) const {
 // --- Printing ------------------------------------------------------------------------------------------------------
 namespace {
 
-constexpr int kPrintingText = 2508;
-constexpr int kPrintingDoneText = 2509;
 constexpr std::size_t kHeaderLineLimit = 79;
 // Fields of the load header on the printed page: the load's name, its stamp, its description.
-constexpr std::size_t kHeaderName = 10, kHeaderNameWidth = 8;
-constexpr std::size_t kHeaderStamp = 36, kHeaderStampWidth = 8;
-constexpr std::size_t kHeaderDescription = 366, kHeaderDescriptionWidth = 25;
+constexpr std::size_t kHeaderNameWidth = 8, kHeaderStampWidth = 8, kHeaderDescriptionWidth = 25;
 
 }  // namespace
 
@@ -625,10 +606,9 @@ std::string CKvView::PrintHeaderText() const {
         return {};
     }
     const auto& header = doc->Model().image.header;
-    std::string text = DictText(text::kLoadTitle) + ": " +
-                       FixedFieldString(header.data() + kHeaderName, kHeaderNameWidth) + "  (" +
-                       FixedFieldString(header.data() + kHeaderStamp, kHeaderStampWidth) + ") <" +
-                       FixedFieldString(header.data() + kHeaderDescription, kHeaderDescriptionWidth) + ">  ";
+    std::string text = DictText(text::kLoadTitle) + ": " + FixedFieldString(header.data() + kHName, kHeaderNameWidth) +
+                       "  (" + FixedFieldString(header.data() + kHStamp, kHeaderStampWidth) + ") <" +
+                       FixedFieldString(header.data() + kHDescription, kHeaderDescriptionWidth) + ">  ";
     if (text.size() > kHeaderLineLimit) {
         text.resize(kHeaderLineLimit);
     }
@@ -693,7 +673,7 @@ void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
     painter.setFont(font);
     painter.setPen(Qt::black);
     const QRect header_rect(QPoint(page.left() + h / 8, 0), QPoint(page.right() - h / 8, h / 5));
-    painter.drawText(header_rect, Qt::AlignCenter | Qt::TextSingleLine, ToQt(PrintHeaderText()));
+    painter.drawText(header_rect, Qt::AlignCenter | Qt::TextSingleLine, ui::FromCp1252(PrintHeaderText()));
 
     m.view.text_margin = 0;  // the page keeps room for the dimension lines between its bands
     const auto progress = [this](int percent) { OnProgress(percent); };
@@ -713,7 +693,7 @@ void CKvView::OnPrint(QPainter& painter, ui::PrintInfo& info) {
 
 void CKvView::OnProgress(int percent) {
     const long n = percent / 2 + (printing_second_picture_ ? 50 : 0);
-    SetStatusText(DictText(kPrintingText) + " " + std::to_string(n) + "% " + DictText(kPrintingDoneText));
+    SetStatusText(DictText(text::kPrinting) + " " + std::to_string(n) + "% " + DictText(text::kPrintingDone));
 }
 
 void CKvView::OnEndPrinting(ui::PrintInfo&) {

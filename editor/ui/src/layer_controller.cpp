@@ -100,7 +100,7 @@ std::string PointerStatusText(const CLoadModel& model, const CBoxBlock* block, i
     text += DictText(text::kHeightUnderPointer) + " ";
     const int32_t scale = model.header.iscale != 0 ? model.header.iscale : 1;
     if (model.header.english) {
-        text += FormatFixed(height * kInchPerMm / scale, 2, 2);
+        text += FormatFixed(height * kInchesPerMm / scale, 2, 2);
     } else {
         char value[24];
         std::snprintf(value, sizeof value, "%5ld", long(height / scale));

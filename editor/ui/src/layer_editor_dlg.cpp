@@ -7,21 +7,18 @@
 #include <charconv>
 #include <cmath>
 
+#include "dovo/editor_model/text_ids.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/dialogs.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/ui/hooks.hpp"
-#include "dovo/win/text.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 
 namespace dovo::editor {
 
 namespace {
 
-constexpr double kInchesPerMm = 0.03937;
-constexpr int kCaption = 2142;
 constexpr int kThicknessLimit = 30;  // characters of the thickness edit
-
-QString ToQt(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
 
 }  // namespace
 
@@ -98,17 +95,27 @@ CLayerEditorDlg::CLayerEditorDlg(CKvDoc& doc, QWidget* parent) : ui::Dialog("Lay
 }
 
 bool CLayerEditorDlg::OnInitDialog() {
-    setWindowTitle(ToQt(DictText(kCaption)));
+    setWindowTitle(ui::FromCp1252(DictText(text::kLayerEditorCaption)));
     static constexpr std::pair<int, int> kTexts[] = {
-        {kPad, 2156},        {kNew, 2146}, {kCopy, 2147},      {kUp, 2148},       {kDown, 2149},   {kDelete, 2151},
-        {kFlipLength, 2152}, {102, 2155},  {kFlipWidth, 2153}, {kFlipBoth, 2154}, {kCenter, 2150}, {1, 2157},
+        {kPad, text::kLayerPad},
+        {kNew, text::kLayerNew},
+        {kCopy, text::kLayerCopy},
+        {kUp, text::kLayerUp},
+        {kDown, text::kLayerDown},
+        {kDelete, text::kLayerDelete},
+        {kFlipLength, text::kLayerFlipLength},
+        {102, text::kLayerFlipGroup},
+        {kFlipWidth, text::kLayerFlipWidth},
+        {kFlipBoth, text::kLayerFlipBoth},
+        {kCenter, text::kLayerCenter},
+        {1, text::kExit},
     };
     for (const auto& [id, text] : kTexts) {
         const QString name = QString::number(id);
         if (auto* b = findChild<QAbstractButton*>(name)) {
-            b->setText(ToQt(DictText(text)));
+            b->setText(ui::FromCp1252(DictText(text)));
         } else if (auto* g = findChild<QGroupBox*>(name)) {
-            g->setTitle(ToQt(DictText(text)));
+            g->setTitle(ui::FromCp1252(DictText(text)));
         }
     }
     // The pad thickness is not offered here.
@@ -126,7 +133,7 @@ void CLayerEditorDlg::RefreshLayerList() {
         list_->setUpdatesEnabled(false);
         list_->clear();
         for (const std::string& entry : m.FillLayerListBox()) {
-            list_->addItem(ToQt(entry));
+            list_->addItem(ui::FromCp1252(entry));
         }
         list_->setUpdatesEnabled(true);
         list_->setCurrentRow(n - m.current_layer - 1);
@@ -134,7 +141,7 @@ void CLayerEditorDlg::RefreshLayerList() {
     const CLoadLayer* layer = m.GetLayer(m.current_layer);
     pad_->setChecked(layer != nullptr && layer->pad != 0);
     const double thickness = m.layer_edit.pad_thickness * (m.header.english ? kInchesPerMm : 1.0);
-    thickness_edit_->setText(QString::fromStdString(FixedText(thickness, 2)));
+    thickness_edit_->setText(QString::fromStdString(FormatFixed(thickness, 0, 2)));
 }
 
 bool CLayerEditorDlg::CurrentLayerUneven() const {
@@ -166,13 +173,14 @@ void CLayerEditorDlg::OnButton(int control) {
     CLoadModel& m = doc_.Model();
     CLoadLayer* layer = m.GetLayer(m.current_layer);
     switch (control) {
-    case kNew: m.NewLayer(), RefreshLayerList(); break;
+    case kNew: TellOutcome(m.NewLayer()), RefreshLayerList(); break;
     case kCopy:
         if (layer == nullptr || CurrentLayerUneven()) {
             ui::Beep();
             return;
         }
-        if (!m.CopyLayer(*layer)) {
+        if (const Outcome copied = m.CopyLayer(*layer); !copied) {
+            TellOutcome(copied);
             return;
         }
         RefreshLayerList();
@@ -221,7 +229,7 @@ void CLayerEditorDlg::OnThicknessKillFocus() {
     if (value) {
         m.layer_edit.pad_thickness = *value / factor;
     }
-    thickness_edit_->setText(QString::fromStdString(FixedText(m.layer_edit.pad_thickness * factor, 2)));
+    thickness_edit_->setText(QString::fromStdString(FormatFixed(m.layer_edit.pad_thickness * factor, 0, 2)));
 }
 
 }  // namespace dovo::editor

@@ -4,6 +4,7 @@
 // load space: its far walls shaded, its near long wall and roof only outlined, its near end a closed door.
 #include "dovo/gk/gk.hpp"
 
+#include "dovo/ui/qt_bridge.hpp"
 #include "geometry.hpp"
 #include "internal.hpp"
 #include "picture.hpp"
@@ -199,8 +200,6 @@ void Collect(const Object& outer, const Placement& place, int depth, std::vector
     AddSolid(outer, place.Then(above), {size.x, size.y, size.z - floor}, Look::LoadSpace, out);
 }
 
-QColor ColourOf(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
 uint32_t FaceColour(const Object& o, int face) {
     if (uint32_t c = IntProp(o, prop::kFaceColour0 + face); c != 0) return c;
     if (uint32_t c = IntProp(o, prop::kPalletColour); c != 0) return c;
@@ -211,7 +210,7 @@ uint32_t FaceColour(const Object& o, int face) {
 QColor Shaded(uint32_t colour, Vec3 normal) {
     const double light =
         0.55 + 0.45 * std::max(0.0, normal.z) + 0.25 * std::max(0.0, normal.y) + 0.08 * std::max(0.0, normal.x);
-    const QColor c = ColourOf(colour);
+    const QColor c = dovo::ui::ColorFromRgb(colour);
     auto ch = [&](int v) { return std::clamp(int(std::lround(v * std::min(light, 1.0))), 0, 255); };
     return QColor(ch(c.red()), ch(c.green()), ch(c.blue()));
 }
@@ -554,8 +553,8 @@ int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t fla
         rect = QRectF(0, 0, dev->width(), dev->height());
     }
     if (IntProp(*c, prop::kErase) != 0) {
-        painter->fillRect(rect,
-                          ColourOf(IntProp(*c, prop::kBackground) != 0 ? IntProp(*c, prop::kBackground) : 0xFFFFFFu));
+        painter->fillRect(rect, dovo::ui::ColorFromRgb(
+                                    IntProp(*c, prop::kBackground) != 0 ? IntProp(*c, prop::kBackground) : 0xFFFFFFu));
     }
     detail::DrawOuterPicture(*painter, *focus, rect, IntProp(*c, prop::kRenderMode) == 2);
     return kGkOk;

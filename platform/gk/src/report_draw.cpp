@@ -1,10 +1,10 @@
 // Report pages on a painter. Everything is placed in device pixels through the page map (no painter transform), so
 // fills and 1-pixel borders stay crisp at every zoom and a picture can be kept per device size.
 #include "report_draw.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 
 #include "dovo/gk/gk.hpp"
 #include "dovo/win/paths.hpp"
-#include "dovo/win/text.hpp"
 
 #include "geometry.hpp"
 #include "picture.hpp"
@@ -39,18 +39,14 @@ constexpr uint32_t kDefaultCaseColour = 120u * 65536u + 170u * 256u + 205u;
 
 int Round(double v) { return static_cast<int>(std::lround(std::clamp(v, -kMaxDevice, kMaxDevice))); }
 
-QColor Colour(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
 const QColor kPaperEdge(160, 160, 160);
 const QColor kEmptyFrame(128, 128, 128);
-
-QString Qt1252(const std::string& bytes) { return QString::fromStdString(dovo::win::Cp1252ToUtf8(bytes)); }
 
 // Kernel font size to page units: size x 10 / 15 points, and 96 / 72 page units to the point.
 double FontUnits(int32_t size) { return size * 8.0 / 9.0; }
 
 QFont MakeFont(const ItemData& d, double scale) {
-    QFont font(Qt1252(d.font.empty() ? std::string(kGkDefaultFont) : d.font));
+    QFont font(dovo::ui::FromCp1252(d.font.empty() ? std::string(kGkDefaultFont) : d.font));
     font.setPixelSize(std::clamp(Round(FontUnits(d.size) * scale), 1, kMaxFontPixels));
     font.setBold(d.bold);
     return font;
@@ -121,14 +117,14 @@ void DrawPlan(QPainter& p, const Object& outer, const QRectF& rect, bool fills, 
     QFont font(QString::fromLatin1(kGkDefaultFont));
     for (const Footprint& f : feet) {
         const QRect r = map(f.area);
-        if (fills) p.fillRect(r, Colour(f.colour));
+        if (fills) p.fillRect(r, dovo::ui::ColorFromRgb(f.colour));
         Frame(p, r, QColor(90, 60, 30), line);
         // Numbers of 6 to 40 page units, 40% of the case's shorter side.
         const double units = std::clamp(std::min(r.width(), r.height()) * 0.4 / unit, 6.0, 40.0);
         font.setPixelSize(std::clamp(Round(units * unit), 1, kMaxFontPixels));
         p.setFont(font);
         // Black numbers on light cases, white on dark ones.
-        p.setPen(fills && qGray(Colour(f.colour).rgb()) < 128 ? Qt::white : Qt::black);
+        p.setPen(fills && qGray(dovo::ui::ColorFromRgb(f.colour).rgb()) < 128 ? Qt::white : Qt::black);
         p.drawText(r, Qt::AlignCenter, QString::number(f.number));
     }
     p.restore();
@@ -245,8 +241,8 @@ void PaintText(QPainter& p, const ItemData& d, const QRect& box, double scale, i
     p.save();
     p.setClipRect(box, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     p.setFont(MakeFont(d, scale));
-    p.setPen(ink ? Colour(kInk) : Colour(d.colour));
-    p.drawText(box, flags | Qt::TextWordWrap, Qt1252(d.text));
+    p.setPen(ink ? dovo::ui::ColorFromRgb(kInk) : dovo::ui::ColorFromRgb(d.colour));
+    p.drawText(box, flags | Qt::TextWordWrap, dovo::ui::FromCp1252(d.text));
     p.restore();
 }
 
@@ -254,12 +250,12 @@ void PaintAnnotation(QPainter& p, const ItemData& d, const PageMap& map, PaintMo
     const QRect box = map.Rect(d.left, d.top, d.right, d.bottom);
     const int w = map.Pixels(1);
     // The line to the anchor first, so the box covers it where the anchor lies inside.
-    QPen pen(Colour(d.border), w);
+    QPen pen(dovo::ui::ColorFromRgb(d.border), w);
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.drawLine(map.Point((d.left + d.right) / 2.0, d.bottom), map.Point(d.x1, d.y1));
-    if (mode == PaintMode::Full) p.fillRect(box, Colour(d.fill));
-    Frame(p, box, Colour(d.border), w);
+    if (mode == PaintMode::Full) p.fillRect(box, dovo::ui::ColorFromRgb(d.fill));
+    Frame(p, box, dovo::ui::ColorFromRgb(d.border), w);
     const int pad = w + map.Pixels(2);
     PaintText(p, d, box.adjusted(pad, pad, -pad, -pad), map.scale, Qt::AlignCenter, mode != PaintMode::Full);
 }
@@ -295,7 +291,7 @@ void PaintItem(QPainter& p, const Object& report, const Object& item, const Page
         break;
     }
     case ItemKind::Line: {
-        QPen pen(Colour(d.colour), map.Pixels(d.width));
+        QPen pen(dovo::ui::ColorFromRgb(d.colour), map.Pixels(d.width));
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
         p.drawLine(map.Point(d.x1, d.y1), map.Point(d.x2, d.y2));
@@ -304,12 +300,12 @@ void PaintItem(QPainter& p, const Object& report, const Object& item, const Page
     case ItemKind::Rect: {
         const QRect box = map.Rect(d.left, d.top, d.right, d.bottom);
         const bool fill = d.fill != ItemData::kNoColour;
-        if (fill && mode == PaintMode::Full) p.fillRect(box, Colour(d.fill));
+        if (fill && mode == PaintMode::Full) p.fillRect(box, dovo::ui::ColorFromRgb(d.fill));
         // Without fills a rectangle keeps its outline: its border, else its fill colour.
         if (d.border != ItemData::kNoColour) {
-            Frame(p, box, Colour(d.border), map.Pixels(1));
+            Frame(p, box, dovo::ui::ColorFromRgb(d.border), map.Pixels(1));
         } else if (fill && mode != PaintMode::Full) {
-            Frame(p, box, Colour(d.fill), map.Pixels(1));
+            Frame(p, box, dovo::ui::ColorFromRgb(d.fill), map.Pixels(1));
         }
         break;
     }
@@ -410,7 +406,7 @@ void ShowAnnotation(QPainter& painter, const Object& report, const Object& page,
     const PageMap map = PreviewMap(report);
     painter.save();
     painter.setClipRect(old_area, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter.fillRect(old_area, Colour(erase_colour));
+    painter.fillRect(old_area, dovo::ui::ColorFromRgb(erase_colour));
     PaintPage(painter, report, page, map, PaintMode::Full, true, item.handle);
     painter.restore();
     painter.save();

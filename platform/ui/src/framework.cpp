@@ -23,14 +23,11 @@
 #include <algorithm>
 
 #include "dovo/ui/framework/printing.hpp"
-#include "dovo/win/text.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 
 namespace dovo::ui {
 
 namespace {
-
-QString ToQt(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
-std::string FromQt(const QString& text) { return win::Utf8ToCp1252(text.toStdString()); }
 
 // The command id a menu action carries (0 for none).
 int IdOf(const QAction* action) { return action != nullptr ? action->data().toInt() : 0; }
@@ -295,9 +292,9 @@ ChildFrame::ChildFrame(MainFrame& main_frame, View* view) : main_(main_frame), v
 
 ChildFrame::~ChildFrame() { main_.ChildFrameGone(this); }
 
-void ChildFrame::SetTitle(const std::string& title) { setWindowTitle(ToQt(title)); }
+void ChildFrame::SetTitle(const std::string& title) { setWindowTitle(ui::FromCp1252(title)); }
 
-std::string ChildFrame::Title() const { return FromQt(windowTitle()); }
+std::string ChildFrame::Title() const { return ToCp1252(windowTitle()); }
 
 void ChildFrame::OnSysCommand(int command) { ApplySysCommand(*this, command); }
 
@@ -381,13 +378,13 @@ void MainFrame::SetMessageText(const std::string& text, bool repaint) {
     if (message_pane_ == nullptr) {
         return;
     }
-    message_pane_->setText(ToQt(text));
+    message_pane_->setText(ui::FromCp1252(text));
     if (repaint) {
         message_pane_->repaint();
     }
 }
 
-std::string MainFrame::MessageText() const { return message_pane_ != nullptr ? FromQt(message_pane_->text()) : ""; }
+std::string MainFrame::MessageText() const { return message_pane_ != nullptr ? ToCp1252(message_pane_->text()) : ""; }
 
 int MainFrame::OnSetMessageString(int id) {
     const int previous = last_shown_id_;
@@ -444,7 +441,7 @@ void MainFrame::BuildMenuBar(const MenuBarLayout& layout) {
         if (item.kind != MenuItem::Kind::Popup) {
             continue;  // a menu bar holds popups only
         }
-        QMenu* menu = bar->addMenu(ToQt(item.text));
+        QMenu* menu = bar->addMenu(ui::FromCp1252(item.text));
         FillMenu(menu, item.items);
     }
     setMenuBar(bar);  // deletes the bar before
@@ -472,9 +469,9 @@ void MainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
     for (const MenuItem& item : items) {
         switch (item.kind) {
         case MenuItem::Kind::Separator: menu->addSeparator(); break;
-        case MenuItem::Kind::Popup: FillMenu(menu->addMenu(ToQt(item.text)), item.items); break;
+        case MenuItem::Kind::Popup: FillMenu(menu->addMenu(ui::FromCp1252(item.text)), item.items); break;
         case MenuItem::Kind::Command: {
-            QAction* action = menu->addAction(ToQt(item.text));
+            QAction* action = menu->addAction(ui::FromCp1252(item.text));
             action->setData(item.id);
             const int id = item.id;
             QObject::connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
@@ -710,9 +707,9 @@ void MainFrame::CascadeChildren() {
     mdi_area_->setActiveSubWindow(cascaded.back());
 }
 
-void MainFrame::SetTitle(const std::string& title) { setWindowTitle(ToQt(title)); }
+void MainFrame::SetTitle(const std::string& title) { setWindowTitle(ui::FromCp1252(title)); }
 
-std::string MainFrame::Title() const { return FromQt(windowTitle()); }
+std::string MainFrame::Title() const { return ToCp1252(windowTitle()); }
 
 void MainFrame::BeginPreview(std::unique_ptr<PreviewView> preview) {
     if (preview_ || !preview || stack_ == nullptr) {
@@ -748,6 +745,7 @@ void MainFrame::OnSetPreviewMode(bool preview) {
 // --- Application -----------------------------------------------------------------------------------------------------
 // Context help: the next click anywhere asks for help, Escape leaves the mode.
 class Application::HelpModeFilter : public QObject {
+    Q_OBJECT
 public:
     explicit HelpModeFilter(Application& app) : app_(app) {}
 
@@ -961,3 +959,5 @@ QRect Dialog::MapDialogRect(int x, int y, int width, int height) const {
 }
 
 }  // namespace dovo::ui
+
+#include "framework.moc"

@@ -14,17 +14,12 @@
 #include <cmath>
 
 #include "dovo/ui/framework/framework.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/ui/qt_host.hpp"
-#include "dovo/win/text.hpp"
 
 namespace dovo::ui {
 
 namespace {
-
-QString ToQt(const std::string& bytes) {
-    QString text = QString::fromStdString(win::Cp1252ToUtf8(bytes));
-    return text;
-}
 
 constexpr double kMetresPerInch = 0.0254;
 
@@ -168,7 +163,7 @@ void PreviewView::UpdateButtons() {
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
         ButtonState state;
         OnUpdateButton(kButtons[i], state);
-        buttons_[i]->setText(ToQt(state.text));
+        buttons_[i]->setText(FromCp1252(state.text));
         buttons_[i]->setEnabled(state.enabled);
     }
     ShowPages();

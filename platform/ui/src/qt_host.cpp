@@ -1,5 +1,6 @@
 #include "dovo/ui/qt_host.hpp"
 
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/win/text.hpp"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ MsgAnswer AnswerOf(QMessageBox::StandardButton button) {
 
 // The programs hold Windows-1252 bytes with CR LF line breaks; the box wants Unicode and plain line feeds.
 QString ToQt(const std::string& bytes) {
-    QString text = QString::fromStdString(win::Cp1252ToUtf8(bytes));
+    QString text = FromCp1252(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -328,7 +329,7 @@ std::optional<FontChoice> QtHost::ChooseFont(const FontChoice& start) {
         return std::nullopt;
     }
     const QFont chosen = dialog.selectedFont();
-    FontChoice result{win::Utf8ToCp1252(chosen.family().toStdString()), chosen.pointSizeF(), chosen.bold()};
+    FontChoice result{ToCp1252(chosen.family()), chosen.pointSizeF(), chosen.bold()};
     // What is left as it was shown stays as it was given: opening the dialog to change the size keeps the font.
     if (chosen.family() == shown.family()) {
         result.name = start.name;

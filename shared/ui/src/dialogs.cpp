@@ -20,14 +20,12 @@
 #include "dovo/shared/forms.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/texts.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/win/numbers.hpp"
-#include "dovo/win/text.hpp"
 
 namespace dovo::shared {
 
 namespace {
-
-QString ToQt(const std::string& cp1252) { return QString::fromStdString(dovo::win::Cp1252ToUtf8(cp1252)); }
 
 std::string Dict(int16_t id) { return GetDictText(id); }
 
@@ -130,14 +128,14 @@ void RunDialog(dvDialogs& owner, const DialogLayout& layout, const std::string& 
     }
     FrmCheckSolns form;
     form.SetFormTwips(layout.form.width, layout.form.height);
-    form.setWindowTitle(ToQt(caption));
+    form.setWindowTitle(dovo::ui::FromCp1252(caption));
 
     QLabel* icon = layout.icon == Icon::Question ? form.ImgQn : form.ImgCaution;
     QLabel* other_icon = layout.icon == Icon::Question ? form.ImgCaution : form.ImgQn;
     form.MoveTwips(*icon, layout.icon_at.left, layout.icon_at.top);
     other_icon->hide();
 
-    form.lblcWord->setText(ToQt(message));
+    form.lblcWord->setText(dovo::ui::FromCp1252(message));
     form.SetTwips(*form.lblcWord, layout.message);
 
     for (int i = 0; i < kButtonCount; ++i) {
@@ -147,11 +145,11 @@ void RunDialog(dvDialogs& owner, const DialogLayout& layout, const std::string& 
             button->hide();
             continue;
         }
-        button->setText(ToQt(Dict(b.text)));
+        button->setText(dovo::ui::FromCp1252(Dict(b.text)));
         form.SetTwips(*button, b.rect);
     }
 
-    form.ChkShow->setText(ToQt(Dict(layout.check_text)));
+    form.ChkShow->setText(dovo::ui::FromCp1252(Dict(layout.check_text)));
     form.SetTwips(*form.ChkShow, layout.check);
     form.ChkShow->setChecked(false);
 

@@ -26,8 +26,8 @@
 #include "dovo/shared/forms.hpp"
 #include "dovo/shared/module.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/win/file_lock.hpp"
-#include "dovo/win/text.hpp"
 
 namespace dovo::shared {
 
@@ -194,7 +194,7 @@ void ActivatePrevInstance() {
         dovo::ui::EndProgram(0);
     }
     StopInstanceListener();
-    Listen(name, QString::fromStdString(dovo::win::Cp1252ToUtf8(title)));
+    Listen(name, dovo::ui::FromCp1252(title));
 }
 
 void StopInstanceListener() { g_listener.reset(); }

@@ -19,6 +19,7 @@
 #include "dovo/ui/hooks.hpp"
 #include "dovo/ui/qt_host.hpp"
 #include "qt_app.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 
 namespace dovo::shared::test {

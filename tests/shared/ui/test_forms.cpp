@@ -27,6 +27,7 @@
 #include "dovo/shared/module.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "qt_app.hpp"
+#include "recording_host.hpp"
 #include "scratch.hpp"
 
 namespace dovo::shared::test {

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 
+#include "controls.hpp"
 #include "review_window_fixture.hpp"
 
 namespace dovo::viewer::test {
+
+using dovo::test_support::Control;
 namespace {
 
 const bool kScaledScreen = qputenv("QT_SCALE_FACTOR", "2");
@@ -31,9 +34,9 @@ int FineBlocks(const QImage& img, const QRect& area) {
 
 TEST_F(HighDensityCanvasTest, TheCanvasHasTheScreensPixelsAndTheMouseTheLayouts) {
     ASSERT_TRUE(kScaledScreen);
-    ASSERT_EQ(form_->Picture1->devicePixelRatioF(), 2.0);
-    const QImage& canvas = form_->Picture1->Image();
-    EXPECT_EQ(canvas.size(), form_->Picture1->size() * 2);
+    ASSERT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->devicePixelRatioF(), 2.0);
+    const QImage& canvas = Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->Image();
+    EXPECT_EQ(canvas.size(), Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size() * 2);
     EXPECT_EQ(canvas.devicePixelRatio(), 2.0);
     // The annotation's text "Note" in its box (100, 100)-(300, 160): letters drawn at the device's pixels.
     EXPECT_GT(FineBlocks(canvas, QRect(200, 200, 400, 120)), 20);
@@ -43,7 +46,7 @@ TEST_F(HighDensityCanvasTest, TheCanvasHasTheScreensPixelsAndTheMouseTheLayouts)
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier, {150, 120});
     EXPECT_EQ(form_->Controller().Selection(), note_);
     // Its handles, 7 x 7 pixels of the layout at the box's corners: 14 x 14 device pixels.
-    const QImage& shown = form_->Picture1->Image();
+    const QImage& shown = Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->Image();
     EXPECT_EQ(shown.pixel(2 * 100 - 6, 2 * 100 - 6), qRgb(0, 0, 0));
     EXPECT_EQ(shown.pixel(2 * 100 + 7, 2 * 100 + 7), qRgb(0, 0, 0));
 }

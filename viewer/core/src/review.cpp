@@ -6,6 +6,7 @@
 #include "dovo/shared/environment.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/viewer/anno_editor.hpp"
 #include "dovo/viewer/state.hpp"
 #include "dovo/viewer/texts.hpp"
@@ -25,8 +26,6 @@ int16_t Low16(int32_t status) { return static_cast<int16_t>(status & 0xFFFF); }
 int16_t Clamp16(long value) { return static_cast<int16_t>(std::clamp<long>(value, INT16_MIN, INT16_MAX)); }
 
 int32_t RoundHalf(int32_t a, int32_t b) { return static_cast<int32_t>(std::lround((a + b) / 2.0)); }
-
-QColor ToQColor(uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 struct HoverTarget {
     int16_t state;
@@ -124,7 +123,7 @@ void ReviewController::Paint(QPainter& painter) {
     if (report != 0) {
         SetView(report);
         GkRptSetPageOrg(report, -h_scroll_, v_scroll_);
-        painter.fillRect(QRect(QPoint(0, 0), host_.PictureSize()), ToQColor(kEraseColour));
+        painter.fillRect(QRect(QPoint(0, 0), host_.PictureSize()), dovo::ui::ColorFromRgb(kEraseColour));
         GkRptOnPreview(report, &painter, Folio().CurrentPage);
     }
     dovo::ui::SetPointer(pointer_ = dovo::ui::kPointerDefault);

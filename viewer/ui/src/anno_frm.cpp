@@ -8,8 +8,8 @@
 #include "dovo/shared/forms.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/module.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/viewer/texts.hpp"
-#include "dovo/win/text.hpp"
 
 namespace dovo::viewer::ui {
 namespace {
@@ -28,22 +28,17 @@ constexpr int kButtonGap = 8;
 
 // The box holds Windows-1252 bytes with CR LF line ends; the widget holds Unicode with line feeds.
 QString ToWidget(const std::string& cp1252) {
-    QString text = QString::fromStdString(dovo::win::Cp1252ToUtf8(cp1252));
+    QString text = dovo::ui::FromCp1252(cp1252);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
 
 std::string FromWidget(QString text) {
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return dovo::win::Utf8ToCp1252(text.toStdString());
+    return dovo::ui::ToCp1252(text);
 }
 
 QString DictText(int16_t id) { return ToWidget(dovo::shared::GetDictText(id)); }
-
-QColor ToQColor(uint32_t rgb) {
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>((rgb >> 16) & 0xFF));
-}
 
 QPushButton* Button(QWidget* parent, QRect geometry) {
     auto* button = new QPushButton(parent);
@@ -83,6 +78,22 @@ AnnoFrm::AnnoFrm(QWidget* parent) : QDialog(parent) {
     CmdFont = Button(this, ButtonRect(1, 1));
     CmdcTextColor = Button(this, ButtonRect(1, 2));
     CmdcBrColor = Button(this, ButtonRect(1, 3));
+    const std::pair<QWidget*, const char*> named[] = {{Text1, "Text1"},
+                                                      {Label1, "Label1"},
+                                                      {CmdBack, "CmdBack"},
+                                                      {lblcCount, "lblcCount"},
+                                                      {CmdFwd, "CmdFwd"},
+                                                      {CmdOK, "CmdOK"},
+                                                      {CmdPlaceOldPos, "CmdPlaceOldPos"},
+                                                      {CmdCancel, "CmdCancel"},
+                                                      {CmdDelete, "CmdDelete"},
+                                                      {CmdcBkgColor, "CmdcBkgColor"},
+                                                      {CmdFont, "CmdFont"},
+                                                      {CmdcTextColor, "CmdcTextColor"},
+                                                      {CmdcBrColor, "CmdcBrColor"}};
+    for (const auto& [control, name] : named) {
+        control->setObjectName(name);
+    }
 
     connect(Text1, &QPlainTextEdit::textChanged, this,
             [this] { controller_.SetBoxText(FromWidget(Text1->toPlainText())); });
@@ -137,8 +148,8 @@ void AnnoFrm::ShowBox(const TextBoxStyle& box) {
         Text1->setPlainText(ToWidget(box.text));
     }
     QPalette palette = Text1->palette();
-    palette.setColor(QPalette::Text, ToQColor(box.text_colour));
-    palette.setColor(QPalette::Base, ToQColor(box.back_colour));
+    palette.setColor(QPalette::Text, dovo::ui::ColorFromRgb(box.text_colour));
+    palette.setColor(QPalette::Base, dovo::ui::ColorFromRgb(box.back_colour));
     Text1->setPalette(palette);
     QFont font(ToWidget(box.font_name));
     if (box.point_size > 0) {

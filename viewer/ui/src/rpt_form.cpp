@@ -12,16 +12,15 @@
 #include "dovo/shared/forms.hpp"
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/module.hpp"
+#include "dovo/ui/qt_bridge.hpp"
 #include "dovo/ui/qt_host.hpp"
 #include "dovo/viewer/state.hpp"
 #include "dovo/viewer/texts.hpp"
-#include "dovo/win/text.hpp"
 
 namespace dovo::viewer::ui {
 namespace {
 
-QString Text(const std::string& cp1252) { return QString::fromStdString(dovo::win::Cp1252ToUtf8(cp1252)); }
-QString DictText(int16_t id) { return Text(dovo::shared::GetDictText(id)); }
+QString DictText(int16_t id) { return dovo::ui::FromCp1252(dovo::shared::GetDictText(id)); }
 
 int16_t ButtonsOf(Qt::MouseButtons buttons) {
     return static_cast<int16_t>(((buttons & Qt::LeftButton) ? kLeftButton : 0) |
@@ -152,6 +151,27 @@ void PictureBox::keyPressEvent(QKeyEvent* event) {
 
 // ---- RptForm ---------------------------------------------------------------------------------------------------
 
+void RptForm::NameControls() {
+    const std::pair<QWidget*, const char*> named[] = {{lblZoom, "lblZoom"},
+                                                      {MhgZoom, "MhgZoom"},
+                                                      {CmdReport1[0], "CmdReport1_0"},
+                                                      {CmdReport1[1], "CmdReport1_1"},
+                                                      {CmdReport1[2], "CmdReport1_2"},
+                                                      {CmdReport1[3], "CmdReport1_3"},
+                                                      {panelPageOf, "panelPageOf"},
+                                                      {CmdPrint[0], "CmdPrint_0"},
+                                                      {CmdPrint[1], "CmdPrint_1"},
+                                                      {CmdPrint[2], "CmdPrint_2"},
+                                                      {CmdAnno, "CmdAnno"},
+                                                      {panelPrintStatus, "panelPrintStatus"},
+                                                      {Picture1, "Picture1"},
+                                                      {VScroll1, "VScroll1"},
+                                                      {HScroll1, "HScroll1"}};
+    for (const auto& [control, name] : named) {
+        control->setObjectName(name);
+    }
+}
+
 RptForm::RptForm(QWidget* parent) : QDialog(parent) {
     lblZoom = new QLabel(this);
     lblZoom->setAlignment(Qt::AlignCenter);
@@ -197,6 +217,7 @@ RptForm::RptForm(QWidget* parent) : QDialog(parent) {
     panelPrintStatus->setAlignment(Qt::AlignCenter);
     panelPrintStatus->setGeometry(kPictureRect.center().x() - 110, kPictureRect.center().y() - 16, 220, 32);
     panelPrintStatus->hide();
+    NameControls();
 
     // Every choice counts, the one already shown too (it ends editing as any zoom choice does).
     connect(MhgZoom, &QComboBox::activated, this, [this](int index) { controller_.SelectZoom(index); });
@@ -223,7 +244,7 @@ RptForm::RptForm(QWidget* parent) : QDialog(parent) {
 RptForm::~RptForm() { Unload(); }
 
 void RptForm::Load() {
-    setWindowTitle(Text(Folio().ReportTitle));
+    setWindowTitle(dovo::ui::FromCp1252(Folio().ReportTitle));
     lblZoom->setText(DictText(kTxtZoom));
     CmdReport1[0]->setText(DictText(kTxtHookButton));
     CmdReport1[1]->setText("<");
@@ -375,7 +396,7 @@ void RptForm::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void RptForm::ShowPageLabel(const std::string& text) { panelPageOf->setText(Text(text)); }
+void RptForm::ShowPageLabel(const std::string& text) { panelPageOf->setText(dovo::ui::FromCp1252(text)); }
 
 void RptForm::EditAnnotation() {
     if (!anno_frm_) {
@@ -391,7 +412,7 @@ void RptForm::EditAnnotation() {
 void RptForm::UnloadAnnotationEditor() { anno_frm_.reset(); }
 
 void RptForm::ShowPrintStatus(const std::string& caption, bool visible) {
-    panelPrintStatus->setText(Text(caption));
+    panelPrintStatus->setText(dovo::ui::FromCp1252(caption));
     panelPrintStatus->setVisible(visible);
     if (visible) {
         panelPrintStatus->repaint();

@@ -11,8 +11,6 @@
 
 namespace dovo::editor {
 
-// An RGB value of the suite (red in the low byte, as ColorFromIndex gives it).
-QColor ToQColor(uint32_t rgb);
 // Hatch styles 0-5 of the suite (horizontal, vertical, forward diagonal, backward diagonal, cross, diagonal cross);
 // any other style is solid.
 Qt::BrushStyle HatchStyle(int style);
@@ -28,7 +26,5 @@ void StipplePolygon(QPainter& painter, const QPolygon& polygon);
 QFont EditorFont(const char* family, int pixel_height, int weight = QFont::Normal);
 // The device's vertical resolution in dots per inch (96 for a plain image).
 int LogPixelsY(const QPainter& painter);
-// A text of the suite (Windows-1252 bytes) for Qt.
-QString EditorText(const std::string& bytes);
 
 }  // namespace dovo::editor

@@ -56,6 +56,18 @@ struct CFileException : std::runtime_error {
 // The file cause for an errno value.
 int FileCauseFromErrno(int error);
 
+// What a read takes from the settings file, read once before the read begins: the folder of the pallet files
+// ([Pallet] Path), the folder of nested loads ([PalletLoadOuter] Path) and the floor grid's steps ([SpaceGrid]
+// EnglishGridIncrement and MetricGridIncrement). The defaults are what a settings file without them gives.
+struct LoadReadSettings {
+    std::string pallet_folder = "..\\PALLETS\\";
+    std::string nested_load_folder;
+    int32_t english_grid_step = 914;
+    int32_t metric_grid_step = 1000;
+
+    static LoadReadSettings FromProfile(const std::string& settings_file);
+};
+
 // Store or load mode over bytes in memory: a loading archive reads exactly what is asked or throws the end-of-file
 // archive error; a storing archive collects the bytes that the caller then writes whole.
 class CArchive {
@@ -68,11 +80,15 @@ public:
     void Write(const void* source, std::size_t n);
     const std::string& Bytes() const { return bytes_; }
     std::size_t Position() const { return position_; }
+    // The settings a read through this archive uses (the defaults unless given).
+    const LoadReadSettings& ReadSettings() const { return read_settings_; }
+    void SetReadSettings(LoadReadSettings settings) { read_settings_ = std::move(settings); }
 
 private:
     Mode mode_;
     std::string bytes_;
     std::size_t position_ = 0;
+    LoadReadSettings read_settings_;
 };
 
 // Reading a whole file for a loading archive: null when the file cannot be opened or is not a regular file (a FIFO or
@@ -135,6 +151,9 @@ enum class LoadFileStatus {
 };
 // Reads the load at path into a new main model (its document path set to path). On any failure no model is
 // returned, so a half-read load is never shown.
+std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status,
+                                         const LoadReadSettings& settings);
+// The same with the settings of the editor's settings file (ProfileFile()).
 std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status);
 
 // Writes the model as a version 3 file: a temporary file in the same folder renamed over path. The stamp comes from

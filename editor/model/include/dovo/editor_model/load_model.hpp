@@ -27,9 +27,10 @@ namespace dovo::editor {
 class CLoadModel;
 class CInnerType;
 class CArchive;
+struct LoadReadSettings;
 
 // --- Constants -----------------------------------------------------------------------------------------------------
-inline constexpr double kInchPerMm = 0.03937;
+inline constexpr double kInchesPerMm = 0.03937;
 inline constexpr double kPoundPerKg = 2.20462;
 inline constexpr double kPi = 3.141593;
 
@@ -338,9 +339,22 @@ struct PictureState {
     std::function<void(int)> progress;
 };
 
-// --- The model -----------------------------------------------------------------------------------------------------
-class LoadSteps;
+// What an operation a person asked for came to. A refused operation has changed nothing; the model only says how the
+// person is to be told, and the document or the view tells them: a beep alone, the status bar's text and a beep, or
+// a message box of one or two dictionary texts.
+struct Outcome {
+    enum class Status { Done, Beep, StatusText, Message };
+    Status status = Status::Done;
+    int text = 0;         // the status bar's text, or the message box's first text
+    int second_text = 0;  // the message box's second text (0: none)
 
+    bool Done() const { return status == Status::Done; }
+    explicit operator bool() const { return Done(); }
+    static Outcome Refused(Status status, int text = 0, int second_text = 0) { return {status, text, second_text}; }
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// --- The model -----------------------------------------------------------------------------------------------------
 class CLoadModel {
 public:
     CLoadModel();
@@ -438,29 +452,28 @@ public:
     // CArchiveException or CFileException.
     void Serialize(CArchive& archive);
     // 1 when the nested load file was read into this model, 0 when it cannot be opened (or names a load that is
-    // being read already).
-    int LoadNestedLoad(const std::string& path);
+    // being read already). The settings are those of the read that found it.
+    int LoadNestedLoad(const std::string& path, const LoadReadSettings& settings);
     // English flag from header byte 463, then the command-line overrides.
     void DecodeUnits();
     // Load type from the code at 44 and the digit at 49; outer kind from the short at 1510.
     void DecodeLoadType();
 
-    // Steps of other parts of the editor, reached through the installed LoadSteps. Recompute (picture, force): the
-    // view set-up for the picture, then every derived value of the load (view extents, painter's order, tops and
-    // bases, statistics, corner posts, top frame, axle and zone loads); a layer-picture recompute also writes the
-    // statistics into the file image. With force 0 and the picture already active it does nothing.
-    // RefreshViewTerms: the view terms for the current corner and view kind, without a scale fit.
+    // Recompute (picture, force): the view set-up for the picture, then every derived value of the load (view extents,
+    // painter's order, tops and bases, statistics, corner posts, top frame, axle and zone loads); a layer-picture
+    // recompute also writes the statistics into the file image. With force 0 and the picture already active it does
+    // nothing. RefreshViewTerms: the view terms for the current corner and view kind, without a scale fit.
     void Recompute(int picture, int force);
     void RefreshViewTerms();
     void ComputeOuterSize();
     void ComputeDerivedSizes();
     // Inner-type counts against the two counts of each type's record: sets the header flags at 94 and 96 and, with a
-    // line sink, adds a "W" line per type that falls short or goes over; 1 when any type did. Without a sink it runs
-    // through the installed steps (a save calls it so).
+    // line sink, adds a "W" line per type that falls short or goes over; 1 when any type did (a save calls it without
+    // a sink).
     int CheckInnerTypes(std::vector<std::string>* lines = nullptr);
     void BuildColumns(BlockList& list);
     void SplitIntoLayers();
-    // Merging (through the installed steps). MergeBlocks: sweeps over the list until none merges anything; a block
+    // Merging. MergeBlocks: sweeps over the list until none merges anything; a block
     // takes in later blocks of its type and orientation that continue it upwards or downwards, along y or along x
     // with the same counts across. MergeStackedBlocks: blocks at the same x0, y0 stacked on each other.
     // MergeAlongWidth: blocks at the same x0, z0 with the same nz side by side along y.
@@ -481,8 +494,7 @@ public:
 
     // Layer operations. Most start with a forced recompute of the layer picture, so that the extents are the
     // model's own, and move blocks by their origins (the extents follow at the next recompute). L and W are the view
-    // length and width of the layer picture. Refusals beep (and tell why in the status bar or a message box) and
-    // change nothing.
+    // length and width of the layer picture. A refusal changes nothing and says in its Outcome how the person is told.
     struct LayerExtents {
         int32_t x_min = 0, x_max = 0, y_min = 0, y_max = 0, z_min = 0, z_max = 0;
     };
@@ -497,19 +509,21 @@ public:
     void AlignLayerLengthEnd(CLoadLayer& layer);
     void AlignLayerWidthStart(CLoadLayer& layer);
     void AlignLayerWidthEnd(CLoadLayer& layer);
-    // A quarter turn of the layer, then centred; a beep when the turned layer would not fit.
-    void TurnLayer(CLoadLayer& layer);
+    // A quarter turn of the layer, then centred; refused (a beep) when the turned layer would not fit.
+    Outcome TurnLayer(CLoadLayer& layer);
     // Mirror images along the length and along the width; the orientation codes follow the orientation class.
     void FlipLayerLength(CLoadLayer& layer);
     void FlipLayerWidth(CLoadLayer& layer);
-    // A copy of the layer inserted after it (it becomes current); false when empty or too high.
-    bool CopyLayer(CLoadLayer& layer);
+    // A copy of the layer inserted after it (it becomes current); refused when empty (a beep) or too high (a status
+    // text).
+    Outcome CopyLayer(CLoadLayer& layer);
     bool CopyLayerBlocks(CLoadLayer& target, const CLoadLayer& source);
     // The current layer exchanged with its neighbour; the current index follows it.
     void MoveLayerDown();
     void MoveLayerUp();
-    // An empty layer on top (current); false when the list is full or the load reaches the height limit.
-    bool NewLayer();
+    // An empty layer on top (current); refused (a status text) when the list is full or the load reaches the height
+    // limit.
+    Outcome NewLayer();
     // The current layer goes, unless it is the only load layer.
     void DeleteLayer();
     // Load type 1 columns: every column grown to the height limit, or cut to its lowest box.
@@ -520,7 +534,8 @@ public:
         double length = 0, width = 0;
     };
     Overhang GetOverhang() const;
-    bool SetOverhang(double length, double width);
+    // Refused (a message box) when it is more than half a box or the load no longer fits.
+    Outcome SetOverhang(double length, double width);
     // Every layer's blocks moved so that the layer's smallest x0 and y0 are 0.
     void NormalizeLayerOrigins();
 
@@ -612,41 +627,6 @@ public:
     InnerTypeList outer_types;
     std::vector<std::unique_ptr<CLoadLayer>> layers;
     int32_t current_layer = 1;
-};
-
-// --- Steps of other parts ------------------------------------------------------------------------------------------
-// The load model calls recomputation, view set-up, checks, layer operations and block merging through this
-// interface. The installed default (DefaultLoadSteps) holds what exists of them so far.
-class LoadSteps {
-public:
-    virtual ~LoadSteps() = default;
-    virtual void Recompute(CLoadModel& model, int picture, int force) = 0;
-    virtual void RefreshViewTerms(CLoadModel& model) = 0;
-    virtual void ComputeOuterSize(CLoadModel& model) = 0;
-    virtual void ComputeDerivedSizes(CLoadModel& model) = 0;
-    virtual int CheckInnerTypes(CLoadModel& model) = 0;
-    virtual void BuildColumns(CLoadModel& model, BlockList& list) = 0;
-    virtual void SplitIntoLayers(CLoadModel& model) = 0;
-    virtual void MergeBlocks(CLoadModel& model, BlockList& list, CBoxBlock* excluded) = 0;
-    virtual void MergeStackedBlocks(CLoadModel& model, BlockList& list) = 0;
-    virtual void MergeAlongWidth(CLoadModel& model, BlockList& list) = 0;
-};
-
-LoadSteps& DefaultLoadSteps();
-LoadSteps& CurrentLoadSteps();
-// nullptr restores the default.
-void SetLoadSteps(LoadSteps* steps);
-
-// Installs steps for the lifetime of a scope and then restores the ones before (tests).
-class ScopedLoadSteps {
-public:
-    explicit ScopedLoadSteps(LoadSteps& steps);
-    ~ScopedLoadSteps();
-    ScopedLoadSteps(const ScopedLoadSteps&) = delete;
-    ScopedLoadSteps& operator=(const ScopedLoadSteps&) = delete;
-
-private:
-    LoadSteps* previous_;
 };
 
 // Little-endian access to the file image.

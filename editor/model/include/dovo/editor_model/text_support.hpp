@@ -90,10 +90,8 @@ private:
 };
 
 // --- Messages ------------------------------------------------------------------------------------------------------
-// Caption of every dictionary message box: DictText(2070).
-inline constexpr int kDictCaptionText = 2070;
-// DictText(first), then for second and third, each when not 0 (as an unsigned 16-bit number), a line feed and its
-// text; OK box.
+// DictText(first) under the caption text::kMessageCaption, then for second and third, each when not 0 (as an unsigned
+// 16-bit number), a line feed and its text; OK box.
 void ShowDictMessage(int first, int second = 0, int third = 0);
 // The same text in a Yes/No box: 6 (Yes) or 7 (No).
 int AskDictQuestion(int first, int second = 0, int third = 0);
@@ -117,8 +115,14 @@ std::string FixedFieldString(const void* bytes, std::size_t width);
 int FixedFieldInt(const void* bytes, std::size_t width);
 // The integer value of a text, as above.
 int IntegerValue(std::string_view text);
-// Inches rounded down to a sixteenth: trunc((mm + 0.5) x 0.03937 x 16) x 0.0625.
+// Inches rounded down to a sixteenth: trunc((mm + 0.5) x kInchesPerMm x 16) x 0.0625.
 double MmToSixteenths(double mm);
+
+// --- Numbers as text -------------------------------------------------------------------------------------------------
+// A number as C's "%W.Pf" writes it, with "." whatever the locale: at least width characters, blanks in front
+// (width 0: no padding). Infinities and NaN read "inf", "-inf" and "nan"; callers that must not show them pass
+// another value. A precision beyond what 400 characters hold gives width blanks.
+std::string FormatFixed(double value, int width, int precision);
 
 // --- Text-line reader ----------------------------------------------------------------------------------------------
 // Reads a text file line by line and takes integer fields at fixed columns (offset 0 = the first character). Only a

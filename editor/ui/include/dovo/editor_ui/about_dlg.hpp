@@ -14,6 +14,7 @@ namespace dovo::editor {
 std::string WithCopyrightSign(std::string text);
 
 class CAboutDlg : public ui::Dialog {
+    Q_OBJECT
 public:
     // Control ids of the About box.
     static constexpr int kVersionText = 125;
@@ -36,6 +37,7 @@ private:
 
 // The print preview of the editor: the framework's preview with the dictionary's button texts.
 class CPrintPreview : public ui::PreviewView {
+    Q_OBJECT
 public:
     using ui::PreviewView::PreviewView;
     void OnUpdateButton(int id, ButtonState& state) const override;

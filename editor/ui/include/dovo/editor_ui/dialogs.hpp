@@ -39,6 +39,7 @@ std::vector<std::string> ShareTexts(const std::vector<double>& values, double to
 StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model);
 
 class CLoadStatisticsDlg : public ui::Dialog {
+    Q_OBJECT
 public:
     CLoadStatisticsDlg(const CLoadModel& model, QWidget* parent = nullptr);
     bool OnInitDialog() override;
@@ -64,6 +65,7 @@ struct RestrictionRow {
 std::vector<RestrictionRow> RestrictionRows(std::vector<std::string> lines);
 
 class CRestrictionsDlg : public ui::Dialog {
+    Q_OBJECT
 public:
     CRestrictionsDlg(CLoadModel& model, QWidget* parent = nullptr);
     bool OnInitDialog() override;
@@ -87,6 +89,7 @@ int SelectBoxOrientation(int button, const CInnerType* type);
 bool SelectBoxButtonShown(int button, const CInnerType* type);
 
 class CSelectBoxDlg : public ui::Dialog {
+    Q_OBJECT
 public:
     CSelectBoxDlg(CKvDoc& doc, QWidget* parent = nullptr);
     ~CSelectBoxDlg() override;
@@ -127,6 +130,7 @@ private:
 bool ParseNumberText(const std::string& text, double& value);
 
 class COverhangDlg : public ui::Dialog {
+    Q_OBJECT
 public:
     COverhangDlg(CLoadModel* model, QWidget* parent = nullptr);
     // Values into the edits (written with ".").
@@ -144,8 +148,5 @@ private:
     QLineEdit* length_edit_ = nullptr;
     QLineEdit* width_edit_ = nullptr;
 };
-
-// "%.Nf" without the process locale.
-std::string FixedText(double value, int decimals);
 
 }  // namespace dovo::editor

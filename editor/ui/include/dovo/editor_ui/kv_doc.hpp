@@ -38,6 +38,9 @@ inline constexpr long kNothing = 3000;
 // The load number a path gives: the value of the leading digits of its last two characters (0 when none).
 int LoadNumberFromPath(const std::string& path);
 
+// Tells the person what a refused operation of the model came to (nothing for one that was done).
+void TellOutcome(const Outcome& outcome);
+
 class CKvDoc : public ui::Document, public LoadDocument {
 public:
     explicit CKvDoc(CKvApp& app);

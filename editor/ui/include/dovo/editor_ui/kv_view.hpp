@@ -37,10 +37,8 @@ HintAction ActionForHint(long hint, ViewRole role);
 // buttons' numbers "1" to "4"; "" for any other pair.
 std::string DirectionText(int view_kind, int corner);
 
-// A number as C's "%W.Pf" writes it, with "." whatever the locale.
-std::string FormatFixed(double value, int width, int precision);
-
 class CKvView : public ui::View {
+    Q_OBJECT
 public:
     CKvView(ViewRole role, LoadPictures& pictures);
     ~CKvView() override;

@@ -20,6 +20,7 @@ class CKvDoc;
 std::optional<double> ThicknessFromText(const std::string& text);
 
 class CLayerEditorDlg : public ui::Dialog {
+    Q_OBJECT
 public:
     enum Control : int {
         kList = 112,

@@ -1,9 +1,8 @@
 #pragma once
 // The two pictures of a load, the layer picture and the 3D picture, as the views use them: a view gives its
 // picture a rectangle when it is resized, asks for it to be built again or for its sprites to be released when the
-// document tells it what changed, and copies it to the screen. The editor's drawing makes them; BlankPictures stands
-// stands in where a test wants pictures without the drawing (pictures of the background colour, sized and placed as
-// the drawing places them).
+// document tells it what changed, and copies it to the screen. The editor's drawing makes them; the tests have a
+// stand-in that gives pictures without the drawing.
 #include <QImage>
 
 class QPainter;
@@ -38,32 +37,6 @@ public:
 // The rectangle of a picture in the model's view state.
 PixelRect& PictureRect(CLoadModel& model, int picture);
 const PixelRect& PictureRect(const CLoadModel& model, int picture);
-
-// Pictures of the background colour (white), with the drawing's sizes: the layer picture is its rectangle (after the
-// last two pixels are taken off) plus 4 pixels each way, the 3D picture is inset by 20 pixels left and right and
-// is 2 pixels larger each way. Building runs the forced recompute of the picture, as a drawing does first.
-class BlankPictures : public LoadPictures {
-public:
-    void Resize(CLoadModel& model, int picture, PixelRect rect) override;
-    void Build(CLoadModel& model, int picture) override;
-    void ReleaseSprites(CLoadModel& model, int picture) override;
-    const QImage* Picture(const CLoadModel& model, int picture) const override;
-    void Forget(const CLoadModel& model) override;
-    // Nothing drawn; the progress goes from 0 to 100.
-    void DrawLoad(CLoadModel& model, QPainter& painter, const std::function<void(int)>& progress) override;
-
-protected:
-    // The picture to draw into, or null.
-    QImage* Image(const CLoadModel& model, int picture);
-
-private:
-    struct Pictures {
-        std::array<QImage, 2> images;
-        std::array<PixelRect, 2> requested;
-        std::array<bool, 2> sized{false, false};
-    };
-    std::map<const CLoadModel*, Pictures> pictures_;
-};
 
 // The pictures of the editor's drawing, on the view's background colour; they live in the model.
 class DrawingPictures : public LoadPictures {

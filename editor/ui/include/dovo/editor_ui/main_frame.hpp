@@ -13,6 +13,7 @@ class CKvApp;
 class CLoadModel;
 
 class CMainFrame : public ui::MainFrame {
+    Q_OBJECT
 public:
     explicit CMainFrame(CKvApp& app);
     ~CMainFrame() override;
@@ -34,6 +35,7 @@ private:
 };
 
 class CKvViewFrame : public ui::ChildFrame {
+    Q_OBJECT
 public:
     CKvViewFrame(ui::MainFrame& main_frame, ui::View* view);
     // Closing asks the Exit question of the document.

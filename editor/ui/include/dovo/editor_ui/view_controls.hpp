@@ -36,6 +36,7 @@ QPixmap ButtonBitmap(int id, bool down, QSize size);
 
 // An owner-drawn button showing its up and down pictures.
 class BitmapButton : public QAbstractButton {
+    Q_OBJECT
 public:
     BitmapButton(int id, QWidget* parent);
     int Id() const { return id_; }

@@ -36,6 +36,7 @@ int TwipsToPixels(int twips);
 // control (and the form's twip size) is kept as the dialog set it, or as the form's design gives it where the dialog
 // sets nothing; the widgets stand at those twips in pixels.
 class FrmCheckSolns : public QDialog, public dovo::ui::ModalDialog {
+    Q_OBJECT
 public:
     explicit FrmCheckSolns(QWidget* parent = nullptr);
 

@@ -87,6 +87,7 @@ private:
 // image out of date and asks for a paint; InvalidateRect marks only a part, and the next drawing is clipped to the
 // parts marked (a dragged outline redraws that much, not the whole view).
 class View : public QWidget {
+    Q_OBJECT
 public:
     explicit View(QWidget* parent = nullptr);
     ~View() override;
@@ -148,6 +149,7 @@ private:
 
 // --- Child frames ----------------------------------------------------------------------------------------------------
 class ChildFrame : public QMdiSubWindow {
+    Q_OBJECT
 public:
     // The frame takes the view (Qt ownership) and shows it as its client area.
     ChildFrame(MainFrame& main_frame, View* view);
@@ -183,6 +185,7 @@ enum class Tile { Horizontal, Vertical };
 
 // --- The main frame --------------------------------------------------------------------------------------------------
 class MainFrame : public QMainWindow {
+    Q_OBJECT
 public:
     explicit MainFrame(Application& app);
     ~MainFrame() override;
@@ -390,6 +393,7 @@ private:
 // A dialog laid out in dialog units of its font, in the program's dialog colours. DoModal sets it up (OnInitDialog)
 // and hands it to the host, which shows it and gives its result; Create shows it modeless.
 class Dialog : public QDialog, public ModalDialog {
+    Q_OBJECT
 public:
     Dialog(std::string name, QWidget* parent = nullptr);
 

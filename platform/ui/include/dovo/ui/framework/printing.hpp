@@ -64,6 +64,7 @@ private:
 
 // The print preview: a bar of seven buttons over the pages, shown by the main frame in place of its child windows.
 class PreviewView : public QWidget {
+    Q_OBJECT
 public:
     enum Button : int {
         kPreviewPrint = 58116,

@@ -32,6 +32,10 @@ public:
 
     AnnoController& Controller() { return controller_; }
 
+private:
+    void Load();
+
+    // The controls keep the names of the form's controls as their object names, by which tests find them.
     QPlainTextEdit* Text1;
     QLabel* Label1;
     QPushButton* CmdBack;
@@ -45,9 +49,6 @@ public:
     QPushButton* CmdFont;
     QPushButton* CmdcTextColor;
     QPushButton* CmdcBrColor;
-
-private:
-    void Load();
 
     AnnoController controller_{*this};
 };

@@ -78,6 +78,19 @@ public:
     // The annotation editor while it is loaded (tests); null otherwise.
     AnnoFrm* AnnotationEditor() { return anno_frm_.get(); }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Load();
+    void Unload();
+    // The controls keep the names of the form's controls as their object names (an array's elements "Name_0" and
+    // on), by which tests find them.
+    void NameControls();
+
     QLabel* lblZoom;
     QComboBox* MhgZoom;
     std::array<QPushButton*, 4> CmdReport1{};
@@ -88,16 +101,6 @@ public:
     PictureBox* Picture1;
     QScrollBar* VScroll1;
     QScrollBar* HScroll1;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void Load();
-    void Unload();
     void FitZoomList();
     // The picture and its scroll bars follow the window's size.
     void LayOutPicture();

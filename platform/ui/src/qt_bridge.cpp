@@ -1,0 +1,16 @@
+#include "dovo/ui/qt_bridge.hpp"
+
+#include "dovo/win/text.hpp"
+
+namespace dovo::ui {
+
+QString FromCp1252(const std::string& bytes) { return QString::fromStdString(win::Cp1252ToUtf8(bytes)); }
+
+std::string ToCp1252(const QString& text) { return win::Utf8ToCp1252(text.toStdString()); }
+
+QColor ColorFromRgb(uint32_t rgb) {
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+}  // namespace dovo::ui
