@@ -54,8 +54,8 @@ private:
 
 void ReleaseSlots(InnerTypeList& types, std::size_t sprites, std::size_t masks) {
     for (auto& t : types) {
-        for (auto& s : t->sprites[sprites]) s.reset();
-        for (auto& s : t->sprites[masks]) s.reset();
+        t->sprites.Release(sprites);
+        t->sprites.Release(masks);
     }
 }
 

@@ -117,10 +117,7 @@ CInnerType::CInnerType(const CInnerType& o)
 
 CInnerType::~CInnerType() { ReleaseSprites(); }
 
-void CInnerType::ReleaseSprites() {
-    for (SpriteCache& cache : sprites)
-        for (auto& sprite : cache) sprite.reset();
-}
+void CInnerType::ReleaseSprites() { sprites.Release(); }
 
 std::string CInnerType::NestedFileName() const { return FixedFieldString(record.data() + kItNestedFile, 12); }
 

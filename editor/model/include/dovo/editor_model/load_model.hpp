@@ -112,6 +112,31 @@ public:
 };
 using SpriteCache = std::array<std::unique_ptr<Sprite>, 24>;
 
+// The four sprite caches of an inner type (layer-view sprites and masks, 3D sprites and masks), made when a picture
+// first asks for one: a read makes an inner type for every merged block, most of which are never drawn from a cache
+// of their own, and four empty caches would take 768 bytes of each.
+class SpriteSlots {
+public:
+    SpriteCache& operator[](std::size_t slot) {
+        if (!slots_) slots_ = std::make_unique<std::array<SpriteCache, 4>>();
+        return (*slots_)[slot];
+    }
+    const SpriteCache& operator[](std::size_t slot) const {
+        static const SpriteCache none{};
+        return slots_ ? (*slots_)[slot] : none;
+    }
+    // Every sprite of one cache gone (none is made for it).
+    void Release(std::size_t slot) {
+        if (slots_)
+            for (auto& sprite : (*slots_)[slot]) sprite.reset();
+    }
+    // Every sprite gone.
+    void Release() { slots_.reset(); }
+
+private:
+    std::unique_ptr<std::array<SpriteCache, 4>> slots_;
+};
+
 class CInnerType {
 public:
     using Record = std::array<uint8_t, kInnerTypeRecordSize>;
@@ -141,7 +166,7 @@ public:
     int32_t kind_15 = 0;
     int32_t kind_6_8 = 0;
     double weight = 0;                         // kg per box
-    std::array<SpriteCache, 4> sprites;        // layer-view sprites and masks, 3D sprites and masks
+    SpriteSlots sprites;                       // layer-view sprites and masks, 3D sprites and masks
     std::unique_ptr<CLoadModel> nested_model;  // inner kind 400 only
 
     // The record's nested load file name (12 bytes), cut at a NUL and trimmed of trailing blanks.
