@@ -93,8 +93,8 @@ private:
 };
 
 // The index of this thread, its storage kept from one merge to the next: memory taken afresh from the system is
-// filled page by page, which costs a read of a load more than the merge itself. The storage of a load far larger
-// than most is given back once its merge is done.
+// filled page by page, which costs a read of a load more than the merge itself. The storage of a list larger than
+// any a load file holds is given back once its merge is done.
 class ReusedIndex {
 public:
     ReusedIndex() : index_(Storage()) {}
@@ -104,7 +104,8 @@ public:
     PositionIndex& operator*() { return index_; }
 
 private:
-    static constexpr std::size_t kKeptSlots = std::size_t(1) << 17;  // 1 MB: the index of 10,000 blocks
+    // 4 MB (and 1.5 MB of chains): the index of the largest load a load file holds, 32,767 blocks.
+    static constexpr std::size_t kKeptSlots = std::size_t(1) << 19;
     static PositionIndex& Storage() {
         thread_local PositionIndex index;
         return index;
