@@ -61,6 +61,9 @@ private:
 
 // Whether the process may read a file of this status, as an open for reading would decide.
 bool MayRead(const struct stat& st) {
+    // Readable by its owner, its group and everyone else: by any process, without asking who this one is.
+    constexpr mode_t kReadableByAll = S_IRUSR | S_IRGRP | S_IROTH;
+    if ((st.st_mode & kReadableByAll) == kReadableByAll) return true;
     const uid_t me = ::geteuid();
     if (me == 0) return true;
     if (st.st_uid == me) return (st.st_mode & S_IRUSR) != 0;
