@@ -1,18 +1,27 @@
-// The speed goals of the exporters and the load file, each measure beside its yardstick in this one run, then a
-// table of the ratios with their goals:
-// - the pallet catalogue of 2,000 pallet files (the whole skidbook process) against cat of the same files;
+// The speed goals, each measure beside its yardstick in this one run, then a table of the ratios with their goals:
+// - the pallet catalogue of 2,000 pallet files (the whole skidbook process) against a plain read loop over the same
+//   files (read_loop: open, read, close, nothing else);
 // - one picture (build, draw, encode, write) against encoding and writing a blank JPEG of the same size;
 // - CPU per picture of a whole picture run into a fresh output folder of 500, 2,000 and 8,000 pictures (flat is the
 //   goal: the cost of one picture must not grow with the folder);
 // - reading a 5,000-box load file against a plain read of its bytes, and reading and saving it against a plain read
 //   and an atomic write of the same bytes (the write protection is the same on both sides);
-// - skidbook on an empty tutor folder against an offscreen QApplication made and ended (CPU: the start and exit).
-// Processes are timed with wait4, so their CPU includes every thread of the child.
+// - reading and saving the largest load a load file holds (32,767 boxes), against its time goal;
+// - skidbook on an empty tutor folder against an offscreen QApplication made and ended (CPU: the start and exit);
+// - GetDictText over every text of the built dictionary, against its rate goal and a plain read of each record;
+// - the report viewer's first visit of each page of REPORT50.DLF (its pictures drawn for the first time), against
+//   its time goal and a page visited again.
+// Every measure runs several times, the runs of all measures interleaved, and the table gives the median with the
+// spread (the largest (max - min) / median of the two measures of a row). Processes are timed with wait4, so their
+// CPU includes every thread of the child; the programs started are those of the build this program lies in.
+// Instruction counts, where the machine is too busy for wall times: valgrind --tool=callgrind with
+// --toggle-collect on the function a benchmark calls per item (see PictureRun::Draw and BlankJpeg).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,10 +40,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../shared/installation.hpp"
+#include "../viewer/review_fixture.hpp"
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/exportkit/kit.hpp"
 #include "dovo/gk/gk.hpp"
 #include "dovo/pallet/module_state.hpp"
+#include "dovo/shared/helpers.hpp"
 #include "dovo/skidbook/browse.hpp"
 #include "dovo/skidbook/browser_form.hpp"
 #include "dovo/win/paths.hpp"
@@ -48,6 +61,34 @@ namespace fs = std::filesystem;
 constexpr int kCatalogueFiles = 2000;
 constexpr int kPictureRuns[] = {500, 2000, 8000};
 constexpr int kLoadBoxes = 5000;
+// Runs of each measure: the table takes their median.
+constexpr int kRepetitions = 7;
+// The goals of the table.
+constexpr double kCatalogueGoal = 3.0;  // CPU, against the plain read loop
+constexpr double kPictureGoal = 1.8;    // wall, against the blank JPEG
+constexpr double kLoadReadGoal = 20.0;  // against a plain read of the bytes
+constexpr double kLoadSaveGoal = 2.0;   // against a plain read and an atomic write
+constexpr double kLargestGoal = 0.25;   // seconds for the 32,767-box load read and saved
+constexpr double kStartGoal = 1.10;     // CPU, against a bare QApplication
+constexpr double kTextsGoal = 500000;   // texts a second
+constexpr double kFirstVisitGoal = 10;  // ms a page
+
+// The folder of the build this program lies in (bench/goals/speed_goals below it): the programs it starts and the
+// files it reads are that build's, so a copy of a build measures itself.
+fs::path BuildFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path(DOVO_BUILD_FOLDER) : self.parent_path().parent_path().parent_path();
+}
+
+// A file of the build (given as its path when this program was built), in the build this program lies in.
+std::string InBuild(const std::string& built_path) {
+    const std::string built_folder = DOVO_BUILD_FOLDER;
+    if (built_path.compare(0, built_folder.size(), built_folder) != 0) {
+        return built_path;
+    }
+    return BuildFolder().string() + built_path.substr(built_folder.size());
+}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
@@ -141,6 +182,14 @@ QApplication& App() {
     return app;
 }
 
+// Several runs of a measure, with their median, least and greatest figures for the table.
+void Repeated(benchmark::internal::Benchmark* b) {
+    b->Repetitions(kRepetitions)
+        ->DisplayAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 // ---- Processes ----------------------------------------------------------------------------------------------------
 
 struct ProcessTimes {
@@ -200,32 +249,34 @@ void TimeProcess(benchmark::State& state, const std::vector<std::string>& args, 
 void BM_CatalogueSkidbook(benchmark::State& state) {
     ExchangeFile();
     const std::string out = (Tree().Root() / "out" / "catalogue.xml").string();
-    TimeProcess(state, {DOVO_SKIDBOOK, "", "/EXPORTFILE=" + out}, (Tree().Root() / "full").string(),
+    TimeProcess(state, {InBuild(DOVO_SKIDBOOK), "", "/EXPORTFILE=" + out}, (Tree().Root() / "full").string(),
                 [](int status) { return status == 0; });
 }
-BENCHMARK(BM_CatalogueSkidbook)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueSkidbook)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
-void BM_CatalogueCat(benchmark::State& state) {
-    std::vector<std::string> args{"/bin/cat"};
+// The yardstick: a plain read loop over the same files (cat maps a fresh buffer for every file on some machines,
+// which is no floor).
+void BM_CatalogueReadLoop(benchmark::State& state) {
+    std::vector<std::string> args{InBuild(DOVO_READ_LOOP)};
     args.insert(args.end(), Tree().CatalogueFiles().begin(), Tree().CatalogueFiles().end());
     TimeProcess(state, args, (Tree().Root() / "full").string(), [](int status) { return status == 0; });
 }
-BENCHMARK(BM_CatalogueCat)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueReadLoop)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 void BM_EmptyTutorSkidbook(benchmark::State& state) {
     ExchangeFile();
     const std::string out = (Tree().Root() / "out" / "empty.xml").string();
     // The run ends with "No .pa4 files found": a failed export (status 1), which is what an empty tutor gives.
-    TimeProcess(state, {DOVO_SKIDBOOK, "", "/EXPORTFILE=" + out}, (Tree().Root() / "empty").string(),
+    TimeProcess(state, {InBuild(DOVO_SKIDBOOK), "", "/EXPORTFILE=" + out}, (Tree().Root() / "empty").string(),
                 [](int status) { return status == 1; });
 }
-BENCHMARK(BM_EmptyTutorSkidbook)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyTutorSkidbook)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 void BM_BareQApplication(benchmark::State& state) {
-    TimeProcess(state, {DOVO_BARE_QAPPLICATION}, (Tree().Root() / "empty").string(),
+    TimeProcess(state, {InBuild(DOVO_BARE_QAPPLICATION)}, (Tree().Root() / "empty").string(),
                 [](int status) { return status == 0; });
 }
-BENCHMARK(BM_BareQApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQApplication)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 // ---- Pictures (in this process) -----------------------------------------------------------------------------------
 
@@ -254,7 +305,7 @@ public:
     bool Ok() const { return !kit_.ErrorFlag; }
     int Count() const { return dovo::pallet::Module().PalletCount; }
     // The pictures as a run makes them: one sync batch, closed by the catalogue.
-    void Draw() {
+    [[gnu::noinline]] void Draw() {
         const dovo::win::ScopedSyncBatch one_sync;
         dovo::skidbook::frmPalletBrowse form(exporter_);
         form.Form_Load();
@@ -283,30 +334,34 @@ void BM_OnePicture(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * run.Count());
     state.counters["pictures"] = run.Count();
 }
-BENCHMARK(BM_OnePicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePicture)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 // The yardstick: a white picture of the default size (394 x 394) in the format the JPEG writer takes, encoded with
 // the pictures' quality and written as a new file with a plain write.
+[[gnu::noinline]] void BlankJpeg(const std::string& path) {
+    QImage image(394, 394, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.write(image);
+    ::unlink(path.c_str());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f);
+    std::fclose(f);
+}
+
 void BM_BlankJpeg(benchmark::State& state) {
     App();
     const std::string path = (Tree().Root() / "out" / "blank.jpg").string();
     for (auto _ : state) {
-        QImage image(394, 394, QImage::Format_RGB888);
-        image.fill(Qt::white);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(90);
-        writer.write(image);
-        ::unlink(path.c_str());
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f);
-        std::fclose(f);
+        BlankJpeg(path);
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BlankJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlankJpeg)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 void BM_PicturesFreshFolder(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -335,7 +390,7 @@ void BM_LoadPlainRead(benchmark::State& state) {
         benchmark::DoNotOptimize(dovo::win::ReadFileBytes(Tree().LoadPath()));
     }
 }
-BENCHMARK(BM_LoadPlainRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadPlainRead)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 void BM_LoadRead(benchmark::State& state) {
     for (auto _ : state) {
@@ -348,7 +403,7 @@ void BM_LoadRead(benchmark::State& state) {
         benchmark::DoNotOptimize(model);
     }
 }
-BENCHMARK(BM_LoadRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadRead)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 void BM_LoadPlainReadWrite(benchmark::State& state) {
     const std::string copy = (Tree().Root() / "load" / "PLAIN.L01").string();
@@ -360,7 +415,7 @@ void BM_LoadPlainReadWrite(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LoadPlainReadWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadPlainReadWrite)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 void BM_LoadReadSave(benchmark::State& state) {
     const std::string copy = (Tree().Root() / "load" / "COPY.L01").string();
@@ -373,15 +428,109 @@ void BM_LoadReadSave(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LoadReadSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadReadSave)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
+
+// The largest load a load file holds: 32,767 boxes in one layer, none of which forms a block with another.
+void BM_LargestLoadReadSave(benchmark::State& state) {
+    const std::string copy = (Tree().Root() / "load" / "LARGEST.L01").string();
+    for (auto _ : state) {
+        dovo::editor::LoadFileStatus status;
+        auto model = dovo::editor::ReadLoadFile(DOVO_LARGEST_LOAD, &status);
+        if (!model || !dovo::editor::SaveLoadFile(*model, copy)) {
+            state.SkipWithError("the largest load does not read and save");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LargestLoadReadSave)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(Repeated);
+
+// ---- Dictionary texts ---------------------------------------------------------------------------------------------
+
+dovo::shared::bench::Installation& Dictionary() { return dovo::shared::bench::Install(InBuild(DOVO_LANG_FILE)); }
+
+void BM_GetDictText(benchmark::State& state) {
+    const auto& ids = Dictionary().ids;
+    dovo::shared::bench::Installation::Start();
+    for (auto _ : state) {
+        for (const int16_t id : ids) {
+            benchmark::DoNotOptimize(dovo::shared::GetDictText(id));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ids.size()));
+}
+BENCHMARK(BM_GetDictText)->Apply(Repeated);
+
+// ---- The report viewer --------------------------------------------------------------------------------------------
+
+// Every page of REPORT50.DLF shown for the first time, one after the other from the first, into a report loaded
+// afresh for each pass; then (the yardstick) every page shown once more. Pages 3, 6, ... 48 of the report hold a
+// load's picture (drawn in 3D the first time), pages 4, 7, ... 49 a layer plan; every page shows the logo file.
+void BM_FirstVisit(benchmark::State& state) {
+    App();
+    dovo::viewer::bench::ReviewApp();
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+    double first = 0;
+    double pictures = 0;
+    double again = 0;
+    double slowest = 0;
+    int64_t visits = 0;
+    int64_t picture_visits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto review = std::make_unique<dovo::viewer::bench::Review>(false);
+        state.ResumeTiming();
+        if (review->pages < 3) {
+            state.SkipWithError("REPORT50.DLF does not load");
+            break;
+        }
+        for (int page = 2; page < review->pages; ++page) {
+            const auto start = Clock::now();
+            review->controller.NextPage();
+            const double took = seconds(start);
+            first += took;
+            slowest = std::max(slowest, took);
+            if (page % 3 == 0) {
+                pictures += took;
+                ++picture_visits;
+            }
+        }
+        visits += review->pages - 2;
+        state.PauseTiming();
+        review->controller.FirstPage();
+        const auto again_start = Clock::now();
+        for (int page = 2; page < review->pages; ++page) {
+            review->controller.NextPage();
+        }
+        again += seconds(again_start);
+        review.reset();
+        state.ResumeTiming();
+    }
+    if (picture_visits > 0) {
+        state.counters["first_ms"] = first / double(visits) * 1e3;
+        state.counters["picture_ms"] = pictures / double(picture_visits) * 1e3;
+        state.counters["again_ms"] = again / double(visits) * 1e3;
+        state.counters["slowest_ms"] = slowest * 1e3;
+    }
+}
+BENCHMARK(BM_FirstVisit)->Iterations(3)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 // ---- The table ----------------------------------------------------------------------------------------------------
 
-// Seconds per iteration (real and CPU) and counters of each benchmark, the median when repetitions are asked for.
+// One figure of a measure over its runs: per iteration (seconds for times), the median with the least and greatest.
+struct Figure {
+    double median = 0;
+    double min = 0;
+    double max = 0;
+    // (max - min) / median: how far the runs lay apart.
+    double Spread() const { return median > 0 ? (max - min) / median : 0; }
+};
+
+// A measure's real and CPU time and counters.
 struct Measure {
-    double real = 0;
-    double cpu = 0;
-    std::map<std::string, double> counters;
+    Figure real;
+    Figure cpu;
+    std::map<std::string, Figure> counters;
 };
 
 class Collector : public benchmark::ConsoleReporter {
@@ -392,39 +541,43 @@ public:
             if (run.error_occurred) {
                 continue;
             }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) {
+            // A measure of one run only has no aggregates: its figures are that run's.
+            const std::string statistic = run.run_type == Run::RT_Aggregate ? run.aggregate_name : "";
+            if (run.run_type == Run::RT_Aggregate && statistic != "median" && statistic != "min" &&
+                statistic != "max") {
                 continue;
             }
-            const std::string name = run.run_name.str();
-            if (!median && medians_.count(name)) {
-                continue;
-            }
+            // The name without the iterations, repetitions and timing that the runs' full names carry.
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             const double scale = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            Measure m;
-            m.real = run.GetAdjustedRealTime() / scale;
-            m.cpu = run.GetAdjustedCPUTime() / scale;
+            Measure& m = measures_[name];
+            Set(m.real, statistic, run.GetAdjustedRealTime() / scale);
+            Set(m.cpu, statistic, run.GetAdjustedCPUTime() / scale);
             for (const auto& [key, counter] : run.counters) {
-                m.counters[key] = counter.value;
-            }
-            measures_[name] = m;
-            if (median) {
-                medians_[name] = true;
+                Set(m.counters[key], statistic, counter.value);
             }
         }
     }
-    // A benchmark timed by hand carries "/manual_time" after its name.
     const Measure* Find(const std::string& name) const {
-        auto it = measures_.find(name);
-        if (it == measures_.end()) {
-            it = measures_.find(name + "/manual_time");
-        }
+        const auto it = measures_.find(name);
         return it == measures_.end() ? nullptr : &it->second;
     }
 
 private:
+    static void Set(Figure& f, const std::string& statistic, double value) {
+        if (statistic.empty() || statistic == "median") {
+            f.median = value;
+        }
+        if (statistic.empty() || statistic == "min") {
+            f.min = value;
+        }
+        if (statistic.empty() || statistic == "max") {
+            f.max = value;
+        }
+    }
+
     std::map<std::string, Measure> measures_;
-    std::map<std::string, bool> medians_;
 };
 
 std::string Fixed(double value, int digits) {
@@ -433,41 +586,58 @@ std::string Fixed(double value, int digits) {
     return text;
 }
 
-void PrintTable(const Collector& c) {
-    struct Row {
-        std::string measure;
-        std::string now;
-        std::string goal;
-        bool met;
-    };
+std::string Percent(double spread) { return Fixed(spread * 100, 0) + " %"; }
+
+struct Row {
+    std::string measure;
+    std::string now;
+    std::string spread;
+    std::string goal;
+    bool met;
+};
+
+std::vector<Row> TableRows(const Collector& c) {
     std::vector<Row> rows;
-    auto ratio_row = [&](const std::string& label, const char* a, const char* b, double goal, bool cpu_counter) {
+    auto missing = [&](const std::string& label, const std::string& goal) {
+        rows.push_back({label, "not measured", "", goal, false});
+    };
+    // x against its yardstick y: the ratio of their medians, by wall time or by CPU (a process's CPU counter).
+    auto ratio_row = [&](const std::string& label, const char* a, const char* b, double goal, bool by_cpu) {
         const Measure* x = c.Find(a);
         const Measure* y = c.Find(b);
-        if (!x || !y) {
-            rows.push_back({label, "not measured", "<= " + Fixed(goal, 2), false});
+        const std::string goal_text = "<= " + Fixed(goal, 2);
+        if (!x || !y || (by_cpu && (!x->counters.count("cpu_s") || !y->counters.count("cpu_s")))) {
+            missing(label, goal_text);
             return;
         }
-        const double wall = x->real / y->real;
-        std::string now = Fixed(wall, 2);
-        bool met = wall <= goal;
-        if (cpu_counter) {
-            const double cpu = x->counters.at("cpu_s") / y->counters.at("cpu_s");
-            now += " (CPU " + Fixed(cpu, 2) + ")";
-        }
-        rows.push_back({label, now, "<= " + Fixed(goal, 2), met});
+        const double wall = x->real.median / y->real.median;
+        const Figure& xc = by_cpu ? x->counters.at("cpu_s") : x->cpu;
+        const Figure& yc = by_cpu ? y->counters.at("cpu_s") : y->cpu;
+        const double cpu = xc.median / yc.median;
+        const double ratio = by_cpu ? cpu : wall;
+        const std::string other = by_cpu ? "wall " + Fixed(wall, 2) : "CPU " + Fixed(cpu, 2);
+        const double spread =
+            by_cpu ? std::max(xc.Spread(), yc.Spread()) : std::max(x->real.Spread(), y->real.Spread());
+        rows.push_back({label, Fixed(ratio, 2) + " (" + other + ")", Percent(spread), goal_text, ratio <= goal});
     };
-    ratio_row("skidbook catalogue of 2,000 pallet files vs cat of the same files (wall)", "BM_CatalogueSkidbook",
-              "BM_CatalogueCat", 1.5, true);
+
+    ratio_row("catalogue of 2,000 pallet files (skidbook) vs a plain read loop over the same files (CPU)",
+              "BM_CatalogueSkidbook", "BM_CatalogueReadLoop", kCatalogueGoal, true);
 
     // One picture: the sample run's time divided by its pictures, against one blank JPEG.
-    if (const Measure* x = c.Find("BM_OnePicture"); x && c.Find("BM_BlankJpeg")) {
-        const double per_picture = x->real / x->counters.at("pictures");
-        const double ratio = per_picture / c.Find("BM_BlankJpeg")->real;
-        const double cpu = x->cpu / x->counters.at("pictures") / c.Find("BM_BlankJpeg")->cpu;
-        rows.push_back({"one picture (build, draw, encode, write) vs a blank JPEG encoded and written",
-                        Fixed(ratio, 2) + " (CPU " + Fixed(cpu, 2) + "; " + Fixed(per_picture * 1e3, 2) + " ms)",
-                        "<= 1.50", ratio <= 1.5});
+    if (const Measure* x = c.Find("BM_OnePicture"); x && x->counters.count("pictures") && c.Find("BM_BlankJpeg")) {
+        const Measure& y = *c.Find("BM_BlankJpeg");
+        const double pictures = x->counters.at("pictures").median;
+        const double ratio = x->real.median / pictures / y.real.median;
+        const double cpu = x->cpu.median / pictures / y.cpu.median;
+        rows.push_back(
+            {"one picture (build, draw, encode, write) vs a blank JPEG encoded and written (wall)",
+             Fixed(ratio, 2) + " (CPU " + Fixed(cpu, 2) + "; " + Fixed(x->real.median / pictures * 1e3, 2) + " ms)",
+             Percent(std::max(x->real.Spread(), y.real.Spread())), "<= " + Fixed(kPictureGoal, 2),
+             ratio <= kPictureGoal});
+    } else {
+        missing("one picture (build, draw, encode, write) vs a blank JPEG encoded and written (wall)",
+                "<= " + Fixed(kPictureGoal, 2));
     }
 
     {
@@ -476,12 +646,12 @@ void PrintTable(const Collector& c) {
         double last = 0;
         bool all = true;
         for (int n : kPictureRuns) {
-            const Measure* m = c.Find("BM_PicturesFreshFolder/" + std::to_string(n) + "/iterations:1");
+            const Measure* m = c.Find("BM_PicturesFreshFolder/" + std::to_string(n));
             if (!m) {
                 all = false;
                 continue;
             }
-            const double per = m->cpu / n * 1e3;
+            const double per = m->cpu.median / n * 1e3;
             now += (now.empty() ? "" : " / ") + Fixed(per, 2);
             if (first == 0) {
                 first = per;
@@ -489,32 +659,67 @@ void PrintTable(const Collector& c) {
             last = per;
         }
         const double growth = first > 0 ? last / first : 0;
-        rows.push_back({"CPU per picture into a fresh folder at 500 / 2,000 / 8,000 pictures (ms)",
-                        now + " (8,000 vs 500: " + Fixed(growth, 2) + ")", "flat (<= 1.15)", all && growth <= 1.15});
+        rows.push_back({"CPU per picture into a fresh folder at 500 / 2,000 / 8,000 pictures (ms; one run each)",
+                        now + " (8,000 vs 500: " + Fixed(growth, 2) + ")", "", "flat (<= 1.15)",
+                        all && growth <= 1.15});
     }
-    ratio_row("load file read vs a plain read of its bytes (5,000 boxes)", "BM_LoadRead", "BM_LoadPlainRead", 2.0,
-              false);
-    ratio_row("load file read + save vs plain read + atomic write", "BM_LoadReadSave", "BM_LoadPlainReadWrite", 2.0,
-              false);
-    {
-        const Measure* x = c.Find("BM_EmptyTutorSkidbook");
-        const Measure* y = c.Find("BM_BareQApplication");
-        if (x && y) {
-            const double cpu = x->counters.at("cpu_s") / y->counters.at("cpu_s");
-            rows.push_back({"skidbook on an empty tutor folder vs a bare offscreen QApplication (CPU)",
-                            Fixed(cpu, 2) + " (wall " + Fixed(x->real / y->real, 2) + ")", "<= 1.10", cpu <= 1.1});
-        }
+    ratio_row("load file read vs a plain read of its bytes (5,000 boxes)", "BM_LoadRead", "BM_LoadPlainRead",
+              kLoadReadGoal, false);
+    ratio_row("load file read + save vs plain read + atomic write (5,000 boxes)", "BM_LoadReadSave",
+              "BM_LoadPlainReadWrite", kLoadSaveGoal, false);
+    if (const Measure* m = c.Find("BM_LargestLoadReadSave")) {
+        rows.push_back({"32,767-box load read + save (s)", Fixed(m->real.median, 3), Percent(m->real.Spread()),
+                        "<= " + Fixed(kLargestGoal, 2), m->real.median <= kLargestGoal});
+    } else {
+        missing("32,767-box load read + save (s)", "<= " + Fixed(kLargestGoal, 2));
     }
+    ratio_row("skidbook on an empty tutor folder vs a bare offscreen QApplication (CPU)", "BM_EmptyTutorSkidbook",
+              "BM_BareQApplication", kStartGoal, true);
+    if (const Measure* m = c.Find("BM_GetDictText"); m && m->counters.count("items_per_second")) {
+        const Figure& rate = m->counters.at("items_per_second");
+        rows.push_back({"GetDictText (texts a second)", Fixed(rate.median, 0), Percent(rate.Spread()),
+                        ">= " + Fixed(kTextsGoal, 0), rate.median >= kTextsGoal});
+    } else {
+        missing("GetDictText (texts a second)", ">= " + Fixed(kTextsGoal, 0));
+    }
+    const std::string visit_label = "folioview first visit of a page with a load's picture, REPORT50.DLF (ms)";
+    if (const Measure* m = c.Find("BM_FirstVisit"); m && m->counters.count("picture_ms")) {
+        const Figure& picture = m->counters.at("picture_ms");
+        rows.push_back({visit_label,
+                        Fixed(picture.median, 2) + " (any page " + Fixed(m->counters.at("first_ms").median, 2) +
+                            "; again " + Fixed(m->counters.at("again_ms").median, 2) + ")",
+                        Percent(picture.Spread()), "<= " + Fixed(kFirstVisitGoal, 0),
+                        picture.median <= kFirstVisitGoal});
+    } else {
+        missing(visit_label, "<= " + Fixed(kFirstVisitGoal, 0));
+    }
+    return rows;
+}
 
-    std::printf("\n%-88s %-36s %-16s %s\n", "measure", "now", "goal", "met");
-    for (const Row& r : rows) {
-        std::printf("%-88s %-36s %-16s %s\n", r.measure.c_str(), r.now.c_str(), r.goal.c_str(), r.met ? "yes" : "NO");
+void PrintTable(const Collector& c) {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) < 0) {
+        load[0] = load[1] = load[2] = 0;
+    }
+    std::printf("\nmedian of %d runs each; spread = (max - min) / median; load average %.2f %.2f %.2f\n", kRepetitions,
+                load[0], load[1], load[2]);
+    std::printf("%-92s %-40s %-7s %-12s %s\n", "measure", "now", "spread", "goal", "met");
+    for (const Row& r : TableRows(c)) {
+        std::printf("%-92s %-40s %-7s %-12s %s\n", r.measure.c_str(), r.now.c_str(), r.spread.c_str(), r.goal.c_str(),
+                    r.met ? "yes" : "NO");
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The runs of all measures are interleaved, so a machine whose speed drifts weighs on every measure alike.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -23,68 +23,18 @@
 #include "dovo/shared/helpers.hpp"
 #include "dovo/shared/install.hpp"
 #include "dovo/shared/module.hpp"
+#include "installation.hpp"
 #include "ratio_reporter.hpp"
-#include "samples.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// One copy of the sample installation for the whole program, with the environment pointing into it and one
-// start made already (the first start writes the folders and keys it repairs; the measured ones find them).
-struct Installation {
-    fs::path root;
-    fs::path home;
-    std::vector<int16_t> ids;  // every id the built dictionary holds
-    Installation() {
-        std::string pattern = (fs::temp_directory_path() / "shared-bench-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        home = root / "install";
-        fs::copy(dovo::test_support::SampleInstall(), home, fs::copy_options::recursive);
-        std::string settings = ReadWhole(home / "dvsetup.ini");
-        for (auto at = settings.find("@INSTALL@"); at != std::string::npos; at = settings.find("@INSTALL@")) {
-            settings.replace(at, 9, home.string());
-        }
-        std::ofstream(home / "dvsetup.ini", std::ios::binary) << settings;
-        fs::copy_file(DOVO_COMPILED_LANG_FILE, home / "Tutor" / "DVLANG1.LAN");
-        fs::create_directories(root / "windows");
-        setenv("DOVO_HOME", home.string().c_str(), 1);
-        setenv("DOVO_WINDIR", (root / "windows").string().c_str(), 1);
-        setenv("DOVO_REGISTRY", (root / "windows" / "registry.ini").string().c_str(), 1);
-        Start();
-        dovo::lang::LanguageFile file;
-        file.Open((home / "Tutor" / "DVLANG1.LAN").string());
-        for (int id = 0; id < dovo::lang::kTextCount; ++id) {
-            if (file.Find(id).status == dovo::lang::LookupStatus::Found) {
-                ids.push_back(static_cast<int16_t>(id));
-            }
-        }
-    }
-    ~Installation() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    static void Start() {
-        dovo::shared::ResetSharedModule();
-        dovo::shared::SetupInstallPaths();
-        dovo::shared::OpenDictionary();
-    }
-};
-
-Installation& Install() {
-    static Installation install;
-    return install;
-}
+using dovo::shared::bench::Install;
+using dovo::shared::bench::Installation;
+using dovo::shared::bench::ReadWhole;
 
 void BM_SampleStart(benchmark::State& state) {
-    Install();
+    Install(DOVO_COMPILED_LANG_FILE);
     for (auto _ : state) {
         Installation::Start();
         benchmark::DoNotOptimize(dovo::shared::Shared().dictionary.LanguageNumber);
@@ -93,7 +43,7 @@ void BM_SampleStart(benchmark::State& state) {
 BENCHMARK(BM_SampleStart)->Unit(benchmark::kMillisecond);
 
 void BM_ReadStartFilesPlain(benchmark::State& state) {
-    const fs::path home = Install().home;
+    const fs::path home = Install(DOVO_COMPILED_LANG_FILE).home;
     for (auto _ : state) {
         std::string settings = ReadWhole(home / "dvsetup.ini");
         std::string duf = ReadWhole(home / "dvsetup.duf");
@@ -108,7 +58,7 @@ void BM_ReadStartFilesPlain(benchmark::State& state) {
 BENCHMARK(BM_ReadStartFilesPlain)->Unit(benchmark::kMillisecond);
 
 void BM_GetDictText(benchmark::State& state) {
-    const auto& ids = Install().ids;
+    const auto& ids = Install(DOVO_COMPILED_LANG_FILE).ids;
     for (auto _ : state) {
         for (const int16_t id : ids) {
             benchmark::DoNotOptimize(dovo::shared::GetDictText(id));
@@ -120,7 +70,7 @@ BENCHMARK(BM_GetDictText);
 
 // Each text as a plain reader would take it: open the file, read the record's bytes, close.
 void BM_ReadTextPlain(benchmark::State& state) {
-    const auto& ids = Install().ids;
+    const auto& ids = Install(DOVO_COMPILED_LANG_FILE).ids;
     dovo::lang::LanguageFile file;
     const std::string path = (Install().home / "Tutor" / "DVLANG1.LAN").string();
     file.Open(path);
@@ -154,8 +104,8 @@ int main(int argc, char** argv) {
     const double texts = reporter.ItemsPerSecond("BM_GetDictText");
     const double plain_texts = reporter.ItemsPerSecond("BM_ReadTextPlain");
     if (texts > 0 && plain_texts > 0) {
-        std::printf("GetDictText: %.0f texts a second (target >= 100000, %s), %.2f of a plain record read's rate\n",
-                    texts, texts >= 100000 ? "met" : "MISSED", texts / plain_texts);
+        std::printf("GetDictText: %.0f texts a second (target >= 500000, %s), %.2f of a plain record read's rate\n",
+                    texts, texts >= 500000 ? "met" : "MISSED", texts / plain_texts);
     }
     benchmark::Shutdown();
     return 0;

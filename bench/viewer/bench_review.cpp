@@ -7,22 +7,15 @@
 // - BM_AnnotationSaveAtZoom0: a right click on an annotation and OK in the editor (its logic driven as a person would
 //   press the buttons): the item deleted, drawn again and its area redrawn (budget 5 ms), against a whole-page paint
 //   (x_page).
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <functional>
-#include <string>
 
 #include "dovo/gk/gk.hpp"
 #include "dovo/viewer/anno_editor.hpp"
 #include "dovo/viewer/review.hpp"
 #include "dovo/viewer/state.hpp"
-#include "samples.hpp"
+#include "review_fixture.hpp"
 
 using namespace dovo::gk;
 using namespace dovo::viewer;
@@ -30,56 +23,11 @@ using namespace dovo::viewer;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using dovo::viewer::bench::Review;
 
-const std::string kFile = dovo::test_support::SampleInstall().string() + "/Reports/REPORT50.DLF";
-
-void App() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "viewer_bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QGuiApplication(argc, argv);  // lives for the whole run
-    IwSet3DIDir(dovo::test_support::SampleInstall().string() + "/Images/");
-}
+void App() { dovo::viewer::bench::ReviewApp(); }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-class CanvasHost : public ReviewHost {
-public:
-    CanvasHost() : canvas(762, 484, QImage::Format_RGB32), painter(&canvas) {}
-    QPainter* Canvas() override { return &painter; }
-    QSize PictureSize() const override { return canvas.size(); }
-    void Refresh() override { controller->Paint(painter); }
-    void ShowPageLabel(const std::string&) override {}
-    void EditAnnotation() override {
-        if (editor) editor();
-    }
-    QImage canvas;
-    std::function<void()> editor;
-    QPainter painter;
-    ReviewController* controller = nullptr;
-};
-
-struct Review {
-    int32_t file = GkNewFile();
-    CanvasHost host;
-    ReviewController controller{host};
-    int32_t pages = 0;
-    Review() {
-        ResetFolio();
-        if (GkFileLoad(file, kFile) == kGkOk) Folio().CurrentReport = GkLoadGetReport(GkFileGetLoad(file, 0), 0);
-        host.controller = &controller;
-        controller.Load();
-        pages = GkRptGetNumPages(Folio().CurrentReport);
-        // Every page once, so the pictures are kept.
-        for (int i = 1; i < pages; ++i) controller.NextPage();
-        while (Folio().CurrentPage > 1) controller.PreviousPage();
-    }
-    ~Review() {
-        GkDeleteFile(file);
-        ResetFolio();
-    }
-};
 
 void BM_NextPageShown(benchmark::State& state) {
     App();

@@ -208,6 +208,16 @@ TEST_F(BlockMerge, RandomLayersMergeAsAPlainScan) {
                 CBoxBlock* ex_ref = excluded_at >= 0 ? reference[std::size_t(excluded_at)].get() : nullptr;
                 m.MergeBlocks(mine, ex);
                 while (ReferenceScan(reference, ex_ref, ReferenceAny, false)) {}
+                if (ex == nullptr) {
+                    // A merged list merges no further in any order: a read does not merge its layers' merged
+                    // copies, made after the painter's order has moved the blocks, again.
+                    BlockList again;
+                    CLoadModel::DeepCopyBlockList(mine, again);
+                    std::shuffle(again.begin(), again.end(), random);
+                    const auto shuffled = Blocks(again);
+                    m.MergeBlocks(again);
+                    EXPECT_EQ(Blocks(again), shuffled) << "round " << round;
+                }
             } else if (kind == 1) {
                 m.MergeStackedBlocks(mine);
                 ReferenceScan(reference, nullptr, ReferenceStacked, true);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "dovo/lang/lang.hpp"
@@ -133,6 +134,67 @@ TEST_F(LangDir, LookUpsReopenTheFileAndFailWhenItIsGone) {
     fs::remove(path);
     EXPECT_EQ(file.Find(5).status, LookupStatus::CannotOpen);
     EXPECT_EQ(file.Find(8000).status, LookupStatus::OutOfRange);
+}
+
+// A reader keeps the file's bytes between look-ups: each look-up still gives the record as the file holds it now.
+TEST_F(LangDir, LookUpsGiveTheFileAsItIsNow) {
+    dovo::test_support::FifoGuard fifos;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+        LookupStatus status;
+        std::string text;
+    };
+    // The index stays the one read at the open: the files that come in its place keep its records where they were.
+    auto with_text_5 = [](const std::string& text) {
+        std::map<int, std::string> texts = kTexts;
+        texts[5] = text;
+        return BuildLanguageFile(texts);
+    };
+    const std::string other = with_text_5("Datei");
+    const Case cases[] = {
+        {"replaced by another file",
+         [&](const std::string& path) {
+             const std::string temp = path + ".new";
+             std::ofstream(temp, std::ios::binary) << other;
+             fs::rename(temp, path);
+         },
+         LookupStatus::Found, "Datei"},
+        {"written again where it stands",
+         [&](const std::string& path) {
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << with_text_5("&Neu!");
+         },
+         LookupStatus::Found, "&Neu!"},
+        {"made a FIFO",
+         [&](const std::string& path) {
+             fs::remove(path);
+             fifos.Make(path);
+         },
+         LookupStatus::CannotOpen, ""},
+        {"made a folder",
+         [&](const std::string& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         LookupStatus::CannotOpen, ""},
+        {"gone and back",
+         [&](const std::string& path) {
+             fs::remove(path);
+             std::ofstream(path, std::ios::binary) << other;
+         },
+         LookupStatus::Found, "Datei"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = Write("now" + std::to_string(n++) + ".lan", BuildLanguageFile(kTexts));
+        LanguageFile file;
+        ASSERT_TRUE(file.Open(path)) << c.what;
+        ASSERT_EQ(file.Find(5).text, "&File") << c.what;
+        c.change(path);
+        const auto found = file.Find(5);
+        EXPECT_EQ(found.status, c.status) << c.what;
+        EXPECT_EQ(found.text, c.text) << c.what;
+    }
 }
 
 TEST_F(LangDir, PathsIgnoreCaseAndTakeBackslashes) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,40 @@ TEST(AtomicWrite, AFifoIsNotAFileToReplace) {
     EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
     EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"link", "pipe"}));
+}
+
+// A new file is as a plain create would make it: the mode 0666 less the umask, nothing else left in the folder, in
+// a sync batch or not; a file a link names is made where the link leads.
+TEST(AtomicWrite, NewFilesTakeTheModeTheUmaskGives) {
+    struct Case {
+        mode_t umask;
+        bool batch;
+        bool through_link;
+    };
+    const Case cases[] = {{022, false, false}, {077, false, false}, {002, true, false}, {027, true, true}};
+    for (const Case& c : cases) {
+        ScratchFolder dir;
+        const mode_t previous = ::umask(c.umask);
+        {
+            std::optional<ScopedSyncBatch> batch;
+            if (c.batch) {
+                batch.emplace();
+            }
+            if (c.through_link) {
+                fs::create_symlink("real.jpg", dir.path() / "new.jpg");
+            }
+            EXPECT_TRUE(WriteFileAtomic(dir / "new.jpg", "bytes")) << c.umask;
+        }
+        ::umask(previous);
+        const fs::path made = dir.path() / (c.through_link ? "real.jpg" : "new.jpg");
+        struct stat st {};
+        ASSERT_EQ(::stat(made.c_str(), &st), 0) << c.umask;
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~c.umask) << c.umask;
+        EXPECT_EQ(ReadAll(made), "bytes") << c.umask;
+        EXPECT_EQ(EntryNames(dir.path()), c.through_link ? (std::vector<std::string>{"new.jpg", "real.jpg"})
+                                                         : (std::vector<std::string>{"new.jpg"}))
+            << c.umask;
+    }
 }
 
 TEST(AtomicWrite, TemporaryFileNames) {

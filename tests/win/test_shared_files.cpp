@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,42 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string&) { return RegistrySetValue(kLocalMachine, "SOFTWARE\\Dovo", "V", "v"); },
                    kBefore + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Dovo]\r\nV=v\r\n"}),
     [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.what); });
+
+// A new file in a folder the process may not write is refused with "Permission denied", in a sync batch or not, and
+// nothing is left there; where the process may write the folder, the new file is its own.
+TEST(NewFile, MadeOnlyWhereTheProcessMayWrite) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    for (const mode_t folder_mode : {mode_t(0755), mode_t(0777)}) {
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::to_string(folder_mode) + (batch ? " batch" : ""));
+            ScratchFolder dir;
+            const fs::path folder = dir.path() / "out";
+            fs::create_directories(folder);
+            chmod(folder.c_str(), folder_mode);
+            const std::string file = (folder / "new.jpg").string();
+            const bool open_folder = folder_mode == 0777;
+            const int status = RunAsNobody([&] {
+                std::optional<ScopedSyncBatch> one_sync;
+                if (batch) one_sync.emplace();
+                const bool written = WriteFileAtomic(file, "bytes");
+                return written == open_folder &&
+                       (written || LastWriteError() == std::make_error_code(std::errc::permission_denied));
+            });
+            EXPECT_EQ(status, 0);
+            if (open_folder) {
+                struct stat st {};
+                ASSERT_EQ(stat(file.c_str(), &st), 0);
+                EXPECT_EQ(st.st_uid, kNobody);
+                EXPECT_EQ(ReadAll(file), "bytes");
+                EXPECT_EQ(EntryNames(folder), std::vector<std::string>{"new.jpg"});
+            } else {
+                EXPECT_TRUE(EntryNames(folder).empty());
+            }
+        }
+    }
+}
 
 // A write in place that stops half-way (the file size limit of the process is hit) puts the old contents back.
 TEST(WriteInPlace, AWriteThatFailsHalfWayLeavesTheOldFile) {

@@ -56,6 +56,12 @@ public:
         chain_.push_back({position, slot.head});
         slot.head = uint32_t(chain_.size() - 1);
     }
+    // Gives the storage back when it has grown beyond `slots` slots.
+    void ShrinkBeyond(std::size_t slots) {
+        if (slots_.capacity() <= slots) return;
+        slots_ = {};
+        chain_ = {};
+    }
     // The first position after `after` under the hash whose block is still in the list, or kNone.
     uint32_t FirstAfter(uint64_t hash, uint32_t after, const BlockList& list) const {
         for (uint32_t e = slots_[Probe(hash)].head; e != kNone; e = chain_[e].next) {
@@ -84,6 +90,27 @@ private:
     std::vector<Slot> slots_;
     std::vector<Entry> chain_;
     std::size_t mask_ = 0;
+};
+
+// The index of this thread, its storage kept from one merge to the next: memory taken afresh from the system is
+// filled page by page, which costs a read of a load more than the merge itself. The storage of a list larger than
+// any a load file holds is given back once its merge is done.
+class ReusedIndex {
+public:
+    ReusedIndex() : index_(Storage()) {}
+    ~ReusedIndex() { index_.ShrinkBeyond(kKeptSlots); }
+    ReusedIndex(const ReusedIndex&) = delete;
+    ReusedIndex& operator=(const ReusedIndex&) = delete;
+    PositionIndex& operator*() { return index_; }
+
+private:
+    // 4 MB (and 1.5 MB of chains): the index of the largest load a load file holds, 32,767 blocks.
+    static constexpr std::size_t kKeptSlots = std::size_t(1) << 19;
+    static PositionIndex& Storage() {
+        thread_local PositionIndex index;
+        return index;
+    }
+    PositionIndex& index_;
 };
 
 int64_t TypeId(const CBoxBlock& b) { return int64_t(reinterpret_cast<uintptr_t>(b.inner_type)); }
@@ -263,18 +290,18 @@ constexpr MergeRule kWidthRule{2, WidthPartnerKeys, WidthLookupKeys, MergeWidth}
 }  // namespace
 
 void MergeListBlocks(BlockList& list, const CBoxBlock* excluded) {
-    PositionIndex index;
-    while (MergeWalk(list, excluded, kAnyRule, false, index)) {}
+    ReusedIndex index;
+    while (MergeWalk(list, excluded, kAnyRule, false, *index)) {}
 }
 
 void MergeListStacked(BlockList& list) {
-    PositionIndex index;
-    MergeWalk(list, nullptr, kStackedRule, true, index);
+    ReusedIndex index;
+    MergeWalk(list, nullptr, kStackedRule, true, *index);
 }
 
 void MergeListAlongWidth(BlockList& list) {
-    PositionIndex index;
-    MergeWalk(list, nullptr, kWidthRule, true, index);
+    ReusedIndex index;
+    MergeWalk(list, nullptr, kWidthRule, true, *index);
 }
 
 }  // namespace dovo::editor

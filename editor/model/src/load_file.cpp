@@ -421,8 +421,9 @@ void MakeMergedCopies(CLoadModel& m) {
         if (m.header.load_type != kLoadTypeLayers && i != 1) break;
         CLoadLayer& layer = *m.layers[i];
         CLoadModel::CopyBlockList(layer.blocks, layer.block_pointers);
+        // The layer's blocks were merged as far as they go, and whether two blocks merge does not depend on their
+        // order: the copy merges no further, so it is not walked again.
         CLoadModel::DeepCopyBlockList(layer.blocks, layer.merged_copy);
-        m.MergeBlocks(layer.merged_copy);
         CLoadModel::MakeMergedBlockTypes(m.merged_block_types, layer.merged_copy);
     }
 }

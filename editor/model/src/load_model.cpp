@@ -382,27 +382,22 @@ private:
 // nodes that may hold one. A search starts at the leaf of its first place and climbs only as far as it must: the next
 // exchange of a pass usually lies a row or so further on, and the search then costs a few nodes, not the tree's
 // height twice over.
+//
+// A block put at a leaf brings the nodes above it up to date at once, as far up as one changes: most exchanges change
+// no node above their leaf's parent.
 class PlaceTree {
 public:
     explicit PlaceTree(const BlockList& list) {
         while (width_ < list.size()) width_ *= 2;
         nodes_.assign(2 * width_, Node{INT32_MIN, INT32_MIN, INT32_MAX});
-        for (std::size_t i = 0; i < list.size(); ++i) Put(i, *list[i]);
+        for (std::size_t i = 0; i < list.size(); ++i) nodes_[i + width_] = Node{list[i]->x1, list[i]->y1, list[i]->z0};
         for (std::size_t n = width_ - 1; n >= 1; --n) Pull(n);
     }
-    // A leaf's new block; the nodes above it follow at the next Refresh.
-    void Put(std::size_t place, const CBoxBlock& b) { nodes_[place + width_] = Node{b.x1, b.y1, b.z0}; }
-    // Brings the nodes above the given leaves (in rising order) up to date, each node once; empties the list.
-    void Refresh(std::vector<std::size_t>& places) {
-        for (std::size_t& p : places) p += width_;
-        while (!places.empty() && places.front() > 1) {
-            std::size_t parents = 0;
-            for (std::size_t p : places)
-                if (parents == 0 || places[parents - 1] != p / 2) places[parents++] = p / 2;
-            places.resize(parents);
-            for (std::size_t n : places) Pull(n);
-        }
-        places.clear();
+    // A leaf's new block, and the nodes above it that change with it.
+    void Put(std::size_t place, const CBoxBlock& b) {
+        std::size_t n = place + width_;
+        nodes_[n] = Node{b.x1, b.y1, b.z0};
+        for (n /= 2; n >= 1 && Pull(n); n /= 2) {}
     }
     // The first place >= from whose block p changes places with; -1 when none. `visits` counts the nodes looked at.
     long First(std::size_t from, const CBoxBlock& p, std::size_t& visits) const {
@@ -430,10 +425,15 @@ private:
         const Node& d = nodes_[n];
         return p.x0 < d.x1 && p.y0 < d.y1 && d.z0 < p.z1;
     }
-    void Pull(std::size_t n) {
+    // The node from its two children; whether it changed.
+    bool Pull(std::size_t n) {
         const Node& a = nodes_[2 * n];
         const Node& b = nodes_[2 * n + 1];
-        nodes_[n] = Node{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.z0, b.z0)};
+        const Node made{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.z0, b.z0)};
+        Node& d = nodes_[n];
+        const bool changed = d.x1 != made.x1 || d.y1 != made.y1 || d.z0 != made.z0;
+        d = made;
+        return changed;
     }
 
     std::size_t width_ = 1;
@@ -450,7 +450,7 @@ private:
 // pair in turn.
 //
 // The exchanges of one place leave blocks at later places behind the search, which only looks further on: the tree
-// takes them in once the place is done.
+// takes them in as they are put.
 int CLoadModel::SortPass(BlockList& list) {
     if (!ExchangeFinder(list).Any()) return 0;
     const std::size_t n = list.size();
@@ -458,18 +458,15 @@ int CLoadModel::SortPass(BlockList& list) {
     std::size_t visits = 0;
     int exchanges = 0;
     PlaceTree tree(list);
-    std::vector<std::size_t> left_behind;
     std::size_t i = 0;
     std::size_t from = 1;
     for (; i < n && visits < budget; ++i, from = i + 1) {
         for (long j; visits < budget && (j = tree.First(from, *list[i], visits)) >= 0;) {
             std::swap(list[i], list[std::size_t(j)]);
             tree.Put(std::size_t(j), *list[std::size_t(j)]);
-            left_behind.push_back(std::size_t(j));
             ++exchanges;
             from = std::size_t(j) + 1;
         }
-        tree.Refresh(left_behind);
         if (visits >= budget) break;
     }
     // The rest place by place, from the place and the later place reached.

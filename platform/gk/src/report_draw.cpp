@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -146,6 +148,35 @@ const QImage* PictureSource(const ItemData& d) {
     return c.source.isNull() ? nullptr : &c.source;
 }
 
+// A transparent picture of the size to draw a kept picture into. Its memory comes from the system in one step,
+// already zero (transparent), rather than page by page as a fill first touches it: a picture of a page is some
+// megabytes, and taking its pages one fault at a time cost most of a page's first showing.
+QImage TransparentPicture(const QSize& pixels) {
+    const qsizetype line = qsizetype(pixels.width()) * 4;
+    const std::size_t bytes = std::size_t(line) * std::size_t(pixels.height());
+    void* memory =
+        bytes == 0 ? MAP_FAILED
+                   : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }
+    struct Mapping {
+        void* memory;
+        std::size_t bytes;
+    };
+    auto* mapping = new Mapping{memory, bytes};
+    return QImage(
+        static_cast<uchar*>(memory), pixels.width(), pixels.height(), line, QImage::Format_ARGB32_Premultiplied,
+        [](void* info) {
+            auto* m = static_cast<Mapping*>(info);
+            ::munmap(m->memory, m->bytes);
+            delete m;
+        },
+        mapping);
+}
+
 void DrawPictureFile(QPainter& p, const QImage& source, const QRectF& rect) {
     QSizeF size = source.size();
     size.scale(rect.size(), Qt::KeepAspectRatio);
@@ -193,9 +224,8 @@ void PaintPicture(QPainter& p, const Object& report, const Object& item, const P
     }
     PictureCache& c = *d.cache;
     if (!c.valid || c.image.size() != pixels) {
-        c.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        c.image = TransparentPicture(pixels);
         c.image.setDevicePixelRatio(ratio);
-        c.image.fill(Qt::transparent);
         QPainter on(&c.image);
         draw(on, QRectF(QPointF(0, 0), QSizeF(box.size())));
         c.valid = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dovo/win/open_regular.hpp"
+#include "dovo/win/paths.hpp"
 
 namespace dovo::lang {
 namespace {
@@ -50,12 +51,38 @@ public:
         return true;
     }
 
+    const struct stat& Status() const { return st_; }
+    int Descriptor() const { return fd_; }
+
 private:
     int fd_ = -1;
     struct stat st_ {};
 };
 
+// Whether the process may read a file of this status, as an open for reading would decide.
+bool MayRead(const struct stat& st) {
+    // Readable by its owner, its group and everyone else: by any process, without asking who this one is.
+    constexpr mode_t kReadableByAll = S_IRUSR | S_IRGRP | S_IROTH;
+    if ((st.st_mode & kReadableByAll) == kReadableByAll) return true;
+    const uid_t me = ::geteuid();
+    if (me == 0) return true;
+    if (st.st_uid == me) return (st.st_mode & S_IRUSR) != 0;
+    if (st.st_gid == ::getegid()) return (st.st_mode & S_IRGRP) != 0;
+    return (st.st_mode & S_IROTH) != 0;
+}
+
+// The most of a file kept in memory: a real dictionary is some tens of kilobytes; a larger file is read record by
+// record.
+constexpr off_t kMaxKeptBytes = 16 << 20;
+
+bool SameTime(const std::timespec& a, const std::timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
 }  // namespace
+
+bool LanguageFile::Identity::operator==(const Identity& o) const {
+    return device == o.device && inode == o.inode && size == o.size && SameTime(modified, o.modified) &&
+           SameTime(changed, o.changed);
+}
 
 bool LanguageFile::Open(const std::string& path) {
     Close();
@@ -65,12 +92,57 @@ bool LanguageFile::Open(const std::string& path) {
     if (!in.ReadAt(0, bytes.data(), bytes.size())) return false;  // shorter than its index
     for (int i = 0; i < kIndexEntries; ++i) index_[i] = ReadLe32(&bytes[std::size_t(i) * 4]);
     path_ = path;
+    struct stat st {};
+    const auto found = ::stat(path.c_str(), &st) == 0 ? std::nullopt : win::ResolvePath(path);
+    stat_path_ = found ? found->string() : path;
     return true;
 }
 
 void LanguageFile::Close() {
     path_.clear();
+    stat_path_.clear();
     index_.fill(0);
+    bytes_.clear();
+    kept_ = false;
+}
+
+const std::string* LanguageFile::CurrentBytes(uint32_t begin, uint32_t end, LookupStatus& failure) const {
+    failure = LookupStatus::CannotOpen;
+    struct stat st {};
+    if (::stat(stat_path_.c_str(), &st) != 0) {
+        // Renamed to another spelling of the same name: looked for again ignoring case.
+        const auto found = win::ResolvePath(path_);
+        if (!found || ::stat(found->c_str(), &st) != 0) return nullptr;
+        stat_path_ = found->string();
+    }
+    if (!S_ISREG(st.st_mode) || !MayRead(st)) return nullptr;
+    auto identity_of = [](const struct stat& s) {
+        return Identity{s.st_dev, s.st_ino, s.st_size, s.st_mtim, s.st_ctim};
+    };
+    if (kept_ && identity_of(st) == identity_) return &bytes_;
+    kept_ = false;
+    const OpenFile in(stat_path_);
+    if (!in.IsOpen()) return nullptr;
+    if (in.Status().st_size > kMaxKeptBytes) {
+        // Only the record, placed where the whole file would put it (the rest is never looked at).
+        failure = LookupStatus::BadOffsets;
+        if (end > in.Size()) return nullptr;
+        bytes_.assign(end, '\0');
+        if (!in.ReadAt(begin, bytes_.data() + begin, end - begin)) return nullptr;
+        return &bytes_;
+    }
+    std::error_code ec;
+    auto bytes = win::ReadOpenedFile(in.Descriptor(), in.Status(), ec);
+    if (!bytes) {
+        failure = LookupStatus::BadOffsets;
+        return nullptr;
+    }
+    bytes_ = std::move(*bytes);
+    identity_ = identity_of(in.Status());
+    // A file that grew or shrank while it was read is taken again at the next look-up.
+    identity_.size = off_t(bytes_.size()) == in.Status().st_size ? identity_.size : -1;
+    kept_ = true;
+    return &bytes_;
 }
 
 uint32_t LanguageFile::IndexEntry(int i) const { return (i >= 0 && i < kIndexEntries) ? index_[std::size_t(i)] : 0; }
@@ -92,32 +164,29 @@ LookupResult LanguageFile::Find(int id) const {
         result.status = LookupStatus::BadOffsets;
         return result;
     }
-    const OpenFile in(path_);
-    if (!in.IsOpen()) {
-        result.status = LookupStatus::CannotOpen;
+    LookupStatus failure = LookupStatus::CannotOpen;
+    const std::string* bytes = CurrentBytes(begin, end, failure);
+    if (bytes == nullptr) {
+        result.status = failure;
         return result;
     }
     // Never read past the end of the file, whatever the index claims.
-    if (end > in.Size()) {
+    if (end > bytes->size()) {
         result.status = LookupStatus::BadOffsets;
         return result;
     }
-    std::string record(end - begin, '\0');
-    if (!in.ReadAt(begin, record.data(), record.size())) {
-        result.status = LookupStatus::BadOffsets;
-        return result;
-    }
+    const std::string_view record(bytes->data() + begin, end - begin);
     const std::size_t first_end = record.find('\0');
-    if (first_end == std::string::npos) {
+    if (first_end == std::string_view::npos) {
         result.status = LookupStatus::Unterminated;
         return result;
     }
     const std::size_t second_end = record.find('\0', first_end + 1);
-    if (second_end == std::string::npos) {
+    if (second_end == std::string_view::npos) {
         result.status = LookupStatus::Unterminated;
         return result;
     }
-    result.text = record.substr(first_end + 1, second_end - first_end - 1);
+    result.text = std::string(record.substr(first_end + 1, second_end - first_end - 1));
     result.status = result.text.empty() ? LookupStatus::Empty : LookupStatus::Found;
     return result;
 }

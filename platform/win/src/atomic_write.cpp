@@ -1,7 +1,9 @@
 // The one writer of whole files: a locked temporary file beside the final target, given the old file's owner, group
-// and mode, synced, then renamed over it. A file whose owner or group the temporary cannot be given (another user's
-// file, a process without the right to give it away) is written in place instead, behind a backup of its old
-// contents, so it keeps its owner. A file the process may not write is never replaced.
+// and mode, synced, then renamed over it. A new file is written as a file without a name in its folder (where the
+// file system makes one) and given its name once it is whole: no temporary name to lock or sweep, the mode the
+// process's umask gives, and a handful of system calls a file. A file whose owner or group the temporary cannot be
+// given (another user's file, a process without the right to give it away) is written in place instead, behind a backup
+// of its old contents, so it keeps its owner. A file the process may not write is never replaced.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,8 +11,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "dovo/win/paths.hpp"
@@ -376,24 +380,78 @@ std::error_code CheckMayWrite(const std::string& path) {
 
 namespace {
 
-// The temporary file's data on its way to the disk, by the mode: false when a sync failed.
-bool SyncTemporary(int fd, const fs::path& folder, SyncMode mode) {
+// The temporary file's data on its way to the disk, by the mode: false when a sync failed. `device` is the file
+// system the file is on, when known (0: asked of the file).
+bool SyncTemporary(int fd, const fs::path& folder, SyncMode mode, dev_t device = 0) {
     if (mode == SyncMode::File) {
         return ::fsync(fd) == 0;
     }
     // A sync of the file system takes every file on it: a batch that holds a folder there needs no other.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        return ::fsync(fd) == 0;
+    if (device == 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            return ::fsync(fd) == 0;
+        }
+        device = st.st_dev;
     }
-    if (!g_batch->NoteOnHeldDevice(static_cast<unsigned long>(st.st_dev))) {
+    if (!g_batch->NoteOnHeldDevice(static_cast<unsigned long>(device))) {
         const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder_fd < 0) {
             return ::fsync(fd) == 0;  // the batch cannot hold this folder: the file syncs itself
         }
-        g_batch->Note(folder_fd, static_cast<unsigned long>(st.st_dev));
+        g_batch->Note(folder_fd, static_cast<unsigned long>(device));
     }
     return mode == SyncMode::Batch || g_batch->Sync();
+}
+
+// The file system of a folder a batch writes into, asked once per folder and batch-less process alike: a folder
+// that is removed and made again in a run keeps its file system.
+dev_t FolderDevice(const fs::path& folder) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, dev_t> known;
+    std::lock_guard lock(mutex);
+    const auto it = known.find(folder.string());
+    if (it != known.end()) {
+        return it->second;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        return 0;
+    }
+    known.emplace(folder.string(), st.st_dev);
+    return st.st_dev;
+}
+
+enum class NewFile { Written, Failed, Otherwise };
+
+// A new file written without a name in its folder and given its name once whole (and synced as the mode asks). The
+// kernel gives it the mode 0666 less the umask, as any new file. Otherwise when the folder's file system makes no
+// such file or the name came into being meanwhile: then the file is written the other way.
+NewFile WriteNewFile(const fs::path& target, const fs::path& folder, const std::string& bytes, SyncMode mode) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return NewFile::Otherwise;
+    }
+    const dev_t device = mode == SyncMode::File ? 0 : FolderDevice(folder);
+    if (!WriteAll(fd, bytes) || !SyncTemporary(fd, folder, mode, device)) {
+        const int error = errno;
+        ::close(fd);
+        Fail(ErrnoCode(error));
+        return NewFile::Failed;
+    }
+    char own_path[32];
+    std::snprintf(own_path, sizeof own_path, "/proc/self/fd/%d", fd);
+    const bool named = ::linkat(AT_FDCWD, own_path, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (named) {
+        return NewFile::Written;
+    }
+    if (error == EEXIST || error == ENOENT) {
+        return NewFile::Otherwise;  // a file took the name meanwhile, or no /proc to name it through
+    }
+    Fail(ErrnoCode(error));
+    return NewFile::Failed;
 }
 
 bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) {
@@ -401,24 +459,49 @@ bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) 
     if (path.filename().empty()) {
         return Fail(std::make_error_code(std::errc::invalid_argument));
     }
-    const auto target = FinalLinkTarget(path);
-    if (!target || target->filename().empty()) {
-        return Fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
-    }
+    // One status query of the path when it is no link (the common case); a link is followed to its final target.
     struct stat old_stat {};
-    const bool exists = ::stat(target->c_str(), &old_stat) == 0;
-    if (exists && !S_ISREG(old_stat.st_mode)) {
-        // A folder, a FIFO, a device: not a file of ours to replace.
-        return Fail(std::make_error_code(S_ISDIR(old_stat.st_mode) ? std::errc::is_a_directory
-                                                                   : std::errc::operation_not_supported));
+    std::optional<fs::path> target;
+    bool exists = false;
+    const bool found = ::lstat(path.c_str(), &old_stat) == 0;
+    if (found ? !S_ISLNK(old_stat.st_mode) : errno == ENOENT) {
+        target = path;
+        exists = found;
+    } else {
+        target = FinalLinkTarget(path);
+        if (!target || target->filename().empty()) {
+            return Fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+        }
+        exists = ::stat(target->c_str(), &old_stat) == 0;
     }
-    if (exists) {
+    // A folder, a FIFO, a device: not a file of ours to replace; nor a file the process may not write.
+    auto refused = [&] {
+        if (!S_ISREG(old_stat.st_mode)) {
+            return Fail(std::make_error_code(S_ISDIR(old_stat.st_mode) ? std::errc::is_a_directory
+                                                                       : std::errc::operation_not_supported));
+        }
         if (const int error = MayWrite(old_stat, *target)) {
             return Fail(ErrnoCode(error));
         }
+        return true;
+    };
+    if (exists && !refused()) {
+        return false;
     }
     const fs::path folder = target->parent_path().empty() ? fs::path(".") : target->parent_path();
     detail::TidyFolderOnce(folder);
+    if (!exists) {
+        switch (WriteNewFile(*target, folder, bytes, mode)) {
+        case NewFile::Written: return true;
+        case NewFile::Failed: return false;
+        case NewFile::Otherwise: break;
+        }
+        // A file that took the name meanwhile is replaced as any existing file is.
+        exists = ::stat(target->c_str(), &old_stat) == 0;
+        if (exists && !refused()) {
+            return false;
+        }
+    }
 
     std::string temp;
     struct stat temp_stat {};

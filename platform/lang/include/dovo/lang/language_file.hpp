@@ -4,10 +4,15 @@
 // - text n (0 to 7999) is the record from offset index[n + 1] up to offset index[n + 2]; equal offsets mean that
 //   text n is absent;
 // - a record holds two zero-terminated strings; the first is skipped, the second is the text.
-// Texts are Windows-1252 bytes. The index is read once; every look-up opens the file again, so a reader holds no
-// open file between calls.
+// Texts are Windows-1252 bytes. The index is read once; every look-up checks that the file can still be opened
+// (a look-up after the file has gone fails) and reads the record as the file holds it now. A reader holds no open
+// file between calls: it keeps the file's bytes, taken again whenever the file is another or has changed, so a
+// look-up costs one status query of the path rather than an open, a read and a close.
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -47,8 +52,26 @@ public:
     LookupResult Find(int id) const;
 
 private:
+    // Which file, in which state, the kept bytes are: a file replaced, written or touched since is read again.
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        std::timespec modified{};
+        std::timespec changed{};
+        bool operator==(const Identity& o) const;
+    };
+    // The file's bytes as they are now (at least those from begin to end), or nullptr with the status to give:
+    // CannotOpen when the file cannot be opened (gone, no longer a regular file, unreadable), BadOffsets when it
+    // cannot be read there.
+    const std::string* CurrentBytes(uint32_t begin, uint32_t end, LookupStatus& failure) const;
+
     std::string path_;
+    mutable std::string stat_path_;  // the path as the folder spells it (the file is found ignoring case)
     std::array<uint32_t, kIndexEntries> index_{};
+    mutable std::string bytes_;
+    mutable Identity identity_;
+    mutable bool kept_ = false;
 };
 
 // Builds the bytes of a language file from id -> text (ids 0 to 7999; other ids are ignored). Each record holds the
