@@ -165,6 +165,8 @@ TEST_F(LangDir, LookUpsGiveTheFileAsItIsNow) {
              std::ofstream(path, std::ios::binary | std::ios::trunc) << with_text_5("&Neu!");
          },
          LookupStatus::Found, "&Neu!"},
+        {"renamed away", [&](const std::string& path) { fs::rename(path, path + ".old"); }, LookupStatus::CannotOpen,
+         ""},
         {"made a FIFO",
          [&](const std::string& path) {
              fs::remove(path);

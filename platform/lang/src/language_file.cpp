@@ -53,6 +53,12 @@ public:
 
     const struct stat& Status() const { return st_; }
     int Descriptor() const { return fd_; }
+    // The descriptor, now the caller's to close.
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_ = -1;
@@ -98,7 +104,24 @@ bool LanguageFile::Open(const std::string& path) {
     return true;
 }
 
+LanguageFile::HeldFile::~HeldFile() { Reset(); }
+
+LanguageFile::HeldFile& LanguageFile::HeldFile::operator=(HeldFile&& o) noexcept {
+    if (this != &o) {
+        Reset();
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+void LanguageFile::HeldFile::Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+}
+
 void LanguageFile::Close() {
+    held_.Reset();
     path_.clear();
     stat_path_.clear();
     index_.fill(0);
@@ -108,7 +131,18 @@ void LanguageFile::Close() {
 
 const std::string* LanguageFile::CurrentBytes(uint32_t begin, uint32_t end, LookupStatus& failure) const {
     failure = LookupStatus::CannotOpen;
+    auto identity_of = [](const struct stat& s) {
+        return Identity{s.st_dev, s.st_ino, s.st_size, s.st_mtim, s.st_ctim};
+    };
     struct stat st {};
+    // The file held since the bytes were read, asked through its descriptor (no walk of the path). Renaming,
+    // linking, unlinking or a change of mode all touch the file's change time, so a file still linked, of the same
+    // identity, is the one the path names, as readable as it was.
+    if (kept_ && held_.Descriptor() >= 0 && ::fstat(held_.Descriptor(), &st) == 0 && st.st_nlink > 0 &&
+        identity_of(st) == identity_) {
+        return &bytes_;
+    }
+    held_.Reset();
     if (::stat(stat_path_.c_str(), &st) != 0) {
         // Renamed to another spelling of the same name: looked for again ignoring case.
         const auto found = win::ResolvePath(path_);
@@ -116,12 +150,13 @@ const std::string* LanguageFile::CurrentBytes(uint32_t begin, uint32_t end, Look
         stat_path_ = found->string();
     }
     if (!S_ISREG(st.st_mode) || !MayRead(st)) return nullptr;
-    auto identity_of = [](const struct stat& s) {
-        return Identity{s.st_dev, s.st_ino, s.st_size, s.st_mtim, s.st_ctim};
-    };
-    if (kept_ && identity_of(st) == identity_) return &bytes_;
+    kept_ = kept_ && identity_of(st) == identity_;
+    OpenFile in(stat_path_);
+    if (kept_ && in.IsOpen() && identity_of(in.Status()) == identity_) {
+        held_.Reset(in.Release());
+        return &bytes_;
+    }
     kept_ = false;
-    const OpenFile in(stat_path_);
     if (!in.IsOpen()) return nullptr;
     if (in.Status().st_size > kMaxKeptBytes) {
         // Only the record, placed where the whole file would put it (the rest is never looked at).
@@ -142,6 +177,7 @@ const std::string* LanguageFile::CurrentBytes(uint32_t begin, uint32_t end, Look
     // A file that grew or shrank while it was read is taken again at the next look-up.
     identity_.size = off_t(bytes_.size()) == in.Status().st_size ? identity_.size : -1;
     kept_ = true;
+    held_.Reset(in.Release());
     return &bytes_;
 }
 

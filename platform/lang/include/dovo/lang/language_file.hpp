@@ -5,9 +5,10 @@
 //   text n is absent;
 // - a record holds two zero-terminated strings; the first is skipped, the second is the text.
 // Texts are Windows-1252 bytes. The index is read once; every look-up checks that the file can still be opened
-// (a look-up after the file has gone fails) and reads the record as the file holds it now. A reader holds no open
-// file between calls: it keeps the file's bytes, taken again whenever the file is another or has changed, so a
-// look-up costs one status query of the path rather than an open, a read and a close.
+// (a look-up after the file has gone fails) and reads the record as the file holds it now. A reader keeps the
+// file's bytes and the file open between calls: a look-up asks the held file's status (no walk of the path) and
+// takes the file again by its path whenever it has changed, been renamed, replaced or removed, so a look-up costs one
+// status query rather than an open, a read and a close.
 #include <sys/types.h>
 
 #include <array>
@@ -66,12 +67,32 @@ private:
     // cannot be read there.
     const std::string* CurrentBytes(uint32_t begin, uint32_t end, LookupStatus& failure) const;
 
+    // The file the kept bytes were read from, open; a copy of a reader holds none and opens the file again.
+    class HeldFile {
+    public:
+        HeldFile() = default;
+        ~HeldFile();
+        HeldFile(const HeldFile&) {}
+        HeldFile& operator=(const HeldFile& o) {
+            if (this != &o) Reset();
+            return *this;
+        }
+        HeldFile(HeldFile&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+        HeldFile& operator=(HeldFile&& o) noexcept;
+        int Descriptor() const { return fd_; }
+        void Reset(int fd = -1);
+
+    private:
+        int fd_ = -1;
+    };
+
     std::string path_;
     mutable std::string stat_path_;  // the path as the folder spells it (the file is found ignoring case)
     std::array<uint32_t, kIndexEntries> index_{};
     mutable std::string bytes_;
     mutable Identity identity_;
     mutable bool kept_ = false;
+    mutable HeldFile held_;
 };
 
 // Builds the bytes of a language file from id -> text (ids 0 to 7999; other ids are ignored). Each record holds the
