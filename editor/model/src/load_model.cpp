@@ -402,29 +402,38 @@ public:
     // The first place >= from whose block p changes places with; -1 when none. `visits` counts the nodes looked at.
     long First(std::size_t from, const CBoxBlock& p, std::size_t& visits) const {
         if (from >= width_) return -1;
-        std::size_t n = from + width_;
+        // Kept in registers for the walk: the walk stores nothing, and the count is added once at its end.
+        const Node* nodes = nodes_.data();
+        const std::size_t width = width_;
+        const int32_t x0 = p.x0, y0 = p.y0, z1 = p.z1;
+        std::size_t n = from + width;
+        std::size_t seen = 0;
+        long found = -1;
         for (;;) {
-            ++visits;
-            if (MayHold(n, p)) {
-                if (n >= width_) return long(n - width_);
+            ++seen;
+            const Node& d = nodes[n];
+            if (x0 < d.x1 && y0 < d.y1 && d.z0 < z1) {
+                if (n >= width) {
+                    found = long(n - width);
+                    break;
+                }
                 n = 2 * n;  // the left half first
                 continue;
             }
-            // On to the next node to the right: up while this one is a right child, then across.
-            for (; n & 1; n /= 2)
-                if (n == 1) return -1;
-            ++n;
+            // On to the next node to the right: up while this one is a right child, then across, in one step: the
+            // number after n with its trailing zeros shifted off. A node on the tree's right edge (all ones) has none:
+            // the step then reaches the root.
+            n = (n + 1) >> __builtin_ctzll(n + 1);  // n + 1 is never 0
+            if (n == 1) break;
         }
+        visits += seen;
+        return found;
     }
 
 private:
     struct Node {
         int32_t x1, y1, z0;
     };
-    bool MayHold(std::size_t n, const CBoxBlock& p) const {
-        const Node& d = nodes_[n];
-        return p.x0 < d.x1 && p.y0 < d.y1 && d.z0 < p.z1;
-    }
     // The node from its two children; whether it changed.
     bool Pull(std::size_t n) {
         const Node& a = nodes_[2 * n];
