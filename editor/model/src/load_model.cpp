@@ -436,13 +436,16 @@ private:
     };
     // The node from its two children; whether it changed.
     bool Pull(std::size_t n) {
-        const Node& a = nodes_[2 * n];
-        const Node& b = nodes_[2 * n + 1];
-        const Node made{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.z0, b.z0)};
-        Node& d = nodes_[n];
-        const bool changed = d.x1 != made.x1 || d.y1 != made.y1 || d.z0 != made.z0;
-        d = made;
-        return changed;
+        Node* nodes = nodes_.data();
+        const Node& a = nodes[2 * n];
+        const Node& b = nodes[2 * n + 1];
+        const int32_t x1 = a.x1 < b.x1 ? b.x1 : a.x1;
+        const int32_t y1 = a.y1 < b.y1 ? b.y1 : a.y1;
+        const int32_t z0 = b.z0 < a.z0 ? b.z0 : a.z0;
+        Node& d = nodes[n];
+        if (d.x1 == x1 && d.y1 == y1 && d.z0 == z0) return false;
+        d = Node{x1, y1, z0};
+        return true;
     }
 
     std::size_t width_ = 1;
