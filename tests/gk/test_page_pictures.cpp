@@ -1,5 +1,6 @@
 // What the pictures of a report page may cost: a page of any number of pictures keeps its pictures for later paints
-// within a fixed number of bytes, and each picture file of a load file is decoded once whatever shows it.
+// within a fixed number of bytes, each picture file of a load file is decoded once whatever shows it, and the pictures
+// of outers on one page share one budget of solids, cut by the rule one picture follows on its own.
 #include "dovo/gk/counters.hpp"
 #include "dovo/gk/guards.hpp"
 #include "gk_test_util.hpp"
@@ -10,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "samples.hpp"
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 using namespace dovo::gk;
+using dovo::gk::test::Fixture;
 
 namespace {
 
@@ -117,7 +121,7 @@ TEST(GkPagePictures, EachPictureFileIsDecodedOncePerFile) {
 
 // The sample report with the picture of its first page repeated 10,000 times on that page (as a file that grew by
 // mistake might): the page shows, without a painter that failed to begin, and the pictures kept for later paints
-// never take more than their bound.
+// never take more than their bound; the page's solids stay within one budget.
 TEST(GkPagePictures, APictureRepeatedTenThousandTimesDrawsInBoundedMemory) {
     dovo::gk::test::NeedGui();
     constexpr int kCopies = 10000;
@@ -149,6 +153,53 @@ TEST(GkPagePictures, APictureRepeatedTenThousandTimesDrawsInBoundedMemory) {
     }
     const GkPictureCounters counts = GkGetPictureCounters();
     EXPECT_LE(counts.kept_peak, counts.kept_bound);
+    EXPECT_LE(counts.solids, 2 * kGkPageSolids);
     EXPECT_EQ(counts.decodes, 1u);  // the logo
     for (const std::string& seen : messages.Seen()) ADD_FAILURE() << seen;
+}
+
+// tests/data/gk/tree_8_of_8.dlf: its tree drawn alone is 4,096 boxes (its fourth level of 8 x 8 x 8 x 8). A page of n
+// small pictures of it shares that budget: every picture follows the inners as deep as keeps the whole page within
+// it (9 pictures: two levels, 9 x 64; 1,000: the tree's top alone, 1,000 boxes). Past 4,096 pictures not even one
+// box each fits: the pictures in page order take one box each while the budget lasts, the rest are empty frames.
+// The same on the screen, on paper and in draft.
+TEST(GkPagePictures, ThePicturesOfAPageShareOneBudgetOfSolids) {
+    dovo::gk::test::NeedGui();
+    const struct {
+        int pictures;
+        uint64_t solids;
+    } cases[] = {{1, 4096}, {8, 4096}, {9, 576}, {64, 4096}, {65, 520}, {1000, 1000}, {5000, 4096}};
+    const struct {
+        const char* name;
+        bool preview;
+        int32_t mode;
+    } ways[] = {{"preview", true, kGkPrintFull}, {"print", false, kGkPrintFull}, {"draft", false, kGkPrintDraft}};
+    for (const auto& c : cases) {
+        const KernelFile f;
+        ASSERT_EQ(GkFileLoad(f.file, Fixture("tree_8_of_8.dlf")), kGkOk);
+        const int32_t load = GkFileGetLoad(f.file, 0);
+        const int32_t tree = GkLoadFindOuterByName(load, "tree");
+        const int32_t report = GkLoadGetReport(load, 0);
+        const int32_t page = GkRptNewPage(report);
+        const int32_t page_no = GkRptGetNumPages(report) - 1;
+        const int columns = static_cast<int>(std::ceil(std::sqrt(double(c.pictures))));
+        const int cell = 1000 / columns;
+        for (int i = 0; i < c.pictures; ++i) {
+            const int32_t x = (i % columns) * cell, y = (i / columns) * cell;
+            ASSERT_NE(GkRptPageAddOuterPicture(page, {x, y, x + cell, y + cell}, tree), 0);
+        }
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::to_string(c.pictures) + " pictures, " + way.name);
+            GkResetPictureCounters();
+            const auto start = std::chrono::steady_clock::now();
+            if (way.preview) {
+                Preview(report, page_no, 1000, 1000);
+            } else {
+                Print(report, page_no, way.mode, 1000, 1000);
+            }
+            // A guard against the page taking minutes, not a measure of its speed.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+            EXPECT_EQ(GkGetPictureCounters().solids, c.solids);
+        }
+    }
 }

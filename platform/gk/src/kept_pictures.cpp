@@ -109,6 +109,7 @@ PicturePool& DecodedPictures() { return Decoded(); }
 void StartPaint() { ++g_paint; }
 
 void CountDecode() { ++g_counts.decodes; }
+void CountSolids(uint64_t solids) { g_counts.solids += solids; }
 
 }  // namespace dovo::gk::detail
 

@@ -48,5 +48,6 @@ PicturePool& DecodedPictures();
 void StartPaint();
 
 void CountDecode();
+void CountSolids(uint64_t solids);
 
 }  // namespace dovo::gk::detail

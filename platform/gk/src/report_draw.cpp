@@ -194,14 +194,25 @@ void DrawPictureFile(QPainter& p, const QImage& source, const QRectF& rect) {
     p.restore();
 }
 
-void PaintPicture(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode,
-                  bool keep) {
+// The outer whose 3-D picture an item draws in this mode, or null (a frame, or no picture at all).
+const Object* PictureOuter(const Object& report, const ItemData& d, const PageMap& map, PaintMode mode) {
+    if (d.kind != ItemKind::OuterPicture || mode == PaintMode::Fast) return nullptr;
+    if (map.Rect(d.left, d.top, d.right, d.bottom).isEmpty()) return nullptr;
+    const Object* outer = Store::Get().Find(d.outer, ObjectKind::Outer);
+    return outer != nullptr && outer->load == report.load ? outer : nullptr;
+}
+
+// depth: the levels of inners a picture of an outer follows, kNoPicture when the page's budget of solids left it out.
+void PaintPicture(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode, bool keep,
+                  int depth) {
     const ItemData& d = *item.item;
     const QRect box = map.Rect(d.left, d.top, d.right, d.bottom);
     if (box.isEmpty()) return;
     const bool file = d.kind == ItemKind::PictureFile;
     const Object* outer = nullptr;
-    if (!file && mode != PaintMode::Fast) {
+    if (d.kind == ItemKind::OuterPicture) {
+        outer = depth == kNoPicture ? nullptr : PictureOuter(report, d, map, mode);
+    } else if (!file && mode != PaintMode::Fast) {
         outer = Store::Get().Find(d.outer, ObjectKind::Outer);
         if (outer != nullptr && outer->load != report.load) outer = nullptr;
     }
@@ -232,7 +243,7 @@ void PaintPicture(QPainter& p, const Object& report, const Object& item, const P
         if (source != nullptr) {
             DrawPictureFile(on, *source, rect);
         } else if (d.kind == ItemKind::OuterPicture) {
-            DrawOuterPicture(on, *outer, rect, wire);
+            DrawOuterPicture(on, *outer, rect, wire, depth);
         } else {
             DrawPlan(on, *outer, rect, !wire, map.scale);
         }
@@ -305,8 +316,9 @@ private:
     std::vector<QRect> fills_;
 };
 
+// depth: for a picture of an outer, the levels of inners it follows (see PaintPicture).
 void PaintItem(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode, bool keep,
-               const LostBackgrounds* lost = nullptr) {
+               const LostBackgrounds* lost = nullptr, int depth = kNoPicture) {
     const ItemData& d = *item.item;
     switch (d.kind) {
     case ItemKind::Text: {
@@ -336,7 +348,7 @@ void PaintItem(QPainter& p, const Object& report, const Object& item, const Page
     }
     case ItemKind::OuterPicture:
     case ItemKind::LayerPlan:
-    case ItemKind::PictureFile: PaintPicture(p, report, item, map, mode, keep); break;
+    case ItemKind::PictureFile: PaintPicture(p, report, item, map, mode, keep, depth); break;
     case ItemKind::Annotation: PaintAnnotation(p, d, map, mode); break;
     }
 }
@@ -406,13 +418,26 @@ void PaintPage(QPainter& painter, const Object& report, const Object& page, cons
         Frame(painter, paper.adjusted(-1, -1, 1, 1), kPaperEdge, 1);
     }
     StartPaint();
-    LostBackgrounds lost(mode);
+    // The pictures of outers on the page share one budget of solids, the item left out counted too, so that every
+    // paint of the page gives each picture the same depth.
+    std::vector<const Object*> items, tops;
+    std::vector<bool> pictures;
     for (int32_t h : page.items) {
-        if (h == skip_item) continue;
         const Object* item = st.Find(h, ObjectKind::Item);
         if (item == nullptr || !item->item) continue;
-        PaintItem(painter, report, *item, map, mode, preview, &lost);
-        lost.Add(*item->item);
+        const Object* outer = PictureOuter(report, *item->item, map, mode);
+        items.push_back(item);
+        pictures.push_back(outer != nullptr);
+        if (outer != nullptr) tops.push_back(outer);
+    }
+    const std::vector<int> depths = PictureDepths(tops);
+    size_t next_depth = 0;
+    LostBackgrounds lost(mode);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int depth = pictures[i] ? depths[next_depth++] : kNoPicture;
+        if (items[i]->handle == skip_item) continue;
+        PaintItem(painter, report, *items[i], map, mode, preview, &lost, depth);
+        lost.Add(*items[i]->item);
     }
     painter.restore();
 }

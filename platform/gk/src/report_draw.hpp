@@ -53,7 +53,8 @@ PageMap PrintMap(const Object& report, const QPaintDevice& device);
 QSize PreviewSize(const Object& report);
 
 // Paints the page's items in order (all but skip_item). Preview lays white paper with a grey edge first and keeps the
-// pictures of items for later paints at the same size, as far as the bound of kept pictures allows.
+// pictures of items for later paints at the same size, as far as the bound of kept pictures allows. The pictures of
+// outers on the page share one budget of solids.
 void PaintPage(QPainter& painter, const Object& report, const Object& page, const PageMap& map, PaintMode mode,
                bool preview, int32_t skip_item = 0);
 
