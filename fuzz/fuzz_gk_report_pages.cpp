@@ -1,11 +1,14 @@
 // The kernel's load files as the report viewer shows them: any bytes load whole or not at all, and every page of
 // every report of a file that loads is drawn into a small image, in preview fitted to the image (as the viewer shows
 // a page) and printed (pictures drawn afresh, as on paper). No page may cost more than a bounded time and memory,
-// whatever its pictures' outers place (./dev fuzz stops an input at 10 s or 2 GB).
+// whatever its pictures' outers place and however many pictures it holds (./dev fuzz stops an input at 10 s or 2 GB):
+// each drawing of a page is made of at most the page's budget of solids, and the pictures kept for later paints stay
+// within their bound.
 #include <QImage>
 #include <QPainter>
 #include <string>
 
+#include "dovo/gk/counters.hpp"
 #include "dovo/gk/gk.hpp"
 #include "fuzz_gui.hpp"
 #include "fuzz_support.hpp"
@@ -28,9 +31,15 @@ void DrawEveryPage(int32_t report) {
     for (int32_t page = 0; page < pages; ++page) {
         image.fill(Qt::white);
         QPainter painter(&image);
+        GkResetPictureCounters();
         DOVO_FUZZ_CHECK(GkRptOnPreview(report, &painter, page) == kGkOk, "every page of a report read previews");
+        DOVO_FUZZ_CHECK(GkGetPictureCounters().solids <= kGkPageSolids, "a page previews within its solids");
+        GkResetPictureCounters();
         DOVO_FUZZ_CHECK(GkRptOnPrint(report, &painter, page, kGkPrintFull) == kGkOk,
                         "every page of a report read prints");
+        DOVO_FUZZ_CHECK(GkGetPictureCounters().solids <= kGkPageSolids, "a page prints within its solids");
+        const GkPictureCounters counts = GkGetPictureCounters();
+        DOVO_FUZZ_CHECK(counts.kept_peak <= counts.kept_bound, "the kept pictures stay within their bound");
     }
 }
 

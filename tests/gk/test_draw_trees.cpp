@@ -125,20 +125,28 @@ TEST(GkDrawTree, TheTreeOfEightLevelsKeepsTheOutlineOfItsTop) {
 }
 
 // The same tree read from a load file (tests/data/gk/tree_8_of_8.dlf), and its report page printed in draft (the
-// picture in outlines, drawn afresh on the device).
+// picture in outlines, drawn afresh on the device). The pictures of one page share the bound: a page of 1,000 small
+// pictures of the tree (tests/data/gk/tree_pictures.dlf) draws each as the tree's top alone, 1,000 boxes in all.
 TEST(GkDrawTree, TheTreeOfALoadFileDrawsWithinTheBoundOnItsPageToo) {
     dovo::gk::test::NeedGui();
-    const int32_t file = GkNewFile();
-    ASSERT_EQ(GkFileLoad(file, dovo::gk::test::Fixture("tree_8_of_8.dlf")), kGkOk);
-    const int32_t load = GkFileGetLoad(file, 0);
-    const int32_t tree = GkLoadFindOuterByName(load, "tree");
-    ASSERT_NE(tree, 0);
-    EXPECT_EQ(BoxesDrawn(load, tree), 4096);
-    PolygonCounter page;
-    {
-        QPainter painter(&page);
-        EXPECT_EQ(GkRptOnPrint(GkLoadGetReport(load, 0), &painter, 1, kGkPrintDraft), kGkOk);
+    const struct {
+        const char* file;
+        int page_boxes;
+    } cases[] = {{"tree_8_of_8.dlf", 4096}, {"tree_pictures.dlf", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const int32_t file = GkNewFile();
+        ASSERT_EQ(GkFileLoad(file, dovo::gk::test::Fixture(c.file)), kGkOk);
+        const int32_t load = GkFileGetLoad(file, 0);
+        const int32_t tree = GkLoadFindOuterByName(load, "tree");
+        ASSERT_NE(tree, 0);
+        EXPECT_EQ(BoxesDrawn(load, tree), 4096);
+        PolygonCounter page;
+        {
+            QPainter painter(&page);
+            EXPECT_EQ(GkRptOnPrint(GkLoadGetReport(load, 0), &painter, 1, kGkPrintDraft), kGkOk);
+        }
+        EXPECT_EQ(page.Boxes(), c.page_boxes);
+        GkDeleteFile(file);
     }
-    EXPECT_EQ(page.Boxes(), 4096);
-    GkDeleteFile(file);
 }

@@ -7,6 +7,7 @@
 #include "dovo/ui/qt_bridge.hpp"
 #include "geometry.hpp"
 #include "internal.hpp"
+#include "kept_pictures.hpp"
 #include "picture.hpp"
 #include "store.hpp"
 
@@ -26,6 +27,7 @@
 
 namespace dovo::gk {
 
+using detail::kNoPicture;
 using detail::Object;
 using detail::ObjectKind;
 using detail::OuterKind;
@@ -41,11 +43,6 @@ constexpr uint32_t kDefaultColour = 108u * 65536u + 160u * 256u + 200u;
 constexpr uint32_t kDefaultLoadSpaceColour = 196u * 65536u + 190u * 256u + 184u;
 // A load holds no ring of outers (neither a load file nor GkOuterNewInner makes one); this only bounds the walk.
 constexpr int kMaxNesting = 24;
-// The most solids one picture is made of, so that a picture costs at most a fixed amount of time and memory however
-// many outers its outers place (a tree 8 levels deep of 8 would make 16,777,216): what the inners place is followed
-// only as deep as keeps the picture within this, and the outers at that depth are drawn whole, as boxes of their
-// own size.
-constexpr uint64_t kMaxSolids = 4096;
 // A container read from its header alone stands on a floor plate of this share of its height.
 constexpr double kContainerFloorShare = 0.05;
 
@@ -138,12 +135,20 @@ void ForEachPlaced(const Object& outer, Visit visit) {
     }
 }
 
-// How many levels of inners a picture of the outer follows: all of them (up to kMaxNesting), or as many as keep the
-// picture within kMaxSolids solids. Counted per outer and level, never solid by solid, so a picture that would be
-// too large costs no more to measure than its outers and inners.
-int PictureDepth(const Object& top) {
-    std::unordered_map<const Object*, size_t> index_of{{&top, 0}};
-    std::vector<const Object*> outers{&top};
+// How many levels of inners pictures drawn together follow (see PictureDepths). Counted per outer and level, never
+// solid by solid, so pictures that would be too large cost no more to measure than their outers and inners.
+std::vector<int> DepthsWithin(const std::vector<const Object*>& tops, uint64_t budget) {
+    std::unordered_map<const Object*, size_t> index_of;
+    std::vector<const Object*> outers;
+    std::vector<uint64_t> shown;  // per outer, the pictures it is the top of
+    for (const Object* top : tops) {
+        auto [it, fresh] = index_of.emplace(top, outers.size());
+        if (fresh) {
+            outers.push_back(top);
+            shown.push_back(0);
+        }
+        ++shown[it->second];
+    }
     std::vector<std::vector<size_t>> places;  // per outer, the index of each outer its inners place
     for (size_t i = 0; i < outers.size(); ++i) {
         std::vector<size_t> placed_here;
@@ -154,9 +159,27 @@ int PictureDepth(const Object& top) {
         });
         places.push_back(std::move(placed_here));
     }
-    // count[i]: the solids of outer i followed to the current depth, held at kMaxSolids + 1 once beyond it.
+    shown.resize(outers.size(), 0);
+    // count[i]: the solids of outer i followed to the current depth, held at budget + 1 once beyond it.
     std::vector<uint64_t> count(outers.size()), deeper(outers.size());
     for (size_t i = 0; i < outers.size(); ++i) count[i] = SolidsOfWhole(*outers[i]);
+    auto total = [&](const std::vector<uint64_t>& of) {
+        uint64_t sum = 0;
+        for (size_t i = 0; i < of.size(); ++i)
+            if (shown[i] != 0) sum = std::min(sum + shown[i] * of[i], budget + 1);
+        return sum;
+    };
+    if (total(count) > budget) {
+        // Not even every top alone fits: in their order, each picture is its top alone while the budget lasts.
+        std::vector<int> depths;
+        uint64_t left = budget;
+        for (const Object* top : tops) {
+            const uint64_t solids = SolidsOfWhole(*top);
+            depths.push_back(solids <= left ? 0 : kNoPicture);
+            if (solids <= left) left -= solids;
+        }
+        return depths;
+    }
     int depth = 0;
     while (depth < kMaxNesting) {
         for (size_t i = 0; i < outers.size(); ++i) {
@@ -165,15 +188,18 @@ int PictureDepth(const Object& top) {
                 continue;
             }
             uint64_t sum = 0;
-            for (size_t j : places[i]) sum = std::min(sum + count[j], kMaxSolids + 1);
+            for (size_t j : places[i]) sum = std::min(sum + count[j], budget + 1);
             deeper[i] = sum;
         }
-        if (deeper[0] > kMaxSolids) break;
-        if (deeper == count) return kMaxNesting;  // every level shown: going deeper adds nothing
+        if (total(deeper) > budget) break;
+        if (deeper == count) {  // every level shown: going deeper adds nothing
+            depth = kMaxNesting;
+            break;
+        }
         count.swap(deeper);
         ++depth;
     }
-    return depth;
+    return std::vector<int>(tops.size(), depth);
 }
 
 // depth: the levels of inners still to follow; an outer with inners below them is drawn whole.
@@ -494,10 +520,13 @@ namespace detail {
 
 Vec3 DrawnSize(const Object& outer) { return SizeOf(outer); }
 
-void DrawOuterPicture(QPainter& painter, const Object& outer, const QRectF& rect, bool wire) {
+std::vector<int> PictureDepths(const std::vector<const Object*>& tops) { return DepthsWithin(tops, kPictureSolids); }
+
+void DrawOuterPicture(QPainter& painter, const Object& outer, const QRectF& rect, bool wire, int depth) {
     const View view;
     std::vector<Solid> solids;
-    Collect(outer, Placement{}, PictureDepth(outer), solids);
+    Collect(outer, Placement{}, depth, solids);
+    CountSolids(solids.size());
     if (solids.empty()) return;
 
     QRectF bounds;
@@ -556,7 +585,8 @@ int32_t GkLoadDraw(int32_t load, int32_t context, QPainter* painter, int32_t fla
         painter->fillRect(rect, dovo::ui::ColorFromRgb(
                                     IntProp(*c, prop::kBackground) != 0 ? IntProp(*c, prop::kBackground) : 0xFFFFFFu));
     }
-    detail::DrawOuterPicture(*painter, *focus, rect, IntProp(*c, prop::kRenderMode) == 2);
+    detail::DrawOuterPicture(*painter, *focus, rect, IntProp(*c, prop::kRenderMode) == 2,
+                             detail::PictureDepths({focus}).front());
     return kGkOk;
 }
 

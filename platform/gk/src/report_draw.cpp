@@ -28,8 +28,6 @@ namespace {
 constexpr double kMaxDevice = 1e7;
 constexpr double kMinScale = 1e-3;
 constexpr double kMaxScale = 1e3;
-// Pictures larger than this (device pixels) are drawn each time rather than kept.
-constexpr int64_t kMaxCachedPixels = 4096LL * 4096LL;
 constexpr int kMaxFontPixels = 4096;
 constexpr int kHandleHalf = 3;  // handles are 7 x 7 device pixels around their point
 // The ink of the modes without fills, for texts whose background they leave out.
@@ -132,20 +130,29 @@ void DrawPlan(QPainter& p, const Object& outer, const QRectF& rect, bool fills, 
 
 // ---- Pictures ----------------------------------------------------------------------------------------------------
 
-// The decoded picture file of an item, read once per path.
-const QImage* PictureSource(const ItemData& d) {
+// The picture file an item shows, as decoded: once for its kernel file, whichever pages and items show it, while the
+// decoded pictures have room for it (a report's logo stands on every page); else into unkept, for this paint alone.
+const QImage* PictureSource(const Object& report, const ItemData& d, QImage& unkept) {
     const std::string folder = dovo::win::AddBackslash(PictureFolder());
     if (folder.empty()) return nullptr;
+    Store& st = Store::Get();
+    const Object* load = st.Find(report.load, ObjectKind::Load);
+    Object* file = load == nullptr ? nullptr : st.Find(load->file, ObjectKind::File);
+    if (file == nullptr) return nullptr;
+    if (!file->pictures) file->pictures = std::make_shared<PictureSources>();
     const std::string path = folder + d.name;
-    PictureCache& c = *d.cache;
-    if (c.source_path != path) {
-        c.source_path = path;
-        c.source = QImage();
-        c.valid = false;
-        if (const auto bytes = dovo::win::ReadFileBytes(path))
-            c.source.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()));
+    PictureSources::Source& source = file->pictures->by_path.try_emplace(path).first->second;
+    if (source.unreadable) return nullptr;
+    if (const QImage* kept = source.decoded.Use()) return kept;
+    CountDecode();
+    if (const auto bytes = dovo::win::ReadFileBytes(path))
+        unkept.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()));
+    if (unkept.isNull()) {
+        source.unreadable = true;
+        return nullptr;
     }
-    return c.source.isNull() ? nullptr : &c.source;
+    if (const QImage* kept = source.decoded.Keep(unkept)) return kept;
+    return &unkept;
 }
 
 // A transparent picture of the size to draw a kept picture into. Its memory comes from the system in one step,
@@ -187,21 +194,47 @@ void DrawPictureFile(QPainter& p, const QImage& source, const QRectF& rect) {
     p.restore();
 }
 
-void PaintPicture(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode,
-                  bool keep) {
+// The outer whose 3-D picture an item draws in this mode, or null (a frame, or no picture at all).
+const Object* PictureOuter(const Object& report, const ItemData& d, const PageMap& map, PaintMode mode) {
+    if (d.kind != ItemKind::OuterPicture || mode == PaintMode::Fast) return nullptr;
+    if (map.Rect(d.left, d.top, d.right, d.bottom).isEmpty()) return nullptr;
+    const Object* outer = Store::Get().Find(d.outer, ObjectKind::Outer);
+    return outer != nullptr && outer->load == report.load ? outer : nullptr;
+}
+
+// depth: the levels of inners a picture of an outer follows, kNoPicture when the page's budget of solids left it out.
+void PaintPicture(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode, bool keep,
+                  int depth) {
     const ItemData& d = *item.item;
     const QRect box = map.Rect(d.left, d.top, d.right, d.bottom);
     if (box.isEmpty()) return;
-    if (!d.cache) d.cache = std::make_shared<PictureCache>();
+    const bool file = d.kind == ItemKind::PictureFile;
     const Object* outer = nullptr;
-    const QImage* source = nullptr;
-    if (d.kind == ItemKind::PictureFile) {
-        source = mode == PaintMode::Full ? PictureSource(d) : nullptr;
-    } else if (mode != PaintMode::Fast) {
+    if (d.kind == ItemKind::OuterPicture) {
+        outer = depth == kNoPicture ? nullptr : PictureOuter(report, d, map, mode);
+    } else if (!file && mode != PaintMode::Fast) {
         outer = Store::Get().Find(d.outer, ObjectKind::Outer);
         if (outer != nullptr && outer->load != report.load) outer = nullptr;
     }
-    if (outer == nullptr && source == nullptr) {
+    if (file ? mode != PaintMode::Full : outer == nullptr) {
+        Frame(p, box, kEmptyFrame, 1);
+        return;
+    }
+    // A screen of several device pixels to a pixel (a high-density screen) gets its picture at its own pixels.
+    const qreal ratio = p.device() != nullptr ? std::max<qreal>(1, p.device()->devicePixelRatioF()) : 1;
+    const QSize pixels(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio)));
+    PictureCache* cache = nullptr;
+    if (keep && mode == PaintMode::Full) {
+        if (!d.cache) d.cache = std::make_shared<PictureCache>();
+        cache = d.cache.get();
+        if (const QImage* kept = cache->picture.Use(); kept != nullptr && kept->size() == pixels) {
+            p.drawImage(box.topLeft(), *kept);
+            return;
+        }
+    }
+    QImage unkept;
+    const QImage* source = file ? PictureSource(report, d, unkept) : nullptr;
+    if (file && source == nullptr) {
         Frame(p, box, kEmptyFrame, 1);
         return;
     }
@@ -210,27 +243,30 @@ void PaintPicture(QPainter& p, const Object& report, const Object& item, const P
         if (source != nullptr) {
             DrawPictureFile(on, *source, rect);
         } else if (d.kind == ItemKind::OuterPicture) {
-            DrawOuterPicture(on, *outer, rect, wire);
+            DrawOuterPicture(on, *outer, rect, wire, depth);
         } else {
             DrawPlan(on, *outer, rect, !wire, map.scale);
         }
     };
-    // A screen of several device pixels to a pixel (a high-density screen) gets its picture at its own pixels.
-    const qreal ratio = p.device() != nullptr ? std::max<qreal>(1, p.device()->devicePixelRatioF()) : 1;
-    const QSize pixels(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio)));
-    if (!keep || mode != PaintMode::Full || int64_t(pixels.width()) * pixels.height() > kMaxCachedPixels) {
+    // What cannot be kept (print, a picture too large, a page of more pictures than the bound holds) is drawn straight
+    // onto the device and takes no memory past this paint.
+    const std::size_t bytes = std::size_t(pixels.width()) * 4 * std::size_t(pixels.height());
+    if (cache == nullptr || !cache->picture.MakeRoom(bytes)) {
         draw(p, QRectF(box));
         return;
     }
-    PictureCache& c = *d.cache;
-    if (!c.valid || c.image.size() != pixels) {
-        c.image = TransparentPicture(pixels);
-        c.image.setDevicePixelRatio(ratio);
-        QPainter on(&c.image);
-        draw(on, QRectF(QPointF(0, 0), QSizeF(box.size())));
-        c.valid = true;
+    QImage image = TransparentPicture(pixels);
+    if (image.isNull()) {
+        draw(p, QRectF(box));
+        return;
     }
-    p.drawImage(box.topLeft(), c.image);
+    image.setDevicePixelRatio(ratio);
+    {
+        QPainter on(&image);
+        draw(on, QRectF(QPointF(0, 0), QSizeF(box.size())));
+    }
+    const QImage* kept = cache->picture.Keep(image);
+    p.drawImage(box.topLeft(), kept != nullptr ? *kept : image);
 }
 
 // ---- Texts, lines, rectangles and annotations --------------------------------------------------------------------
@@ -280,8 +316,9 @@ private:
     std::vector<QRect> fills_;
 };
 
+// depth: for a picture of an outer, the levels of inners it follows (see PaintPicture).
 void PaintItem(QPainter& p, const Object& report, const Object& item, const PageMap& map, PaintMode mode, bool keep,
-               const LostBackgrounds* lost = nullptr) {
+               const LostBackgrounds* lost = nullptr, int depth = kNoPicture) {
     const ItemData& d = *item.item;
     switch (d.kind) {
     case ItemKind::Text: {
@@ -311,7 +348,7 @@ void PaintItem(QPainter& p, const Object& report, const Object& item, const Page
     }
     case ItemKind::OuterPicture:
     case ItemKind::LayerPlan:
-    case ItemKind::PictureFile: PaintPicture(p, report, item, map, mode, keep); break;
+    case ItemKind::PictureFile: PaintPicture(p, report, item, map, mode, keep, depth); break;
     case ItemKind::Annotation: PaintAnnotation(p, d, map, mode); break;
     }
 }
@@ -380,13 +417,27 @@ void PaintPage(QPainter& painter, const Object& report, const Object& page, cons
         painter.fillRect(paper, Qt::white);
         Frame(painter, paper.adjusted(-1, -1, 1, 1), kPaperEdge, 1);
     }
-    LostBackgrounds lost(mode);
+    StartPaint();
+    // The pictures of outers on the page share one budget of solids, the item left out counted too, so that every
+    // paint of the page gives each picture the same depth.
+    std::vector<const Object*> items, tops;
+    std::vector<bool> pictures;
     for (int32_t h : page.items) {
-        if (h == skip_item) continue;
         const Object* item = st.Find(h, ObjectKind::Item);
         if (item == nullptr || !item->item) continue;
-        PaintItem(painter, report, *item, map, mode, preview, &lost);
-        lost.Add(*item->item);
+        const Object* outer = PictureOuter(report, *item->item, map, mode);
+        items.push_back(item);
+        pictures.push_back(outer != nullptr);
+        if (outer != nullptr) tops.push_back(outer);
+    }
+    const std::vector<int> depths = PictureDepths(tops);
+    size_t next_depth = 0;
+    LostBackgrounds lost(mode);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int depth = pictures[i] ? depths[next_depth++] : kNoPicture;
+        if (items[i]->handle == skip_item) continue;
+        PaintItem(painter, report, *items[i], map, mode, preview, &lost, depth);
+        lost.Add(*items[i]->item);
     }
     painter.restore();
 }

@@ -1,6 +1,7 @@
 // Drawing of report pages: one painter routine for preview, print and the annotation editing calls.
 #pragma once
 
+#include "kept_pictures.hpp"
 #include "store.hpp"
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 class QPainter;
@@ -16,12 +18,19 @@ class QPaintDevice;
 
 namespace dovo::gk::detail {
 
-// The picture of an item as last drawn for the screen, and the decoded picture file it came from.
+// The picture of an item as last drawn for the screen, at the device's pixels, while the drawn pictures have room.
 struct PictureCache {
-    QImage image;
-    bool valid = false;
-    std::string source_path;  // the file the source was read from; empty when not yet tried
-    QImage source;            // null when the file is missing or unreadable
+    KeptPicture picture{DrawnPictures()};
+};
+
+// The picture files a kernel file's pages show, each decoded once for all of them while the decoded pictures have
+// room, by path (the picture folder and the item's name).
+struct PictureSources {
+    struct Source {
+        bool unreadable = false;  // missing, or not a picture: never tried again
+        KeptPicture decoded{DecodedPictures()};
+    };
+    std::map<std::string, Source> by_path;
 };
 
 // Page units to device pixels: device = page x scale + (dx, dy).
@@ -44,7 +53,8 @@ PageMap PrintMap(const Object& report, const QPaintDevice& device);
 QSize PreviewSize(const Object& report);
 
 // Paints the page's items in order (all but skip_item). Preview lays white paper with a grey edge first and keeps the
-// pictures of items for later paints at the same size.
+// pictures of items for later paints at the same size, as far as the bound of kept pictures allows. The pictures of
+// outers on the page share one budget of solids.
 void PaintPage(QPainter& painter, const Object& report, const Object& page, const PageMap& map, PaintMode mode,
                bool preview, int32_t skip_item = 0);
 

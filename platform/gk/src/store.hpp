@@ -37,7 +37,8 @@ struct ReportView {
 
 enum class ItemKind { Text, Line, Rect, OuterPicture, LayerPlan, PictureFile, Annotation };
 
-struct PictureCache;  // the report drawing's picture of an item at one device size
+struct PictureCache;    // the report drawing's picture of an item at one device size
+struct PictureSources;  // the report drawing's picture files of a kernel file, as decoded
 
 // One thing on a report page, in page units (1/96 inch). Which fields count depends on the kind:
 // Text: box, text, font, size, bold, colour, align. Line: from, to, colour, width. Rect: box, fill, border (either
@@ -70,6 +71,7 @@ struct Object {
 
     // File
     std::vector<int32_t> loads;
+    std::shared_ptr<PictureSources> pictures;  // made by the drawing when first needed
     // Load
     int32_t file = 0;
     std::vector<int32_t> outers;  // in creation order

@@ -8,6 +8,8 @@ Load files (.DLF) with a viewer's marker outer and one report whose page 1 shows
 named "tree"):
 tree_8_of_8.dlf    outer 1 places eight of outer 2 (2 x 2 x 2), outer 2 eight of outer 3, ... down to outer 9, a
                    100 mm cube: a tree 8 levels deep of 8, whose picture in full would be 16,777,216 boxes.
+tree_pictures.dlf  the same tree, its page 1 showing 1,000 small pictures of it (25 across, 40 down): each alone
+                   would be 4,096 boxes, the page together 4,096,000.
 ring_of_two.dlf    outers 1 and 2 each place the other twice.
 ring_of_three.dlf  outer 1 places 2, 2 places 3, 3 places 1, each twice; outer 4 places outer 1 from outside.
 """
@@ -79,7 +81,7 @@ def outer(ref, size, inners, name=None):
         lines.append(f'      <inner places="{places}" x="{x}" y="{y}" z="{z}" orientation="0" sequence="{seq}" />')
     return lines + ["    </outer>"]
 
-def load_file(outers):
+def load_file(outers, pictures=((100, 100, 700, 700),)):
     marker = len(outers) + 1
     lines = ['<?xml version="1.0"?>', '<dovoLoadFile version="1">', "  <load>"]
     for o in outers:
@@ -87,9 +89,10 @@ def load_file(outers):
     lines += [f'    <outer ref="{marker}" kind="box" nextSequence="0">',
               '      <string id="5005" value="dvViewerData" />', "    </outer>",
               "    <reports>", '      <report width="794" height="1123">', '        <page n="0" />',
-              '        <page n="1">',
-              '          <picture left="100" top="100" right="700" bottom="700" outer="1" />',
-              "        </page>", "      </report>", "    </reports>", "  </load>", "</dovoLoadFile>"]
+              '        <page n="1">']
+    lines += [f'          <picture left="{l}" top="{t}" right="{r}" bottom="{b}" outer="1" />'
+              for l, t, r, b in pictures]
+    lines += ["        </page>", "      </report>", "    </reports>", "  </load>", "</dovoLoadFile>"]
     return lines
 
 def write_text(name, lines):
@@ -99,9 +102,11 @@ def write_text(name, lines):
 def corners(places, step):
     return [(places, x * step, y * step, z * step) for z in (0, 1) for y in (0, 1) for x in (0, 1)]
 
-write_text("tree_8_of_8.dlf",
-           load_file([outer(k, 100 * 2 ** (9 - k), corners(k + 1, 100 * 2 ** (8 - k)) if k < 9 else [],
-                            "tree" if k == 1 else None) for k in range(1, 10)]))
+tree = [outer(k, 100 * 2 ** (9 - k), corners(k + 1, 100 * 2 ** (8 - k)) if k < 9 else [], "tree" if k == 1 else None)
+        for k in range(1, 10)]
+write_text("tree_8_of_8.dlf", load_file(tree))
+write_text("tree_pictures.dlf", load_file(tree, [(20 + c * 30, 20 + r * 27, 48 + c * 30, 45 + r * 27)
+                                                 for r in range(40) for c in range(25)]))
 write_text("ring_of_two.dlf", load_file([outer(1, 200, [(2, 0, 0, 0), (2, 100, 0, 0)]),
                                          outer(2, 200, [(1, 0, 0, 0), (1, 0, 100, 0)])]))
 write_text("ring_of_three.dlf", load_file([outer(1, 200, [(2, 0, 0, 0), (2, 100, 0, 0)]),
