@@ -113,9 +113,9 @@ protected:
     ScopedHost scope_{host_};
 };
 
-// Twelve files of eight types each, every type naming the next file: drawn in full, the first file would show 8^12
-// boxes. The read opens each file once, the types of a file share one model of the next, and the levels are shown
-// in full from the top for as long as the whole stays within the bound: then the next file's types are plain.
+// Twelve files of eight types each, every type naming the next file: drawn in full, the first file would show more
+// than 8^12 boxes. The read opens each file once, the types of a file share one model of the next, and the levels are
+// shown in full from the top for as long as the whole stays within the bound: then the next file's types are plain.
 TEST_F(NestedLoadReads, AChainOfFilesNamedByEveryTypeIsReadOnceAndCutAtTheBound) {
     constexpr int kFiles = 12, kTypes = 8;
     const auto name = [](int i) { return "N" + std::to_string(i / 10) + std::to_string(i % 10) + ".L01"; };
@@ -164,7 +164,7 @@ TEST_F(NestedLoadReads, AChainOfFilesNamedByEveryTypeIsReadOnceAndCutAtTheBound)
 }
 
 // Where the bound falls: it counts every box the read shows, of every level, each nested load as often as it is
-// drawn. Each level of a case alone is far below the bound; only the whole passes it.
+// drawn. No file of a case holds more than 1,000 boxes; only the boxes of all levels together pass the bound.
 TEST_F(NestedLoadReads, TheBoundCountsTheBoxesOfEveryLevelAsOftenAsTheyAreDrawn) {
     const TypeSpec plain_case{};
     // BIG: 1000 cases. Under a box of it, a top load of n boxes shows n + 1000 n boxes.
