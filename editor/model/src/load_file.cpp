@@ -1,5 +1,6 @@
 #include "dovo/editor_model/load_file.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "dovo/editor_model/file_layout.hpp"
@@ -137,6 +140,39 @@ bool IsBeingRead(const std::filesystem::path& p) {
     return std::find(ReadChain().begin(), ReadChain().end(), key) != ReadChain().end();
 }
 
+// The nested loads of one read. A file that several types name (in the load or in any of its nested loads) is read
+// once and its model shared by all of them: read again for each, a few small files that name each other many times
+// would be read a number of times that grows with the power of their depth. Kept by the file's identity, so another
+// spelling of its name or a link to it finds the same model. The outermost read owns it.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator<(const FileIdentity& o) const { return std::tie(device, inode) < std::tie(o.device, o.inode); }
+};
+using NestedLoadCache = std::map<FileIdentity, std::shared_ptr<CLoadModel>>;
+
+NestedLoadCache*& CurrentNestedLoads() {
+    static NestedLoadCache* cache = nullptr;
+    return cache;
+}
+
+class ReadScope {
+public:
+    ReadScope() : outermost_(CurrentNestedLoads() == nullptr) {
+        if (outermost_) CurrentNestedLoads() = &nested_loads_;
+    }
+    ~ReadScope() {
+        if (outermost_) CurrentNestedLoads() = nullptr;
+    }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+    bool Outermost() const { return outermost_; }
+
+private:
+    bool outermost_;
+    NestedLoadCache nested_loads_;  // used when outermost
+};
+
 // A file distance in millimetres as a model x position measured from the reference end: x = U - d, or U when d
 // exceeds U.
 int32_t FromReferenceEnd(const CLoadModel& m, float mm) {
@@ -198,6 +234,124 @@ int CLoadModel::LoadNestedLoad(const std::string& path, const LoadReadSettings& 
     Serialize(*archive);
     return 1;
 }
+
+namespace {
+
+// The model of the nested load at path: the one this read has read already, else one read now; none when the file
+// cannot be read as a nested load (it cannot be opened, or it is a load being read).
+std::shared_ptr<CLoadModel> NestedLoadOf(const std::string& path, const LoadReadSettings& settings) {
+    const auto resolved = win::ResolvePath(path);
+    if (!resolved) return nullptr;
+    struct stat st {};
+    const bool known = ::stat(resolved->c_str(), &st) == 0;
+    const FileIdentity identity{st.st_dev, st.st_ino};
+    NestedLoadCache& cache = *CurrentNestedLoads();
+    if (known) {
+        const auto found = cache.find(identity);
+        if (found != cache.end()) return found->second;
+    }
+    auto model = std::make_shared<CLoadModel>();
+    model->nested = true;
+    if (!model->LoadNestedLoad(resolved->string(), settings)) return nullptr;
+    if (known) cache.emplace(identity, model);
+    return model;
+}
+
+// A type of kind 400 whose nested load is not shown: a plain kind in memory. The record keeps its bytes, so saving
+// the load keeps the link to the nested file for a later run that can show it. Only characters 0 to 8 and 15 of the
+// kind code change, so kind field 9-11 keeps the value read from the record.
+void ShowAsPlainBox(CInnerType& type) {
+    type.nested_model.reset();
+    type.inner_kind = 300;
+    type.kind_3_4 = type.kind_5_6 = type.kind_7_8 = type.kind_12_14 = 0;
+    type.kind_15 = 1;
+    type.kind_6_8 = 1;
+}
+
+// Drawing a nested load draws every box of it, and its own nested loads in turn, once for each box of the type
+// that holds it. Shared models keep the read small, but files that name each other many times would still be drawn
+// with a number of boxes that grows with the power of their depth. So the models' nested loads are shown level by
+// level from the top (in the order a breadth-first walk meets the models) for as long as the boxes shown in all stay
+// within kMaxShownBoxes; from the first model whose nested loads would pass it on, its types of kind 400 and those
+// of every model after it are plain boxes.
+void KeepShownBoxesWithinBound(CLoadModel& top) {
+    struct Link {
+        std::size_t model;
+        int64_t times;  // the boxes of the type that holds it, at least 1 (the type's preview draws it too)
+    };
+    struct Node {
+        CLoadModel* model;
+        std::shared_ptr<CLoadModel> held;  // alive while the types that hold it become plain below
+        int64_t own = 0;
+        std::vector<Link> links;
+    };
+    std::vector<Node> nodes{Node{&top, nullptr, 0, {}}};
+    std::unordered_map<const CLoadModel*, std::size_t> index{{&top, 0}};
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const CLoadModel& m = *nodes[i].model;
+        std::unordered_map<const CInnerType*, int64_t> boxes_of_type;
+        int64_t own = 0;
+        for (std::size_t l = 0; l < m.layers.size(); ++l) {
+            for (const auto& b : m.layers[l]->blocks) {
+                const int64_t boxes = int64_t(b->nx) * b->ny * b->nz;
+                own += boxes;
+                if (l > 0) boxes_of_type[b->inner_type] += boxes;  // layer 0, the outer, is drawn plain
+            }
+        }
+        nodes[i].own = own;
+        for (const auto& t : m.inner_types) {
+            if (!t->nested_model) continue;
+            const auto [at, added] = index.emplace(t->nested_model.get(), nodes.size());
+            if (added) nodes.push_back(Node{t->nested_model.get(), t->nested_model, 0, {}});
+            nodes[i].links.push_back(Link{at->second, std::max<int64_t>(boxes_of_type[t.get()], 1)});
+        }
+    }
+    // Every model after the models it holds. A model holds only loads whose read ended before its own did, so the
+    // models hold no ring.
+    std::vector<std::size_t> order;
+    {
+        std::vector<bool> met(nodes.size());
+        std::vector<std::pair<std::size_t, std::size_t>> stack{{0, 0}};  // model, next link
+        met[0] = true;
+        while (!stack.empty()) {
+            const std::size_t n = stack.back().first;
+            const std::size_t next = stack.back().second++;
+            if (next == nodes[n].links.size()) {
+                order.push_back(n);
+                stack.pop_back();
+            } else if (const std::size_t c = nodes[n].links[next].model; !met[c]) {
+                met[c] = true;
+                stack.emplace_back(c, 0);
+            }
+        }
+    }
+    // The boxes shown when the first `expanded` models show their nested loads; counted up to one past the bound.
+    constexpr int64_t kPast = kMaxShownBoxes + 1;
+    std::vector<int64_t> shown(nodes.size());
+    const auto shown_with = [&](std::size_t expanded) {
+        for (std::size_t n : order) {
+            int64_t s = std::min(nodes[n].own, kPast);
+            if (n < expanded)
+                for (const Link& l : nodes[n].links) s = std::min(kPast, s + std::min(l.times, kPast) * shown[l.model]);
+            shown[n] = s;
+        }
+        return shown[0];
+    };
+    // More models expanded never show fewer boxes: the most that stay within the bound.
+    std::size_t lo = 0, hi = nodes.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (shown_with(mid) <= kMaxShownBoxes)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    for (std::size_t n = lo; n < nodes.size(); ++n)
+        for (const auto& t : nodes[n].model->inner_types)
+            if (t->nested_model) ShowAsPlainBox(*t);
+}
+
+}  // namespace
 
 // --- Stored ranges -------------------------------------------------------------------------------------------------
 namespace {
@@ -288,19 +442,8 @@ void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
         auto type = std::make_unique<CInnerType>(record, m);
         if (std::memcmp(record.data() + kItKindCode, "400", 3) == 0) {
             type->inner_kind = 400;
-            type->nested_model = std::make_unique<CLoadModel>();
-            type->nested_model->nested = true;
-            const std::string path = settings.nested_load_folder + type->NestedFileName();
-            if (!type->nested_model->LoadNestedLoad(path, settings)) {
-                // A plain kind in memory. The record keeps its bytes, so saving the load keeps the link to the
-                // nested file for a later run that can open it. Only characters 0 to 8 and 15 of the kind code
-                // change, so kind field 9-11 keeps the value read from the record.
-                type->nested_model.reset();
-                type->inner_kind = 300;
-                type->kind_3_4 = type->kind_5_6 = type->kind_7_8 = type->kind_12_14 = 0;
-                type->kind_15 = 1;
-                type->kind_6_8 = 1;
-            }
+            type->nested_model = NestedLoadOf(settings.nested_load_folder + type->NestedFileName(), settings);
+            if (!type->nested_model) ShowAsPlainBox(*type);
         }
         m.inner_types.push_back(std::move(type));
     }
@@ -429,6 +572,7 @@ void MakeMergedCopies(CLoadModel& m) {
 }
 
 void ReadLoad(CLoadModel& m, CArchive& ar) {
+    const ReadScope scope;
     // The header, its scale and the header values every later step reads.
     ar.Read(m.image.header.data(), m.image.header.size());
     const int scale = ReadShort(m.image.header.data() + kHScale);
@@ -482,7 +626,9 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     const int version = ReadShort(m.image.header.data() + kHVersion);
     if (version == 2 || version == 3) ReadFlagRecord(m, ar);
     if (version == 3) ReadAxlesAndZones(m, ar);
-    // The merged copies of the load layers, with their merged block types.
+    // The nested loads shown in full within the bound, once every one of them is read; then the merged copies of
+    // the load layers, with their merged block types (copies of plain types where a nested load is not shown).
+    if (scope.Outermost()) KeepShownBoxesWithinBound(m);
     if (!m.nested) MakeMergedCopies(m);
 }
 

@@ -115,6 +115,12 @@ inline constexpr int kMaxBoxes = 32767;     // the header's box count is a short
 // The pallet-file reader holds its boards to the same units; a pallet beyond them is not read (the outer then comes
 // from the header sizes).
 inline constexpr int32_t kMaxFileUnits = (1 << 28) - 1;  // 2.68 km at 100 units per millimetre
+// The boxes one read shows in full: the load's own and those of its nested loads through every level, a nested load
+// counted once for each box of the type that holds it (and at least once, for the type's preview). The loads are
+// opened up level by level from the top; from the first load whose nested loads would pass the bound on, the types of
+// kind 400 of that load and of every load after it are read as plain boxes of their size, as when the nested file
+// cannot be opened, and keep their link in the file.
+inline constexpr int64_t kMaxShownBoxes = 100000;
 inline constexpr int kMaxAxles = 4;
 inline constexpr int kMaxZones = 3;
 

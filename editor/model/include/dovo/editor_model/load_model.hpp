@@ -7,7 +7,8 @@
 //
 // Ownership (one owner for every object, everything else is a non-owning view):
 // - CLoadModel owns its inner types, merged block types, outer types, layers and corner posts (std::unique_ptr).
-// - CInnerType owns the nested model of an inner kind 400 type.
+// - CInnerType holds the nested model of an inner kind 400 type, shared with every other type of the same read that
+//   names the same file (std::shared_ptr; the drawing sets what it needs in the model before each use).
 // - CLoadLayer owns the blocks of its block list and, separately, the deep copies in its merged copy. Its
 //   block-pointer list holds the same objects as its block list and owns none of them.
 // - CBoxBlock::inner_type points at an inner type owned by the model (inner, outer or merged block types).
@@ -131,7 +132,7 @@ public:
     int32_t kind_15 = 0;
     int32_t kind_6_8 = 0;
     double weight = 0;                         // kg per box
-    std::unique_ptr<CLoadModel> nested_model;  // inner kind 400 only
+    std::shared_ptr<CLoadModel> nested_model;  // inner kind 400 only
 
     // The record's nested load file name (12 bytes), cut at a NUL and trimmed of trailing blanks.
     std::string NestedFileName() const;
