@@ -135,6 +135,32 @@ TEST_F(RptFormTest, TheWheelScrollsAndThePageKeysTurnPagesWhereverTheFocusIs) {
     }
 }
 
+TEST_F(RptFormTest, ThePageKeysTurnPagesWhileTheZoomListHasTheFocus) {
+    // The list has the focus once a zoom is chosen with the mouse; it would step through its choices on these keys.
+    QComboBox* zoom = Control<QComboBox>(*form_, "MhgZoom");
+    zoom->setCurrentIndex(4);
+    emit zoom->activated(4);
+    zoom->setFocus();
+    const struct {
+        int key;
+        const char* label;
+    } keys[] = {{Qt::Key_PageDown, "2 T3975 2"},
+                {Qt::Key_PageUp, "1 T3975 2"},
+                {Qt::Key_End, "2 T3975 2"},
+                {Qt::Key_Home, "1 T3975 2"}};
+    for (const auto& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+        QApplication::sendEvent(zoom, &press);
+        EXPECT_EQ(Control<QLabel>(*form_, "panelPageOf")->text(), k.label) << k.key;
+        EXPECT_EQ(zoom->currentIndex(), 4) << k.key;
+        EXPECT_EQ(form_->Controller().Zoom(), kZoomValues[4]) << k.key;
+    }
+    // Other keys are still the list's own.
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(zoom, &up);
+    EXPECT_EQ(zoom->currentIndex(), 3);
+}
+
 TEST_F(RptFormTest, ThePictureFollowsTheWindowAndTheScrollBarsThePage) {
     // The 794 x 1123 page with its edge at 100% in the 610 x 387 picture.
     EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->maximum(), 795 - 610);

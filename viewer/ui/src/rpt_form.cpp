@@ -238,6 +238,11 @@ RptForm::RptForm(QWidget* parent) : QDialog(parent) {
     };
     connect(VScroll1, &QScrollBar::valueChanged, this, scrolled);
     connect(HScroll1, &QScrollBar::valueChanged, this, scrolled);
+    // A control with the focus would take the page keys for itself (the zoom list steps through its choices on
+    // them): the window sees them first.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->installEventFilter(this);
+    }
     Load();
 }
 
@@ -348,18 +353,31 @@ void RptForm::resizeEvent(QResizeEvent* event) {
     }
 }
 
+bool RptForm::PageKey(const QKeyEvent& event) {
+    for (const auto& key : kPageKeys) {
+        if (event.key() == key.qt) {
+            controller_.KeyDown(key.code);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RptForm::eventFilter(QObject* watched, QEvent* event) {
+    // Only the window's own controls: the annotation editor and the zoom list's open popup are windows of their own.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && PageKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void RptForm::keyPressEvent(QKeyEvent* event) {
     // Only Close and the close box end the review: Escape would drop it and every edit with it.
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape || PageKey(*event)) {
         event->accept();
         return;
-    }
-    for (const auto& key : kPageKeys) {
-        if (event->key() == key.qt) {
-            controller_.KeyDown(key.code);
-            event->accept();
-            return;
-        }
     }
     QDialog::keyPressEvent(event);
 }

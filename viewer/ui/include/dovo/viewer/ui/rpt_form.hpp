@@ -81,6 +81,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -90,6 +91,8 @@ private:
     // The controls keep the names of the form's controls as their object names (an array's elements "Name_0" and
     // on), by which tests find them.
     void NameControls();
+    // Turns the page for Page Up, Page Down, Home and End; false for any other key.
+    bool PageKey(const QKeyEvent& event);
 
     QLabel* lblZoom;
     QComboBox* MhgZoom;
