@@ -50,7 +50,10 @@ TEST_F(RptFormTest, CaptionsAndButtonsAtLoad) {
     EXPECT_FALSE(Control<QPushButton>(*form_, "CmdReport1_0")->isEnabled());
     EXPECT_FALSE(Control<QPushButton>(*form_, "CmdAnno")->isEnabled());
     EXPECT_FALSE(Control<QLabel>(*form_, "panelPrintStatus")->isVisible());
-    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), QSize(610, 387));
+    // The design's 610 x 387, wider by what the row of buttons added to the window's 640 (the page label is as wide
+    // as "9999 T7294 9999" needs).
+    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(),
+              QSize(610 + form_->width() - 640, 387));
     Control<QPushButton>(*form_, "CmdReport1_2")->click();
     EXPECT_EQ(Control<QLabel>(*form_, "panelPageOf")->text(), "2 T3975 2");
 }
@@ -162,24 +165,25 @@ TEST_F(RptFormTest, ThePageKeysTurnPagesWhileTheZoomListHasTheFocus) {
 }
 
 TEST_F(RptFormTest, ThePictureFollowsTheWindowAndTheScrollBarsThePage) {
-    // The 794 x 1123 page with its edge at 100% in the 610 x 387 picture.
-    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->maximum(), 795 - 610);
+    // The 794 x 1123 page with its edge at 100% in the picture of 387 rows.
+    const int width = Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->width();
+    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->maximum(), 795 - width);
     EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->maximum(), 1124 - 387);
     Control<QScrollBar>(*form_, "VScroll1")->setValue(Control<QScrollBar>(*form_, "VScroll1")->maximum());
     const QSize margin = form_->size() - Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size();
     form_->resize(form_->width() + 300, form_->height() + 200);
     QApplication::processEvents();
-    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), QSize(910, 587));
+    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), QSize(width + 300, 587));
     EXPECT_EQ(form_->size() - Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), margin);
     EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->geometry().left(),
               Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->geometry().right() + 1);
     EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->geometry().top(),
               Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->geometry().bottom() + 1);
-    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->width(), 910);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->width(), width + 300);
     EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->maximum(), 0);
     EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->maximum(), 1124 - 587);
     EXPECT_EQ(form_->Controller().VScroll(), 1124 - 587);  // the view went with the shorter range
-    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->Image().size(), QSize(910, 587));
+    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->Image().size(), QSize(width + 300, 587));
     // At the end of the range the page's bottom edge is the picture's last row.
     EXPECT_EQ(Pixel(300, 586), qRgb(160, 160, 160));
     // "Whole page" then fits the page into the larger picture.
@@ -234,6 +238,35 @@ TEST_F(RptFormTest, TheZoomListIsWideEnoughForItsLongestChoice) {
         // The buttons beside it keep their row and do not overlap it.
         EXPECT_GT(Control<QPushButton>(form, "CmdReport1_0")->x(), zoom->geometry().right()) << factor;
         EXPECT_LE(Control<QPushButton>(form, "CmdAnno")->geometry().right(), form.width()) << factor;
+    }
+}
+
+TEST_F(RptFormTest, ThePageLabelIsWideEnoughForPage9999Of9999) {
+    form_.reset();
+    std::map<int, std::string> texts;
+    for (int id : kViewerTextIds) {
+        texts[id] = "T" + std::to_string(id);
+    }
+    // The label's two wordings differ: the longer one counts.
+    texts[kTxtPageOfLoad] = "of";
+    texts[kTxtPageOfPaging] = "out of";
+    ASSERT_NE(dovo::lang::SetLangFile(Put("of.lan", dovo::lang::BuildLanguageFile(texts))), 0);
+    for (const float factor : {1.0F, 1.6F}) {
+        dovo::shared::Shared().layout.factor_x = factor;
+        dovo::shared::Shared().layout.factor_y = factor;
+        ui::RptForm form;
+        form.show();
+        QApplication::processEvents();
+        QLabel* label = Control<QLabel>(form, "panelPageOf");
+        for (const char* text : {"9999 of 9999", "9999 out of 9999"}) {
+            form.ShowPageLabel(text);
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width())
+                << factor << " " << text;
+        }
+        // The buttons right of it keep their row and do not overlap it.
+        EXPECT_GT(Control<QPushButton>(form, "CmdReport1_3")->x(), label->geometry().right()) << factor;
+        EXPECT_LE(Control<QPushButton>(form, "CmdAnno")->geometry().right(), form.width()) << factor;
+        EXPECT_EQ(Control<QPushButton>(form, "CmdAnno")->y(), label->y()) << factor;
     }
 }
 

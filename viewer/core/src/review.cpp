@@ -51,9 +51,12 @@ void ReviewController::ClearEditing() {
     handle_state_ = kHandleNone;
 }
 
+std::string PageLabelText(int32_t page, int16_t text_id, int32_t count) {
+    return std::to_string(page) + " " + dovo::shared::GetDictText(text_id) + " " + std::to_string(count);
+}
+
 void ReviewController::ShowPageLabel(int16_t text_id) {
-    page_label_ = std::to_string(Folio().CurrentPage) + " " + dovo::shared::GetDictText(text_id) + " " +
-                  std::to_string(num_pages_ - 1);
+    page_label_ = PageLabelText(Folio().CurrentPage, text_id, num_pages_ - 1);
     host_.ShowPageLabel(page_label_);
 }
 

@@ -279,6 +279,7 @@ void RptForm::Load() {
     }
     picture_margin_ = QSize(width() - Picture1->geometry().right() - 1, height() - Picture1->geometry().bottom() - 1);
     FitZoomList();
+    FitPageLabel();
     dovo::shared::CenterFormOnScreen(*this);
     if (dovo::shared::LayoutFillsScreen()) {
         // A form as large as the layout goes beside the task bar.
@@ -293,25 +294,44 @@ void RptForm::Load() {
     FitScrollBars();
 }
 
-void RptForm::FitZoomList() {
-    // The list is as wide as its longest choice in the scaled font; the buttons right of it make room.
-    const int grow = MhgZoom->sizeHint().width() - MhgZoom->width();
+void RptForm::WidenInRow(QWidget& control, int width) {
+    // The controls right of it in its row make room; the window grows when the row would pass its right edge.
+    const int grow = width - control.width();
     if (grow <= 0) {
         return;
     }
-    const int row_start = MhgZoom->geometry().right();
+    const int row_start = control.geometry().right();
     int row_end = 0;
-    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (control->geometry().top() == MhgZoom->geometry().top() && control->x() > row_start) {
-            control->move(control->x() + grow, control->y());
-            row_end = std::max(row_end, control->geometry().right() + 1);
+    for (QWidget* other : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other->geometry().top() == control.geometry().top() && other->x() > row_start) {
+            other->move(other->x() + grow, other->y());
+            row_end = std::max(row_end, other->geometry().right() + 1);
         }
     }
-    MhgZoom->resize(MhgZoom->width() + grow, MhgZoom->height());
-    lblZoom->resize(MhgZoom->width(), lblZoom->height());
-    if (row_end + Picture1->x() > width()) {
+    control.resize(width, control.height());
+    if (row_end + Picture1->x() > this->width()) {
         resize(row_end + Picture1->x(), height());
     }
+}
+
+void RptForm::FitZoomList() {
+    // The list is as wide as its longest choice in the scaled font.
+    WidenInRow(*MhgZoom, MhgZoom->sizeHint().width());
+    lblZoom->resize(MhgZoom->width(), lblZoom->height());
+}
+
+void RptForm::FitPageLabel() {
+    // The label is as wide as its longest text in the scaled font, up to page 9999 of 9999, in either wording, with
+    // half an "x" clear of the frame on either side (the indent a framed label gives a text at its edge).
+    const QString shown = panelPageOf->text();
+    int width = 0;
+    for (const int16_t text_id : {kTxtPageOfLoad, kTxtPageOfPaging}) {
+        panelPageOf->setText(
+            dovo::ui::FromCp1252(PageLabelText(kWidestPageLabelNumber, text_id, kWidestPageLabelNumber)));
+        width = std::max(width, panelPageOf->sizeHint().width());
+    }
+    panelPageOf->setText(shown);
+    WidenInRow(*panelPageOf, width + panelPageOf->fontMetrics().horizontalAdvance(QLatin1Char('x')));
 }
 
 void RptForm::LayOutPicture() {

@@ -44,6 +44,11 @@ enum HandleState : int16_t {
     kHandleBottomRight = 8,
 };
 
+// The page label: the page, the dictionary text (the word "of" of the language) and the page count.
+std::string PageLabelText(int32_t page, int16_t text_id, int32_t count);
+// The page and the count the page label is made wide enough for.
+inline constexpr int32_t kWidestPageLabelNumber = 9999;
+
 class ReviewHost {
 public:
     virtual ~ReviewHost() = default;

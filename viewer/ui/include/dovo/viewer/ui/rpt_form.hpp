@@ -104,7 +104,10 @@ private:
     PictureBox* Picture1;
     QScrollBar* VScroll1;
     QScrollBar* HScroll1;
+    // Makes a control of the top row at least `width` wide.
+    void WidenInRow(QWidget& control, int width);
     void FitZoomList();
+    void FitPageLabel();
     // The picture and its scroll bars follow the window's size.
     void LayOutPicture();
     // The scroll ranges for the page at the zoom; true when that moved a scroll value.
