@@ -39,6 +39,15 @@ protected:
     }
 };
 
+// A screen with room for any window of these tests.
+dovo::ui::ScreenInfo RoomyScreen() {
+    dovo::ui::ScreenInfo screen;
+    screen.width = 2560;
+    screen.height = 1600;
+    screen.taskbar = {0, 1600, 2560, 1600};
+    return screen;
+}
+
 TEST_F(RptFormTest, CaptionsAndButtonsAtLoad) {
     EXPECT_EQ(form_->windowTitle(), "DOVO's Report Viewer");
     EXPECT_EQ(Control<QLabel>(*form_, "panelPageOf")->text(), "1 T7294 2");
@@ -222,6 +231,7 @@ TEST_F(RptFormTest, TheZoomListIsWideEnoughForItsLongestChoice) {
     }
     texts[kTxtWholePage] = "Whole Page";
     ASSERT_NE(dovo::lang::SetLangFile(Put("whole.lan", dovo::lang::BuildLanguageFile(texts))), 0);
+    host_.SetScreen(RoomyScreen());  // the stub texts make a row wider than a 1024 pixel screen holds
     for (const float factor : {1.0F, 1.6F}) {
         dovo::shared::Shared().layout.factor_x = factor;
         dovo::shared::Shared().layout.factor_y = factor;
@@ -251,6 +261,7 @@ TEST_F(RptFormTest, ThePageLabelIsWideEnoughForPage9999Of9999) {
     texts[kTxtPageOfLoad] = "of";
     texts[kTxtPageOfPaging] = "out of";
     ASSERT_NE(dovo::lang::SetLangFile(Put("of.lan", dovo::lang::BuildLanguageFile(texts))), 0);
+    host_.SetScreen(RoomyScreen());
     for (const float factor : {1.0F, 1.6F}) {
         dovo::shared::Shared().layout.factor_x = factor;
         dovo::shared::Shared().layout.factor_y = factor;

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMargins>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -84,6 +85,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void Load();
@@ -112,7 +115,13 @@ private:
     void LayOutPicture();
     // The scroll ranges for the page at the zoom; true when that moved a scroll value.
     bool FitScrollBars();
-    QPoint wheel_rest_;  // wheel turns of less than a step, kept for the next event
+    // The window and its frame within the part of the screen left to windows: smaller and moved when they pass it.
+    void KeepWithinWorkArea();
+    // Fits the window again when its frame has changed since it was last fitted (the window manager framed it).
+    void FollowFrame();
+    QMargins FrameMargins() const;
+    QMargins frame_margins_;  // the frame the window was last fitted with
+    QPoint wheel_rest_;       // wheel turns of less than a step, kept for the next event
     // The picture's distance from the window's right and bottom edges, fixed once the layout is scaled.
     std::optional<QSize> picture_margin_;
 
