@@ -2,6 +2,7 @@
 // printer, help and the small machine queries. Screens, locales and dialog answers are injected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "dovo/shared/environment.hpp"
@@ -90,12 +91,15 @@ TEST_F(EnvironmentTest, ScreenModeFromTheUserFileOrTheScreen) {
         const ScreenLayout& layout = Shared().layout;
         const ScreenModeRow row = ScreenModeTable(c.mode);
         EXPECT_EQ(layout.screen_mode, c.mode);
-        EXPECT_EQ(layout.design_width, row.width);
-        EXPECT_EQ(layout.design_height, row.height);
+        // The mode's size, cut to a smaller screen (the user's mode 6 on a 640 x 600 screen).
+        const int width = std::min<int>(row.width, c.screen_width);
+        const int height = std::min<int>(row.height, 600);
+        EXPECT_EQ(layout.design_width, width);
+        EXPECT_EQ(layout.design_height, height);
         EXPECT_EQ(layout.twips_per_pixel_x, 15);
         EXPECT_EQ(layout.twips_per_pixel_y, 15);
-        EXPECT_FLOAT_EQ(layout.factor_x, row.width / 640.0F);
-        EXPECT_FLOAT_EQ(layout.factor_y, row.height / 480.0F);
+        EXPECT_FLOAT_EQ(layout.factor_x, width / 640.0F);
+        EXPECT_FLOAT_EQ(layout.factor_y, height / 480.0F);
         EXPECT_EQ(layout.reset_word, 0);
         const std::string after = std::filesystem::exists(HomePath("Tutor/dvoabc.ini"))
                                       ? ReadAll(HomePath("Tutor/dvoabc.ini"))
@@ -161,6 +165,62 @@ TEST_F(EnvironmentTest, TheLayoutKeepsClearOfAVisibleTaskBar) {
         EXPECT_EQ(GetTaskbarSide(), c.side);
         EXPECT_EQ(LayoutFillsScreen(), c.fills);
     }
+}
+
+TEST_F(EnvironmentTest, TheLayoutStaysWithinTheWorkArea) {
+    const struct {
+        const char* name;
+        const char* user_code;  // "" = no user named: the mode comes from the screen's width
+        int mode;               // the user's mode
+        ScreenInfo screen;
+        PixelRect work_area;
+        int16_t width, height;
+        bool fills;
+    } cases[] = {
+        // A 1280 x 800 screen at a scale factor of 2 is 640 x 400 pixels of the layout: mode 1 is cut to it.
+        {"scale factor 2", "", 0, ScreenWithBar(640, 400, ' ', 0), {0, 0, 640, 400}, 640, 400, true},
+        {"scale factor 2, bottom bar", "", 0, ScreenWithBar(640, 400, 'b', 24), {0, 0, 640, 376}, 640, 376, true},
+        {"scale factor 2, left bar", "", 0, ScreenWithBar(640, 400, 'l', 30), {30, 0, 640, 400}, 610, 400, true},
+        // A user's mode for a larger screen.
+        {"mode 6 on 1024 x 768", "abc", 6, ScreenWithBar(1024, 768, 'b', 30), {0, 0, 1024, 738}, 1024, 738, true},
+        {"mode 5 on 1280 x 720, top bar",
+         "abc",
+         5,
+         ScreenWithBar(1280, 720, 't', 20),
+         {0, 20, 1280, 720},
+         1280,
+         700,
+         true},
+        // Room enough: the mode's own size.
+        {"mode 2 on 1280 x 800", "", 0, ScreenWithBar(1280, 800, 'b', 30), {0, 0, 1280, 770}, 800, 600, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shared().user.UserCode = c.user_code;
+        UserFile("[Resolution]\r\nScreenMode=" + std::to_string(c.mode) + "\r\n");
+        host_.SetScreen(c.screen);
+
+        SetScreenLayout();
+
+        EXPECT_EQ(GetWorkArea(), c.work_area);
+        const ScreenLayout& layout = Shared().layout;
+        EXPECT_EQ(layout.design_width, c.width);
+        EXPECT_EQ(layout.design_height, c.height);
+        EXPECT_FLOAT_EQ(layout.factor_x, c.width / 640.0F);
+        EXPECT_FLOAT_EQ(layout.factor_y, c.height / 480.0F);
+        EXPECT_EQ(LayoutFillsScreen(), c.fills);
+    }
+}
+
+TEST_F(EnvironmentTest, TheWorkAreaIsOnTheScreensPlaceOnTheDesktop) {
+    ScreenInfo screen = ScreenWithBar(800, 600, 'r', 40);
+    screen.left = 1920;
+    screen.top = 100;
+    host_.SetScreen(screen);
+    EXPECT_EQ(GetWorkArea(), (PixelRect{1920, 100, 1920 + 760, 700}));
+    screen.taskbar_auto_hide = true;  // a bar that hides itself leaves the whole screen
+    host_.SetScreen(screen);
+    EXPECT_EQ(GetWorkArea(), (PixelRect{1920, 100, 2720, 700}));
 }
 
 TEST_F(EnvironmentTest, TaskbarSideAgainstTheDesignSize) {

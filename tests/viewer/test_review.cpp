@@ -24,6 +24,9 @@ using namespace dovo::gk;
 
 constexpr uint32_t kYellow = 0x00FFFF;
 
+// A kernel rectangle as the rectangle through its corner points.
+QRect Corners(const GkRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
+
 // The picture as the window has it: a canvas of the design size the controller paints into on every refresh.
 class CanvasHost : public ReviewHost {
 public:
@@ -403,6 +406,59 @@ TEST_F(ReviewTest, AnAnnotationIsMovedNoFurtherThanThePageEdges) {
     EXPECT_EQ(InfoOf(note_).anchor.x, 794);
     EXPECT_EQ(InfoOf(note_).anchor.y, 1123);
     EXPECT_EQ(RectOf(note_).right, 794);
+}
+
+TEST_F(ReviewTest, ABandBeyondThePageMakesAnAnnotationOnThePage) {
+    // A Shift-drag from (400, 300) out past the picture's edges; the page is 794 x 1123 and the new annotation's
+    // anchor lies 10 below its box.
+    const struct {
+        QPoint to;
+        QPoint stop;  // where the band's corner stops
+        GkRect box;
+        GkPoint anchor;
+    } cases[] = {
+        {{-200, -300}, {0, 0}, {0, 0, 400, 300}, {200, 310}},
+        {{2000, 3000}, {794, 1113}, {400, 300, 794, 1113}, {597, 1123}},
+        {{-50, 3000}, {0, 1113}, {0, 300, 400, 1113}, {200, 1123}},
+    };
+    for (const auto& c : cases) {
+        MakeReport(3);
+        Folio().anno_style.text = "Hi";
+        controller_->MouseDown(kLeftButton, true, 400, 300);
+        controller_->MouseMove(kLeftButton, true, c.to.x(), c.to.y());
+        EXPECT_EQ(host_canvas_.bands.back(), QRect(QPoint(400, 300), c.stop).normalized())
+            << c.to.x() << "," << c.to.y();
+        controller_->MouseUp(kLeftButton, true, c.to.x(), c.to.y());
+        const int32_t placed = Annotation(1);
+        ASSERT_NE(placed, 0) << c.to.x();
+        const auto [text, rect, anchor] = InfoOf(placed);
+        EXPECT_EQ(Corners(rect), Corners(c.box)) << c.to.x() << "," << c.to.y();
+        EXPECT_EQ(QPoint(anchor.x, anchor.y), QPoint(c.anchor.x, c.anchor.y)) << c.to.x() << "," << c.to.y();
+    }
+}
+
+TEST_F(ReviewTest, AResizeStopsAtThePageEdges) {
+    // The box (100, 100)-(300, 160) on a page of 794 x 1123: a handle dragged far out stops at the edge it passes.
+    const struct {
+        QPoint handle;
+        QPoint to;
+        GkRect box;
+    } cases[] = {
+        {{100, 100}, {-50, -80}, {0, 0, 300, 160}},         // top-left past the top-left corner
+        {{300, 160}, {2000, 3000}, {100, 100, 794, 1123}},  // bottom-right past the bottom-right corner
+        {{200, 100}, {250, -500}, {100, 0, 300, 160}},      // top past the top
+        {{100, 130}, {1500, 130}, {300, 100, 794, 160}},    // left past the right edge: it carries on as the right
+    };
+    for (const auto& c : cases) {
+        MakeReport(3);
+        Click(kLeftButton, 150, 120);
+        controller_->MouseMove(0, false, c.handle.x(), c.handle.y());
+        ASSERT_NE(controller_->State(), kHandleNone) << c.handle.x() << "," << c.handle.y();
+        controller_->MouseDown(kLeftButton, false, c.handle.x(), c.handle.y());
+        controller_->MouseMove(kLeftButton, false, c.to.x(), c.to.y());
+        controller_->MouseUp(kLeftButton, false, c.to.x(), c.to.y());
+        EXPECT_EQ(Corners(RectOf(note_)), Corners(c.box)) << c.to.x() << "," << c.to.y();
+    }
 }
 
 TEST_F(ReviewTest, ShiftWithAnEmptyTextDoesNothing) {

@@ -39,6 +39,15 @@ protected:
     }
 };
 
+// A screen with room for any window of these tests.
+dovo::ui::ScreenInfo RoomyScreen() {
+    dovo::ui::ScreenInfo screen;
+    screen.width = 2560;
+    screen.height = 1600;
+    screen.taskbar = {0, 1600, 2560, 1600};
+    return screen;
+}
+
 TEST_F(RptFormTest, CaptionsAndButtonsAtLoad) {
     EXPECT_EQ(form_->windowTitle(), "DOVO's Report Viewer");
     EXPECT_EQ(Control<QLabel>(*form_, "panelPageOf")->text(), "1 T7294 2");
@@ -50,7 +59,10 @@ TEST_F(RptFormTest, CaptionsAndButtonsAtLoad) {
     EXPECT_FALSE(Control<QPushButton>(*form_, "CmdReport1_0")->isEnabled());
     EXPECT_FALSE(Control<QPushButton>(*form_, "CmdAnno")->isEnabled());
     EXPECT_FALSE(Control<QLabel>(*form_, "panelPrintStatus")->isVisible());
-    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), QSize(610, 387));
+    // The design's 610 x 387, wider by what the row of buttons added to the window's 640 (the page label is as wide
+    // as "9999 T7294 9999" needs).
+    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(),
+              QSize(610 + form_->width() - 640, 387));
     Control<QPushButton>(*form_, "CmdReport1_2")->click();
     EXPECT_EQ(Control<QLabel>(*form_, "panelPageOf")->text(), "2 T3975 2");
 }
@@ -135,25 +147,52 @@ TEST_F(RptFormTest, TheWheelScrollsAndThePageKeysTurnPagesWhereverTheFocusIs) {
     }
 }
 
+TEST_F(RptFormTest, ThePageKeysTurnPagesWhileTheZoomListHasTheFocus) {
+    // The list has the focus once a zoom is chosen with the mouse; it would step through its choices on these keys.
+    QComboBox* zoom = Control<QComboBox>(*form_, "MhgZoom");
+    zoom->setCurrentIndex(4);
+    emit zoom->activated(4);
+    zoom->setFocus();
+    const struct {
+        int key;
+        const char* label;
+    } keys[] = {{Qt::Key_PageDown, "2 T3975 2"},
+                {Qt::Key_PageUp, "1 T3975 2"},
+                {Qt::Key_End, "2 T3975 2"},
+                {Qt::Key_Home, "1 T3975 2"}};
+    for (const auto& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+        QApplication::sendEvent(zoom, &press);
+        EXPECT_EQ(Control<QLabel>(*form_, "panelPageOf")->text(), k.label) << k.key;
+        EXPECT_EQ(zoom->currentIndex(), 4) << k.key;
+        EXPECT_EQ(form_->Controller().Zoom(), kZoomValues[4]) << k.key;
+    }
+    // Other keys are still the list's own.
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(zoom, &up);
+    EXPECT_EQ(zoom->currentIndex(), 3);
+}
+
 TEST_F(RptFormTest, ThePictureFollowsTheWindowAndTheScrollBarsThePage) {
-    // The 794 x 1123 page with its edge at 100% in the 610 x 387 picture.
-    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->maximum(), 795 - 610);
+    // The 794 x 1123 page with its edge at 100% in the picture of 387 rows.
+    const int width = Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->width();
+    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->maximum(), 795 - width);
     EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->maximum(), 1124 - 387);
     Control<QScrollBar>(*form_, "VScroll1")->setValue(Control<QScrollBar>(*form_, "VScroll1")->maximum());
     const QSize margin = form_->size() - Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size();
     form_->resize(form_->width() + 300, form_->height() + 200);
     QApplication::processEvents();
-    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), QSize(910, 587));
+    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), QSize(width + 300, 587));
     EXPECT_EQ(form_->size() - Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->size(), margin);
     EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->geometry().left(),
               Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->geometry().right() + 1);
     EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->geometry().top(),
               Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->geometry().bottom() + 1);
-    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->width(), 910);
+    EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->width(), width + 300);
     EXPECT_EQ(Control<QScrollBar>(*form_, "HScroll1")->maximum(), 0);
     EXPECT_EQ(Control<QScrollBar>(*form_, "VScroll1")->maximum(), 1124 - 587);
     EXPECT_EQ(form_->Controller().VScroll(), 1124 - 587);  // the view went with the shorter range
-    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->Image().size(), QSize(910, 587));
+    EXPECT_EQ(Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->Image().size(), QSize(width + 300, 587));
     // At the end of the range the page's bottom edge is the picture's last row.
     EXPECT_EQ(Pixel(300, 586), qRgb(160, 160, 160));
     // "Whole page" then fits the page into the larger picture.
@@ -192,6 +231,7 @@ TEST_F(RptFormTest, TheZoomListIsWideEnoughForItsLongestChoice) {
     }
     texts[kTxtWholePage] = "Whole Page";
     ASSERT_NE(dovo::lang::SetLangFile(Put("whole.lan", dovo::lang::BuildLanguageFile(texts))), 0);
+    host_.SetScreen(RoomyScreen());  // the stub texts make a row wider than a 1024 pixel screen holds
     for (const float factor : {1.0F, 1.6F}) {
         dovo::shared::Shared().layout.factor_x = factor;
         dovo::shared::Shared().layout.factor_y = factor;
@@ -208,6 +248,36 @@ TEST_F(RptFormTest, TheZoomListIsWideEnoughForItsLongestChoice) {
         // The buttons beside it keep their row and do not overlap it.
         EXPECT_GT(Control<QPushButton>(form, "CmdReport1_0")->x(), zoom->geometry().right()) << factor;
         EXPECT_LE(Control<QPushButton>(form, "CmdAnno")->geometry().right(), form.width()) << factor;
+    }
+}
+
+TEST_F(RptFormTest, ThePageLabelIsWideEnoughForPage9999Of9999) {
+    form_.reset();
+    std::map<int, std::string> texts;
+    for (int id : kViewerTextIds) {
+        texts[id] = "T" + std::to_string(id);
+    }
+    // The label's two wordings differ: the longer one counts.
+    texts[kTxtPageOfLoad] = "of";
+    texts[kTxtPageOfPaging] = "out of";
+    ASSERT_NE(dovo::lang::SetLangFile(Put("of.lan", dovo::lang::BuildLanguageFile(texts))), 0);
+    host_.SetScreen(RoomyScreen());
+    for (const float factor : {1.0F, 1.6F}) {
+        dovo::shared::Shared().layout.factor_x = factor;
+        dovo::shared::Shared().layout.factor_y = factor;
+        ui::RptForm form;
+        form.show();
+        QApplication::processEvents();
+        QLabel* label = Control<QLabel>(form, "panelPageOf");
+        for (const char* text : {"9999 of 9999", "9999 out of 9999"}) {
+            form.ShowPageLabel(text);
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width())
+                << factor << " " << text;
+        }
+        // The buttons right of it keep their row and do not overlap it.
+        EXPECT_GT(Control<QPushButton>(form, "CmdReport1_3")->x(), label->geometry().right()) << factor;
+        EXPECT_LE(Control<QPushButton>(form, "CmdAnno")->geometry().right(), form.width()) << factor;
+        EXPECT_EQ(Control<QPushButton>(form, "CmdAnno")->y(), label->y()) << factor;
     }
 }
 

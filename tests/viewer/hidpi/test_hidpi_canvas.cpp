@@ -4,8 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <map>
+#include <string>
+#include <utility>
 
 #include "controls.hpp"
+#include "dovo/lang/lang.hpp"
+#include "dovo/lang/language_file.hpp"
+#include "dovo/shared/environment.hpp"
 #include "review_window_fixture.hpp"
 
 namespace dovo::viewer::test {
@@ -49,6 +59,51 @@ TEST_F(HighDensityCanvasTest, TheCanvasHasTheScreensPixelsAndTheMouseTheLayouts)
     const QImage& shown = Control<dovo::viewer::ui::PictureBox>(*form_, "Picture1")->Image();
     EXPECT_EQ(shown.pixel(2 * 100 - 6, 2 * 100 - 6), qRgb(0, 0, 0));
     EXPECT_EQ(shown.pixel(2 * 100 + 7, 2 * 100 + 7), qRgb(0, 0, 0));
+}
+
+TEST_F(HighDensityCanvasTest, TheWindowStaysWithinASmallScreen) {
+    // A 1280 x 800 screen at a scale factor of 2 is 640 x 400 pixels of the layout, less a panel of 24 at its bottom.
+    // The row of buttons carries the captions of the English dictionary.
+    form_.reset();
+    std::map<int, std::string> texts;
+    for (int id : kViewerTextIds) {
+        texts[id] = "T" + std::to_string(id);
+    }
+    const std::pair<int, const char*> captions[] = {{kTxtZoom, "Zoom"},
+                                                    {kTxtWholePage, "Whole Page"},
+                                                    {kTxtHookButton, "Close"},
+                                                    {kTxtPageOfLoad, "of"},
+                                                    {kTxtPageOfPaging, "of"},
+                                                    {kTxtClose, "&Close"},
+                                                    {kTxtPrint, "&Print..."},
+                                                    {kTxtDraft, "Draft"},
+                                                    {kTxtFastPrint, "Fast Print"},
+                                                    {kTxtAnnotation, "Annotation"}};
+    for (const auto& [id, caption] : captions) {
+        texts[id] = caption;
+    }
+    ASSERT_NE(dovo::lang::SetLangFile(Put("english.lan", dovo::lang::BuildLanguageFile(texts))), 0);
+    host_.SetScreen(dovo::ui::ScreenFromGeometry({0, 0, 640, 400}, {0, 0, 640, 376}, 96, 24));
+    dovo::shared::SetScreenLayout();
+    ui::RptForm form;
+    form.show();
+    QApplication::processEvents();
+    const QRect work_area(0, 0, 640, 376);
+    EXPECT_TRUE(work_area.contains(form.frameGeometry())) << form.frameGeometry().bottom();
+    // In the screen's own pixels: the window, its horizontal scroll bar and the buttons' row.
+    const qreal ratio = form.devicePixelRatioF();
+    ASSERT_EQ(ratio, 2.0);
+    const QRect device_area(0, 0, 1280, 800 - 2 * 24);
+    EXPECT_TRUE(
+        device_area.contains(QRect(form.frameGeometry().topLeft() * ratio, form.frameGeometry().size() * ratio)));
+    auto* bar = Control<QScrollBar>(form, "HScroll1");
+    EXPECT_LE(bar->mapToGlobal(QPoint(0, bar->height())).y(), work_area.bottom() + 1);
+    EXPECT_LE(Control<QPushButton>(form, "CmdAnno")->geometry().right(), form.width());
+    // Whole Page shows the page down to its bottom edge: the page's grey edge is in the picture's last rows.
+    auto* picture = Control<dovo::viewer::ui::PictureBox>(form, "Picture1");
+    emit Control<QComboBox>(form, "MhgZoom")->activated(4);
+    EXPECT_EQ(Control<QScrollBar>(form, "VScroll1")->maximum(), 0);
+    EXPECT_LE(picture->mapToGlobal(QPoint(0, picture->height())).y(), work_area.bottom() + 1);
 }
 
 }  // namespace

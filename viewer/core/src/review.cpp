@@ -1,7 +1,9 @@
 #include "dovo/viewer/review.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "dovo/shared/environment.hpp"
 #include "dovo/shared/helpers.hpp"
@@ -49,9 +51,12 @@ void ReviewController::ClearEditing() {
     handle_state_ = kHandleNone;
 }
 
+std::string PageLabelText(int32_t page, int16_t text_id, int32_t count) {
+    return std::to_string(page) + " " + dovo::shared::GetDictText(text_id) + " " + std::to_string(count);
+}
+
 void ReviewController::ShowPageLabel(int16_t text_id) {
-    page_label_ = std::to_string(Folio().CurrentPage) + " " + dovo::shared::GetDictText(text_id) + " " +
-                  std::to_string(num_pages_ - 1);
+    page_label_ = PageLabelText(Folio().CurrentPage, text_id, num_pages_ - 1);
     host_.ShowPageLabel(page_label_);
 }
 
@@ -320,6 +325,28 @@ PagePoint ReviewController::StepOnPage(PagePoint step) const {
     return {Clamp16(limit(step.x, lo_x, hi_x, width)), Clamp16(limit(step.y, lo_y, hi_y, height))};
 }
 
+std::optional<GkRect> ReviewController::PageArea() const {
+    int32_t width = 0;
+    int32_t height = 0;
+    if (GkRptGetPageSize(Folio().CurrentReport, width, height) != kGkOk || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    return GkRect{0, 0, width, height};
+}
+
+PagePoint ReviewController::BandPointOnPage(PagePoint p) const {
+    const std::optional<GkRect> page = PageArea();
+    if (!page) {
+        return p;
+    }
+    // The band's corners go to the kernel less the page offset, and the new annotation's anchor lies below its box:
+    // the box and its anchor both stay on the page, where the scroll bars reach them.
+    const int32_t lo_y = page->top + offset_y_;
+    const int32_t hi_y = std::max(lo_y, page->bottom - kAnchorBelowBox + offset_y_);
+    return {Clamp16(std::clamp<int32_t>(p.x, page->left + offset_x_, page->right + offset_x_)),
+            Clamp16(std::clamp<int32_t>(p.y, lo_y, hi_y))};
+}
+
 int32_t ReviewController::DrawAnno(int32_t report, const GkRect& box, int32_t anchor_x, int32_t anchor_y) {
     const auto& a = Folio().anno_style;
     return GkRptDrawAnno(report, a.text, kAnnoStyle, a.font_name, a.font_size, a.bold, box.left - offset_x_,
@@ -339,7 +366,8 @@ void ReviewController::MouseDown(int16_t button, bool shift, int x, int y) {
         if (shift) {
             if (!s.anno_style.text.empty()) {
                 band_ = true;
-                ShowBandTo(p);
+                band_start_ = current_ = BandPointOnPage(p);
+                ShowBandTo(current_);
             }
             return;
         }
@@ -364,7 +392,13 @@ void ReviewController::MouseDown(int16_t button, bool shift, int x, int y) {
     }
 }
 
-void ReviewController::ResizeTo(PagePoint p) {
+void ReviewController::ResizeTo(PagePoint to) {
+    // The edges stop at the page's edges, as moves do.
+    PagePoint p = to;
+    if (const std::optional<GkRect> page = PageArea()) {
+        p = {Clamp16(std::clamp<int32_t>(to.x, page->left, page->right)),
+             Clamp16(std::clamp<int32_t>(to.y, page->top, page->bottom))};
+    }
     switch (handle_state_) {
     case kHandleTop: rect_.top = p.y; break;
     case kHandleBottom: rect_.bottom = p.y; break;
@@ -426,8 +460,9 @@ void ReviewController::MouseMove(int16_t buttons, bool shift, int x, int y) {
     if (!annotation_mode_ || buttons == kRightButton) {
         return;
     }
-    const PagePoint p = ToPage(x, y);
+    PagePoint p = ToPage(x, y);
     if (band_) {
+        p = BandPointOnPage(p);
         ShowBandTo(p);
         current_ = p;
     } else if (selection_ == 0) {

@@ -238,6 +238,11 @@ RptForm::RptForm(QWidget* parent) : QDialog(parent) {
     };
     connect(VScroll1, &QScrollBar::valueChanged, this, scrolled);
     connect(HScroll1, &QScrollBar::valueChanged, this, scrolled);
+    // A control with the focus would take the page keys for itself (the zoom list steps through its choices on
+    // them): the window sees them first.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->installEventFilter(this);
+    }
     Load();
 }
 
@@ -274,6 +279,7 @@ void RptForm::Load() {
     }
     picture_margin_ = QSize(width() - Picture1->geometry().right() - 1, height() - Picture1->geometry().bottom() - 1);
     FitZoomList();
+    FitPageLabel();
     dovo::shared::CenterFormOnScreen(*this);
     if (dovo::shared::LayoutFillsScreen()) {
         // A form as large as the layout goes beside the task bar.
@@ -285,28 +291,97 @@ void RptForm::Load() {
         default: move(bar.Width(), 0); break;
         }
     }
+    KeepWithinWorkArea();
     FitScrollBars();
 }
 
-void RptForm::FitZoomList() {
-    // The list is as wide as its longest choice in the scaled font; the buttons right of it make room.
-    const int grow = MhgZoom->sizeHint().width() - MhgZoom->width();
+QMargins RptForm::FrameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+void RptForm::KeepWithinWorkArea() {
+    // The window with its frame: the frame is known once the window shows (on some desktops only once the window
+    // manager has framed it), and the window is fitted again then.
+    frame_margins_ = FrameMargins();
+    if (windowState() != Qt::WindowNoState) {
+        return;
+    }
+    const dovo::ui::PixelRect area = dovo::shared::GetWorkArea();
+    const QSize frame_extra(frame_margins_.left() + frame_margins_.right(),
+                            frame_margins_.top() + frame_margins_.bottom());
+    const QSize room = QSize(area.Width(), area.Height()) - frame_extra;
+    if (room.width() <= 0 || room.height() <= 0) {
+        return;
+    }
+    if (const QSize fitted = size().boundedTo(room); fitted != size()) {
+        resize(fitted);  // the picture gives up the room; the row of buttons keeps its size
+    }
+    const QSize outer = size() + frame_extra;
+    const QPoint at = frameGeometry().topLeft();
+    const QPoint within(std::clamp(at.x(), area.left, std::max(area.left, area.right - outer.width())),
+                        std::clamp(at.y(), area.top, std::max(area.top, area.bottom - outer.height())));
+    if (within != at) {
+        move(within);
+    }
+}
+
+void RptForm::FollowFrame() {
+    if (isVisible() && FrameMargins() != frame_margins_) {
+        KeepWithinWorkArea();
+    }
+}
+
+void RptForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FollowFrame();
+}
+
+void RptForm::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    FollowFrame();
+}
+
+void RptForm::WidenInRow(QWidget& control, int width) {
+    // The controls right of it in its row make room; the window grows when the row would pass its right edge.
+    const int grow = width - control.width();
     if (grow <= 0) {
         return;
     }
-    const int row_start = MhgZoom->geometry().right();
+    const int row_start = control.geometry().right();
     int row_end = 0;
-    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (control->geometry().top() == MhgZoom->geometry().top() && control->x() > row_start) {
-            control->move(control->x() + grow, control->y());
-            row_end = std::max(row_end, control->geometry().right() + 1);
+    for (QWidget* other : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other->geometry().top() == control.geometry().top() && other->x() > row_start) {
+            other->move(other->x() + grow, other->y());
+            row_end = std::max(row_end, other->geometry().right() + 1);
         }
     }
-    MhgZoom->resize(MhgZoom->width() + grow, MhgZoom->height());
-    lblZoom->resize(MhgZoom->width(), lblZoom->height());
-    if (row_end + Picture1->x() > width()) {
+    control.resize(width, control.height());
+    if (row_end + Picture1->x() > this->width()) {
         resize(row_end + Picture1->x(), height());
     }
+}
+
+void RptForm::FitZoomList() {
+    // The list is as wide as its longest choice in the scaled font.
+    WidenInRow(*MhgZoom, MhgZoom->sizeHint().width());
+    lblZoom->resize(MhgZoom->width(), lblZoom->height());
+}
+
+void RptForm::FitPageLabel() {
+    // The label is as wide as its longest text in the scaled font, up to page 9999 of 9999, in either wording, with
+    // half an "x" clear of the frame on either side (the indent a framed label gives a text at its edge).
+    const QString shown = panelPageOf->text();
+    int width = 0;
+    for (const int16_t text_id : {kTxtPageOfLoad, kTxtPageOfPaging}) {
+        panelPageOf->setText(
+            dovo::ui::FromCp1252(PageLabelText(kWidestPageLabelNumber, text_id, kWidestPageLabelNumber)));
+        width = std::max(width, panelPageOf->sizeHint().width());
+    }
+    panelPageOf->setText(shown);
+    WidenInRow(*panelPageOf, width + panelPageOf->fontMetrics().horizontalAdvance(QLatin1Char('x')));
 }
 
 void RptForm::LayOutPicture() {
@@ -346,20 +421,34 @@ void RptForm::resizeEvent(QResizeEvent* event) {
             Picture1->Refresh();
         }
     }
+    FollowFrame();
+}
+
+bool RptForm::PageKey(const QKeyEvent& event) {
+    for (const auto& key : kPageKeys) {
+        if (event.key() == key.qt) {
+            controller_.KeyDown(key.code);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RptForm::eventFilter(QObject* watched, QEvent* event) {
+    // Only the window's own controls: the annotation editor and the zoom list's open popup are windows of their own.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && PageKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RptForm::keyPressEvent(QKeyEvent* event) {
     // Only Close and the close box end the review: Escape would drop it and every edit with it.
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape || PageKey(*event)) {
         event->accept();
         return;
-    }
-    for (const auto& key : kPageKeys) {
-        if (event->key() == key.qt) {
-            controller_.KeyDown(key.code);
-            event->accept();
-            return;
-        }
     }
     QDialog::keyPressEvent(event);
 }

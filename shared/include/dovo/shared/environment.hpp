@@ -63,8 +63,10 @@ ScreenModeRow ScreenModeTable(int16_t mode);
 
 // Fills Shared().layout: the user's [Resolution] ScreenMode (only when a user code is set), else a mode from the
 // screen width (written back into the user's file when it exists); the design size less the task bar when the
-// layout fills the screen and the bar stays visible.
+// layout fills the screen and the bar stays visible; then no larger than the work area.
 void SetScreenLayout();
+// The part of the screen left to windows, in desktop pixels: the whole screen less a task bar that stays on it.
+dovo::ui::PixelRect GetWorkArea();
 // Whether the layout is as high as the screen (or the task bar correction was made, or the mode is 7).
 bool LayoutFillsScreen();
 // The side of the task bar (the codes above) against the layout's design size.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dovo/gk/gk.hpp"
@@ -42,6 +43,11 @@ enum HandleState : int16_t {
     kHandleBottomLeft = 7,
     kHandleBottomRight = 8,
 };
+
+// The page label: the page, the dictionary text (the word "of" of the language) and the page count.
+std::string PageLabelText(int32_t page, int16_t text_id, int32_t count);
+// The page and the count the page label is made wide enough for.
+inline constexpr int32_t kWidestPageLabelNumber = 9999;
 
 class ReviewHost {
 public:
@@ -143,7 +149,11 @@ private:
     PagePoint StepOnPage(PagePoint step) const;
     int32_t DrawAnno(int32_t report, const dovo::gk::GkRect& box, int32_t anchor_x, int32_t anchor_y);
     void Hover(PagePoint p);
-    void ResizeTo(PagePoint p);
+    void ResizeTo(PagePoint to);
+    // The current report's page from (0, 0) to its width and height; nothing when the kernel does not know it.
+    std::optional<dovo::gk::GkRect> PageArea() const;
+    // A point of a Shift-drag's band moved onto the page, so that the new annotation lies on it.
+    PagePoint BandPointOnPage(PagePoint p) const;
 
     ReviewHost& host_;
     int16_t zoom_ = 0;

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMargins>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -81,8 +82,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void Load();
@@ -90,6 +94,8 @@ private:
     // The controls keep the names of the form's controls as their object names (an array's elements "Name_0" and
     // on), by which tests find them.
     void NameControls();
+    // Turns the page for Page Up, Page Down, Home and End; false for any other key.
+    bool PageKey(const QKeyEvent& event);
 
     QLabel* lblZoom;
     QComboBox* MhgZoom;
@@ -101,12 +107,21 @@ private:
     PictureBox* Picture1;
     QScrollBar* VScroll1;
     QScrollBar* HScroll1;
+    // Makes a control of the top row at least `width` wide.
+    void WidenInRow(QWidget& control, int width);
     void FitZoomList();
+    void FitPageLabel();
     // The picture and its scroll bars follow the window's size.
     void LayOutPicture();
     // The scroll ranges for the page at the zoom; true when that moved a scroll value.
     bool FitScrollBars();
-    QPoint wheel_rest_;  // wheel turns of less than a step, kept for the next event
+    // The window and its frame within the part of the screen left to windows: smaller and moved when they pass it.
+    void KeepWithinWorkArea();
+    // Fits the window again when its frame has changed since it was last fitted (the window manager framed it).
+    void FollowFrame();
+    QMargins FrameMargins() const;
+    QMargins frame_margins_;  // the frame the window was last fitted with
+    QPoint wheel_rest_;       // wheel turns of less than a step, kept for the next event
     // The picture's distance from the window's right and bottom edges, fixed once the layout is scaled.
     std::optional<QSize> picture_margin_;
 
