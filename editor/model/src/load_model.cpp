@@ -7,7 +7,6 @@
 #include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "int_math.hpp"
-#include "model_steps.hpp"
 
 namespace dovo::editor {
 
@@ -547,16 +546,6 @@ void CLoadModel::MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& li
         merged_types.push_back(std::move(copy));
     }
 }
-
-// --- Operations kept in the files of their subjects ------------------------------------------------------------
-void CLoadModel::Recompute(int picture, int force) { RecomputeModel(*this, picture, force); }
-void CLoadModel::RefreshViewTerms() { RefreshModelViewTerms(*this); }
-int CLoadModel::CheckInnerTypes(std::vector<std::string>* lines) { return CheckModelInnerTypes(*this, lines); }
-void CLoadModel::BuildColumns(BlockList& list) { BuildModelColumns(*this, list); }
-void CLoadModel::SplitIntoLayers() { SplitModelIntoLayers(*this); }
-void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) { MergeListBlocks(list, excluded); }
-void CLoadModel::MergeStackedBlocks(BlockList& list) { MergeListStacked(list); }
-void CLoadModel::MergeAlongWidth(BlockList& list) { MergeListAlongWidth(list); }
 
 // --- Sizes from the header -----------------------------------------------------------------------------------------
 void CLoadModel::ComputeOuterSize() {
