@@ -6,7 +6,6 @@
 #include "dovo/ui/hooks.hpp"
 #include "draw_fixture.hpp"
 #include "load_files.hpp"
-#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;
@@ -411,8 +410,6 @@ TEST(NestedLoads, UnreadableNestedFileDrawsAsABodyOnABase) {
     GuiApp();
     dovo::test_support::ScratchFolder dir;
     ScopedProfileFile profile(dir.Write("setup.ini", "[PalletLoadOuter]\r\nPath=" + (dir / "nested/") + "\r\n"));
-    dovo::ui::RecordingHost host;
-    dovo::ui::ScopedHost scope(host);
     dovo::test_support::LoadFileBuilder builder;
     dovo::test_support::TypeSpec type;
     type.kind = "400";
@@ -420,8 +417,7 @@ TEST(NestedLoads, UnreadableNestedFileDrawsAsABodyOnABase) {
     builder.types = {type};
     builder.boxes = {dovo::test_support::BoxSpec{1, 1, 0, 0, 0}};
     const std::string path = dir.Write("LOAD.L01", builder.Bytes());
-    LoadFileStatus status;
-    auto m = ReadLoadFile(path, &status);
+    const std::unique_ptr<CLoadModel> m = ReadLoadFile(path, LoadReadSettings::FromProfile(ProfileFile())).model;
     ASSERT_TRUE(m);
     CInnerType& t = *m->inner_types.front();
     EXPECT_EQ(t.inner_kind, 300);

@@ -10,6 +10,9 @@
 
 namespace dovo::editor {
 
+// --- Units ---------------------------------------------------------------------------------------------------------
+double MmToSixteenths(double mm) { return std::trunc((mm + 0.5) * kInchesPerMm * 16) * 0.0625; }
+
 // --- Little-endian image access ------------------------------------------------------------------------------------
 int16_t ReadShort(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 int32_t ReadInt(const uint8_t* p) {
@@ -499,7 +502,8 @@ int CLoadModel::SortLayerBlocks(BlockList& list) {
 }
 
 // --- Binding -------------------------------------------------------------------------------------------------------
-void CLoadModel::BindInnerTypes(const InnerTypeList& types, BlockList& list) {
+ModelMessages CLoadModel::BindInnerTypes(const InnerTypeList& types, BlockList& list) {
+    ModelMessages messages;
     for (auto& b : list) {
         b->inner_type = nullptr;
         for (const auto& t : types) {
@@ -508,12 +512,10 @@ void CLoadModel::BindInnerTypes(const InnerTypeList& types, BlockList& list) {
                 break;
             }
         }
-        if (b->inner_type == nullptr) {
-            char text[64];
-            std::snprintf(text, sizeof text, "InnerType %d Not Found.", b->inner_type_number);
-            ShowAppMessage(text);
-        }
+        if (b->inner_type == nullptr)
+            messages.push_back({ModelMessage::Id::kInnerTypeNotFound, {b->inner_type_number, 0}, {}});
     }
+    return messages;
 }
 
 void CLoadModel::NormalizeOrientations(const InnerTypeList& types, BlockList& list) {

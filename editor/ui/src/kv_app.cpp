@@ -17,6 +17,7 @@
 #include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
 #include "dovo/editor_ui/menus.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/text.hpp"
@@ -107,14 +108,15 @@ bool CKvApp::InitInstance() {
     SetProfileName(settings_path_);
     profile_.emplace(settings_path_);
     const std::string units = fields.size() >= 4 ? fields[3] : "";
-    units_.emplace(units == "-E", units == "-M");
+    force_english_ = units == "-E";
+    force_metric_ = units == "-M";
     // 4. Grey dialogs with black text.
     dialog_colors_.emplace(QColor(192, 192, 192), QColor(0, 0, 0));
     // 5. A missing dictionary has said so; every text then reads "***".
-    LoadDictionary();
+    Tell(LoadDictionary());
     // 6.
     colors_ = std::make_unique<CColorTable>();
-    colors_->ReadProfile();
+    Tell(colors_->ReadProfile());
     color_table_.emplace(colors_.get());
     // 7. and 8. The main frame with its own menu, the run-time menu for the load, and the accelerators.
     auto* frame = new CMainFrame(*this);
@@ -153,6 +155,13 @@ bool CKvApp::OnIdle(long count) {
         TileForLoadType();
     }
     return ui::Application::OnIdle(count);
+}
+
+LoadReadSettings CKvApp::ReadSettings() const {
+    LoadReadSettings settings = LoadReadSettings::FromProfile(ProfileFile());
+    settings.force_english = force_english_;
+    settings.force_metric = force_metric_;
+    return settings;
 }
 
 int CKvApp::ExitInstance() {

@@ -10,6 +10,7 @@
 #include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/layer_editor_dlg.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/text.hpp"
 
@@ -143,13 +144,13 @@ void CKvDoc::ForgetPictures() {
 }
 
 LoadFileStatus CKvDoc::OnOpenDocument(const std::string& path) {
-    LoadFileStatus status = LoadFileStatus::Failed;
-    std::unique_ptr<CLoadModel> model = ReadLoadFile(path, &status, LoadReadSettings::FromProfile(ProfileFile()));
-    if (!model) {
-        return status;
+    LoadFileRead read = ReadLoadFile(path, app_.ReadSettings());
+    Tell(read.messages);
+    if (!read.model) {
+        return read.status;
     }
     ForgetPictures();
-    model_ = std::move(model);
+    model_ = std::move(read.model);
     SetOwner();
     SetPathName(path);
     if (CMainFrame* frame = app_.MainFrame()) {
@@ -163,11 +164,18 @@ void CKvDoc::Serialize(CArchive& archive) {
         model_->Serialize(archive);
         return;
     }
-    // A read fills an empty model; the one shown so far stays until the read has succeeded.
-    archive.SetReadSettings(LoadReadSettings::FromProfile(ProfileFile()));
+    // A read fills an empty model; the one shown so far stays until the read has succeeded. What the read met is
+    // told also when it fails part way; the failure itself goes to the caller.
+    archive.SetReadSettings(app_.ReadSettings());
     auto model = std::make_unique<CLoadModel>();
     model->document_path = model_->document_path;
-    model->Serialize(archive);
+    try {
+        model->Serialize(archive);
+    } catch (...) {
+        Tell(archive.Messages());
+        throw;
+    }
+    Tell(archive.Messages());
     ForgetPictures();
     model_ = std::move(model);
     SetOwner();
@@ -227,7 +235,9 @@ void CKvDoc::SaveAndEnd(const std::string& path, bool with_keep_text) {
     bool saved = false;
     {
         WaitPointer wait;
-        saved = SaveLoadFile(m, path);
+        const LoadFileSave save = SaveLoadFile(m, path);
+        Tell(save.messages);
+        saved = save.saved;
     }
     if (!saved) {
         return;  // the reason has been shown; the edits stay for another try
@@ -321,15 +331,6 @@ void CKvDoc::OnOverhang() {
     dlg.SetValues(overhang.length, overhang.width);
     dlg.DoModal();
     Hint(hint::kWhiteDrawing);
-}
-
-void TellOutcome(const Outcome& outcome) {
-    switch (outcome.status) {
-    case Outcome::Status::Done: break;
-    case Outcome::Status::Beep: ui::Beep(); break;
-    case Outcome::Status::StatusText: ShowStatusText(outcome.text, true); break;
-    case Outcome::Status::Message: ShowDictMessage(outcome.text, outcome.second_text); break;
-    }
 }
 
 void CKvDoc::OnTurnLayer() {

@@ -11,6 +11,7 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/dialogs.hpp"
 #include "dovo/editor_ui/kv_doc.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/ui/qt_bridge.hpp"
 

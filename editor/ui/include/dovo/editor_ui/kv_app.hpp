@@ -59,6 +59,8 @@ public:
     CMainFrame* MainFrame() const;
     LoadPictures& Pictures() const { return pictures_; }
     const CColorTable* ColorTable() const { return colors_.get(); }
+    // What a read of a load depends on: the settings file's part, and the units the command line forces.
+    LoadReadSettings ReadSettings() const;
     int StartupStatus() const { return startup_status_; }
 
     // The tiling of the child windows for the current load (one above the other for a vehicle load).
@@ -72,7 +74,8 @@ private:
     std::unique_ptr<CColorTable> colors_;
     // The editor's process-wide settings, put back when the application ends.
     std::optional<ScopedProfileFile> profile_;
-    std::optional<ScopedUnitsOverride> units_;
+    bool force_english_ = false;  // the command line's fourth field: -E
+    bool force_metric_ = false;   // -M
     std::optional<ScopedColorTable> color_table_;
     std::optional<ui::ScopedDialogColors> dialog_colors_;
     int startup_status_ = kExitOk;

@@ -37,9 +37,6 @@ inline constexpr long kNothing = 3000;
 // The load number a path gives: the value of the leading digits of its last two characters (0 when none).
 int LoadNumberFromPath(const std::string& path);
 
-// Tells the person what a refused operation of the model came to (nothing for one that was done).
-void TellOutcome(const Outcome& outcome);
-
 class CKvDoc : public ui::Document, public LoadDocument {
 public:
     explicit CKvDoc(CKvApp& app);
@@ -56,8 +53,8 @@ public:
     void Serialize(CArchive& archive);
     bool OnNewDocument() override;
 
-    CLoadModel& Model() { return *model_; }
-    const CLoadModel& Model() const { return *model_; }
+    CLoadModel& Model() override { return *model_; }
+    const CLoadModel& Model() const override { return *model_; }
     CKvApp& App() const { return app_; }
 
     // Exit: asks whether to close without saving; on OK deletes the load when both paths of the command line are

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/ui/framework/framework.hpp"
 
 namespace dovo::editor {
