@@ -264,7 +264,8 @@ TEST_F(LoadFileTest, ReadBuildsTheModel) {
     for (const auto& b : m->layers[1]->blocks) min_x = std::min(min_x, b->x);
     EXPECT_EQ(min_x, 2000);
     EXPECT_EQ(m->space.usable_x_from, 2000);
-    // The eight boxes merge into one 2 x 2 x 2 block; step 14: the merged copy of layer 1 with its merged block type.
+    // The eight boxes merge into one 2 x 2 x 2 block; the read ends with the merged copy of layer 1 and its merged
+    // block type.
     ASSERT_EQ(m->layers[1]->blocks.size(), 1u);
     const CBoxBlock& b = *m->layers[1]->blocks[0];
     EXPECT_EQ((std::array<int32_t, 3>{b.nx, b.ny, b.nz}), (std::array<int32_t, 3>{2, 2, 2}));
@@ -442,7 +443,7 @@ TEST_F(LoadFileTest, NestedLoadsAreReadAndKeepTheirRecords) {
     ASSERT_TRUE(t.nested_model);
     EXPECT_TRUE(t.nested_model->nested);
     EXPECT_EQ(t.nested_model->CountLoadBoxes(), 8);
-    EXPECT_TRUE(t.nested_model->merged_block_types.empty());  // step 14 only in the main model
+    EXPECT_TRUE(t.nested_model->merged_block_types.empty());  // merged copies are made for the main model only
     ASSERT_TRUE(SaveLoadFile(*m, outer_path));
     EXPECT_TRUE(WithoutStatistics(FileBytes(outer_path)) == original);
 }

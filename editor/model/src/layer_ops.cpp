@@ -269,9 +269,9 @@ void CLoadModel::ColumnsToMin() {
     }
 }
 
-// Read step 9. Floor boxes that overlap by at most a millimetre are pushed apart; then the boxes of each floor box's
-// origin stack on it in list order, each by its own height in its orientation (a box on its side is not as high as
-// its type).
+// Columns of a read whose file asks for them. Floor boxes that overlap by at most a millimetre are pushed apart; then
+// the boxes of each floor box's origin stack on it in list order, each by its own height in its orientation (a box on
+// its side is not as high as its type).
 void CLoadModel::BuildColumns(BlockList& list) {
     const CLoadModel& m = *this;
     const int64_t tolerance = m.header.iscale;
@@ -381,7 +381,8 @@ void CLoadModel::BuildColumns(BlockList& list) {
     }
 }
 
-// Read step 10: the boxes of layer 1, with heights over the load floor, become layers bottom up. A level whose tops
+// The layers of a read of a layered load: the boxes of layer 1, with heights over the load floor, become layers bottom
+// up. A level whose tops
 // differ by more than 3 mm ends the splitting: it and everything above it make the (uneven) top layer.
 void CLoadModel::SplitIntoLayers() {
     CLoadModel& m = *this;
