@@ -330,6 +330,33 @@ TEST_F(FrameworkTest, AChildAddedToAKeptTilingJoinsIt) {
     EXPECT_TRUE(dovo::test_support::TiledOverTheWholeArea(*frame_, Tile::Horizontal));
 }
 
+// A window chosen from the Window menu's list comes back from the minimised ones where it was, and is active.
+TEST_F(FrameworkTest, AMinimisedChildChosenFromTheWindowMenuIsRestoredAndActivated) {
+    OpenTwoViews();
+    frame_->SetDocumentMenu({MenuItem::Popup("&Window", {MenuItem::Command(cmd::kWindowCascade, "&Cascade")})});
+    frame_->show();
+    QApplication::processEvents();
+    frame_->TileChildren(Tile::Vertical);
+    const std::vector<ChildFrame*> children = frame_->ChildFrames();
+    const QRect normal = children[0]->geometry();
+    children[0]->showMinimized();
+    frame_->MdiArea()->setActiveSubWindow(children[1]);
+    ASSERT_TRUE(children[0]->isMinimized());
+    QMenu* menu = frame_->menuBar()->actions()[0]->menu();
+    emit menu->aboutToShow();
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == cmd::kFirstMdiChild) entry = action;
+    }
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(children[0]->isMinimized());
+    EXPECT_EQ(children[0]->geometry(), normal);
+    EXPECT_EQ(frame_->ActiveChildFrame(), children[0]);
+    EXPECT_EQ(frame_->MdiArea()->activeSubWindow(), children[0]);
+}
+
 TEST_F(FrameworkTest, ViewsDrawIntoTheirBackingImageAndHintsSkipTheSender) {
     Document& doc = OpenTwoViews();
     frame_->show();

@@ -538,6 +538,10 @@ void MainFrame::AddChildEntries(QMenu* menu) {
         QPointer<ChildFrame> target(child);
         QObject::connect(action, &QAction::triggered, this, [this, target] {
             if (target) {
+                // As a desktop's window list does: a minimised window comes back before it is activated.
+                if (target->isMinimized()) {
+                    target->showNormal();
+                }
                 mdi_area_->setActiveSubWindow(target);
             }
         });
