@@ -452,9 +452,15 @@ TEST(DimensionTexts, ALineWiderThanItsSpanStaysWholeInsideItsBand) {
         ASSERT_GE(drawn.first, 0);
         EXPECT_GE(drawn.first, c.band_left);
         EXPECT_LT(drawn.last, c.band_right);
-        if (c.centre >= 0) EXPECT_NEAR((drawn.first + drawn.last) / 2.0, c.centre, 2.0);
-        if (c.at_left) EXPECT_LE(drawn.first, c.band_left + 3);
-        if (c.at_right) EXPECT_GE(drawn.last, c.band_right - 4);
+        if (c.centre >= 0) {
+            EXPECT_NEAR((drawn.first + drawn.last) / 2.0, c.centre, 2.0);
+        }
+        if (c.at_left) {
+            EXPECT_LE(drawn.first, c.band_left + 3);
+        }
+        if (c.at_right) {
+            EXPECT_GE(drawn.last, c.band_right - 4);
+        }
         if (c.smaller) {
             EXPECT_LT(drawn.last - drawn.first + 1, wide);
         } else {

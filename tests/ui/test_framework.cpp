@@ -314,8 +314,9 @@ TEST_F(FrameworkTest, AKeptTilingFollowsTheWindowUntilThePersonArrangesTheChildr
         frame_->resize(800, 600);
         QApplication::processEvents();
         EXPECT_EQ(child.windowState(), state);
-        if (state == Qt::WindowNoState)
+        if (state == Qt::WindowNoState) {
             EXPECT_EQ(dovo::test_support::DescribeRect(child.geometry()), dovo::test_support::DescribeRect(placed));
+        }
     }
 }
 
