@@ -757,10 +757,6 @@ void MainFrame::Tiling(Tile how) {
 // fills the area from the last one's corner, the last one in front and active.
 void MainFrame::CascadeChildren() {
     kept_tiling_.reset();
-    Cascading();
-}
-
-void MainFrame::Cascading() {
     const std::vector<ChildFrame*> cascaded = Arranged(children_);
     if (cascaded.empty() || mdi_area_ == nullptr) {
         return;

@@ -297,7 +297,6 @@ private:
     // A child's place changed: unless the frame itself gave it that place, the person moved it.
     void ChildFrameMoved(ChildFrame& frame);
     void Tiling(Tile how);
-    void Cascading();
     void TileAgain();
 
     Application& app_;
