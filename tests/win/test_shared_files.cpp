@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,10 @@ TEST(LockStandIn, NoWriterLosesAnothersKeys) {
                  setresuid(kNobody, kNobody, kNobody) != 0)) {
                 return false;
             }
+            if (c.half_as_nobody && process % 2 == 0) {
+                // The lock file comes into being while the others are at work without it.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
             for (int n = 0; n < kKeys; ++n) {
                 if (!WriteProfileString("Keys", KeyOf(process, n), ValueOf(process, n), file)) {
                     return false;
@@ -448,7 +453,8 @@ TEST(LockWaitBound, AWriteThatCannotHaveTheLockFailsAsBusy) {
 }
 
 // A write in place takes the lock of the file itself (another process holds it while it writes the file where it
-// stands); held past the bound, the write fails as busy and the file stays as it was.
+// stands); held past the bound, the write fails as busy and the file stays as it was. (Should it wait on, the test
+// lets go of the lock after 30 seconds, so that the write ends, and fails.)
 TEST(LockWaitBound, AWriteInPlaceHeldOffFailsAsBusy) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "the tests run as root to act as another user";
@@ -457,11 +463,18 @@ TEST(LockWaitBound, AWriteInPlaceHeldOffFailsAsBusy) {
     const std::string file = dir.Write("dvsetup.ini", kBefore);
     chmod(file.c_str(), 0666);  // root's, written by nobody where it stands
     LockHolder other(file);
-    const int status = RunAsNobody([&] {
-        const ScopedLockWait short_wait(std::chrono::milliseconds(200));
-        return !WriteFileAtomic(file, "new\r\n") && LastWriteError() == kBusy;
+    auto write = std::async(std::launch::async, [&] {
+        return RunAsNobody([&] {
+            other.LetGo();  // the child's copy of the holder's descriptor: the lock stays the test's
+            const ScopedLockWait short_wait(std::chrono::milliseconds(200));
+            return !WriteFileAtomic(file, "new\r\n") && LastWriteError() == kBusy;
+        });
     });
-    EXPECT_EQ(status, 0);
+    if (write.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        other.LetGo();
+        ADD_FAILURE() << "the write waited for the lock without end";
+    }
+    EXPECT_EQ(write.get(), 0);
     EXPECT_EQ(ReadAll(file), kBefore);
 }
 
