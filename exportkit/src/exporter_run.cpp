@@ -24,6 +24,14 @@ std::string& TokenSlot(std::array<std::string, 10>& tokens, std::size_t k) {
     return tokens[k - 1];
 }
 
+// A write of the exchange file fails silently, as the suite has it, except where another process held the file's
+// lock past the bound: then the run's outcome cannot be given, and the run fails with the busy file in its log.
+void NoteExchangeWrite(bool written, const std::string& exchange_file) {
+    if (!written && dovo::win::LastWriteError() == std::errc::device_or_resource_busy) {
+        dovo::win::ThrowWriteError(dovo::win::LastWriteError(), exchange_file);
+    }
+}
+
 }  // namespace
 
 CommandTokens::CommandTokens(const std::string& command_text) {
@@ -57,8 +65,11 @@ ExporterStart BeginExport(ExportKit& kit, const ExporterNames& names) {
         dovo::gk::GkLogError(kit.ErrorList[0]);
         kit.ErrorFlag = true;
     } else {
-        dovo::win::WriteProfileSection(names.returns_section, {}, start.ExchangeFile);
-        dovo::win::WriteProfileString(names.returns_section, "logfile", kit.LogPath, start.ExchangeFile);
+        NoteExchangeWrite(dovo::win::WriteProfileSection(names.returns_section, {}, start.ExchangeFile),
+                          start.ExchangeFile);
+        NoteExchangeWrite(
+            dovo::win::WriteProfileString(names.returns_section, "logfile", kit.LogPath, start.ExchangeFile),
+            start.ExchangeFile);
         dovo::gk::GkLogSetPath(kit.LogPath);
         dovo::gk::GkLogError(names.utility + " utility crashed unexpectedly.");
     }
@@ -84,9 +95,10 @@ void FinishExport(ExportKit& kit, const ExporterNames& names, const std::string&
         kit.WriteErrorsToLog();
     } else {
         kit.ResetLogFile();
-        dovo::win::WriteProfileString(names.returns_section, "success", "1", exchange_file);
+        NoteExchangeWrite(dovo::win::WriteProfileString(names.returns_section, "success", "1", exchange_file),
+                          exchange_file);
     }
-    dovo::win::WriteProfileString("SkidbookUtility", "ActiveCon", "0", exchange_file);
+    NoteExchangeWrite(dovo::win::WriteProfileString("SkidbookUtility", "ActiveCon", "0", exchange_file), exchange_file);
 }
 
 void LogFailure(ExportKit& kit, int number, const std::string& description) {

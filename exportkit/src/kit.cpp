@@ -8,6 +8,7 @@
 
 #include "dovo/exportkit/environment.hpp"
 #include "dovo/gk/gk.hpp"
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/strings.hpp"
 
@@ -23,32 +24,33 @@ using dovo::win::Trim;
 // would give the new one to this process's user instead of the file's owner; the writer replaces it whole later.
 // A file the process may not write (read-only, or another user's without write access) fails and stays as it is.
 // The file is the final target of any symbolic links at the path, as the catalogue will be written there: the links
-// stay. Only a regular file, or a path where nothing is yet, is opened, and never in a way that waits: a FIFO or a
-// device there cannot be written.
+// stay. A link the writers may not follow (another user's in a shared sticky folder) fails, and neither it nor what
+// it points to is touched. Only a regular file, or a path where nothing is yet, is opened, and never in a way that
+// waits: a FIFO or a device there cannot be written.
 bool WriteTestLine(const std::string& path) {
-    const auto target = dovo::win::FinalLinkTarget(dovo::win::ResolveForWrite(path));
-    if (!target || dovo::win::CheckMayWrite(target->string())) {
+    const std::filesystem::path at = dovo::win::ResolveForWrite(path);
+    if (dovo::win::CheckMayWrite(at.string())) {
         return false;
     }
-    struct stat st {};
-    const bool existed = ::stat(target->c_str(), &st) == 0;
-    const int fd = ::open(target->c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    std::error_code ec;
+    std::filesystem::path target;
+    int fd = dovo::win::OpenRegularFileForWrite(at, O_WRONLY, ec, &target);
+    if (fd >= 0) {
+        return ::close(fd) == 0;
+    }
+    if (ec != std::errc::no_such_file_or_directory) {
+        return false;
+    }
+    // Made here, so removed here: nothing that another process put at the name meanwhile.
+    fd = dovo::win::OpenRegularFileForWrite(at, O_WRONLY | O_CREAT | O_EXCL, ec, &target);
     if (fd < 0) {
         return false;
-    }
-    // Checked again on what was opened: the path may have changed since.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (existed) {
-        return ::close(fd) == 0;
     }
     static constexpr char kLine[] = "test\r\n";
     const bool written = ::write(fd, kLine, sizeof kLine - 1) == sizeof kLine - 1;
     const bool closed = ::close(fd) == 0;
     if (written && closed) {
-        ::unlink(target->c_str());
+        ::unlink(target.c_str());
     }
     return written && closed;
 }

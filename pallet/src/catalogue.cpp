@@ -467,6 +467,7 @@ void AppendUseListName(const UseList& list, const std::string& name) {
     // The count is read and raised under the file's lock: another program adding to the list at the same time
     // neither takes the same number nor loses its name.
     const win::ScopedFileLock lock(ini);
+    if (!lock.Held()) win::ThrowWriteError(lock.Error(), ini);
     const int count = UseListCount(list);
     if (count >= kMaxUseListCount)
         throw SuiteError(win::kOverflow, std::string("Overflow: [") + list.section + "] already holds " +

@@ -220,13 +220,14 @@ void FindBinFolder(const StepRunner& step) {
 }
 
 // The first user of a user table that is not there. Looked for and written under the table's lock: a table another
-// program makes (and adds users to) meanwhile is left as it is.
+// program makes (and adds users to) meanwhile is left as it is. Without the lock nothing is written (silently, as
+// the shared module's settings writes are).
 void SeedUserTable(const std::string& table, const std::string& name, const std::string& private_folder) {
     if (dovo::win::FileExists(table)) {
         return;
     }
     const dovo::win::ScopedFileLock lock(table);
-    if (dovo::win::FileExists(table)) {
+    if (!lock.Held() || dovo::win::FileExists(table)) {
         return;
     }
     dovo::win::WriteProfileStrings({{"NetworkAdmin", "numofusers", "1"},

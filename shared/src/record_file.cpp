@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "dovo/win/error.hpp"
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 
 namespace dovo::shared::detail {
@@ -31,14 +32,20 @@ RecordFile::RecordFile(const std::string& path, std::size_t record_length, bool 
     if (!create && !dovo::win::FileExists(path_)) {
         return;
     }
-    // The lock first, so that the file is found or made under it.
+    // The lock first, so that the file is found or made under it; without it another program's change could be lost,
+    // so nothing is opened. The file is opened where the lock says it is: a link at the path only where the writers'
+    // rule lets it be followed (a link another user planted in a shared folder is refused).
     lock_ = std::make_unique<dovo::win::ScopedFileLock>(path_);
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-    if (fd_ < 0 && !create && errno == ENOENT) {
+    if (!lock_->Held()) {
+        dovo::win::ThrowFrom(lock_->Error(), path_);
+    }
+    std::error_code ec;
+    fd_ = dovo::win::OpenRegularFileForWrite(lock_->Target(), O_RDWR | (create ? O_CREAT : 0), ec);
+    if (fd_ < 0 && !create && ec == std::errc::no_such_file_or_directory) {
         return;  // gone in the meantime
     }
     if (fd_ < 0) {
-        Fail(path_);
+        dovo::win::ThrowFrom(ec, path_);
     }
 }
 

@@ -1,11 +1,14 @@
 // The user table, the session files of the tutor folder and the end of a session.
 #include "dovo/shared/users.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/file_lock.hpp"
 #include "dovo/win/numbers.hpp"
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
 #include "dovo/win/strings.hpp"
@@ -371,10 +375,23 @@ void RemoveOpenFile(const std::string& path) {
 
 void AppendTempList(const std::string& path) {
     const fs::path list = dovo::win::ResolveForWrite(TempListFile());
-    std::ofstream out(list, std::ios::binary | std::ios::app);
-    out << path << "\r\n";
-    out.flush();
-    if (!out) {
+    // The list lies in the shared tutor folder: a link there is followed only where the writers' rule lets it be.
+    std::error_code ec;
+    const int fd = dovo::win::OpenRegularFileForWrite(list, O_WRONLY | O_APPEND | O_CREAT, ec);
+    const std::string line = path + "\r\n";
+    bool written = fd >= 0;
+    for (std::size_t done = 0; written && done < line.size();) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    if (fd >= 0 && ::close(fd) != 0) {
+        written = false;
+    }
+    if (!written) {
         throw SuiteError(dovo::win::kPathFileAccess,
                          dovo::win::ErrorDescription(dovo::win::kPathFileAccess) + ": " + list.string());
     }

@@ -50,13 +50,17 @@ constexpr std::array<PackRow, kPackCount> kPacks = {{
 std::string UserSettings() { return Shared().folders.TutorFolder + "dvo" + UserPart() + ".ini"; }
 
 // Copies a template database into place: into a temporary file beside the target, then renamed over it, so no
-// half-copied database is ever found there.
+// half-copied database is ever found there. The temporary file is made afresh (what a cut-off copy left at its name
+// removed first) and never opened through what stands there: a link another user put at that name would otherwise
+// be followed and the file it points to overwritten.
 void CopyTemplate(const std::string& source, const std::string& target) {
     const std::optional<fs::path> from = dovo::win::ResolvePath(source);
     const fs::path to = dovo::win::ResolveForWrite(target);
     const fs::path partial = to.parent_path() / ("." + to.filename().string() + ".copy");
     std::error_code ec;
-    if (!from || !fs::copy_file(*from, partial, fs::copy_options::overwrite_existing, ec) || ec) {
+    fs::remove(partial, ec);
+    ec.clear();
+    if (!from || !fs::copy_file(*from, partial, fs::copy_options::none, ec) || ec) {
         std::error_code ignored;
         fs::remove(partial, ignored);
         // A pack folder that is not there is a path not found (76); any other failure to copy, a template that

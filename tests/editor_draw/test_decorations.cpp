@@ -394,6 +394,129 @@ TEST(DimensionTexts, MetricAndEnglish) {
     EXPECT_TRUE(r.Record().empty());
 }
 
+// The columns a line of dimension text takes on a white canvas 400 pixels wide, drawn within a band.
+struct Columns {
+    int first = -1, last = -1;
+};
+Columns DrawnColumns(const DimensionText& line, int band_left, int band_right, QPoint offset = {}) {
+    QImage canvas(400, 40, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        LoadDrawing::DrawDimensionText(painter, line, offset, band_left, band_right);
+    }
+    Columns c;
+    for (int x = 0; x < canvas.width(); ++x) {
+        for (int y = 0; y < canvas.height(); ++y) {
+            if (canvas.pixel(x, y) == qRgb(0, 0, 0)) {
+                if (c.first < 0) c.first = x;
+                c.last = x;
+                break;
+            }
+        }
+    }
+    return c;
+}
+
+// A line of dimension text sits in its span as the picture places it; where that would take it past the band the
+// view or the sheet gives it, it moves along the line into the band, and a line wider than the band is drawn smaller
+// until it fits: it is never cut.
+TEST(DimensionTexts, ALineWiderThanItsSpanStaysWholeInsideItsBand) {
+    GuiApp();
+    const std::string text = "Maximum height = 1300  Weight = 1500.00";
+    const Columns alone = DrawnColumns({text, 0, 400, 10, 18, Qt::AlignLeft, 15}, 0, 400);
+    const int wide = alone.last - alone.first + 1;
+    ASSERT_GT(wide, 150);
+    ASSERT_LT(wide, 360);
+    const struct {
+        const char* what;
+        int span_left, span_right;
+        Qt::Alignment align;
+        int band_left, band_right;
+        int centre;              // where the line's middle lies (-1: not asked)
+        bool at_left, at_right;  // the line starts at band_left, ends at band_right
+        bool smaller;            // drawn in a smaller font
+    } cases[] = {
+        {"centred with room", 150, 250, Qt::AlignHCenter, 0, 400, 200, false, false, false},
+        {"past the band's left", 0, 100, Qt::AlignHCenter, 0, 400, -1, true, false, false},
+        {"past the buttons beside it", 45, 145, Qt::AlignHCenter, 42, 400, -1, true, false, false},
+        {"past the band's right", 300, 400, Qt::AlignHCenter, 0, 400, -1, false, true, false},
+        {"right-aligned past the left", 0, 60, Qt::AlignRight, 20, 400, -1, true, false, false},
+        {"left-aligned past the right", 350, 390, Qt::AlignLeft, 0, 380, -1, false, true, false},
+        {"wider than its band", 100, 200, Qt::AlignHCenter, 40, 40 + wide - 30, -1, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DimensionText line{text, c.span_left, c.span_right, 10, 18, c.align, 15};
+        const Columns drawn = DrawnColumns(line, c.band_left, c.band_right);
+        ASSERT_GE(drawn.first, 0);
+        EXPECT_GE(drawn.first, c.band_left);
+        EXPECT_LT(drawn.last, c.band_right);
+        if (c.centre >= 0) {
+            EXPECT_NEAR((drawn.first + drawn.last) / 2.0, c.centre, 2.0);
+        }
+        if (c.at_left) {
+            EXPECT_LE(drawn.first, c.band_left + 3);
+        }
+        if (c.at_right) {
+            EXPECT_GE(drawn.last, c.band_right - 4);
+        }
+        if (c.smaller) {
+            EXPECT_LT(drawn.last - drawn.first + 1, wide);
+        } else {
+            EXPECT_EQ(drawn.last - drawn.first + 1, wide);
+        }
+    }
+    // The offset moves the line as the view moves the picture; the band is the view's.
+    const Columns moved = DrawnColumns({text, 0, 100, 0, 18, Qt::AlignHCenter, 15}, 0, 400, QPoint(150, 10));
+    EXPECT_NEAR((moved.first + moved.last) / 2.0, 200, 2.0);
+}
+
+// Drawn straight onto a device (a printed page), a line wider than its scene runs on beside it and stays on the
+// sheet: a plan at the sheet's left edge gets its lines as whole as one in the middle of the sheet.
+TEST(DimensionTexts, OnASheetALineRunsOnBesideItsSceneAndStaysOnTheSheet) {
+    GuiApp();
+    // The ink of the lines (pixels not white) on a sheet 1000 pixels wide, and the columns it takes.
+    struct Ink {
+        int pixels = 0, first = -1, last = -1;
+    };
+    const auto ink = [](int picture_left) {
+        CLoadModel m;
+        CProjection p(m);
+        SetSpace(m, p);
+        p.picture_rect_layer = {picture_left, 0, picture_left + 100, 800};
+        p.drawing_to_target = true;
+        m.header.outer_length = 120000;
+        SetHeaderFloat(m, 1649, 1500);
+        SetHeaderFloat(m, 1653, 1000);
+        AddBlock(m, 1, AddType(m, 400, 300, 200, 2.5f), 0, 0, 0);
+        m.view.view_kind_3d = 3;
+        SetUpPicture(m, p, kPictureLayer);
+        QImage sheet(1000, 800, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        {
+            QPainter painter(&sheet);
+            PrepareEditorPainter(painter);
+            LoadDrawing(m, p, painter).DrawDimensionTexts();
+        }
+        Ink ink;
+        for (int x = 0; x < sheet.width(); ++x) {
+            for (int y = 0; y < sheet.height(); ++y) {
+                if (sheet.pixel(x, y) == qRgb(255, 255, 255)) continue;
+                ++ink.pixels;
+                if (ink.first < 0) ink.first = x;
+                ink.last = x;
+            }
+        }
+        return ink;
+    };
+    const Ink middle = ink(450), at_edge = ink(0);
+    ASSERT_GT(middle.last - middle.first, 100);  // the lines are wider than the 100-pixel plan
+    EXPECT_LT(middle.first, 450);
+    EXPECT_EQ(at_edge.pixels, middle.pixels);  // whole
+    EXPECT_LE(at_edge.first, 2);               // from the sheet's edge
+}
+
 // Corner posts and the top frame appear only in a 3D view other than the top one, for loads other than vehicles
 // with an outer height.
 TEST(PostsAndFrame, Visibility) {

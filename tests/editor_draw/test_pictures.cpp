@@ -107,20 +107,21 @@ TEST(Pictures, ThreeDPictureShowsEachTopColour) {
     EXPECT_EQ(image->pixelColor(3, 3), kBackground);
 }
 
-// A picture lower than the scene is wide (the height limits the scale) still shows its dimension lines whole: the
-// height and weight in a line above the scene, the length and width in a line under it.
+// A picture lower than the scene is wide (the height limits the scale) still has room for its dimension lines: the
+// height and weight in a line above the scene, the length and width in a line under it. The lines are not in the
+// image; drawn over it as a view draws them, they show whole.
 TEST(Pictures, DimensionLinesStayInsideAPictureTheHeightLimits) {
     GuiApp();  // the texts need the fonts
     TwoLayers t;
     LoadDrawing::ResizePicture(t.m, t.three_d, {0, 0, 1242, 402}, kBackground);
-    const QImage* picture = LoadDrawing::Image(t.three_d);
-    ASSERT_NE(picture, nullptr);
+    const QImage* built = LoadDrawing::Image(t.three_d);
+    ASSERT_NE(built, nullptr);
     const int line = 96 * 5 / 32 + 3;
-    const auto black_in_rows = [&](int from, int to) {
+    const auto black_in_rows = [](const QImage& image, int from, int to) {
         int n = 0;
-        for (int y = std::max(from, 0); y < std::min(to, picture->height()); ++y) {
-            for (int x = 0; x < picture->width(); ++x) {
-                n += picture->pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+        for (int y = std::max(from, 0); y < std::min(to, image.height()); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                n += image.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
             }
         }
         return n;
@@ -129,9 +130,19 @@ TEST(Pictures, DimensionLinesStayInsideAPictureTheHeightLimits) {
     const int scene_top = t.three_d.projection.ModelToScreen(v.view_length, v.view_width, v.view_height).y;
     const int scene_bottom = t.three_d.projection.ModelToScreen(0, 0, 0).y;
     EXPECT_GE(scene_top, line);
-    EXPECT_LE(scene_bottom + line, picture->height());
-    EXPECT_GT(black_in_rows(scene_top - line, scene_top), 30);
-    EXPECT_GT(black_in_rows(scene_bottom + 1, scene_bottom + line), 30);
+    EXPECT_LE(scene_bottom + line, built->height());
+    EXPECT_EQ(black_in_rows(*built, scene_top - line, scene_top), 0);
+    ASSERT_EQ(t.three_d.texts.size(), 3u);
+    EXPECT_EQ(t.three_d.texts[0].top, scene_top - line);
+    EXPECT_EQ(t.three_d.texts[1].top, scene_bottom);
+    QImage shown = built->copy();
+    {
+        QPainter painter(&shown);
+        for (const DimensionText& text : t.three_d.texts)
+            LoadDrawing::DrawDimensionText(painter, text, QPoint(), 0, shown.width());
+    }
+    EXPECT_GT(black_in_rows(shown, scene_top - line, scene_top), 30);
+    EXPECT_GT(black_in_rows(shown, scene_bottom + 1, scene_bottom + line), 30);
 }
 
 TEST(Pictures, NoBitmapNoDrawing) {

@@ -955,6 +955,51 @@ TEST_F(LoadFileTest, StackedBoxesReadAsOneBlock) {
     EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == original);
 }
 
+// Three cases in an L: a box, the one beside it along x and the one behind it along y. Either neighbour can join the
+// first box; the blocks read are the same whatever order the file lists the three in, so each order saves to the
+// same bytes, and a save read and saved again gives them once more.
+TEST_F(LoadFileTest, TheBlocksReadDoNotDependOnTheOrderOfTheRecords) {
+    const BoxSpec first{1, 1, 0, 0, 0}, beside{1, 1, 40000, 0, 0}, behind{1, 1, 0, 30000, 0};
+    const std::vector<BoxSpec> orders[] = {
+        {first, beside, behind}, {first, behind, beside}, {beside, first, behind},
+        {beside, behind, first}, {behind, first, beside}, {behind, beside, first},
+    };
+    const std::string path = dir_ / "loads/ELL.L01";
+    std::vector<std::string> blocks_of_first;
+    std::string saved_of_first;
+    for (const std::vector<BoxSpec>& order : orders) {
+        LoadFileBuilder b = PalletLoad(path);
+        b.overhang_length = 0;
+        b.boxes = order;
+        dir_.Write("loads/ELL.L01", b.Bytes());
+        auto m = Read(path);
+        ASSERT_TRUE(m);
+        std::vector<std::string> blocks;
+        for (const auto& blk : m->layers[1]->blocks)
+            blocks.push_back(std::to_string(blk->x0 / 100) + "," + std::to_string(blk->y0 / 100) + " " +
+                             std::to_string(blk->nx) + "x" + std::to_string(blk->ny));
+        ASSERT_TRUE(SaveLoadFile(*m, path));
+        const std::string saved = FileBytes(path);
+        if (saved_of_first.empty()) {
+            blocks_of_first = blocks;
+            saved_of_first = saved;
+        }
+        EXPECT_EQ(blocks, blocks_of_first) << order[0].x << "," << order[0].y;
+        EXPECT_TRUE(saved == saved_of_first) << order[0].x << "," << order[0].y;
+        EXPECT_TRUE(ReadAndSave(path) == saved) << order[0].x << "," << order[0].y;
+    }
+    ASSERT_EQ(blocks_of_first.size(), 2u);  // two of the boxes joined, the third stays alone
+}
+
+// A load the editor wrote after moving a block of bottles: read and saved without an edit it keeps its bytes, save
+// after save.
+TEST_F(LoadFileTest, ASavedLoadKeepsItsBytesSaveAfterSave) {
+    const std::string saved = FileBytes(std::string(DOVO_TEST_DATA_DIR) + "/stackpad/NEW_TRAYS.L04.push");
+    ASSERT_NE(saved, "<missing>");
+    const std::string path = dir_.Write("loads/NEW_TRAYS.L04", saved);
+    for (int generation = 1; generation <= 3; ++generation) EXPECT_TRUE(ReadAndSave(path) == saved) << generation;
+}
+
 // A nested load of load type 4 joins its stacks, then its stacks side by side along the width; a nested load of
 // another type keeps its boxes as the file lists them.
 TEST_F(LoadFileTest, NestedVehicleLoadsMergeStacksThenAlongWidth) {

@@ -120,8 +120,13 @@ protected:
     // Makes the application and runs its start-up; whether it succeeded.
     bool Start(const std::string& command_text) {
         app_ = std::make_unique<CKvApp>(command_text, pictures_);
-        return app_->InitInstance();
+        const bool started = app_->InitInstance();
+        SettleWindow();
+        return started;
     }
+    // The maximised size reaches the main window after the start (from the platform, as from a window manager);
+    // a test acts once it has, as a person would.
+    static void SettleWindow() { QCoreApplication::processEvents(); }
     // Starts on a load of the type; the document.
     CKvDoc& StartOn(int load_type, const std::string& units = "") {
         const bool started = Start(CommandText(WriteLoad("LOAD.L01", SmallLoad(load_type)), units));

@@ -9,11 +9,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <functional>
+
 #include "dovo/editor_ui/about_dlg.hpp"
 #include "dovo/editor_ui/ids.hpp"
 #include "dovo/editor_ui/menus.hpp"
 #include "dovo/win/text.hpp"
 #include "editor_ui_support.hpp"
+#include "mdi_tiling.hpp"
 #include "recording_host.hpp"
 
 namespace dovo::editor::test {
@@ -268,6 +271,36 @@ TEST_F(FramesTest, ChildWindowsAreTiledOneAboveTheOtherForAVehicleLoadElseSideBy
         EXPECT_NE(children[0]->geometry(), first);
         Frame().ExecuteCommand(cmd::kWindowTileHorz);
         EXPECT_EQ(children[0]->geometry(), first) << type;
+        app_.reset();
+    }
+}
+
+// A window manager sizes the main window after it shows: a maximise that arrives late, a size the person drags. The
+// two views fill the area the window then has, without scroll bars, until the person arranges them himself.
+TEST_F(FramesTest, TheStartLayoutFillsTheMainWindowAsAWindowManagerSizesIt) {
+    for (const int type : {1, 4}) {
+        StartOn(type);
+        const ui::Tile how = type == kLoadTypeVehicle ? ui::Tile::Horizontal : ui::Tile::Vertical;
+        EXPECT_TRUE(dovo::test_support::TiledOverTheWholeArea(Frame(), how)) << type;
+        const struct {
+            const char* what;
+            std::function<void(CMainFrame&)> size;
+        } sizes[] = {
+            {"before its maximise", [](CMainFrame& f) { f.showNormal(), f.setGeometry(40, 30, 700, 450); }},
+            {"maximised", [](CMainFrame& f) { f.showMaximized(); }},
+            {"the person's size", [](CMainFrame& f) { f.showNormal(), f.resize(900, 560); }},
+        };
+        for (const auto& s : sizes) {
+            s.size(Frame());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(dovo::test_support::TiledOverTheWholeArea(Frame(), how)) << type << " " << s.what;
+        }
+        // Cascaded by the person, the views stay as Cascade put them.
+        Frame().ExecuteCommand(cmd::kWindowCascade);
+        const QRect cascaded = Frame().ChildFrames()[0]->geometry();
+        Frame().resize(640, 480);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Frame().ChildFrames()[0]->geometry(), cascaded) << type;
         app_.reset();
     }
 }

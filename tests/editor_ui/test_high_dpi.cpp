@@ -21,6 +21,7 @@ protected:
     CKvDoc& StartDrawing(int load_type) {
         app_ = std::make_unique<CKvApp>(CommandText(WriteLoad("LOAD.L01", SmallLoad(load_type))), drawing_);
         EXPECT_TRUE(app_->InitInstance());
+        SettleWindow();
         return *CKvDoc::Current();
     }
     DrawingPictures drawing_;

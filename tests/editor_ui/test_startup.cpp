@@ -12,6 +12,7 @@
 #include "dovo/win/paths.hpp"
 #include "editor_ui_support.hpp"
 #include "fifo_guard.hpp"
+#include "mdi_tiling.hpp"
 #include "recording_host.hpp"
 
 namespace dovo::editor::test {
@@ -269,6 +270,25 @@ TEST_F(StartupTest, ALoadOpenedFromTheMenuGetsBothViews) {
     EXPECT_NE(dynamic_cast<C3dView*>(CKvDoc::Current()->Views()[1]), nullptr);
     EXPECT_EQ(app_->LoadPath(), scratch_ / "NONE.L01");
     EXPECT_EQ(app_->StartupStatus(), kExitLoadNotOpened);
+}
+
+// After a failed start, a load opened from the menu gets the layout of the start: its two views tiled over the main
+// window (not shown the size of their captions), and kept so while the window changes size.
+TEST_F(StartupTest, ALoadOpenedFromTheMenuGetsTheStartLayout) {
+    for (const int type : {1, 4}) {
+        ASSERT_TRUE(Start(CommandText(scratch_ / "NONE.L01")));
+        host_.AnswerFile(WriteLoad("OTHER.L01", SmallLoad(type)));
+        ui::MainFrame& frame = *app_->MainWindow();
+        EXPECT_TRUE(frame.ExecuteCommand(cmd::kFileOpen));
+        QCoreApplication::processEvents();
+        const ui::Tile how = type == kLoadTypeVehicle ? ui::Tile::Horizontal : ui::Tile::Vertical;
+        EXPECT_TRUE(dovo::test_support::TiledOverTheWholeArea(frame, how)) << type;
+        frame.showNormal();
+        frame.setGeometry(60, 40, 720, 480);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dovo::test_support::TiledOverTheWholeArea(frame, how)) << type;
+        app_.reset();
+    }
 }
 
 }  // namespace

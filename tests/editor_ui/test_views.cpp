@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "dovo/editor_draw/paint.hpp"
 #include "dovo/editor_ui/ids.hpp"
 #include "dovo/win/text.hpp"
 #include "editor_ui_support.hpp"
@@ -226,6 +227,107 @@ TEST_F(ViewsTest, EachSampleOpensInTwoWindowsWithBothPicturesDrawn) {
         }
         app_.reset();
     }
+}
+
+// The columns a text's ink takes (pixels not white), drawn alone in the editor's dimension font, and the width the
+// font gives it.
+struct TextInk {
+    int ink = 0, width = 0;
+};
+TextInk InkOfText(const std::string& text) {
+    QImage image(1000, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TextInk ink;
+    {
+        QPainter painter(&image);
+        PrepareEditorPainter(painter);
+        painter.setFont(EditorFont("Arial", 96 * 5 / 32));
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        const QString shown = QString::fromStdString(win::Cp1252ToUtf8(text));
+        ink.width = painter.boundingRect(QRect(0, 0, 1000, 40), flags, shown).width();
+        painter.drawText(QRect(0, 0, 1000, 40), flags, shown);
+    }
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+    }
+    ink.ink = last - first + 1;
+    return ink;
+}
+
+// A layer view whose picture is narrower than the line over its plan: the line runs on beside the picture, whole and
+// at its size, where the view has room for it; it is not cut at the picture's edges. In a low view the line lies
+// beside the buttons, where the view is narrower than the line: it is drawn smaller, clear of the buttons and whole.
+TEST_F(ViewsTest, TheLineOverThePlanIsWholeInALayerViewNarrowerThanIt) {
+    const std::unique_ptr<LoadPictures> drawing = MakeLoadPictures();
+    app_ = std::make_unique<CKvApp>(CommandText(WriteLoad("N.L01", SmallLoad(1))), *drawing);
+    ASSERT_TRUE(app_->InitInstance());
+    SettleWindow();
+    // The load's limits: 1500 mm high, 1000 kg.
+    const TextInk line =
+        InkOfText(DictText(text::kPictureMaxHeight) + " = 1500  " + DictText(text::kPictureWeight) + " = 1000.00");
+    ASSERT_GT(line.ink, 100);
+    const struct {
+        int width, height;
+        bool beside_buttons;  // and smaller
+    } cases[] = {{line.width + 20, 500, false}, {line.width + 30, 200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        CLayerView& view = LayerView();
+        view.resize(c.width, c.height);
+        QCoreApplication::processEvents();
+        const QImage image = view.Render().copy();
+        const PixelRect& r = view.Projection().picture_rect_layer;
+        ASSERT_LT(r.right - r.left + 4, line.ink);  // the picture, with its own margin of 4
+        const CLoadModel& model = CKvDoc::Current()->Model();
+        const int plan_top = view.ModelToClient(0, model.view.view_width, 0).y();
+        ASSERT_GT(plan_top, 10);
+        const int line_top = plan_top - (96 * 5 / 32 + 3);
+        EXPECT_EQ(view.childrenRect().bottom() >= line_top, c.beside_buttons);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < plan_top; ++y) {
+                if (image.pixel(x, y) == qRgb(255, 255, 255)) continue;
+                first = first < 0 ? x : first;
+                last = x;
+                for (const QWidget* control : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    EXPECT_FALSE(control->isVisible() && control->geometry().contains(x, y)) << x << "," << y;
+                }
+            }
+        }
+        if (!c.beside_buttons) {
+            EXPECT_NEAR(last - first + 1, line.ink, 1);
+        } else {
+            EXPECT_LT(last - first + 1, line.ink);
+            EXPECT_GT(last - first + 1, line.ink * 4 / 5);
+            EXPECT_LT(last, image.width() - 1);  // clear of the edge: not cut there
+        }
+    }
+    app_.reset();
+}
+
+// A line that ran on beside its picture goes with the picture: after an edit the view shows the new line only, as
+// a view drawn afresh does.
+TEST_F(ViewsTest, ALineBesideThePictureIsDrawnAgainWithIt) {
+    const std::unique_ptr<LoadPictures> drawing = MakeLoadPictures();
+    app_ = std::make_unique<CKvApp>(CommandText(WriteLoad("N.L01", SmallLoad(1))), *drawing);
+    ASSERT_TRUE(app_->InitInstance());
+    SettleWindow();
+    CKvView& view = ViewOf(ViewRole::ThreeD);
+    view.resize(220, 400);  // the 3D picture is 130 pixels wide: its height and weight line runs on beside it
+    QCoreApplication::processEvents();
+    const QImage before = view.Render().copy();
+    app_->MainWindow()->ExecuteCommand(cmd::kColumnsToMax);  // the height and weight take more digits
+    const QImage after = view.Render().copy();
+    EXPECT_NE(after, before);
+    view.Invalidate();
+    EXPECT_EQ(view.Render(), after);
+    app_.reset();
 }
 
 TEST(FormatFixedTest, AsCWritesItWithAPoint) {

@@ -1,5 +1,10 @@
 // The frame both exporters share: command tokens, the start and end of a run in the exchange file and the log, and
 // the failure handler.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +13,7 @@
 #include "dovo/exportkit/exporter_run.hpp"
 #include "dovo/gk/guards.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/file_lock.hpp"
 #include "dovo/win/profile.hpp"
 #include "temp_install.hpp"
 
@@ -142,6 +148,23 @@ TEST_F(ExporterRunTest, EmptyTutorPath) {
     WriteAll(install.Home() / "dvsetup.ini", "[Paths]\r\nTutor=\r\n");
     EXPECT_EQ(RunExporter(kNames, [](ExportKit&, const ExporterStart&) {}), 1);
     EXPECT_EQ(Log(), "Invalid Tutor Path. Run 'MENDO32.exe' to fix problem.\r\n");
+}
+
+// Another process holds the exchange file's lock (as any user who may read the lock file can) past the bound: the
+// run fails at once, before its steps, with the busy file in its log, and the exchange file stays as it was.
+TEST_F(ExporterRunTest, ABusyExchangeFileFailsTheRun) {
+    const std::string before = ReadAll(Exchange());
+    const int holder = open((Exchange().string() + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const dovo::win::ScopedLockWait short_wait(std::chrono::milliseconds(200));
+    bool steps_ran = false;
+    const int code = RunExporter(kNames, [&](ExportKit&, const ExporterStart&) { steps_ran = true; });
+    close(holder);
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(steps_ran);
+    EXPECT_EQ(Log(), "Error Code=75 Path/File access error: " + install.WinDir().string() +
+                         "/dvext.ini (busy: another process holds its lock)\r\n");
+    EXPECT_EQ(ReadAll(Exchange()), before);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The kit's run state: recording failures, the log, and the export-file check.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -171,6 +172,47 @@ TEST(CheckExportFile, AFileThatMayNotBeWrittenIsReportedAndKept) {
                                         "'  could not be written please check you have write "
                                         "privileges/permissions to the folder specified.");
     EXPECT_EQ(ReadAll(target), "<old/>\r\n");
+}
+
+// In an export folder every user may write (sticky, as shared folders are), a link another user put at the export
+// file's name is not followed: the check reports the file as one that cannot be written, and neither the link nor
+// the root-only file it points to is touched; where it points at nothing yet, nothing is made there.
+TEST(CheckExportFile, ALinkAnotherUserPlantedInASharedFolderIsRefused) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    constexpr uid_t kNobody = 65534;
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "to nothing yet" : "to a root-only file");
+        dovo::test_support::TempInstall install;
+        const fs::path shared = install.Root() / "Out";
+        const fs::path closed = install.Root() / "closed";
+        fs::create_directories(shared);
+        fs::create_directories(closed);
+        chmod(shared.c_str(), 01777);
+        chmod(closed.c_str(), 0700);
+        const fs::path target = closed / "pallets.xml";
+        if (!dangling) {
+            WriteAll(target, "<root's own/>\r\n");
+            chmod(target.c_str(), 0600);
+        }
+        const fs::path link = shared / "pallets.xml";
+        fs::create_symlink(target, link);
+        ASSERT_EQ(lchown(link.c_str(), kNobody, kNobody), 0);
+        ExportKit kit("skidbook.log");
+        kit.ExportFile = link.string();
+        kit.CheckExportFile();
+        EXPECT_TRUE(kit.ErrorFlag);
+        EXPECT_EQ(kit.ErrorList.back(), "The file: '\r\n" + link.string() +
+                                            "'  could not be written please check you have write "
+                                            "privileges/permissions to the folder specified.");
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (dangling) {
+            EXPECT_TRUE(fs::is_empty(closed));
+        } else {
+            EXPECT_EQ(ReadAll(target), "<root's own/>\r\n");
+        }
+    }
 }
 
 }  // namespace

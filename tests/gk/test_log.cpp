@@ -108,3 +108,35 @@ TEST_F(GkLog, AFifoAtThePathFailsWithoutWaiting) {
     EXPECT_NE(call.get(), kGkOk);
     EXPECT_TRUE(fs::is_fifo(log));
 }
+
+// The log lies in the program folder, which several users may write. A link another user put at the log's name in a
+// shared sticky folder is not followed (the file behind it stays as it was); the writer's own link is.
+TEST_F(GkLog, ALinkAnotherUserPutAtTheLogsNameIsNotFollowed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to plant a link as another user";
+    }
+    constexpr uid_t kNobody = 65534;
+    const fs::path shared = dir_ / "shared";
+    const fs::path private_folder = dir_ / "private";
+    fs::create_directories(shared);
+    fs::create_directories(private_folder);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(private_folder.c_str(), 0700), 0);
+    const fs::path secret = private_folder / "secret";
+    { std::ofstream(secret, std::ios::binary) << "root only\n"; }
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+
+    const fs::path planted = shared / "skidbook.log";
+    fs::create_symlink(secret, planted);
+    ASSERT_EQ(lchown(planted.c_str(), kNobody, kNobody), 0);
+    GkLogSetPath(planted.string());
+    EXPECT_EQ(GkLogError("Error Code=53 File not found"), kGkFileError);
+    EXPECT_EQ(ReadAll(secret), "root only\n");
+    EXPECT_TRUE(fs::is_symlink(planted));
+
+    const fs::path own = shared / "RefGrid.log";
+    fs::create_symlink(secret, own);
+    GkLogSetPath(own.string());
+    EXPECT_EQ(GkLogError("mine"), kGkOk);
+    EXPECT_EQ(ReadAll(secret), "root only\nmine\r\n");
+}

@@ -1,13 +1,21 @@
 // The user table, the session files (conwpp.dul, connect.dul, cwpp.dul), the scratch-file list and the end of a
 // session, on temporary installations with the clock standing at 2024-03-05 14:30:15.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "dovo/shared/texts.hpp"
 #include "dovo/shared/users.hpp"
 #include "dovo/win/error.hpp"
+#include "dovo/win/file_lock.hpp"
 #include "dovo/win/profile.hpp"
 #include "processes.hpp"
 #include "recording_host.hpp"
@@ -391,6 +399,65 @@ TEST_F(UsersTest, AShortCodeIsPaddedWithBlanksInFileNames) {
     EXPECT_TRUE(fs::exists(Tutor("TempList.ab ")));
     AddConnectedUser("ab");
     EXPECT_TRUE(IsUserConnected("ab"));
+}
+
+// ---- Other users in the tutor folder ------------------------------------------------------------------------------
+
+// A tutor folder every user may write (sticky, as shared folders are): a link another user put at the name of a
+// session file or of the scratch list is not followed. The routine fails, the root-only file the link points to
+// keeps its bytes and mode, and the link stays.
+TEST_F(UsersTest, LinksAnotherUserPutInTheTutorFolderAreNotFollowed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    const fs::path closed = install_.Root() / "root-only";
+    fs::create_directories(closed);
+    chmod(closed.c_str(), 0700);
+    const fs::path secret = closed / "secret";
+    const std::string kept(614, 'r');  // as long as two records of cwpp.dul
+    chmod((install_.Home() / "Tutor").c_str(), 01777);
+    const struct {
+        const char* name;
+        std::function<void()> routine;
+    } cases[] = {
+        {"conwpp.dul", [] { AddConnectedUser("abc"); }},
+        {"cwpp.dul", [] { AddOpenFile("/loads/one.dlf"); }},
+        {"TempList.abc", [] { AppendTempList("/loads/one.tmp"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(secret, kept);
+        chmod(secret.c_str(), 0600);
+        const fs::path link = install_.Home() / "Tutor" / c.name;
+        fs::create_symlink(secret, link);
+        ASSERT_EQ(lchown(link.c_str(), dovo::test_support::kNobody, dovo::test_support::kNobodyGroup), 0);
+        EXPECT_THROW(c.routine(), SuiteError);
+        EXPECT_EQ(ReadAll(secret), kept);
+        struct stat st {};
+        EXPECT_EQ(stat(secret.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_TRUE(fs::is_symlink(link));
+        fs::remove(link);
+    }
+}
+
+// A session file whose lock another process holds past the bound: the routine fails (busy) rather than write
+// without the lock, and the file stays as it was.
+TEST_F(UsersTest, ASessionFileHeldByAnotherProcessIsNotWritten) {
+    const std::string before = RecordFileBytes(1, {Entry("xyz")}, 91, 101);
+    const std::string file = Put("Tutor/conwpp.dul", before);
+    const int holder = open((file + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const dovo::win::ScopedLockWait short_wait(std::chrono::milliseconds(200));
+    try {
+        AddConnectedUser("abc");
+        ADD_FAILURE() << "written without the lock";
+    } catch (const SuiteError& e) {
+        EXPECT_EQ(e.number, dovo::win::kPathFileAccess);
+        EXPECT_NE(e.description.find("busy"), std::string::npos) << e.description;
+    }
+    close(holder);
+    EXPECT_EQ(ReadAll(file), before);
 }
 
 }  // namespace

@@ -134,6 +134,24 @@ TEST_F(WorkFoldersTest, PackDatabasesAreRepairedAndRead) {
     EXPECT_EQ(ReadAll(packs + "fca/fcas.mdb"), "used");
 }
 
+// Whatever stands at the name of the copy's temporary file (a link to somebody's file, left there by another user
+// of a shared pack folder) is not written through: the template lands in a file of its own and the file the link
+// pointed to keeps its bytes.
+TEST_F(WorkFoldersTest, ALinkAtTheCopysNameIsNotWrittenThrough) {
+    CreateWorkFolders();
+    Put("Tutor/fcamdb", "fca template");
+    const std::string kept = Put("elsewhere/settings.ini", "[kept]\r\n");
+    const std::string packs = Home() + "MasterDB/dov/packs/";
+    fs::create_symlink(kept, packs + "fca/.fcas.mdb.copy");
+
+    ReadPackDatabases();
+
+    EXPECT_EQ(ReadAll(kept), "[kept]\r\n");
+    EXPECT_FALSE(fs::is_symlink(packs + "fca/fcas.mdb"));
+    EXPECT_EQ(ReadAll(packs + "fca/fcas.mdb"), "fca template");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(packs + "fca/.fcas.mdb.copy")));
+}
+
 TEST_F(WorkFoldersTest, ATemplateThatCannotBeCopiedGoesToTheCaller) {
     Put("Tutor/fcamdb", "fca template");  // the pack folders were never made
     try {

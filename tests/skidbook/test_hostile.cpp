@@ -334,4 +334,58 @@ INSTANTIATE_TEST_SUITE_P(Skidbook, HostileRun, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// Another user in a shared export folder (sticky, open to all): root's run does not follow the link he put at the
+// catalogue's name to a root-only file. The export-file check refuses it, the run fails with its line in the log,
+// and the file and the link stay as they were.
+TEST(OtherUsers, ALinkPutAtTheCatalogueNameIsNotFollowed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    Installation in;
+    in.WriteSetup();
+    in.WriteExchange();
+    in.AddFile("EURO.PA4", Pallet("Euro pallet"));
+    const fs::path closed = in.Root() / "root-only";
+    fs::create_directories(closed);
+    chmod(closed.c_str(), 0700);
+    const fs::path target = closed / "pallets.xml";
+    WriteAll(target, "root's own\r\n");
+    chmod(target.c_str(), 0600);
+    chmod(in.Out().c_str(), 01777);
+    const fs::path link = in.Out() / "pallets.xml";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+
+    const int code = in.Run({"", "/EXPORTFILE=" + link.string()});
+
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(ReadAll(in.Log()), CannotBeWritten(link));
+    EXPECT_EQ(ReadAll(target), "root's own\r\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(dovo::test_support::EntryNames(closed), std::vector<std::string>{"pallets.xml"});
+}
+
+// Another process holds the exchange file's lock and never lets go (as any user who may read the lock file can):
+// the run gives up after the bound instead of waiting with it, fails with the busy file in its log, and leaves the
+// exchange file as it was.
+TEST(OtherUsers, AnExchangeFileHeldByAnotherProcessEndsTheRun) {
+    Installation in;
+    in.WriteSetup();
+    in.WriteExchange();
+    in.AddFile("EURO.PA4", Pallet("Euro pallet"));
+    const std::string before = ReadAll(in.WinDir() / "dvExt.ini");
+    const int holder = open((in.WinDir() / "dvExt.ini.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+    const int code = in.Run({"", "/EXPORTFILE=" + (in.Out() / "pallets.xml").string()});
+    close(holder);
+
+    ASSERT_NE(code, dovo::test_support::kTimedOut) << "the program waited for the lock";
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(ReadAll(in.Log()), "Error Code=75 Path/File access error: " + (in.WinDir() / "dvext.ini").string() +
+                                     " (busy: another process holds its lock)\r\n");
+    EXPECT_EQ(ReadAll(in.WinDir() / "dvExt.ini"), before);
+    EXPECT_FALSE(fs::exists(in.Out() / "pallets.xml"));
+}
+
 }  // namespace

@@ -17,10 +17,12 @@
 #include <QStatusBar>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "dovo/ui/framework/framework.hpp"
 #include "dovo/ui/framework/printing.hpp"
+#include "mdi_tiling.hpp"
 #include "qt_app.hpp"
 #include "recording_host.hpp"
 #include "scratch.hpp"
@@ -270,6 +272,90 @@ TEST_F(FrameworkTest, TilingSideBySideOrOneAboveTheOther) {
     EXPECT_EQ(children[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
     EXPECT_EQ(children[1]->geometry().top(), area.height() / 2);
     EXPECT_EQ(children[1]->geometry().bottom(), area.height() - 1);
+}
+
+// A kept tiling follows the main window's size, as a window manager changes it after the window shows (its
+// maximise arrives late), until the person arranges a child himself; then the children stay where he put them.
+TEST_F(FrameworkTest, AKeptTilingFollowsTheWindowUntilThePersonArrangesTheChildren) {
+    const struct {
+        const char* what;
+        std::function<void(MainFrame&, ChildFrame&)> act;
+    } cases[] = {
+        {"moves a child", [](MainFrame&, ChildFrame& c) { c.move(c.pos() + QPoint(30, 20)); }},
+        {"resizes a child", [](MainFrame&, ChildFrame& c) { c.resize(c.size() - QSize(40, 30)); }},
+        {"minimises a child", [](MainFrame&, ChildFrame& c) { c.showMinimized(); }},
+        {"maximises a child", [](MainFrame&, ChildFrame& c) { c.showMaximized(); }},
+        {"tiles", [](MainFrame& f, ChildFrame&) { f.ExecuteCommand(cmd::kWindowTileHorz); }},
+        {"cascades", [](MainFrame& f, ChildFrame&) { f.ExecuteCommand(cmd::kWindowCascade); }},
+    };
+    OpenTwoViews();
+    frame_->show();
+    QApplication::processEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ChildFrame* child : frame_->ChildFrames()) child->showNormal();
+        frame_->resize(640, 480);
+        QApplication::processEvents();
+        frame_->KeepTiled(Tile::Vertical);
+        EXPECT_TRUE(frame_->KeepsTiled());
+        EXPECT_TRUE(dovo::test_support::TiledOverTheWholeArea(*frame_, Tile::Vertical));
+        // Larger and smaller again, as a window manager would.
+        for (const QSize size : {QSize(900, 700), QSize(500, 350)}) {
+            frame_->resize(size);
+            QApplication::processEvents();
+            EXPECT_TRUE(dovo::test_support::TiledOverTheWholeArea(*frame_, Tile::Vertical)) << size.width();
+        }
+        ChildFrame& child = *frame_->ChildFrames()[0];
+        c.act(*frame_, child);
+        QApplication::processEvents();
+        EXPECT_FALSE(frame_->KeepsTiled());
+        const QRect placed = child.geometry();
+        const Qt::WindowStates state = child.windowState();
+        frame_->resize(800, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(child.windowState(), state);
+        if (state == Qt::WindowNoState) {
+            EXPECT_EQ(dovo::test_support::DescribeRect(child.geometry()), dovo::test_support::DescribeRect(placed));
+        }
+    }
+}
+
+// A child added while the tiling is kept takes its share of the area.
+TEST_F(FrameworkTest, AChildAddedToAKeptTilingJoinsIt) {
+    frame_->show();
+    QApplication::processEvents();
+    frame_->KeepTiled(Tile::Horizontal);
+    OpenTwoViews();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame_->KeepsTiled());
+    EXPECT_TRUE(dovo::test_support::TiledOverTheWholeArea(*frame_, Tile::Horizontal));
+}
+
+// A window chosen from the Window menu's list comes back from the minimised ones where it was, and is active.
+TEST_F(FrameworkTest, AMinimisedChildChosenFromTheWindowMenuIsRestoredAndActivated) {
+    OpenTwoViews();
+    frame_->SetDocumentMenu({MenuItem::Popup("&Window", {MenuItem::Command(cmd::kWindowCascade, "&Cascade")})});
+    frame_->show();
+    QApplication::processEvents();
+    frame_->TileChildren(Tile::Vertical);
+    const std::vector<ChildFrame*> children = frame_->ChildFrames();
+    const QRect normal = children[0]->geometry();
+    children[0]->showMinimized();
+    frame_->MdiArea()->setActiveSubWindow(children[1]);
+    ASSERT_TRUE(children[0]->isMinimized());
+    QMenu* menu = frame_->menuBar()->actions()[0]->menu();
+    emit menu->aboutToShow();
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == cmd::kFirstMdiChild) entry = action;
+    }
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(children[0]->isMinimized());
+    EXPECT_EQ(children[0]->geometry(), normal);
+    EXPECT_EQ(frame_->ActiveChildFrame(), children[0]);
+    EXPECT_EQ(frame_->MdiArea()->activeSubWindow(), children[0]);
 }
 
 TEST_F(FrameworkTest, ViewsDrawIntoTheirBackingImageAndHintsSkipTheSender) {

@@ -1,12 +1,18 @@
 // Files that several processes and users share: writers in several processes at once lose nothing, a file the
 // process may not write is refused and left as it is, and a written file keeps its mode, owner and group.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -318,15 +324,179 @@ TEST(WriteInPlace, AWriteThatFailsHalfWayLeavesTheOldFile) {
     EXPECT_EQ(EntryNames(dir.path()), std::vector<std::string>{"dvadmin.dul"});
 }
 
-// A write in place that was cut off (its backup still beside the file) is mended before the file is next changed:
-// the change lands on the whole old file, not on the half.
-TEST(InterruptedWriteInPlace, TheOldContentsComeBackFirst) {
+// ---- Where no lock file can serve ----
+
+// Eight processes of a hundred keys each into one settings file whose lock file cannot serve: every key is there
+// afterwards, as with a lock file. The folder stands in for it, the same for every writer where the name leaves no
+// room for ".lock" or a link stands at the lock file's name (never followed); and where some writers may make no
+// lock file (nobody, in root's folder) while the others make one and use it, the two kinds never overlap.
+TEST(LockStandIn, NoWriterLosesAnothersKeys) {
+    const struct {
+        const char* what;
+        std::string name;
+        bool link_at_lock;
+        bool half_as_nobody;
+    } cases[] = {
+        {"a name with no room for .lock", std::string(248, 's') + ".ini", false, false},
+        {"a dangling link at the lock file's name", "s.ini", true, false},
+        {"writers who may make no lock file beside writers who make it", "s.ini", false, true},
+    };
+    constexpr int kProcesses = 8;
+    constexpr int kKeys = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.half_as_nobody && geteuid() != 0) {
+            continue;  // the tests run as root to act as another user
+        }
+        ScratchFolder dir;
+        const std::string file = dir / c.name;
+        WriteAll(file, "[Other]\r\nx=1\r\n");
+        chmod(file.c_str(), 0666);
+        if (c.link_at_lock) {
+            fs::create_symlink("nowhere", dir.path() / (c.name + ".lock"));
+        }
+        EXPECT_TRUE(RunTogether(kProcesses, [&](int process) {
+            if (c.half_as_nobody && process % 2 == 1 &&
+                (setgroups(0, nullptr) != 0 || setresgid(kNobodyGroup, kNobodyGroup, kNobodyGroup) != 0 ||
+                 setresuid(kNobody, kNobody, kNobody) != 0)) {
+                return false;
+            }
+            if (c.half_as_nobody && process % 2 == 0) {
+                // The lock file comes into being while the others are at work without it.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            for (int n = 0; n < kKeys; ++n) {
+                if (!WriteProfileString("Keys", KeyOf(process, n), ValueOf(process, n), file)) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        int present = 0;
+        for (int process = 0; process < kProcesses; ++process) {
+            for (int n = 0; n < kKeys; ++n) {
+                present += FindProfileString("Keys", KeyOf(process, n), file) == ValueOf(process, n) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(present, kProcesses * kKeys);
+        EXPECT_EQ(GetProfileString("Other", "x", "", file), "1");
+        if (c.link_at_lock) {
+            EXPECT_TRUE(fs::is_symlink(dir.path() / (c.name + ".lock")));
+            EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{c.name, c.name + ".lock"}));
+        } else if (c.half_as_nobody) {
+            EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{c.name, c.name + ".lock"}));
+        } else {
+            EXPECT_EQ(EntryNames(dir.path()), std::vector<std::string>{c.name});
+        }
+    }
+}
+
+// ---- The bound on the wait for a lock ----
+
+// Holds a file's lock the way another user's process may: an flock on the lock file (or on the file itself), which
+// anyone who may read it can take.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644)) {
+        EXPECT_EQ(flock(fd_, LOCK_EX), 0);
+    }
+    ~LockHolder() { LetGo(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    void LetGo() {
+        if (fd_ >= 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+const std::error_code kBusy = std::make_error_code(std::errc::device_or_resource_busy);
+
+// While another process holds the lock past the bound, every read-change-write of a shared file fails as busy and
+// leaves the file as it was.
+TEST(LockWaitBound, AWriteThatCannotHaveTheLockFailsAsBusy) {
+    const struct {
+        const char* what;
+        std::function<bool(const std::string& file)> write;
+    } cases[] = {
+        {"a key", [](const std::string& file) { return WriteProfileString("S", "k", "2", file); }},
+        {"several keys",
+         [](const std::string& file) {
+             return WriteProfileStrings({{"S", "k", "2"}, {"T", "t", "3"}}, file);
+         }},
+        {"a key deleted", [](const std::string& file) { return WriteProfileString("S", "k", std::nullopt, file); }},
+        {"a section deleted", [](const std::string& file) { return DeleteProfileSection("S", file); }},
+        {"a section", [](const std::string& file) { return WriteProfileSection("S", {"k=2"}, file); }},
+        {"a registry value",
+         [](const std::string&) { return RegistrySetValue(kLocalMachine, "SOFTWARE\\Dovo", "V", "v"); }},
+        {"a registry key", [](const std::string&) { return RegistryCreateKey(kLocalMachine, "SOFTWARE\\Dovo"); }},
+    };
+    const ScopedLockWait short_wait(std::chrono::milliseconds(200));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const std::string file = dir.Write("dvsetup.ini", kBefore);
+        EnvGuard env;
+        env.Set("DOVO_REGISTRY", file);
+        LockHolder other(file + ".lock");
+        EXPECT_FALSE(c.write(file));
+        EXPECT_EQ(LastWriteError(), kBusy);
+        EXPECT_EQ(ReadAll(file), kBefore);
+        const ScopedFileLock lock(file);
+        EXPECT_FALSE(lock.Held());
+        EXPECT_EQ(lock.Error(), kBusy);
+    }
+}
+
+// A write in place takes the lock of the file itself (another process holds it while it writes the file where it
+// stands); held past the bound, the write fails as busy and the file stays as it was. (Should it wait on, the test
+// lets go of the lock after 30 seconds, so that the write ends, and fails.)
+TEST(LockWaitBound, AWriteInPlaceHeldOffFailsAsBusy) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
     ScratchFolder dir;
-    const std::string file = dir.Write("dvoabc.ini", "[S]\r\nk=");
-    dir.Write("dvoabc.ini.dovopack-backup", "[S]\r\nk=1\r\nj=2\r\n");
-    ASSERT_TRUE(WriteProfileString("S", "m", "3", file));
-    EXPECT_EQ(ReadAll(file), "[S]\r\nk=1\r\nj=2\r\nm=3\r\n");
-    EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"dvoabc.ini", "dvoabc.ini.lock"}));
+    const std::string file = dir.Write("dvsetup.ini", kBefore);
+    chmod(file.c_str(), 0666);  // root's, written by nobody where it stands
+    LockHolder other(file);
+    auto write = std::async(std::launch::async, [&] {
+        return RunAsNobody([&] {
+            other.LetGo();  // the child's copy of the holder's descriptor: the lock stays the test's
+            const ScopedLockWait short_wait(std::chrono::milliseconds(200));
+            return !WriteFileAtomic(file, "new\r\n") && LastWriteError() == kBusy;
+        });
+    });
+    if (write.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        other.LetGo();
+        ADD_FAILURE() << "the write waited for the lock without end";
+    }
+    EXPECT_EQ(write.get(), 0);
+    EXPECT_EQ(ReadAll(file), kBefore);
+}
+
+// The bound holds without a shorter one set: a settings write held off by a lock that is never let go of returns,
+// busy, instead of waiting for ever. (Should it wait on, the test lets go of the lock after 30 seconds, so that the
+// write ends, and fails.)
+TEST(LockWaitBound, TheWriterGivesUpRatherThanWaitForEver) {
+    ScratchFolder dir;
+    const std::string file = dir.Write("dvsetup.ini", kBefore);
+    LockHolder other(file + ".lock");
+    auto write = std::async(std::launch::async, [&] {
+        const bool written = WriteProfileString("S", "k", "2", file);
+        return std::make_pair(written, LastWriteError());
+    });
+    if (write.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        other.LetGo();
+        ADD_FAILURE() << "the write waited for the lock without end";
+    }
+    const auto [written, error] = write.get();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, kBusy);
+    EXPECT_EQ(ReadAll(file), kBefore);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // top frame, pad sheets, the plane of the edited layer, the centre of gravity with its tolerance, captions and face
 // markers on the boxes, the dimension texts, and the preview of one inner type.
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 #include "dovo/editor_draw/load_drawing.hpp"
@@ -494,8 +496,9 @@ int32_t LoadDrawing::DimensionFontHeight() const { return LogPixelsY(p_) * 5 / 3
 
 int32_t LoadDrawing::DimensionLineHeight(const QPaintDevice& device) { return device.logicalDpiY() * 5 / 32 + 3; }
 
-void LoadDrawing::DrawDimensionTexts() {
-    if (m_.nested) return;
+std::vector<DimensionText> LoadDrawing::DimensionTexts() const {
+    std::vector<DimensionText> lines;
+    if (m_.nested) return lines;
     const ViewTerms& v = m_.view;
     const bool english = m_.header.english;
     const double scale = m_.header.scale > 0 ? m_.header.scale : 1;
@@ -521,14 +524,9 @@ void LoadDrawing::DrawDimensionTexts() {
     }
     const int font_height = DimensionFontHeight();
     const int line = font_height + 3;  // as DimensionLineHeight
-    p_.save();
-    p_.setFont(EditorFont("Arial", font_height));
-    p_.setPen(Qt::black);
-    p_.setBackgroundMode(Qt::TransparentMode);
-    const auto text_at = [&](int left, int right, int top, const std::string& text, Qt::Alignment align) {
+    const auto text_at = [&](int left, int right, int top, std::string text, Qt::Alignment align) {
         if (right < left) std::swap(left, right);
-        p_.drawText(QRect(left, top, right - left, line),
-                    align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, ui::FromCp1252(text));
+        lines.push_back(DimensionText{std::move(text), left, right, top, line, align, font_height});
     };
     const std::string height_weight = DictText(text::kPictureHeight) + " = " + Fixed(height, decimals) + "  " +
                                       DictText(text::kPictureWeight) + " = " + Fixed(weight, 2);
@@ -569,7 +567,42 @@ void LoadDrawing::DrawDimensionTexts() {
     }
     default: break;
     }
-    p_.restore();
+    return lines;
+}
+
+void LoadDrawing::DrawDimensionTexts() {
+    // On paper the sheet is the band: a line wider than the scene runs on beside it, but not off the sheet.
+    int band_left = INT_MIN / 2, band_right = INT_MAX / 2;
+    if (const QPaintDevice* device = p_.device(); device != nullptr) {
+        const double ratio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1;
+        const QRect sheet = p_.combinedTransform().inverted().mapRect(
+            QRect(0, 0, int(device->width() / ratio), int(device->height() / ratio)));
+        band_left = sheet.left();
+        band_right = sheet.right() + 1;
+    }
+    for (const DimensionText& line : DimensionTexts()) DrawDimensionText(p_, line, QPoint(), band_left, band_right);
+}
+
+void LoadDrawing::DrawDimensionText(QPainter& painter, const DimensionText& line, QPoint offset, int band_left,
+                                    int band_right) {
+    painter.save();
+    PrepareEditorPainter(painter);
+    painter.setFont(EditorFont("Arial", line.font_height));
+    const int flags = int(line.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+    const QString text = ui::FromCp1252(line.text);
+    const QRect span(line.left + offset.x(), line.top + offset.y(), line.right - line.left, line.height);
+    QRect placed = painter.boundingRect(span, flags, text);
+    // A line wider than its band is drawn smaller, as far as it takes to be read whole (down to half its size).
+    for (int size = line.font_height - 1; placed.width() > band_right - band_left && size >= line.font_height / 2;
+         --size) {
+        painter.setFont(EditorFont("Arial", size));
+        placed = painter.boundingRect(span, flags, text);
+    }
+    int shift = 0;
+    if (placed.right() >= band_right) shift = band_right - 1 - placed.right();
+    if (placed.left() + shift < band_left) shift = band_left - placed.left();
+    painter.drawText(span.translated(shift, 0), flags, text);
+    painter.restore();
 }
 
 }  // namespace dovo::editor

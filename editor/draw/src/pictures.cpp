@@ -80,19 +80,21 @@ void DrawBehind(CLoadModel& m, LoadDrawing& d) {
     if (m.IsTopFrameShown()) d.DrawTopFrameBack();
 }
 
-// Decorations after the boxes.
+// Decorations after the boxes, the centre of gravity's marks only when asked (the dimension texts come last).
 void DrawInFront(CLoadModel& m, LoadDrawing& d, bool marks) {
     if (m.AreCornerPostsShown()) d.DrawCornerPostsFront();
     if (m.IsTopFrameShown()) d.DrawTopFrameFront();
     if (!marks) return;
     if (d.IsCogMarkerShown()) d.DrawCenterOfGravity();
     if (d.IsCogToleranceShown()) d.DrawCogTolerance();
-    d.DrawDimensionTexts();
 }
 
 // Builds one picture: the layers up to the current one, each block blitted box by box from its sprite.
 void BuildOne(CLoadModel& m, LoadPicture& picture, const QColor& background) {
-    if (picture.image.isNull()) return;
+    if (picture.image.isNull()) {
+        picture.texts.clear();
+        return;
+    }
     QImage* target = &picture.image;
     CProjection& projection = picture.projection;
     projection.Bind(m);
@@ -154,6 +156,7 @@ void BuildOne(CLoadModel& m, LoadPicture& picture, const QColor& background) {
         }
     }
     DrawInFront(m, d, true);
+    picture.texts = d.DimensionTexts();
 }
 
 }  // namespace
@@ -180,6 +183,7 @@ void LoadDrawing::ResizePicture(CLoadModel& m, LoadPicture& picture, PixelRect r
     }
     if (Width(stored) <= 0 || Height(stored) <= 0) {
         picture.image = QImage();
+        picture.texts.clear();
         return;
     }
     const int extra = is_3d ? 2 : 4;
@@ -251,6 +255,7 @@ void LoadDrawing::DrawLoad(const std::function<void(int)>& progress, int32_t box
         }
     }
     DrawInFront(m_, *this, !m_.nested);
+    DrawDimensionTexts();
     if (progress) progress(100);
 }
 

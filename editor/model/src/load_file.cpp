@@ -561,6 +561,18 @@ void MakeMergedCopies(CLoadModel& m) {
     }
 }
 
+// Which boxes a merge joins depends on the order it meets them: of three boxes in an L, the first takes in whichever
+// neighbour comes next. A save lists the boxes block by block, so a read that merged in the file's order could join
+// them otherwise than the blocks they were saved from, and each save would swap boxes between blocks again. Met in
+// the order of their places, the same boxes make the same blocks in whatever order the file lists them.
+void OrderByPlace(BlockList& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const std::unique_ptr<CBoxBlock>& a, const std::unique_ptr<CBoxBlock>& b) {
+                         return std::tie(a->x0, a->y0, a->z0, a->inner_type_number, a->orientation) <
+                                std::tie(b->x0, b->y0, b->z0, b->inner_type_number, b->orientation);
+                     });
+}
+
 void ReadLoad(CLoadModel& m, CArchive& ar) {
     const ReadScope scope;
     // The header, its scale and the header values every later step reads.
@@ -605,6 +617,7 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     for (std::size_t i = 0; i < m.layers.size(); ++i) {
         BlockList& list = m.layers[i]->blocks;
         if (!m.nested) {
+            if (i > 0) OrderByPlace(list);  // the outer's parts keep the pallet file's order
             m.MergeBlocks(list);
         } else if (m.header.load_type == kLoadTypeVehicle && i == 1) {
             m.MergeStackedBlocks(list);

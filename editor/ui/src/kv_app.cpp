@@ -143,19 +143,12 @@ bool CKvApp::InitInstance() {
     if (QLayout* layout = frame->layout()) {
         layout->activate();
     }
-    // 11.
+    // 11. The open has laid the views out; the tiling follows the window to its final size.
     TileForLoadType();
     return true;
 }
 
-bool CKvApp::OnIdle(long count) {
-    // The maximised size may arrive after the start; the first idle tiles for it.
-    if (count == 0 && !tiled_when_idle_ && MainWindow() != nullptr && !MainWindow()->IsDestroying()) {
-        tiled_when_idle_ = true;
-        TileForLoadType();
-    }
-    return ui::Application::OnIdle(count);
-}
+bool CKvApp::OnIdle(long count) { return ui::Application::OnIdle(count); }
 
 LoadReadSettings CKvApp::ReadSettings() const {
     LoadReadSettings settings = LoadReadSettings::FromProfile(ProfileFile());
@@ -174,7 +167,7 @@ void CKvApp::TileForLoadType() {
     if (ui::MainFrame* frame = MainWindow()) {
         const CKvDoc* doc = CKvDoc::Current();
         const bool vehicle = doc != nullptr && doc->Model().header.load_type == kLoadTypeVehicle;
-        frame->TileChildren(vehicle ? ui::Tile::Horizontal : ui::Tile::Vertical);
+        frame->KeepTiled(vehicle ? ui::Tile::Horizontal : ui::Tile::Vertical);
     }
 }
 
@@ -213,6 +206,9 @@ CKvDoc* CKvApp::OpenDocumentFile(const std::string& path) {
             doc.SetModifiedFlag(true);
         }
     }
+    // The start layout, also for a load opened from the menu: the framework would show the new views at the size
+    // they ask for, which is no more than their captions.
+    TileForLoadType();
     return &doc;
 }
 

@@ -206,8 +206,28 @@ void CKvView::ReleaseSprites() { pictures_.ReleaseSprites(Picture()); }
 
 void CKvView::InvalidatePicture() {
     const PixelRect& r = PictureRect(Picture());
-    InvalidateRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))
-                       .adjusted(-kPictureGrowth, -kPictureGrowth, kPictureGrowth, kPictureGrowth));
+    InvalidateRect(QRect(QPoint(0, r.top - kPictureGrowth), QPoint(width() - 1, r.bottom - 1 + kPictureGrowth)));
+}
+
+std::pair<int, int> CKvView::TextBand(int top, int height) const {
+    int left = 0;
+    for (const QWidget* control : controls_) {
+        const QRect g = control->geometry();
+        if (control->isVisibleTo(this) && g.top() < top + height && g.bottom() >= top) {
+            left = std::max(left, g.right() + 1);
+        }
+    }
+    return {left, width()};
+}
+
+void CKvView::DrawDimensionTexts(QPainter& painter) const {
+    const LoadPicture& picture = Picture();
+    const PixelRect& r = PictureRect(picture);
+    const QPoint offset(r.left, r.top);
+    for (const DimensionText& line : picture.texts) {
+        const auto [left, right] = TextBand(line.top + offset.y(), line.height);
+        LoadDrawing::DrawDimensionText(painter, line, offset, left, right);
+    }
 }
 
 void CKvView::OnSize(int cx, int cy) {
@@ -255,6 +275,7 @@ void CKvView::OnDraw(QPainter& painter) {
     if (picture != nullptr) {
         const PixelRect& r = PictureRect(Picture());
         painter.drawImage(QPoint(r.left, r.top), *picture);
+        DrawDimensionTexts(painter);
     }
     DrawOverPicture(painter, picture != nullptr);
 }

@@ -5,10 +5,10 @@
 
 #include "internal.hpp"
 
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,14 +52,11 @@ int32_t GkLogError(const std::string& text) {
     if (Log().path.empty()) return kGkNoLogPath;
     const std::filesystem::path target = dovo::win::ResolveForWrite(Log().path);
     // Only a regular file is a log: opened without blocking, so a FIFO at the path (with no reader) fails at once
-    // instead of holding the program, and then refused, as is a device.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    // instead of holding the program, and refused, as is a device. The log lies in the program folder, which other
+    // users may write: a link one of them put at its name is followed only where the writers' rule lets it be.
+    std::error_code ec;
+    const int fd = dovo::win::OpenRegularFileForWrite(target, O_WRONLY | O_APPEND | O_CREAT, ec);
     if (fd < 0) return kGkFileError;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return kGkFileError;
-    }
     const std::string line = text + "\r\n";
     std::size_t done = 0;
     while (done < line.size()) {

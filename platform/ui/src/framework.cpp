@@ -11,9 +11,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "dovo/ui/framework/printing.hpp"
 #include "dovo/ui/qt_bridge.hpp"
@@ -307,6 +310,16 @@ void ChildFrame::DestroyWindow() {
     close();
 }
 
+void ChildFrame::moveEvent(QMoveEvent* event) {
+    QMdiSubWindow::moveEvent(event);
+    main_.ChildFrameMoved(*this);
+}
+
+void ChildFrame::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    main_.ChildFrameMoved(*this);
+}
+
 void ChildFrame::closeEvent(QCloseEvent* event) {
     if (destroying_ || main_.IsDestroying()) {
         QMdiSubWindow::closeEvent(event);
@@ -352,6 +365,7 @@ bool MainFrame::LoadFrame() {
     mdi_area_ = new QMdiArea(stack_);
     mdi_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_area_->viewport()->installEventFilter(this);  // a kept tiling follows the area's size
     stack_->addWidget(mdi_area_);
     setCentralWidget(stack_);
     return OnCreate();
@@ -524,6 +538,10 @@ void MainFrame::AddChildEntries(QMenu* menu) {
         QPointer<ChildFrame> target(child);
         QObject::connect(action, &QAction::triggered, this, [this, target] {
             if (target) {
+                // As a desktop's window list does: a minimised window comes back before it is activated.
+                if (target->isMinimized()) {
+                    target->showNormal();
+                }
                 mdi_area_->setActiveSubWindow(target);
             }
         });
@@ -614,12 +632,40 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     OnSysCommand(sc::kClose);
 }
 
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && mdi_area_ != nullptr && watched == mdi_area_->viewport() && kept_tiling_ &&
+        !arranging_ && !destroying_) {
+        TileAgain();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainFrame::AddChildFrame(ChildFrame* frame) {
     children_.push_back(frame);
-    mdi_area_->addSubWindow(frame);
-    frame->show();
+    {
+        // Where the MDI area puts a new child is not the person's doing.
+        const bool arranging = std::exchange(arranging_, true);
+        mdi_area_->addSubWindow(frame);
+        frame->show();
+        arranging_ = arranging;
+    }
+    if (kept_tiling_) {
+        TileAgain();
+    }
     if (!showing_document_menu_) {
         RefreshMenuBar();
+    }
+}
+
+void MainFrame::ChildFrameMoved(ChildFrame& frame) {
+    // A child that was never arranged has no place of the frame's to compare with; the person has not touched it.
+    if (arranging_ || !kept_tiling_ || destroying_ || frame.arranged_.isNull()) {
+        return;
+    }
+    // Qt may deliver the events of a place given while the window was hidden only when it shows: the place then
+    // is still the one the frame gave.
+    if (frame.geometry() != frame.arranged_) {
+        kept_tiling_.reset();
     }
 }
 
@@ -657,12 +703,37 @@ std::vector<ChildFrame*> Arranged(const std::vector<ChildFrame*>& children) {
 }  // namespace
 
 void MainFrame::TileChildren(Tile how) {
+    kept_tiling_.reset();
+    Tiling(how);
+}
+
+void MainFrame::KeepTiled(Tile how) {
+    kept_tiling_ = how;
+    TileAgain();
+}
+
+// Until the area's size stays: the tiling may take the scroll bars away, and the area grows by them.
+void MainFrame::TileAgain() {
+    if (mdi_area_ == nullptr || !kept_tiling_) {
+        return;
+    }
+    for (int round = 0; round < 3; ++round) {
+        const QSize area = mdi_area_->viewport()->size();
+        Tiling(*kept_tiling_);
+        if (mdi_area_->viewport()->size() == area) {
+            break;
+        }
+    }
+}
+
+void MainFrame::Tiling(Tile how) {
     const std::vector<ChildFrame*> tiled = Arranged(children_);
     if (tiled.empty() || mdi_area_ == nullptr) {
         return;
     }
     const QRect area = mdi_area_->viewport()->rect();
     const int n = static_cast<int>(tiled.size());
+    const bool arranging = std::exchange(arranging_, true);
     for (int i = 0; i < n; ++i) {
         ChildFrame* child = tiled[static_cast<std::size_t>(i)];
         if (child->isMaximized()) {
@@ -677,12 +748,15 @@ void MainFrame::TileChildren(Tile how) {
             const int bottom = area.height() * (i + 1) / n;
             child->setGeometry(0, top, area.width(), bottom - top);
         }
+        child->arranged_ = child->geometry();
     }
+    arranging_ = arranging;
 }
 
 // As a desktop's Cascade does: each child a caption further down and right than the one before, all of one size that
 // fills the area from the last one's corner, the last one in front and active.
 void MainFrame::CascadeChildren() {
+    kept_tiling_.reset();
     const std::vector<ChildFrame*> cascaded = Arranged(children_);
     if (cascaded.empty() || mdi_area_ == nullptr) {
         return;
@@ -695,6 +769,7 @@ void MainFrame::CascadeChildren() {
     // However many children there are, each keeps at least half the area.
     const int width = std::max(area.width() - (n - 1) * step, area.width() / 2);
     const int height = std::max(area.height() - (n - 1) * step, area.height() / 2);
+    const bool arranging = std::exchange(arranging_, true);
     for (int i = 0; i < n; ++i) {
         ChildFrame* child = cascaded[static_cast<std::size_t>(i)];
         if (child->isMaximized()) {
@@ -702,8 +777,10 @@ void MainFrame::CascadeChildren() {
         }
         const int offset = std::min(i * step, std::min(area.width() - width, area.height() - height));
         child->setGeometry(offset, offset, width, height);
+        child->arranged_ = child->geometry();
         child->raise();
     }
+    arranging_ = arranging;
     mdi_area_->setActiveSubWindow(cascaded.back());
 }
 

@@ -3,13 +3,15 @@
 // file system makes one) and given its name once it is whole: no temporary name to lock or sweep, the mode the
 // process's umask gives, and a handful of system calls a file. A file whose owner or group the temporary cannot be
 // given (another user's file, a process without the right to give it away) is written in place instead, behind a backup
-// of its old contents, so it keeps its owner. A file the process may not write is never replaced.
+// of its old contents, so it keeps its owner. A file the process may not write is never replaced, nor one a link leads
+// to that the writer may not follow.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -17,6 +19,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "dovo/win/file_lock.hpp"
 #include "dovo/win/paths.hpp"
 #include "write_internal.hpp"
 
@@ -30,8 +33,14 @@ constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::string_view kBackupSuffix = ".dovopack-backup";
 constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkstemps
 constexpr std::size_t kMaxName = 255;   // the longest file name the file systems take
-constexpr int kMaxLinks = 40;           // as many as the kernel follows before it gives ELOOP
 constexpr int kCreateAttempts = 8;
+// A backup starts with this line, then "<device> <inode> <length of the old contents>" of the file it keeps and the
+// file's name, each line ended by a line feed; the old contents follow.
+constexpr std::string_view kBackupMagic = "dovopack in-place backup 1\n";
+// The largest old contents a write in place keeps a backup of; a backup that claims more is none of ours.
+constexpr off_t kMaxBackedUp = off_t(1) << 30;
+constexpr std::size_t kMaxBackupHeader = kBackupMagic.size() + 3 * 21 + kMaxName + 1;
+constexpr std::size_t kCopyChunk = 64 * 1024;  // backups are copied in pieces of this size, never whole
 
 thread_local std::error_code g_last_write_error;
 
@@ -66,7 +75,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 // The whole contents of an open file, from its start.
 std::optional<std::string> ReadAllFrom(int fd) {
     std::string bytes;
-    char buffer[65536];
+    char buffer[kCopyChunk];
     off_t at = 0;
     for (;;) {
         const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
@@ -84,32 +93,153 @@ std::optional<std::string> ReadAllFrom(int fd) {
     }
 }
 
+// `length` bytes of one open file from `from_at` into another at `to_at`, a piece at a time. False when a read or a
+// write fails or the source ends early.
+bool CopyRange(int from, off_t from_at, int to, off_t to_at, off_t length) {
+    char buffer[kCopyChunk];
+    off_t done = 0;
+    while (done < length) {
+        const auto want = static_cast<std::size_t>(std::min<off_t>(length - done, static_cast<off_t>(sizeof buffer)));
+        const ssize_t n = ::pread(from, buffer, want, from_at + done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        std::size_t put = 0;
+        while (put < static_cast<std::size_t>(n)) {
+            const ssize_t w =
+                ::pwrite(to, buffer + put, static_cast<std::size_t>(n) - put, to_at + done + static_cast<off_t>(put));
+            if (w < 0 && errno == EINTR) {
+                continue;
+            }
+            if (w <= 0) {
+                return false;
+            }
+            put += static_cast<std::size_t>(w);
+        }
+        done += n;
+    }
+    return true;
+}
+
 // The new contents over the old ones of an open file, synced.
 bool OverwriteInPlace(int fd, const std::string& bytes) {
     return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
 }
 
-// Puts back the old contents of files whose write in place was cut off (the backup is still there). The file's own
+// The head of a backup of the file whose status is `st` and whose name is `name`, for old contents of `length`
+// bytes: what ties the backup to that very file.
+std::string BackupHeader(const struct stat& st, const std::string& name, off_t length) {
+    return std::string(kBackupMagic) + std::to_string(st.st_dev) + ' ' + std::to_string(st.st_ino) + ' ' +
+           std::to_string(length) + '\n' + name + '\n';
+}
+
+// The old contents of a backup (open as `backup_fd`, from `header_size` on, `length` bytes) put back into the file,
+// synced.
+bool PutBack(int backup_fd, off_t header_size, off_t length, int fd) {
+    return CopyRange(backup_fd, header_size, fd, 0, length) && ::ftruncate(fd, length) == 0 && ::fsync(fd) == 0;
+}
+
+// Whether the process may write the existing file: 0, or the reason it may not. A file without any write permission
+// is read-only for everyone, the superuser too (as the read-only attribute is on Windows); otherwise the system's
+// rule for the process decides.
+int MayWrite(const struct stat& st, const fs::path& target) {
+    if ((st.st_mode & 0222) == 0) {
+        return EACCES;
+    }
+    const uid_t me = ::geteuid();
+    if (me == 0) {
+        return 0;
+    }
+    if (st.st_uid == me) {
+        return (st.st_mode & S_IWUSR) ? 0 : EACCES;  // the owner's bits alone count for the owner
+    }
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// What a file found under a backup's name is to the file beside it.
+enum class Backup {
+    Ours,     // the record of a cut-off write in place of that very file: to be put back
+    Stale,    // the writer's own, but of another file, or of the file before it was replaced: to be removed
+    Foreign,  // anything else (planted, another user's, damaged, not a regular file): left alone
+};
+
+// A backup's owner could have written the file himself: the writer, the file's owner, or anyone where everybody may
+// write it. (A group is no proof: a file made in a folder that hands its group down carries a group its maker need
+// not be in.)
+bool CouldHaveWritten(const struct stat& backup, const struct stat& file) {
+    return backup.st_uid == ::geteuid() || backup.st_uid == file.st_uid || (file.st_mode & S_IWOTH) != 0;
+}
+
+// Judges the backup open as `backup_fd` for the file whose status is `file` and whose name is `name`; for one of
+// ours, the length of the old contents and where they start.
+Backup JudgeBackup(int backup_fd, const struct stat& file, const std::string& name, off_t& length, off_t& header_size) {
+    struct stat st {};
+    if (::fstat(backup_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        st.st_size > kMaxBackedUp + static_cast<off_t>(kMaxBackupHeader)) {
+        return Backup::Foreign;
+    }
+    std::string head(static_cast<std::size_t>(std::min<off_t>(st.st_size, kMaxBackupHeader)), '\0');
+    if (::pread(backup_fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()) ||
+        head.compare(0, kBackupMagic.size(), kBackupMagic) != 0) {
+        return Backup::Foreign;
+    }
+    // The third number of the line after the magic text is the length; the whole head is then rebuilt from the
+    // file itself and compared, which checks its device, inode and name at once.
+    const std::size_t line_end = head.find('\n', kBackupMagic.size());
+    const std::size_t last_blank = head.rfind(' ', line_end);
+    if (line_end == std::string::npos || last_blank == std::string::npos || last_blank < kBackupMagic.size()) {
+        return Backup::Foreign;
+    }
+    off_t recorded = -1;
+    const auto [end, ec] = std::from_chars(head.data() + last_blank + 1, head.data() + line_end, recorded);
+    if (ec != std::errc() || end != head.data() + line_end || recorded < 0 || recorded > kMaxBackedUp) {
+        return Backup::Foreign;
+    }
+    const std::string expected = BackupHeader(file, name, recorded);
+    if (head.compare(0, expected.size(), expected) != 0 ||
+        static_cast<off_t>(expected.size()) + recorded != st.st_size) {
+        return st.st_uid == ::geteuid() ? Backup::Stale : Backup::Foreign;
+    }
+    if (!CouldHaveWritten(st, file)) {
+        return Backup::Foreign;
+    }
+    length = recorded;
+    header_size = static_cast<off_t>(expected.size());
+    return Backup::Ours;
+}
+
+// Puts back the old contents of a file whose write in place was cut off (its backup is still there). The file's own
 // lock is taken without waiting: a writer that holds it is still at work; once it is had, a backup still there is
-// one its writer can no longer remove. A file that cannot be opened or written is left with its backup.
+// one its writer can no longer remove. A file that cannot be opened or written is left with its backup; a backup
+// that is not certainly the record of that file's write is left alone (JudgeBackup).
 void RestoreInterruptedWrite(const fs::path& folder, const std::string& backup_name) {
-    const fs::path target = folder / backup_name.substr(0, backup_name.size() - kBackupSuffix.size());
+    const std::string name = backup_name.substr(0, backup_name.size() - kBackupSuffix.size());
+    const fs::path target = folder / name;
     const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        (detail::ThisThreadLocksFileItself(target) || ::flock(fd, LOCK_EX | LOCK_NB) == 0)) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         const fs::path backup = folder / backup_name;
         const int backup_fd = ::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (backup_fd >= 0) {
-            const auto old = ReadAllFrom(backup_fd);
-            ::close(backup_fd);
-            if (old && OverwriteInPlace(fd, *old)) {
-                ::unlink(backup.c_str());
+            off_t length = 0;
+            off_t header_size = 0;
+            switch (JudgeBackup(backup_fd, st, name, length, header_size)) {
+            case Backup::Ours:
+                if (MayWrite(st, target) == 0 && PutBack(backup_fd, header_size, length, fd)) {
+                    ::unlink(backup.c_str());
+                }
+                break;
+            case Backup::Stale: ::unlink(backup.c_str()); break;
+            case Backup::Foreign: break;
             }
+            ::close(backup_fd);
         }
     }
     ::close(fd);
@@ -145,68 +275,37 @@ void TidyFolder(const fs::path& folder) {
     }
 }
 
-// A new temporary file in the folder, open for writing and locked; its path in `temp`, its status in `st`. -1 (with
-// errno) when none can be made.
-int CreateLockedTemporary(const fs::path& folder, std::string& temp, struct stat& st) {
-    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        temp =
-            (folder / (std::string(kTempPrefix) + std::string(kTempRandom, 'X') + std::string(kTempSuffix))).string();
-        const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-        if (fd < 0) {
-            return -1;
-        }
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
-        // Between the creation and the lock another run's sweep may have taken the file for a stale one and removed
-        // it; then it has no name any more, and we make another.
-        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) {
-            return fd;
-        }
-        ::close(fd);
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Whether the process may write the existing file: 0, or the reason it may not. A file without any write permission
-// is read-only for everyone, the superuser too (as the read-only attribute is on Windows); otherwise the system's
-// rule for the process decides.
-int MayWrite(const struct stat& st, const fs::path& target) {
-    if ((st.st_mode & 0222) == 0) {
-        return EACCES;
-    }
-    const uid_t me = ::geteuid();
-    if (me == 0) {
-        return 0;
-    }
-    if (st.st_uid == me) {
-        return (st.st_mode & S_IWUSR) ? 0 : EACCES;  // the owner's bits alone count for the owner
-    }
-    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
-
-// The old contents of a file about to be written in place, kept beside it under a name of its own until the write
-// is done, readable by those who may read the file. False when no backup can be made there.
-bool WriteBackup(const fs::path& backup, const std::string& old, const struct stat& st) {
+// The old contents of a file about to be written in place (open as `fd`, its status `st`, its name `name`), kept
+// beside it as `backup` under the header that ties them to the file, until the write is done; readable by those
+// who may read the file. The backup's descriptor (open for reading, the old contents from `header_size` on), or -1
+// when no backup can be made there.
+int WriteBackup(const fs::path& backup, int fd, const struct stat& st, const std::string& name, off_t& header_size) {
     std::string temp;
     struct stat temp_st {};
-    const int fd = CreateLockedTemporary(backup.parent_path(), temp, temp_st);
-    if (fd < 0) {
-        return false;
+    const int backup_fd = detail::CreateLockedTemporary(backup.parent_path(), temp, temp_st);
+    if (backup_fd < 0) {
+        return -1;
     }
     // The group's bits stay only when the backup can belong to the file's group.
-    const bool same_group = temp_st.st_gid == st.st_gid || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
-    ::fchmod(fd, st.st_mode & (same_group ? 0666 : 0606));
-    const bool ok = WriteAll(fd, old) && ::fsync(fd) == 0 && std::rename(temp.c_str(), backup.c_str()) == 0;
+    const bool same_group = temp_st.st_gid == st.st_gid || ::fchown(backup_fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+    ::fchmod(backup_fd, st.st_mode & (same_group ? 0666 : 0606));
+    const std::string header = BackupHeader(st, name, st.st_size);
+    const bool ok = WriteAll(backup_fd, header) &&
+                    CopyRange(fd, 0, backup_fd, static_cast<off_t>(header.size()), st.st_size) &&
+                    ::fsync(backup_fd) == 0 && std::rename(temp.c_str(), backup.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
+        ::close(backup_fd);
+        return -1;
     }
-    ::close(fd);
-    return ok;
+    header_size = static_cast<off_t>(header.size());
+    return backup_fd;
 }
 
-// Writes the existing file in place, so it keeps its owner, group and mode. The file's own lock is held throughout;
-// the old contents wait in a backup beside it until the new ones are synced (where the folder takes no backup, the
-// write goes on without one).
+// Writes the existing file in place, so it keeps its owner, group and mode. The file's own lock is held throughout
+// (waited for at most the lock bound: past it the file is busy and left as it is); the old contents wait in a
+// backup beside it until the new ones are synced. Where the folder takes no backup, the write goes on without one,
+// the old contents kept in memory meanwhile, so that a write that fails half-way can still put them back.
 bool WriteInPlace(const fs::path& target, const std::string& bytes) {
     int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const bool readable = fd >= 0;
@@ -216,9 +315,10 @@ bool WriteInPlace(const fs::path& target, const std::string& bytes) {
     if (fd < 0) {
         return Fail(ErrnoCode(errno));
     }
-    // A thread that locks the file itself for a read-change-write holds this lock already.
-    if (!detail::ThisThreadLocksFileItself(target)) {
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+    if (!detail::LockBefore(fd, std::chrono::steady_clock::now() + LockWait())) {
+        const int error = errno;
+        ::close(fd);
+        return Fail(ErrnoCode(error));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -226,13 +326,23 @@ bool WriteInPlace(const fs::path& target, const std::string& bytes) {
         return Fail(std::make_error_code(std::errc::operation_not_supported));
     }
     const fs::path backup = target.string() + std::string(kBackupSuffix);
-    const std::optional<std::string> old = readable ? ReadAllFrom(fd) : std::nullopt;
-    const bool backed_up = old && backup.filename().string().size() <= kMaxName && WriteBackup(backup, *old, st);
+    off_t header_size = 0;
+    const int backup_fd = readable && st.st_size <= kMaxBackedUp && backup.filename().string().size() <= kMaxName
+                              ? WriteBackup(backup, fd, st, target.filename().string(), header_size)
+                              : -1;
+    const std::optional<std::string> old = backup_fd < 0 && readable ? ReadAllFrom(fd) : std::nullopt;
     const bool ok = OverwriteInPlace(fd, bytes);
     const int error = errno;
     // A write that fails half-way puts the old contents back at once rather than leave half a file.
-    if ((ok || (old && OverwriteInPlace(fd, *old))) && backed_up) {
-        ::unlink(backup.c_str());
+    bool whole = ok;
+    if (!ok) {
+        whole = backup_fd >= 0 ? PutBack(backup_fd, header_size, st.st_size, fd) : old && OverwriteInPlace(fd, *old);
+    }
+    if (backup_fd >= 0) {
+        if (whole) {
+            ::unlink(backup.c_str());
+        }
+        ::close(backup_fd);
     }
     ::close(fd);
     return ok ? true : Fail(ErrnoCode(error));
@@ -260,6 +370,26 @@ void TidyFolderOnce(const fs::path& folder) {
     TidyFolder(folder);
 }
 
+int CreateLockedTemporary(const fs::path& folder, std::string& temp, struct stat& st) {
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        temp =
+            (folder / (std::string(kTempPrefix) + std::string(kTempRandom, 'X') + std::string(kTempSuffix))).string();
+        const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+        if (fd < 0) {
+            return -1;
+        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+        // Between the creation and the lock another run's sweep may have taken the file for a stale one and removed
+        // it; then it has no name any more, and we make another.
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 }  // namespace detail
 
 bool IsTemporaryFileName(const std::string& name) {
@@ -277,23 +407,6 @@ bool IsTemporaryFileName(const std::string& name) {
 }
 
 bool IsBackupFileName(const std::string& name) { return EndsWith(name, kBackupSuffix); }
-
-std::optional<fs::path> FinalLinkTarget(const fs::path& path) {
-    fs::path current = path;
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        std::error_code ec;
-        const fs::file_status status = fs::symlink_status(current, ec);
-        if (ec || !fs::is_symlink(status)) {
-            return current;  // not a link, nothing there yet, or a folder we cannot see into: the write will tell
-        }
-        const fs::path link = fs::read_symlink(current, ec);
-        if (ec) {
-            return std::nullopt;
-        }
-        current = link.is_absolute() ? link : current.parent_path() / link;
-    }
-    return std::nullopt;
-}
 
 namespace {
 
@@ -362,12 +475,13 @@ bool WriteFileAtomicAt(const fs::path& path, const std::string& bytes) {
 }
 
 std::error_code CheckMayWrite(const std::string& path) {
-    const auto target = FinalLinkTarget(ResolveForWrite(path));
+    std::error_code ec;
+    const auto target = FinalLinkTarget(ResolveForWrite(path), ec);
     if (!target) {
-        return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        return ec ? ec : std::make_error_code(std::errc::too_many_symbolic_link_levels);
     }
     struct stat st {};
-    if (::stat(target->c_str(), &st) != 0) {
+    if (::lstat(target->c_str(), &st) != 0) {
         return {};  // nothing there yet: the folder decides when the file is made
     }
     if (!S_ISREG(st.st_mode)) {
@@ -459,7 +573,9 @@ bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) 
     if (path.filename().empty()) {
         return Fail(std::make_error_code(std::errc::invalid_argument));
     }
-    // One status query of the path when it is no link (the common case); a link is followed to its final target.
+    // One status query of the path when it is no link (the common case); a link is followed to its final target, where
+    // the writer may follow it. The final target is asked about without following a link: one that appears there
+    // meanwhile is no file to replace.
     struct stat old_stat {};
     std::optional<fs::path> target;
     bool exists = false;
@@ -468,13 +584,14 @@ bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) 
         target = path;
         exists = found;
     } else {
-        target = FinalLinkTarget(path);
+        std::error_code ec;
+        target = FinalLinkTarget(path, ec);
         if (!target || target->filename().empty()) {
-            return Fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+            return Fail(ec ? ec : std::make_error_code(std::errc::too_many_symbolic_link_levels));
         }
-        exists = ::stat(target->c_str(), &old_stat) == 0;
+        exists = ::lstat(target->c_str(), &old_stat) == 0;
     }
-    // A folder, a FIFO, a device: not a file of ours to replace; nor a file the process may not write.
+    // A folder, a FIFO, a device, a link: not a file of ours to replace; nor a file the process may not write.
     auto refused = [&] {
         if (!S_ISREG(old_stat.st_mode)) {
             return Fail(std::make_error_code(S_ISDIR(old_stat.st_mode) ? std::errc::is_a_directory
@@ -497,7 +614,7 @@ bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) 
         case NewFile::Otherwise: break;
         }
         // A file that took the name meanwhile is replaced as any existing file is.
-        exists = ::stat(target->c_str(), &old_stat) == 0;
+        exists = ::lstat(target->c_str(), &old_stat) == 0;
         if (exists && !refused()) {
             return false;
         }
@@ -505,7 +622,7 @@ bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) 
 
     std::string temp;
     struct stat temp_stat {};
-    const int fd = CreateLockedTemporary(folder, temp, temp_stat);
+    const int fd = detail::CreateLockedTemporary(folder, temp, temp_stat);
     if (fd < 0) {
         const int error = errno;
         // A folder the process may not write may still hold a file it may: that one is written where it stands.

@@ -70,7 +70,11 @@ int WriteErrorNumber(const std::error_code& ec) {
 
 void ThrowWriteError(const std::error_code& ec, const std::string& path) {
     const int number = WriteErrorNumber(ec);
-    throw SuiteError(number, ErrorDescription(number) + ": " + path);
+    std::string text = ErrorDescription(number) + ": " + path;
+    if (ec == std::errc::device_or_resource_busy) {
+        text += " (busy: another process holds its lock)";
+    }
+    throw SuiteError(number, text);
 }
 
 }  // namespace dovo::win

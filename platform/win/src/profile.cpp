@@ -253,16 +253,19 @@ std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& ran
 // One read-change-write of a profile file, under the file's lock from before the read until the changed file stands
 // in place, so that writers in other processes neither lose this change nor have theirs lost. `change` edits the
 // current lines and tells whether it changed anything; an unchanged file is not written (nor created). False when
+// the lock cannot be had (another process holds it past the bound: busy; a link that may not be followed), when
 // something stands there that cannot be read (a folder, a file without read access: writing would destroy it) or
 // the file cannot be written.
 template <class Change>
 bool Update(const std::string& path, Change change) {
     const ScopedFileLock lock(path);
-    if (!lock.Target().empty()) {
-        // A write in place that was cut off is mended before the file is read, or its half would be written back.
-        detail::TidyFolderOnce(lock.Target().parent_path().empty() ? std::filesystem::path(".")
-                                                                   : lock.Target().parent_path());
+    if (!lock.Held()) {
+        detail::SetLastWriteError(lock.Error());
+        return false;
     }
+    // A write in place that was cut off is mended before the file is read, or its half would be written back.
+    detail::TidyFolderOnce(lock.Target().parent_path().empty() ? std::filesystem::path(".")
+                                                               : lock.Target().parent_path());
     std::error_code ec;
     const auto current = ParsedLines(path, ec);
     if (!current) {

@@ -7,6 +7,7 @@
 #include "dovo/win/file_lock.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
+#include "write_internal.hpp"
 
 namespace dovo::win {
 
@@ -143,6 +144,10 @@ bool RegistryCreateKey(const std::string& root, const std::string& key_path) {
     const std::string file = RegistryFileForWrite();
     // Looked for and made under one lock: a key another process makes (and fills) meanwhile is not emptied.
     const ScopedFileLock lock(file);
+    if (!lock.Held()) {
+        detail::SetLastWriteError(lock.Error());
+        return false;
+    }
     if (RegistryKeyExists(root, key_path)) {
         return true;
     }

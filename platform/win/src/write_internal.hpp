@@ -1,5 +1,8 @@
 #pragma once
 // What the writer, the lock and the profile functions share inside dovo_win.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,7 +16,13 @@ void SetLastWriteError(std::error_code ec);
 // place was cut off their old contents back.
 void TidyFolderOnce(const std::filesystem::path& folder);
 
-// Whether this thread holds the lock of a file on the file itself (where no lock file could be made beside it).
-bool ThisThreadLocksFileItself(const std::filesystem::path& target);
+// A new temporary file of the writer's (".dovopack-XXXXXX.tmp") in the folder, open for reading and writing and
+// locked, so no sweep takes it for a stale one; its path in `temp`, its status in `st`. -1 (with errno) when none
+// can be made.
+int CreateLockedTemporary(const std::filesystem::path& folder, std::string& temp, struct stat& st);
+
+// An exclusive flock on `fd`, waiting for another holder until `deadline` at most. False with errno EBUSY when the
+// other still holds it then (or with the cause of another failure).
+bool LockBefore(int fd, std::chrono::steady_clock::time_point deadline);
 
 }  // namespace dovo::win::detail

@@ -1,9 +1,11 @@
 // One running instance per program title and user: the first instance listens on a local socket named after its
 // title; a later one asks it to bring its window to the front and ends. Only the user's own processes are heard:
-// the socket is made for its owner alone, and each side checks the user at the other end. Instances started
-// together take turns: each asks and starts to listen under the socket's lock (a lock file beside it), so no two
-// both find nobody and the second never takes the first one's socket away.
+// the socket lies in a folder only the user may enter and make files in, it is made for its owner alone, and each
+// side checks the user at the other end. Instances started together take turns: each asks and starts to listen
+// under the socket's lock (a lock file beside it), so no two both find nobody and the second never takes the first
+// one's socket away.
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -35,29 +36,63 @@ namespace {
 
 constexpr int kConnectMs = 1000;
 constexpr int kWriteMs = 1000;
-// Long enough for an instance to ask and start listening; a lock held longer (a hung instance, another user's file
-// in a shared folder) is not waited for.
+// Long enough for an instance to ask and start listening; a turn held longer (a hung instance of the user's) is not
+// waited for: the instance then goes on without its turn, as it would without the lock.
 constexpr std::chrono::milliseconds kTurnWait{5000};
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 
 std::unique_ptr<QLocalServer> g_listener;
 
-// The socket of a title: in the user's runtime folder when there is one, else Qt's folder for sockets; the user's
-// id in the name keeps users apart, a hash of the title keeps any character out of it.
-QString SocketNameFor(const std::string& title) {
-    const QByteArray hash =
-        QCryptographicHash::hash(QByteArray::fromStdString(title), QCryptographicHash::Sha256).toHex().left(24);
-    const QString name = QStringLiteral("dovopack-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
-        return runtime + QLatin1Char('/') + name;
-    }
-    return name;
+// A folder that is the user's alone: a real folder (no link to one), the user's own, that neither its group nor
+// anybody else may enter. Nobody else can put a socket or a lock file there, nor take one away.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-// The socket's path as the local server makes it: a name without a folder lies in the temporary folder.
-QString SocketPath(const QString& name) {
-    return name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
+// Makes the folder (for the user alone) when it is missing and tells whether it is private. What another user made
+// at that name first, or a link put there, is left as it is and not used.
+bool MakePrivateFolder(const QString& folder) {
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return IsPrivateFolder(folder);
+}
+
+// Where the user's sockets lie: the runtime folder when it is the user's alone; else a folder of the user's own in
+// the temporary folder, or, where another user has taken that name, in the user's cache folder. Empty when there is
+// none: the program then runs without the one-instance rule rather than on a socket others could reach.
+QString SocketFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime)) {
+        return runtime;
+    }
+    const QString own = QStringLiteral("/dovopack-%1").arg(::geteuid());
+    if (MakePrivateFolder(QDir::tempPath() + own)) {
+        return QDir::tempPath() + own;
+    }
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() && !qEnvironmentVariable("HOME").isEmpty()) {
+        cache = qEnvironmentVariable("HOME") + QStringLiteral("/.cache");
+    }
+    if (!cache.isEmpty()) {
+        ::mkdir(QFile::encodeName(cache).constData(), 0700);
+        if (MakePrivateFolder(cache + own)) {
+            return cache + own;
+        }
+    }
+    return {};
+}
+
+// The socket of a title, its full path: the user's id in the name keeps users apart, a hash of the title keeps any
+// character out of it. Empty when the user has no folder for sockets.
+QString SocketPathFor(const std::string& title) {
+    const QString folder = SocketFolder();
+    if (folder.isEmpty()) {
+        return {};
+    }
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(title), QCryptographicHash::Sha256).toHex().left(24);
+    return folder + QStringLiteral("/dovopack-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
 }
 
 // Whether a process listens on the socket, whether or not it answers: only a refused connection (or nothing there
@@ -163,7 +198,7 @@ void Listen(const QString& name, const QString& title) {
     // A socket of that name that somebody listens on belongs to a live instance (one that did not answer in time):
     // it stays, and this instance runs without answering later ones. The server would otherwise put its own in its
     // place. Only a socket nobody listens on (left by an instance that ended without tidying) is removed.
-    if (SomebodyListens(SocketPath(name))) {
+    if (SomebodyListens(name)) {
         return;
     }
     QLocalServer::removeServer(name);
@@ -188,8 +223,11 @@ void ActivatePrevInstance() {
         return;
     }
     const std::string& title = Shared().program.title;
-    const QString name = SocketNameFor(title);
-    const dovo::win::ScopedFileLock turn(QFile::encodeName(SocketPath(name)).toStdString(), kTurnWait);
+    const QString name = SocketPathFor(title);
+    if (name.isEmpty()) {
+        return;
+    }
+    const dovo::win::ScopedFileLock turn(QFile::encodeName(name).toStdString(), kTurnWait);
     if (AskEarlierInstance(name)) {
         dovo::ui::EndProgram(0);
     }

@@ -1,11 +1,14 @@
 // The routines on forms and controls, on small forms built here, with the screen injected through the host.
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dovo/shared/forms.hpp"
 #include "dovo/shared/module.hpp"
@@ -362,6 +366,124 @@ TEST_F(FormsTest, OnlyASocketNobodyListensOnIsTakenOver) {
     }
     EXPECT_EQ(end_code, 0);
     StopInstanceListener();
+}
+
+// A short folder of its own under /tmp, removed at the end (a socket's path has room for 107 bytes only).
+class ShortFolder {
+public:
+    explicit ShortFolder(mode_t mode) {
+        if (mkdtemp(path_) != nullptr) {
+            chmod(path_, mode);
+        }
+    }
+    ~ShortFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ShortFolder(const ShortFolder&) = delete;
+    ShortFolder& operator=(const ShortFolder&) = delete;
+    std::string Path() const { return path_; }
+
+private:
+    char path_[32] = "/tmp/dovo-sock-XXXXXX";
+};
+
+// Another user (nobody) who listens on sockets at the given paths until the object goes, having made the folders
+// given first (open to all, as he would leave them).
+class OtherUsersListener {
+public:
+    OtherUsersListener(const std::vector<std::string>& folders, const std::vector<std::string>& sockets) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(stop_) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(stop_[1]);
+            if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                setresuid(65534, 65534, 65534) != 0) {
+                _exit(2);
+            }
+            for (const std::string& folder : folders) {
+                mkdir(folder.c_str(), 0777);
+                chmod(folder.c_str(), 0777);
+            }
+            for (const std::string& path : sockets) {
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::memcpy(address.sun_path, path.c_str(), path.size());
+                const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                    listen(fd, 8) != 0) {
+                    _exit(3);
+                }
+            }
+            const char go = 1;
+            if (write(ready[1], &go, 1) != 1) {
+                _exit(4);
+            }
+            char wait = 0;
+            while (read(stop_[0], &wait, 1) > 0) {}  // until the test closes its end
+            _exit(0);
+        }
+        close(ready[1]);
+        close(stop_[0]);
+        char go = 0;
+        ready_ = pid_ > 0 && read(ready[0], &go, 1) == 1;
+        close(ready[0]);
+    }
+    ~OtherUsersListener() {
+        close(stop_[1]);
+        if (pid_ > 0) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    OtherUsersListener(const OtherUsersListener&) = delete;
+    OtherUsersListener& operator=(const OtherUsersListener&) = delete;
+    bool Ready() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    int stop_[2] = {-1, -1};
+    bool ready_ = false;
+};
+
+// Without a runtime folder the sockets lie in a folder of the user's alone. Another user who listens where a socket
+// of the title would lie in the shared temporary folder, or who made the folder of that name the user's own sockets
+// would go in, turns nothing off: the first instance still listens, and a second one still finds it and ends.
+TEST_F(FormsTest, AnotherUsersSocketsInTheTemporaryFolderAreNotTrusted) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    const ShortFolder temp(01777);
+    const ShortFolder home(0700);
+    dovo::test_support::EnvGuard env;
+    env.Set("XDG_RUNTIME_DIR", std::nullopt);
+    env.Set("XDG_CACHE_HOME", std::nullopt);
+    env.Set("TMPDIR", temp.Path());
+    env.Set("HOME", home.Path());
+    const std::string title = "Shared temporary folder test";
+    Shared().program.title = title;
+    const std::string name = "dovopack-" + std::to_string(getuid()) + "-" +
+                             QCryptographicHash::hash(QByteArray::fromStdString(title), QCryptographicHash::Sha256)
+                                 .toHex()
+                                 .left(24)
+                                 .toStdString();
+    const std::string taken_folder = temp.Path() + "/dovopack-" + std::to_string(geteuid());
+    const OtherUsersListener other({taken_folder}, {temp.Path() + "/" + name, taken_folder + "/" + name});
+    ASSERT_TRUE(other.Ready());
+
+    ActivatePrevInstance();  // the first: it listens
+    int end_code = -1;
+    try {
+        ActivatePrevInstance();  // as a second instance would
+    } catch (const dovo::ui::EndProgramRequested& e) {
+        end_code = e.exit_code;
+    }
+    StopInstanceListener();
+    EXPECT_EQ(end_code, 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_model/projection.hpp"
@@ -24,10 +25,22 @@ namespace dovo::editor {
 // box on a transparent ground, so drawing it over the picture composites as a mask and a sprite would.
 using SpriteCache = std::array<QImage, 24>;
 
+// One line of the dimension texts: its text (Windows-1252), the span of the scene it belongs to (from left to right,
+// the line's top and height), how it sits in the span, and the pixel height of its font.
+struct DimensionText {
+    std::string text;
+    int left = 0, right = 0, top = 0, height = 0;
+    Qt::Alignment align = Qt::AlignHCenter;
+    int font_height = 0;
+    friend bool operator==(const DimensionText&, const DimensionText&) = default;
+};
+
 // One picture of a load as a view keeps it (kPictureLayer or kPicture3D): the projection it is drawn with, the
 // opaque off-screen image (null while the picture has none), the rectangle the last resize asked for, the device
 // pixels to a picture pixel on the screen it is shown on (2 on a screen scaled by 2: the picture and its sprites hold
-// that many, so they show as sharp as the screen), and the sprites it is made of, by inner type.
+// that many, so they show as sharp as the screen), the sprites it is made of, by inner type, and the dimension texts
+// of its last build in the picture's pixels. The texts are not in the image: a line wider than the picture would be
+// cut at its edges, so the view draws them over the picture and on beside it.
 struct LoadPicture {
     LoadPicture(int which_picture, const CLoadModel& model) : which(which_picture), projection(model) {}
 
@@ -37,6 +50,7 @@ struct LoadPicture {
     PixelRect requested;
     double pixel_ratio = 1;
     std::unordered_map<const CInnerType*, SpriteCache> sprites;
+    std::vector<DimensionText> texts;
 };
 
 // Which faces of a box lie up, at x = x0 and at y = y0.
@@ -113,7 +127,15 @@ public:
     void DrawCaptionText(const QString& text, const QRect& rect, int rotation);
     void DrawFaceMarker(const CBoxBlock& block, const PixelRect& sprite);
     static FaceNumbers GetFaceNumbers(int orientation, int corner);
+    // The dimension texts of the scene as the projection places it (none for a nested model).
+    std::vector<DimensionText> DimensionTexts() const;
+    // Draws them straight onto the painter's device, each kept on it.
     void DrawDimensionTexts();
+    // Draws one line, moved by the offset, on a single line without clipping: where its span places it, or moved
+    // along the line as little as it takes to lie between band_left and band_right. A line wider than the band is
+    // drawn in a smaller font, as far as it takes (down to half its height; beyond that it runs on from band_left).
+    static void DrawDimensionText(QPainter& painter, const DimensionText& line, QPoint offset, int band_left,
+                                  int band_right);
     // A dimension line on the device: the font's height (LOGPIXELSY x 5 / 32) and 3 pixels.
     static int32_t DimensionLineHeight(const QPaintDevice& device);
     int GetElevationNumber() const;

@@ -63,7 +63,8 @@ public:
     LoadReadSettings ReadSettings() const;
     int StartupStatus() const { return startup_status_; }
 
-    // The tiling of the child windows for the current load (one above the other for a vehicle load).
+    // The start layout of the child windows for the current load (one above the other for a vehicle load), kept
+    // while the main window changes size until the person arranges the windows himself.
     void TileForLoadType();
 
 private:
@@ -79,7 +80,6 @@ private:
     std::optional<ScopedColorTable> color_table_;
     std::optional<ui::ScopedDialogColors> dialog_colors_;
     int startup_status_ = kExitOk;
-    bool tiled_when_idle_ = false;
 };
 
 // The program: the editor on the command text with the host installed; the exit status.

@@ -4,6 +4,7 @@
 // what each builds again.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dovo/editor_draw/load_drawing.hpp"
@@ -55,7 +56,7 @@ public:
     // Then the controls inside the view, at GetButtonRect's places.
     void OnInitialUpdate() override;
     void OnUpdate(ui::View* sender, long hint, void* object) override;
-    // The picture, then what the view's role draws over and around it.
+    // The picture with its dimension texts, then what the view's role draws over and around it.
     void OnDraw(QPainter& painter) override;
     // The picture's rectangle: (m, 5, cx - 5, PictureBottom(cy)), m = 85 for a vehicle load (two columns of
     // buttons), else 45.
@@ -65,8 +66,12 @@ public:
     // The frame's caption.
     void SetFrameTitle();
     virtual std::string FrameTitle() const = 0;
-    // The picture's rectangle grown by 5 pixels, drawn again.
+    // The picture's rectangle grown by 5 pixels, across the whole view (its dimension texts may run on beside it),
+    // drawn again.
     void InvalidatePicture();
+    // Where a line of text from top, height pixels high, has room in the view: from the right of the controls beside
+    // it (or the left edge) to the right edge.
+    std::pair<int, int> TextBand(int top, int height) const;
 
     // The left margin of the picture for a load type.
     static int PictureMargin(int load_type);
@@ -116,6 +121,7 @@ protected:
 
 private:
     void CreateControls();
+    void DrawDimensionTexts(QPainter& painter) const;
     class CLayerView* FindLayerView() const;
     void Rebuild();
     void ReleaseSprites();

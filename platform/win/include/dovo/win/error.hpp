@@ -47,7 +47,8 @@ int ErrorNumberFrom(const std::error_code& ec);
 // The number a failed write of a file gives: 70 when the process may not write it, 75 for every other cause.
 int WriteErrorNumber(const std::error_code& ec);
 // Throw SuiteError for a failed write of `path`: "Permission denied: <path>" (70) or "Path/File access error:
-// <path>" (75).
+// <path>" (75); a file whose lock another process held past the bound (device_or_resource_busy) says so after the
+// path: " (busy: another process holds its lock)".
 [[noreturn]] void ThrowWriteError(const std::error_code& ec, const std::string& path);
 
 }  // namespace dovo::win

@@ -1,9 +1,11 @@
 #pragma once
 // Opening a suite file for reading the way every reader does: the exact spelling first, then ignoring case, without
 // blocking, and kept only when it is a regular file. A FIFO, a device or a socket is refused at once: a reader never
-// waits for a writer at the other end, nor reads a device that never ends.
+// waits for a writer at the other end, nor reads a device that never ends. And opening one for writing where it is
+// changed where it stands (appended to, fixed records written) rather than replaced whole.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -17,5 +19,15 @@ int OpenRegularFileForRead(const std::string& path, struct stat& st, std::error_
 // The rest of the file open at `fd` (left open), read to its end; `st` is its status from the open, whose size
 // sizes the first read. std::nullopt with the cause in `ec` when a read fails.
 std::optional<std::string> ReadOpenedFile(int fd, const struct stat& st, std::error_code& ec);
+
+// The descriptor of the regular file at `path` (taken as spelled; closed by the caller) opened for writing with
+// `flags` (O_WRONLY or O_RDWR, with O_CREAT, O_EXCL, O_APPEND or O_TRUNC as wanted; a new file gets 0666 less the
+// umask), or -1 with `ec` set. Symbolic links at the path are followed only where the writers' rule lets them be
+// (MayFollowLinkForWrite, paths.hpp): a link planted in a shared sticky folder is refused (permission_denied) and
+// nothing behind it is opened. The final target is opened without following a link (a link put there meanwhile
+// gives too_many_symbolic_link_levels) and without blocking; a folder, a FIFO or a device is refused
+// (is_a_directory, operation_not_supported). `target`, when given, gets the path that was opened.
+int OpenRegularFileForWrite(const std::filesystem::path& path, int flags, std::error_code& ec,
+                            std::filesystem::path* target = nullptr);
 
 }  // namespace dovo::win

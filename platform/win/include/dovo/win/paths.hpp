@@ -77,9 +77,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 
 // Write bytes atomically: a temporary file in the folder of the target, then renamed over it, so a reader sees the
 // old file or the new one and never half of one. The target is the final target of any symbolic links at the path:
-// the links stay in place and point to the new file. Only a regular file (or a path where nothing is yet) is
-// replaced; anything else is refused. False on failure (the cause in LastWriteError()), and the old file (if any) is
-// left untouched.
+// the links stay in place and point to the new file; a link the writer may not follow (MayFollowLinkForWrite) is
+// refused (permission_denied). Only a regular file (or a path where nothing is yet) is replaced; anything else is
+// refused. False on failure (the cause in LastWriteError()), and the old file (if any) is left untouched.
 //
 // A file the process may not write is refused (permission_denied) and left as it is, even where the folder would
 // let it be replaced: a file without any write permission is read-only for every process, the superuser's too;
@@ -88,7 +88,13 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 // user's file, a group the process is not in) or may not make a file in the folder, the file is written in place
 // instead, so it stays the same file; its old contents wait in "<name>.dovopack-backup" beside it until the new ones
 // are on disk (no backup where the folder takes none). Such a write is the one place where a reader can see half a
-// file, and a crash can leave one: the next write into that folder puts the backup's contents back.
+// file, and a crash can leave one: the next write into that folder puts the backup's contents back. Only a backup
+// that is certainly the record of such a write of that very file is put back: one that starts with the writer's
+// header naming the file (its device, inode and name) and the length of the old contents, is exactly that long, is
+// a regular file and belongs to a user who could have written the file himself (the writer, the file's owner, or
+// anyone where the file's mode lets its group or everybody write it). Anything else there is left alone; a backup
+// of the writer's own that names another file is stale and removed. A write in place waits at most kLockWait
+// (file_lock.hpp) for another process that holds the file itself, then fails as busy (device_or_resource_busy).
 //
 // The temporary file is named ".dovopack-XXXXXX.tmp" (six random letters or digits; the same short length whatever
 // the target's name) and holds an exclusive lock (flock) while it exists. The first write into a folder in a process
@@ -129,8 +135,17 @@ bool WriteFileAtomicAt(const std::filesystem::path& path, const std::string& byt
 
 // The path a write through `path` lands on: every symbolic link followed (a relative target taken from the link's
 // folder) up to a path that is not a link, whether it exists or not. std::nullopt when the links loop or a link
-// cannot be read.
+// cannot be read, or when a link may not be followed (MayFollowLinkForWrite); the second form says why in `ec`
+// (too_many_symbolic_link_levels, permission_denied, ...).
 std::optional<std::filesystem::path> FinalLinkTarget(const std::filesystem::path& path);
+std::optional<std::filesystem::path> FinalLinkTarget(const std::filesystem::path& path, std::error_code& ec);
+
+// Whether a process writing a file may follow the symbolic link at `link` on its way there: no error, or
+// permission_denied. In a sticky folder that others may write (the temporary folder, a shared export or tutor
+// folder), anybody can put a link under any free name, so such a link is followed only when it belongs to the
+// writing user or to the folder's owner, as the kernel's own protection of such folders has it; elsewhere every
+// link is followed. A link the writer may not follow is left as it is, and so is the file it points to.
+std::error_code MayFollowLinkForWrite(const std::filesystem::path& link);
 
 // True for a name of the atomic writer's temporary files: ".dovopack-", six letters or digits, ".tmp".
 bool IsTemporaryFileName(const std::string& name);

@@ -15,7 +15,8 @@
 //   a file keeps its mode, owner and group; the cause of a failed write is in LastWriteError();
 // - every write is one read-change-write under the file's lock (file_lock.hpp), so writers in several processes at
 //   once lose none of each other's changes; a caller whose change takes several calls (read, decide, write) holds a
-//   ScopedFileLock on the file around them;
+//   ScopedFileLock on the file around them; a write whose lock cannot be had within the bound (another process
+//   holds it: LastWriteError() device_or_resource_busy) fails and leaves the file as it was;
 // - a file is parsed once while it is unchanged (same identity, size and times) and read again after any change, by
 //   this process or another.
 // Paths go through the case-insensitive resolver (paths.hpp). Everything is Windows-1252 bytes.

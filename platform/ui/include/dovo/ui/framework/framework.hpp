@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,11 +173,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class MainFrame;
     MainFrame& main_;
     View* view_;
     bool destroying_ = false;
+    QRect arranged_;  // the place the main frame's tiling or cascading gave it last
     CommandTable commands_;
 };
 
@@ -254,8 +259,15 @@ public:
     void AddChildFrame(ChildFrame* frame);
     std::vector<ChildFrame*> ChildFrames() const;
     ChildFrame* ActiveChildFrame() const;
+    // Window > Tile and Window > Cascade: the person arranges the children, which ends a kept tiling.
     void TileChildren(Tile how);
     void CascadeChildren();
+    // Tiles the children now and again whenever the MDI area changes size, until the person arranges them: moves or
+    // resizes one (minimising and maximising included), or chooses Tile or Cascade. A window manager gives the main
+    // window its final size only after it shows (its maximise comes later), so children tiled once at the start would
+    // keep the size of a window that is gone. A child added meanwhile joins the tiling.
+    void KeepTiled(Tile how);
+    bool KeepsTiled() const { return kept_tiling_.has_value(); }
 
     // --- caption (Windows-1252)
     void SetTitle(const std::string& title);
@@ -271,6 +283,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class ChildFrame;
@@ -281,6 +294,10 @@ private:
     void AddChildEntries(QMenu* menu);
     void MenuClosing();
     void ChildFrameGone(ChildFrame* frame);
+    // A child's place changed: unless the frame itself gave it that place, the person moved it.
+    void ChildFrameMoved(ChildFrame& frame);
+    void Tiling(Tile how);
+    void TileAgain();
 
     Application& app_;
     QStackedWidget* stack_ = nullptr;
@@ -296,6 +313,8 @@ private:
     std::vector<ChildFrame*> children_;
     std::unique_ptr<PreviewView> preview_;
     bool destroying_ = false;
+    bool arranging_ = false;  // the frame itself is placing its children
+    std::optional<Tile> kept_tiling_;
     CommandTable commands_;
 };
 
