@@ -69,7 +69,7 @@ std::vector<std::string> SplitCommandFields(const std::string& text) {
 }
 
 CKvApp::CKvApp(std::string command_text, LoadPictures& pictures)
-    : ui::Application(std::move(command_text)), pictures_(pictures) {
+    : LoadApplication(std::move(command_text)), pictures_(pictures) {
     Commands().Add(cmd::kAppAbout, [this] { OnAppAbout(); });
     Commands().Add(cmd::kFileOpen, [this] { OnFileOpen(); });
     Commands().Add(cmd::kFilePrintSetup, [this] { OnFilePrintSetup(); });
@@ -90,8 +90,6 @@ CKvApp::~CKvApp() {
     DestroyDocuments();
     ExitInstance();
 }
-
-CMainFrame* CKvApp::MainFrame() const { return dynamic_cast<CMainFrame*>(MainWindow()); }
 
 bool CKvApp::InitInstance() {
     // The command line: load, new load and settings file are required.

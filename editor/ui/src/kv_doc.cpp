@@ -6,8 +6,6 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/dialogs.hpp"
 #include "dovo/editor_ui/ids.hpp"
-#include "dovo/editor_ui/kv_app.hpp"
-#include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/layer_editor_dlg.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
 #include "dovo/editor_ui/messages.hpp"
@@ -17,8 +15,6 @@
 namespace dovo::editor {
 
 namespace {
-
-CKvDoc* g_current = nullptr;
 
 // The wait pointer while a command runs.
 class WaitPointer {
@@ -45,9 +41,10 @@ int LoadNumberFromPath(const std::string& path) {
     return value;
 }
 
-CKvDoc::CKvDoc(CKvApp& app) : app_(app), model_(std::make_unique<CLoadModel>()) {
+CMainFrame* LoadApplication::MainFrame() const { return dynamic_cast<CMainFrame*>(MainWindow()); }
+
+CKvDoc::CKvDoc(LoadApplication& app) : app_(app), model_(std::make_unique<CLoadModel>()) {
     SetOwner();
-    g_current = this;
     Commands().Add(cmd::kAppExit, [this] { OnAppExit(); });
     Commands().Add(cmd::kWindowCascade, [this] { OnWindowCascade(); });
     Commands().Add(cmd::kWindowTileHorz, [this] { OnWindowTile(); });
@@ -124,20 +121,16 @@ CKvDoc::CKvDoc(CKvApp& app) : app_(app), model_(std::make_unique<CLoadModel>()) 
     }
 }
 
-CKvDoc::~CKvDoc() {
-    delete select_box_dialog.data();
-    if (g_current == this) {
-        g_current = nullptr;
-    }
-}
+CKvDoc::~CKvDoc() { delete select_box_dialog.data(); }
 
-CKvDoc* CKvDoc::Current() { return g_current; }
+// The editor's one kind of document.
+CKvDoc* CKvDoc::Current() { return static_cast<CKvDoc*>(EditorDocument::Current()); }
 
 void CKvDoc::SetOwner() { model_->owner_document = this; }
 
 void CKvDoc::ForgetPictures() {
     for (ui::View* view : Views()) {
-        if (auto* kv = dynamic_cast<CKvView*>(view)) {
+        if (auto* kv = dynamic_cast<ModelView*>(view)) {
             kv->ForgetPicture();
         }
     }

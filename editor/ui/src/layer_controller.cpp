@@ -7,9 +7,8 @@
 #include <optional>
 
 #include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/editor_document.hpp"
 #include "dovo/editor_ui/ids.hpp"
-#include "dovo/editor_ui/kv_doc.hpp"
-#include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/messages.hpp"
 
 namespace dovo::editor {
