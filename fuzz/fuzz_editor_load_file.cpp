@@ -97,17 +97,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string input =
         dovo::fuzz::WriteScratch("INPUT.L01", std::string_view(reinterpret_cast<const char*>(data), size));
-    editor::LoadFileStatus status;
-    auto first = editor::ReadLoadFile(input, &status);
+    editor::LoadFileRead read =
+        editor::ReadLoadFile(input, editor::LoadReadSettings::FromProfile(editor::ProfileFile()));
+    const std::unique_ptr<editor::CLoadModel> first = std::move(read.model);
     if (!first) {
-        DOVO_FUZZ_CHECK(status != editor::LoadFileStatus::Ok, "a load that is not given was not read");
+        DOVO_FUZZ_CHECK(read.status != editor::LoadFileStatus::Ok, "a load that is not given was not read");
         return 0;
     }
     const std::string saved1 = dovo::fuzz::ScratchFolder() + "SAVED1.L01";
     const std::string saved2 = dovo::fuzz::ScratchFolder() + "SAVED2.L01";
     // A load beyond the file's limits is refused with a message; nothing more to compare then.
     if (!editor::SaveLoadFile(*first, saved1)) return 0;
-    auto second = editor::ReadLoadFile(saved1, &status);
+    auto second = editor::ReadLoadFile(saved1, editor::LoadReadSettings::FromProfile(editor::ProfileFile())).model;
     DOVO_FUZZ_CHECK(second != nullptr, "a saved load reads back");
     DOVO_FUZZ_CHECK(editor::SaveLoadFile(*second, saved2), "a load read back saves again");
     SavedLoad a = Split(dovo::fuzz::ReadWhole(saved1)), b = Split(dovo::fuzz::ReadWhole(saved2));

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string input =
         dovo::fuzz::WriteScratch("INPUT.L01", std::string_view(reinterpret_cast<const char*>(data), size));
-    auto model = editor::ReadLoadFile(input, nullptr);
+    auto model = editor::ReadLoadFile(input, editor::LoadReadSettings::FromProfile(editor::ProfileFile())).model;
     if (!model) return 0;
     model->switches.captions = true;
     model->switches.detailed_drawing = true;

@@ -10,14 +10,11 @@
 // and the tool fails when it does.
 // Usage: make_sample_loads <folder> [pallet folder]; the pallet folder defaults to <folder>/../Tutor/.
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "dovo/editor_model/load_file.hpp"
-#include "dovo/editor_model/text_support.hpp"
 #include "dovo/win/paths.hpp"
 #include "load_files.hpp"
 
@@ -161,15 +158,14 @@ LoadFileBuilder UnitLoad(const std::string& path) {
 
 // Writes the built bytes, reads the load (its pallet from the pallet folder, nested loads from the load folder),
 // checks it and saves it over itself. Says what is wrong when a step fails or the check finds anything to report.
-bool WriteSample(const std::string& folder, const std::string& name,
+bool WriteSample(const std::string& folder, const std::string& name, const dovo::editor::LoadReadSettings& settings,
                  LoadFileBuilder (*build)(const std::string& path)) {
     const std::string path = folder + name;
     if (!dovo::win::WriteFileAtomic(path, build(name).Bytes())) {
         std::fprintf(stderr, "make_sample_loads: cannot write %s\n", path.c_str());
         return false;
     }
-    dovo::editor::LoadFileStatus status;
-    auto model = dovo::editor::ReadLoadFile(path, &status);
+    const std::unique_ptr<dovo::editor::CLoadModel> model = dovo::editor::ReadLoadFile(path, settings).model;
     if (!model) {
         std::fprintf(stderr, "make_sample_loads: cannot read %s back\n", path.c_str());
         return false;
@@ -183,7 +179,7 @@ bool WriteSample(const std::string& folder, const std::string& name,
         std::fprintf(stderr, "make_sample_loads: %s does not keep its limits\n", name.c_str());
         return false;
     }
-    return dovo::editor::SaveLoadFile(*model, path);
+    return dovo::editor::SaveLoadFile(*model, path).saved;
 }
 
 }  // namespace
@@ -195,22 +191,14 @@ int main(int argc, char** argv) {
     }
     const std::string folder = dovo::win::AddBackslash(argv[1]);
     const std::string pallets = dovo::win::AddBackslash(argc == 3 ? argv[2] : folder + "../Tutor");
-    const std::filesystem::path profile =
-        std::filesystem::temp_directory_path() / ("make_sample_loads_" + std::to_string(::getpid()) + ".ini");
-    if (!dovo::win::WriteFileAtomic(profile.string(), "[Pallet]\r\nPath=" + pallets +
-                                                          "\r\n[PalletLoadOuter]\r\nPath=" + folder + "\r\n")) {
-        std::fprintf(stderr, "cannot write %s\n", profile.string().c_str());
-        return 1;
-    }
-    bool written;
-    {
-        dovo::editor::ScopedProfileFile installed(profile.string());
-        // TRAYS.L04 before UNITS.L05, which nests it.
-        written = WriteSample(folder, "CASES.L01", CaseLoad) && WriteSample(folder, "TRUCK.L02", TruckLoad) &&
-                  WriteSample(folder, "DRUMS.L03", DrumLoad) && WriteSample(folder, "TRAYS.L04", TrayLoad) &&
-                  WriteSample(folder, "UNITS.L05", UnitLoad);
-    }
-    std::filesystem::remove(profile);
+    dovo::editor::LoadReadSettings settings;
+    settings.pallet_folder = pallets;
+    settings.nested_load_folder = folder;
+    // TRAYS.L04 before UNITS.L05, which nests it.
+    const bool written =
+        WriteSample(folder, "CASES.L01", settings, CaseLoad) && WriteSample(folder, "TRUCK.L02", settings, TruckLoad) &&
+        WriteSample(folder, "DRUMS.L03", settings, DrumLoad) && WriteSample(folder, "TRAYS.L04", settings, TrayLoad) &&
+        WriteSample(folder, "UNITS.L05", settings, UnitLoad);
     if (!written) {
         std::fprintf(stderr, "cannot write the sample loads into %s\n", folder.c_str());
         return 1;

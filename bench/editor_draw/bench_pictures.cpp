@@ -74,9 +74,8 @@ struct Truck {
 };
 Truck TruckWith3DPicture(bool detailed) {
     App();
-    LoadFileStatus status;
     Truck truck;
-    truck.model = ReadLoadFile(File().path, &status);
+    truck.model = ReadLoadFile(File().path, LoadReadSettings{}).model;
     if (!truck.model) return truck;
     truck.model->switches.detailed_drawing = detailed;
     truck.picture = std::make_unique<LoadPicture>(kPicture3D, *truck.model);
@@ -131,8 +130,7 @@ BENCHMARK(BM_Build3DPictureAfterRelease)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 // A4 at 300 dpi: 2480 x 3508 pixels; the load drawn in the page's printable rectangle.
 void BM_DrawLoadA4(benchmark::State& state) {
     App();
-    LoadFileStatus status;
-    auto model = ReadLoadFile(File().path, &status);
+    auto model = ReadLoadFile(File().path, LoadReadSettings{}).model;
     if (!model) {
         state.SkipWithError("read failed");
         return;

@@ -131,9 +131,8 @@ void BM_MergeTruckBoxes(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "TRUCK.L01").string();
     dovo::win::WriteFileAtomic(path, dovo::test_support::TruckBenchLoad().Bytes());
-    LoadFileStatus status;
     const dovo::test_support::LoadFileBuilder builder = dovo::test_support::TruckBenchLoad();
-    std::unique_ptr<CLoadModel> model = ReadLoadFile(path, &status);
+    std::unique_ptr<CLoadModel> model = ReadLoadFile(path, LoadReadSettings{}).model;
     std::filesystem::remove_all(folder);
     if (!model) {
         state.SkipWithError("read failed");

@@ -50,8 +50,7 @@ void BM_ReadLargestLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(dovo::win::ReadFileBytes(DOVO_LARGEST_LOAD));
         plain_seconds += SecondsSince(start);
         start = Clock::now();
-        LoadFileStatus status;
-        auto model = ReadLoadFile(DOVO_LARGEST_LOAD, &status);
+        auto model = ReadLoadFile(DOVO_LARGEST_LOAD, LoadReadSettings{}).model;
         const double read = SecondsSince(start);
         seconds += read;
         state.SetIterationTime(read);
@@ -70,8 +69,7 @@ void BM_ReadAndSaveLargestLoad(benchmark::State& state) {
         if (!bytes || !dovo::win::WriteFileAtomic(copy, *bytes)) state.SkipWithError("plain copy failed");
         plain_seconds += SecondsSince(start);
         start = Clock::now();
-        LoadFileStatus status;
-        auto model = ReadLoadFile(DOVO_LARGEST_LOAD, &status);
+        auto model = ReadLoadFile(DOVO_LARGEST_LOAD, LoadReadSettings{}).model;
         if (!model || !SaveLoadFile(*model, copy)) state.SkipWithError("the largest load does not read and save");
         const double read_and_save = SecondsSince(start);
         seconds += read_and_save;

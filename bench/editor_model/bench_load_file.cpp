@@ -44,10 +44,7 @@ TruckFile& File() {
     return file;
 }
 
-std::unique_ptr<CLoadModel> ReadTruck() {
-    LoadFileStatus status;
-    return ReadLoadFile(File().path, &status);
-}
+std::unique_ptr<CLoadModel> ReadTruck() { return ReadLoadFile(File().path, LoadReadSettings{}).model; }
 
 void BM_PlainRead(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(dovo::win::ReadFileBytes(File().path));
@@ -58,8 +55,7 @@ BENCHMARK(BM_PlainRead);
 
 void BM_ReadLoadFile(benchmark::State& state) {
     for (auto _ : state) {
-        LoadFileStatus status;
-        auto model = ReadLoadFile(File().path, &status);
+        auto model = ReadLoadFile(File().path, LoadReadSettings{}).model;
         if (!model) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(model);
     }

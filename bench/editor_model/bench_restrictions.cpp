@@ -35,8 +35,7 @@ std::unique_ptr<CLoadModel> ReadLoad(bool truck) {
     std::unique_ptr<CLoadModel> model;
     {
         ScopedProfileFile profile(ini);
-        LoadFileStatus status;
-        model = ReadLoadFile(path, &status);
+        model = ReadLoadFile(path, LoadReadSettings::FromProfile(ProfileFile())).model;
     }
     std::filesystem::remove_all(folder);
     if (model) model->Recompute(kPictureLayer, 1);

@@ -38,16 +38,14 @@ double ReadMs() {
     constexpr int kRuns = 20;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kRuns; ++i) {
-        LoadFileStatus status;
-        benchmark::DoNotOptimize(ReadLoadFile(Files().load, &status));
+        benchmark::DoNotOptimize(ReadLoadFile(Files().load, LoadReadSettings::FromProfile(ProfileFile())).model);
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
 }
 
 void BM_ReadLoadFile(benchmark::State& state) {
     for (auto _ : state) {
-        LoadFileStatus status;
-        auto model = ReadLoadFile(Files().load, &status);
+        auto model = ReadLoadFile(Files().load, LoadReadSettings::FromProfile(ProfileFile())).model;
         if (!model) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(model);
     }
@@ -94,8 +92,7 @@ double ReadAndSaveMs() {
     const std::string copy = Files().load + ".COPY";
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kRuns; ++i) {
-        LoadFileStatus status;
-        auto model = ReadLoadFile(Files().load, &status);
+        auto model = ReadLoadFile(Files().load, LoadReadSettings::FromProfile(ProfileFile())).model;
         if (model) SaveLoadFile(*model, copy);
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;

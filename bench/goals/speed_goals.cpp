@@ -394,8 +394,7 @@ BENCHMARK(BM_LoadPlainRead)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 void BM_LoadRead(benchmark::State& state) {
     for (auto _ : state) {
-        dovo::editor::LoadFileStatus status;
-        auto model = dovo::editor::ReadLoadFile(Tree().LoadPath(), &status);
+        auto model = dovo::editor::ReadLoadFile(Tree().LoadPath(), dovo::editor::LoadReadSettings{}).model;
         if (!model) {
             state.SkipWithError("read failed");
             break;
@@ -420,8 +419,7 @@ BENCHMARK(BM_LoadPlainReadWrite)->Unit(benchmark::kMicrosecond)->Apply(Repeated)
 void BM_LoadReadSave(benchmark::State& state) {
     const std::string copy = (Tree().Root() / "load" / "COPY.L01").string();
     for (auto _ : state) {
-        dovo::editor::LoadFileStatus status;
-        auto model = dovo::editor::ReadLoadFile(Tree().LoadPath(), &status);
+        auto model = dovo::editor::ReadLoadFile(Tree().LoadPath(), dovo::editor::LoadReadSettings{}).model;
         if (!model || !dovo::editor::SaveLoadFile(*model, copy)) {
             state.SkipWithError("read and save failed");
             break;
@@ -434,8 +432,7 @@ BENCHMARK(BM_LoadReadSave)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 void BM_LargestLoadReadSave(benchmark::State& state) {
     const std::string copy = (Tree().Root() / "load" / "LARGEST.L01").string();
     for (auto _ : state) {
-        dovo::editor::LoadFileStatus status;
-        auto model = dovo::editor::ReadLoadFile(DOVO_LARGEST_LOAD, &status);
+        auto model = dovo::editor::ReadLoadFile(DOVO_LARGEST_LOAD, dovo::editor::LoadReadSettings{}).model;
         if (!model || !dovo::editor::SaveLoadFile(*model, copy)) {
             state.SkipWithError("the largest load does not read and save");
             break;

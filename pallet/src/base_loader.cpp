@@ -9,6 +9,7 @@
 #include "dovo/pallet/kernel_helpers.hpp"
 #include "dovo/pallet/pa4.hpp"
 #include "dovo/pallet/properties.hpp"
+#include "dovo/pallet_file/codec.hpp"
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/pallet_file/format.hpp"
 #include "dovo/win/error.hpp"
@@ -26,6 +27,7 @@ using detail::SetDWord;
 using detail::SetShort;
 using detail::SetString;
 using detail::SetWord;
+using dovo::pallet_file::kMmPerInch;
 using dovo::win::SuiteError;
 
 namespace {
@@ -36,7 +38,6 @@ constexpr FaceFlags kFlagsAll = {1, 1, 1, 1, 1, 1};
 constexpr FaceFlags kFlagsTop = {0, 0, 0, 1, 1, 1};
 
 // Unit factors between the file's units and the program's.
-constexpr double kInchToMm = 25.4;
 constexpr double kMmToInch = 0.0393701;
 constexpr double kPoundToKg = 0.453597;
 constexpr double kKgToPound = 2.2046;
@@ -130,7 +131,7 @@ double dvPA4::LengthFactor() const {
     const std::string english = dovo::win::ToUpperAscii(GetMessageText(kMsgEnglishLetter));
     const int16_t units = Module().ProgramUnits;
     if (CurPallet.Units == metric && units == kUnitsEnglish) return kMmToInch;
-    if (CurPallet.Units == english && units == kUnitsMetric) return kInchToMm;
+    if (CurPallet.Units == english && units == kUnitsMetric) return kMmPerInch;
     return 1;
 }
 
@@ -153,7 +154,7 @@ int32_t dvPA4::LoadPalletBin(const std::string& path, uint8_t& code) {
     CurPallet = m.PalletList[FindListEntryForPath(path)];
     CalcScaleFactor();
     const double f = LengthFactor();
-    const double g = f == kInchToMm ? kPoundToKg : f == kMmToInch ? kKgToPound : 1;
+    const double g = f == kMmPerInch ? kPoundToKg : f == kMmToInch ? kKgToPound : 1;
     if (code != 1 && code != 2 && code != 3) code = 1;
 
     const std::string description = detail::FieldText(lines[1], 2, 25);
@@ -262,7 +263,7 @@ std::pair<double, double> ExpectedOffset(const std::string& line3) {
         if (!detail::FieldBlank(line3, 67, 5)) x = detail::FieldNumber(line3, 67, 5);
         if (!detail::FieldBlank(line3, 72, 5)) y = detail::FieldNumber(line3, 72, 5);
         if (u != Module().ProgramUnits) {
-            const double k = u == 1 ? kInchToMm : 1 / kInchToMm;
+            const double k = u == 1 ? kMmPerInch : 1 / kMmPerInch;
             x *= k;
             y *= k;
         }

@@ -5,6 +5,7 @@
 #include "dovo/pallet/kernel_helpers.hpp"
 #include "dovo/pallet/pa4.hpp"
 #include "dovo/pallet/properties.hpp"
+#include "dovo/pallet_file/codec.hpp"
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
@@ -17,10 +18,9 @@ namespace dovo::pallet {
 using namespace dovo::gk;
 using detail::FieldBlank;
 using detail::FieldNumber;
+using dovo::pallet_file::kMmPerInch;
 
 namespace {
-
-constexpr double kInch = 25.4;
 
 // Stores a converted value in a single-precision field; a value beyond that range is an error that this reader
 // passes over, leaving the field as it was.
@@ -46,11 +46,11 @@ std::pair<double, double> ReadPair(int32_t outer, const std::string& path, std::
         if (!FieldBlank(line, first + 5, 5)) b = FieldNumber(line, first + 5, 5);
         if (u != Module().ProgramUnits) {
             if (u == 1) {
-                a *= kInch;
-                b *= kInch;
+                a *= kMmPerInch;
+                b *= kMmPerInch;
             } else {
-                a /= kInch;
-                b /= kInch;
+                a /= kMmPerInch;
+                b /= kMmPerInch;
             }
         }
     }
@@ -127,15 +127,15 @@ void dvPA4::ReadPA4TrueDims(const std::string& sFileName, int16_t units) {
     const std::string metric = dovo::win::ToUpperAscii(GetMessageText(kMsgMetricLetter));
     auto& d = TrueDims;
     if (d.Units == english && units == kUnitsMetric) {
-        StoreSingle(d.Length, d.Length * kInch + 0.000001);
-        StoreSingle(d.Width, d.Width * kInch + 0.000001);
-        StoreSingle(d.MaxHeight, d.MaxHeight * kInch);
-        StoreSingle(d.Height, d.Height * kInch);
+        StoreSingle(d.Length, d.Length * kMmPerInch + 0.000001);
+        StoreSingle(d.Width, d.Width * kMmPerInch + 0.000001);
+        StoreSingle(d.MaxHeight, d.MaxHeight * kMmPerInch);
+        StoreSingle(d.Height, d.Height * kMmPerInch);
     } else if (d.Units == metric && units == kUnitsEnglish) {
-        StoreSingle(d.Length, d.Length / kInch + 0.000001);
-        StoreSingle(d.Width, d.Width / kInch + 0.000001);
-        StoreSingle(d.MaxHeight, d.MaxHeight / kInch);
-        StoreSingle(d.Height, d.Height / kInch);
+        StoreSingle(d.Length, d.Length / kMmPerInch + 0.000001);
+        StoreSingle(d.Width, d.Width / kMmPerInch + 0.000001);
+        StoreSingle(d.MaxHeight, d.MaxHeight / kMmPerInch);
+        StoreSingle(d.Height, d.Height / kMmPerInch);
     }
 }
 

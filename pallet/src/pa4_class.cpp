@@ -25,12 +25,11 @@ using detail::SetDWord;
 using detail::SetShort;
 using detail::SetString;
 using detail::SetWord;
+using dovo::pallet_file::kMmPerInch;
 using dovo::win::SuiteError;
 using dovo::win::Trim;
 
 namespace {
-
-constexpr double kInch = 25.4;
 
 // A product of two single-precision values is single precision, as the class's arithmetic has it.
 float SingleProduct(float a, float b) {
@@ -79,9 +78,9 @@ void dvPA4::CalcScaleFactor() {
     const double b = Module().ModuleScale <= 999 ? 1 : 1000;
     const std::string t = Trim(CurPallet.Name);
     if (t == "123" || t == "0" || t.empty() || IsBale(CurPallet.Name))
-        fScale = static_cast<float>(Module().ProgramUnits == kUnitsMetric ? b : b * kInch);
+        fScale = static_cast<float>(Module().ProgramUnits == kUnitsMetric ? b : b * kMmPerInch);
     else
-        fScale = static_cast<float>(CurPallet.Units == "M" ? b : b * kInch);
+        fScale = static_cast<float>(CurPallet.Units == "M" ? b : b * kMmPerInch);
 }
 
 int32_t dvPA4::CreatePallet() {
@@ -185,7 +184,7 @@ int32_t dvPA4::CreatePallet() {
         if (inch_in_metric || metric_in_inch) {
             // The offsets on the outer are in program units: back to the entry's units before scaling.
             const auto offset_term = [&](double o) {
-                return Checked(inch_in_metric ? 2 * o * f / kInch : 2 * o * f * kInch);
+                return Checked(inch_in_metric ? 2 * o * f / kMmPerInch : 2 * o * f * kMmPerInch);
             };
             ReadPA4TrueDims(n, m.ProgramUnits);
             SetDouble(h, prop::kRecordLength, TrueDims.Length);

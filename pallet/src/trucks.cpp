@@ -9,6 +9,7 @@
 #include "dovo/pallet/kernel_helpers.hpp"
 #include "dovo/pallet/pa4.hpp"
 #include "dovo/pallet/properties.hpp"
+#include "dovo/pallet_file/codec.hpp"
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
@@ -26,12 +27,12 @@ using detail::SetDWord;
 using detail::SetShort;
 using detail::SetString;
 using detail::SetWord;
+using dovo::pallet_file::kMmPerInch;
 using dovo::win::SuiteError;
 using dovo::win::Trim;
 
 namespace {
 
-constexpr double kInch = 25.4;
 constexpr double kPoundsPerKilogram = 2.2046;
 const std::string kShellSpace = "dvShellSpace";
 const std::string kSlavePallet = "dvPalletSlave";
@@ -161,9 +162,9 @@ int32_t dvPA4::CreateTruckBase() {
         // (program units, so back to the entry's units first) on both sides.
         const bool inch_in_metric = CurPallet.Units == Letter(kMsgEnglishLetter) && units == kUnitsMetric;
         const bool metric_in_inch = CurPallet.Units == Letter(kMsgMetricLetter) && units == kUnitsEnglish;
-        const double to_program = inch_in_metric ? kInch : metric_in_inch ? 1 / kInch : 1;
+        const double to_program = inch_in_metric ? kMmPerInch : metric_in_inch ? 1 / kMmPerInch : 1;
         const auto record = [&](float v) {
-            return inch_in_metric ? Checked(v * kInch) : metric_in_inch ? v / kInch : static_cast<double>(v);
+            return inch_in_metric ? Checked(v * kMmPerInch) : metric_in_inch ? v / kMmPerInch : static_cast<double>(v);
         };
         const auto offset_term = [&](double o) { return Checked(2 * o * f / to_program); };
         SetDouble(h, prop::kRecordLength, record(CurPallet.Length));

@@ -12,6 +12,7 @@
 #include "dovo/pallet/kernel_helpers.hpp"
 #include "dovo/pallet/pa4.hpp"
 #include "dovo/pallet/properties.hpp"
+#include "dovo/pallet_file/codec.hpp"
 #include "dovo/pallet_file/entry.hpp"
 #include "dovo/pallet_file/format.hpp"
 #include "dovo/win/error.hpp"
@@ -23,10 +24,9 @@ namespace dovo::pallet {
 using dovo::win::SuiteError;
 using namespace dovo::gk;
 namespace pf = dovo::pallet_file;
+using dovo::pallet_file::kMmPerInch;
 
 namespace {
-
-constexpr double kInch = 25.4;
 
 [[noreturn]] void Overflow(const std::string& what) { throw SuiteError(win::kOverflow, "Overflow: " + what); }
 
@@ -214,7 +214,7 @@ bool WritePalletBase(int32_t lPallet, const std::string& sPA4, int16_t kind) {
                                                         " numbers");
 
     const int16_t u = GetGkWord(Module().KernelLoad, prop::kLoadUnits);
-    const double per_unit = u != 0 ? kInch : 1.0;
+    const double per_unit = u != 0 ? kMmPerInch : 1.0;
     const double top = table.heights.back();
 
     pf::PalletHeader h;
@@ -307,7 +307,7 @@ void dvPA4::ReWriteTruck(int32_t lPallet, const std::string& sPA4) {
     const double height = GetGkDouble(lPallet, prop::kRecordHeight);
     const int16_t units = Module().ProgramUnits;
     auto whole_mm = [&](double v, const char* what) {
-        const double mm = std::floor(units == 0 ? v : v * kInch);
+        const double mm = std::floor(units == 0 ? v : v * kMmPerInch);
         if (!std::isfinite(mm) || mm < std::numeric_limits<int16_t>::min() || mm > std::numeric_limits<int16_t>::max())
             Overflow(std::string("the truck ") + what + " (" + pf::GeneralNumber(mm) +
                      " mm) does not fit a 16-bit integer");

@@ -6,7 +6,6 @@
 #include "dovo/ui/hooks.hpp"
 #include "draw_fixture.hpp"
 #include "load_files.hpp"
-#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;
@@ -411,8 +410,6 @@ TEST(NestedLoads, UnreadableNestedFileDrawsAsABodyOnABase) {
     GuiApp();
     dovo::test_support::ScratchFolder dir;
     ScopedProfileFile profile(dir.Write("setup.ini", "[PalletLoadOuter]\r\nPath=" + (dir / "nested/") + "\r\n"));
-    dovo::ui::RecordingHost host;
-    dovo::ui::ScopedHost scope(host);
     dovo::test_support::LoadFileBuilder builder;
     dovo::test_support::TypeSpec type;
     type.kind = "400";
@@ -420,8 +417,7 @@ TEST(NestedLoads, UnreadableNestedFileDrawsAsABodyOnABase) {
     builder.types = {type};
     builder.boxes = {dovo::test_support::BoxSpec{1, 1, 0, 0, 0}};
     const std::string path = dir.Write("LOAD.L01", builder.Bytes());
-    LoadFileStatus status;
-    auto m = ReadLoadFile(path, &status);
+    const std::unique_ptr<CLoadModel> m = ReadLoadFile(path, LoadReadSettings::FromProfile(ProfileFile())).model;
     ASSERT_TRUE(m);
     CInnerType& t = *m->inner_types.front();
     EXPECT_EQ(t.inner_kind, 300);
@@ -432,6 +428,66 @@ TEST(NestedLoads, UnreadableNestedFileDrawsAsABodyOnABase) {
     CBoxBlock& b = *m->layers[1]->blocks.front();
     LoadDrawing(*m, p, r.painter).DrawBlock(b, p.ProjectBox(b.x0, b.x1, b.y0, b.y1, b.z0, b.z1), false, false);
     EXPECT_EQ(OfKind(r.Record(), Painted::Polygon).size(), 36u);  // decks, nine blocks and the body
+}
+
+// A cylinder lies along the axis its ends face, whichever that is: the far end's disc, the body's 16 facets towards
+// the near end, then the near end's disc over them, both discs in the ends' colour (no colour table: pure red).
+TEST(Cylinders, EveryAxisDrawsTheFarEndTheBodyThenTheNearEnd) {
+    GuiApp();
+    const auto is_end = [](int face) { return face == 1 || face == 4; };
+    struct Case {
+        int axis;
+        std::size_t a1, a2;             // the centre's other two axes, in axis order
+        int32_t radius, c1, c2;         // of the 40000 x 30000 x 20000 block
+        int32_t far_plane, near_plane;  // along the axis
+    };
+    const Case cases[] = {
+        {LoadDrawing::kAxisZ, 0, 1, 15000, 20000, 15000, 0, 20000},  // upright: the bottom first
+        {LoadDrawing::kAxisY, 0, 2, 10000, 20000, 10000, 30000, 0},  // across: the far side first
+        {LoadDrawing::kAxisX, 1, 2, 10000, 15000, 10000, 40000, 0},  // along: the far end first
+    };
+    for (const Case& c : cases) {
+        // The first orientation whose ends face the axis (up first, then y0, then x0, as the drawing asks).
+        int orientation = 0;
+        for (int o = 1; o <= 24 && orientation == 0; ++o) {
+            const FaceNumbers f = LoadDrawing::GetFaceNumbers(o, 1);
+            const int faced = is_end(f.up)      ? LoadDrawing::kAxisZ
+                              : is_end(f.at_y0) ? LoadDrawing::kAxisY
+                              : is_end(f.at_x0) ? LoadDrawing::kAxisX
+                                                : -1;
+            if (faced == c.axis) orientation = o;
+        }
+        ASSERT_NE(orientation, 0) << c.axis;
+        CLoadModel m;
+        CProjection p(m);
+        SetSpace(m, p);
+        m.switches.detailed_drawing = true;
+        RawView(m, p, kPicture3D, 1);
+        p.scale_denominator = 100;
+        CBoxBlock& b = OneBlock(m, AddKindType(m, "200", 4, 3, 2, Rgb(10, 20, 30)), orientation);
+        Extents(b, 0, 40000, 0, 30000, 0, 20000);
+        Recorder r;
+        LoadDrawing(m, p, r.painter).DrawBlock(b, kNoSprite, false, false);
+        const auto polygons = OfKind(r.Record(), Painted::Polygon);
+        ASSERT_EQ(polygons.size(), 18u) << c.axis;
+        const auto disc = [&](int32_t plane) {
+            std::vector<QPoint> points;
+            for (std::size_t i = 0; i < 32; ++i) {
+                std::array<int32_t, 3> at{};
+                at[std::size_t(c.axis)] = plane;
+                at[c.a1] = int32_t(c.c1 + int64_t(c.radius) * m.cos_sin.cos[i] / 16384);
+                at[c.a2] = int32_t(c.c2 + int64_t(c.radius) * m.cos_sin.sin[i] / 16384);
+                const XYPoint s = p.ModelToScreen(at[0], at[1], at[2]);
+                points.emplace_back(s.x, s.y);
+            }
+            return points;
+        };
+        EXPECT_EQ(polygons.front().points, disc(c.far_plane)) << c.axis;
+        EXPECT_EQ(polygons.back().points, disc(c.near_plane)) << c.axis;
+        EXPECT_EQ(polygons.front().brush_color, QColor(255, 0, 0)) << c.axis;
+        EXPECT_EQ(polygons.back().brush_color, QColor(255, 0, 0)) << c.axis;
+        for (std::size_t k = 1; k < 17; ++k) EXPECT_EQ(polygons[k].pen_style, Qt::NoPen) << c.axis << " facet " << k;
+    }
 }
 
 // The facet bands show their visible half, from the start of the view kind's table.
@@ -452,9 +508,7 @@ TEST(Cylinders, FacetStartsPerViewKind) {
         Recorder r;
         LoadDrawing d(m, p, r.painter);
         const int32_t radius = 16384, centre = 50000;
-        if (c.axis == 0) d.DrawFacetsAlongX(kNoSprite, Rgb(200, 200, 200), radius, centre, centre, 0, 1000);
-        if (c.axis == 1) d.DrawFacetsAlongY(kNoSprite, Rgb(200, 200, 200), radius, centre, centre, 0, 1000);
-        if (c.axis == 2) d.DrawFacetsAlongZ(kNoSprite, Rgb(200, 200, 200), radius, centre, centre, 0, 1000);
+        d.DrawFacets(kNoSprite, c.axis, Rgb(200, 200, 200), radius, centre, centre, 0, 1000);
         const auto facets = OfKind(r.Record(), Painted::Polygon);
         if (c.start < 0) {
             EXPECT_TRUE(facets.empty()) << "axis " << c.axis << " view " << c.view_kind;
@@ -482,7 +536,7 @@ TEST(Cylinders, ShadesDarkestAtHalfTurn) {
     Recorder r;
     LoadDrawing d(m, p, r.painter);
     // Along x in the front view: facets 16 to 31, the first (index 16) black, the last nearly full.
-    d.DrawFacetsAlongX(kNoSprite, Rgb(160, 160, 160), 1000, 5000, 5000, 0, 100);
+    d.DrawFacets(kNoSprite, LoadDrawing::kAxisX, Rgb(160, 160, 160), 1000, 5000, 5000, 0, 100);
     const auto facets = OfKind(r.Record(), Painted::Polygon);
     ASSERT_EQ(facets.size(), 16u);
     EXPECT_EQ(facets[0].brush_color, QColor(0, 0, 0));

@@ -8,7 +8,6 @@
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "draw_fixture.hpp"
-#include "recording_host.hpp"
 #include "samples.hpp"
 #include "scratch.hpp"
 
@@ -322,16 +321,14 @@ TEST(SampleLoads, BothPicturesAsPngFiles) {
                                    "Color1=255 0 0\r\nColor2=0 255 0\r\nColor3=0 0 255\r\nColor4=0 255 255\r\n"
                                    "Color5=255 0 255\r\nColor6=255 255 0\r\n"));
     CColorTable colors;
-    colors.ReadProfile();
+    ASSERT_TRUE(colors.ReadProfile().empty());
     ASSERT_EQ(LoadDictionaryIndex(DOVO_COMPILED_LANG_FILE), 1);
     ScopedColorTable table(&colors);
-    dovo::ui::RecordingHost host;
-    dovo::ui::ScopedHost scope(host);
+    const LoadReadSettings settings = LoadReadSettings::FromProfile(ProfileFile());
     const std::filesystem::path out = std::filesystem::path(DOVO_TEST_ARTIFACT_DIR) / "editor_draw";
     std::filesystem::create_directories(out);
     for (const char* name : {"CASES.L01", "TRUCK.L02"}) {
-        LoadFileStatus status;
-        auto m = ReadLoadFile(samples + "/Loads/" + name, &status);
+        const std::unique_ptr<CLoadModel> m = ReadLoadFile(samples + "/Loads/" + name, settings).model;
         ASSERT_TRUE(m) << name;
         m->switches.captions = true;
         LoadPicture layer_picture(kPictureLayer, *m), picture_3d(kPicture3D, *m);

@@ -192,18 +192,16 @@ TEST_F(BlockOps, ExplodeBlockSpreadsTheBoxesOverTheSpan) {
     };
     for (const Case& c : cases) {
         List().clear();
-        m.ExplodeBlock(List(), Put(a, 0, 0, 0, c.nx, c.ny, c.nz), c.span_x, c.span_y);
+        EXPECT_TRUE(m.ExplodeBlock(List(), Put(a, 0, 0, 0, c.nx, c.ny, c.nz), c.span_x, c.span_y).empty()) << c.what;
         EXPECT_EQ(Blocks(), c.after) << c.what;
     }
-    EXPECT_TRUE(host.MessageTexts().empty());
     // A block that is not in the list.
     CBoxBlock stray = *List().front();
     stray.nx = 2;
-    m.ExplodeBlock(List(), &stray, 100000, 100000);
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"posHit is NULL."});
+    EXPECT_EQ(m.ExplodeBlock(List(), &stray, 100000, 100000),
+              (ModelMessages{{ModelMessage::Id::kBlockNotInList, {}, {}}}));
     EXPECT_EQ(Blocks(), std::vector<std::string>{"A 0,0,0 1x1x1"});
-    m.ExplodeBlock(List(), nullptr, 1, 1);
-    EXPECT_EQ(host.MessageTexts().size(), 1u);
+    EXPECT_TRUE(m.ExplodeBlock(List(), nullptr, 1, 1).empty());
 }
 
 TEST_F(BlockOps, ExplodeAllBlocksGivesTheBoxesInReverse) {

@@ -15,12 +15,6 @@ using dovo::editor::test::AddType;
 
 namespace {
 
-class Texts : public StatusBar {
-public:
-    void SetText(const std::string& text, bool) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
 class LayerOps : public dovo::editor::test::BlockLayer {
 public:
     void SetUp() override { ASSERT_EQ(LoadDictionaryIndex(DOVO_COMPILED_LANG_FILE), 1); }
@@ -35,8 +29,6 @@ public:
         m.Recompute(kPictureLayer, 1);
         return Blocks(m.layers[layer]->blocks);
     }
-    Texts status;
-    ScopedStatusBar status_scope{&status};
 };
 
 }  // namespace
@@ -133,8 +125,7 @@ TEST_F(LayerOps, TheLayerList) {
     EXPECT_EQ(m.CopyLayer(*m.layers[1]), Outcome::Refused(Outcome::Status::Beep));
     PutIn(1, a, 0, 0, 0, 1, 1, 4);  // 800 mm high
     EXPECT_EQ(m.CopyLayer(*m.layers[1]), Outcome::Refused(Outcome::Status::StatusText, 2036));
-    EXPECT_EQ(host.BeepCount(), 0);
-    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(host.BeepCount(), 0);  // the refusal is only said; the model has no status bar to show it on
     EXPECT_EQ(m.layers.size(), 2u);
     m.layers[1]->blocks[0]->nz = 3;  // 600 mm: a copy fits
     EXPECT_TRUE(m.CopyLayer(*m.layers[1]));

@@ -15,11 +15,10 @@
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
-#include "dovo/ui/hooks.hpp"
+#include "dovo/win/error.hpp"
 #include "dovo/win/paths.hpp"
 #include "load_files.hpp"
 #include "pallet_files.hpp"
-#include "recording_host.hpp"
 #include "samples.hpp"
 #include "scratch.hpp"
 
@@ -28,8 +27,7 @@ using dovo::test_support::BoxSpec;
 using dovo::test_support::LoadFileBuilder;
 using dovo::test_support::ScratchFolder;
 using dovo::test_support::TypeSpec;
-using dovo::ui::RecordingHost;
-using dovo::ui::ScopedHost;
+using Id = ModelMessage::Id;
 
 namespace {
 
@@ -153,12 +151,17 @@ LoadFileBuilder TruckLoad(const std::string& path) {
 
 class LoadFileTest : public ::testing::Test {
 protected:
+    // Reads with the settings of the test's settings file; what the read has for the person is added to told_.
     std::unique_ptr<CLoadModel> Read(const std::string& path, LoadFileStatus expected = LoadFileStatus::Ok) {
-        LoadFileStatus status = LoadFileStatus::Ok;
-        auto model = ReadLoadFile(path, &status);
-        EXPECT_EQ(status, expected) << path;
-        EXPECT_EQ(model != nullptr, expected == LoadFileStatus::Ok);
-        return model;
+        return Read(path, LoadReadSettings::FromProfile(ProfileFile()), expected);
+    }
+    std::unique_ptr<CLoadModel> Read(const std::string& path, const LoadReadSettings& settings,
+                                     LoadFileStatus expected = LoadFileStatus::Ok) {
+        LoadFileRead read = ReadLoadFile(path, settings);
+        EXPECT_EQ(read.status, expected) << path;
+        EXPECT_EQ(read.model != nullptr, expected == LoadFileStatus::Ok);
+        told_.insert(told_.end(), read.messages.begin(), read.messages.end());
+        return std::move(read.model);
     }
     // Reads the file and saves it over itself; gives the saved bytes.
     std::string ReadAndSave(const std::string& path) {
@@ -171,8 +174,7 @@ protected:
     ScopedProfileFile profile_{dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") +
                                                            "\r\n[PalletLoadOuter]\r\nPath=" + (dir_ / "loads\\") +
                                                            "\r\n")};
-    RecordingHost host_;
-    ScopedHost scope_{host_};
+    ModelMessages told_;
 };
 
 }  // namespace
@@ -234,7 +236,7 @@ TEST_F(LoadFileTest, CanonicalFilesWriteBackTheSameBytes) {
         ExpectUnitsAgree(s, c.name);
         EXPECT_TRUE(ReadAndSave(path) == saved) << c.name;  // a second save gives the same bytes
     }
-    EXPECT_TRUE(host_.MessageTexts().empty());
+    EXPECT_TRUE(told_.empty());
 }
 
 TEST_F(LoadFileTest, ReadBuildsTheModel) {
@@ -262,7 +264,8 @@ TEST_F(LoadFileTest, ReadBuildsTheModel) {
     for (const auto& b : m->layers[1]->blocks) min_x = std::min(min_x, b->x);
     EXPECT_EQ(min_x, 2000);
     EXPECT_EQ(m->space.usable_x_from, 2000);
-    // The eight boxes merge into one 2 x 2 x 2 block; step 14: the merged copy of layer 1 with its merged block type.
+    // The eight boxes merge into one 2 x 2 x 2 block; the read ends with the merged copy of layer 1 and its merged
+    // block type.
     ASSERT_EQ(m->layers[1]->blocks.size(), 1u);
     const CBoxBlock& b = *m->layers[1]->blocks[0];
     EXPECT_EQ((std::array<int32_t, 3>{b.nx, b.ny, b.nz}), (std::array<int32_t, 3>{2, 2, 2}));
@@ -287,8 +290,10 @@ TEST_F(LoadFileTest, UnitsFollowTheHeaderThenTheCommandLine) {
         LoadFileBuilder b = PalletLoad(path);
         b.english = c.header_english;
         dir_.Write("loads/PALLET.L07", b.Bytes());
-        ScopedUnitsOverride units(c.minus_e, c.minus_m);
-        auto m = Read(path);
+        LoadReadSettings settings = LoadReadSettings::FromProfile(ProfileFile());
+        settings.force_english = c.minus_e;
+        settings.force_metric = c.minus_m;
+        auto m = Read(path, settings);
         ASSERT_TRUE(m);
         EXPECT_EQ(m->header.english, c.english) << c.header_english << c.minus_e << c.minus_m;
     }
@@ -304,13 +309,12 @@ TEST_F(LoadFileTest, TheReadUsesTheSettingsItIsGiven) {
     EXPECT_EQ(settings.metric_grid_step, 1000);
     settings.metric_grid_step = 777;
     settings.english_grid_step = 333;
-    LoadFileStatus status = LoadFileStatus::Failed;
-    auto metric = ReadLoadFile(path, &status, settings);
+    auto metric = Read(path, settings);
     ASSERT_TRUE(metric);
     EXPECT_EQ(metric->switches.grid_step, 777);
     b.english = true;
     dir_.Write("loads/PALLET.L07", b.Bytes());
-    auto english = ReadLoadFile(path, &status, settings);
+    auto english = Read(path, settings);
     ASSERT_TRUE(english);
     EXPECT_EQ(english->switches.grid_step, 333);
 }
@@ -361,37 +365,36 @@ TEST_F(LoadFileTest, DamagedFilesAreRefusedCleanly) {
     struct Case {
         std::string what;
         std::string bytes;
-        std::string message;
+        int cause;  // of the archive error the read gives back
     };
     std::vector<Case> cases;
     for (std::size_t cut :
          {std::size_t(0), std::size_t(1772), std::size_t(1773), types_end - 1, types_end, types_end + 30, boxes_end,
           boxes_end + 37, boxes_end + 38, boxes_end + 38 + 137, good.size() - 1})
-        cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut), "Archive Error:: 3"});
+        cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut), kArchiveEndOfFile});
     auto with_short = [&good](std::size_t at, int16_t v) {
         std::string s = good;
         LoadFileBuilder::PutShort(s, at, v);
         return s;
     };
-    cases.push_back({"negative box count", with_short(52, -1), "Archive Error:: 7"});
-    cases.push_back({"box count beyond the file", with_short(52, 1000), "Archive Error:: 3"});
-    cases.push_back({"negative inner-type count", with_short(1386, -5), "Archive Error:: 7"});
-    cases.push_back({"inner-type count beyond the file", with_short(1386, 40), "Archive Error:: 3"});
-    cases.push_back({"scale 0", with_short(464, 0), "Archive Error:: 7"});
-    cases.push_back({"negative scale", with_short(464, -100), "Archive Error:: 7"});
+    cases.push_back({"negative box count", with_short(52, -1), kArchiveBadSchema});
+    cases.push_back({"box count beyond the file", with_short(52, 1000), kArchiveEndOfFile});
+    cases.push_back({"negative inner-type count", with_short(1386, -5), kArchiveBadSchema});
+    cases.push_back({"inner-type count beyond the file", with_short(1386, 40), kArchiveEndOfFile});
+    cases.push_back({"scale 0", with_short(464, 0), kArchiveBadSchema});
+    cases.push_back({"negative scale", with_short(464, -100), kArchiveBadSchema});
     for (const Case& c : cases) {
         dir_.Write("loads/BAD.L01", c.bytes);
-        RecordingHost host;
-        ScopedHost scope(host);
+        told_.clear();
         Read(path, LoadFileStatus::Failed);
-        EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(told_, (ModelMessages{{Id::kArchiveError, {c.cause, 0}, {}}})) << c.what;
     }
 }
 
 TEST_F(LoadFileTest, MissingFilesCannotBeOpened) {
     Read(dir_ / "loads/NONE.L01", LoadFileStatus::CannotOpen);
     Read(dir_ / "loads", LoadFileStatus::CannotOpen);  // a folder
-    EXPECT_TRUE(host_.MessageTexts().empty());
+    EXPECT_TRUE(told_.empty());
 }
 
 TEST_F(LoadFileTest, NamesResolveIgnoringCase) {
@@ -410,7 +413,8 @@ TEST_F(LoadFileTest, BoxesOfAMissingInnerTypeAreReportedAndDropped) {
     dir_.Write("loads/MISS.L01", b.Bytes());
     auto m = Read(path);
     ASSERT_TRUE(m);
-    EXPECT_EQ(host_.MessageTexts(), (std::vector<std::string>{"InnerType 9 Not Found.", "InnerType 9 Not Found."}));
+    const ModelMessage missing{Id::kInnerTypeNotFound, {9, 0}, {}};
+    EXPECT_EQ(told_, (ModelMessages{missing, missing}));
     EXPECT_EQ(m->CountLoadBoxes(), 8);
     ASSERT_TRUE(SaveLoadFile(*m, path));
     EXPECT_TRUE(WithoutStatistics(FileBytes(path)) == PalletLoad(path).Bytes());  // the file no longer holds them
@@ -439,7 +443,7 @@ TEST_F(LoadFileTest, NestedLoadsAreReadAndKeepTheirRecords) {
     ASSERT_TRUE(t.nested_model);
     EXPECT_TRUE(t.nested_model->nested);
     EXPECT_EQ(t.nested_model->CountLoadBoxes(), 8);
-    EXPECT_TRUE(t.nested_model->merged_block_types.empty());  // step 14 only in the main model
+    EXPECT_TRUE(t.nested_model->merged_block_types.empty());  // merged copies are made for the main model only
     ASSERT_TRUE(SaveLoadFile(*m, outer_path));
     EXPECT_TRUE(WithoutStatistics(FileBytes(outer_path)) == original);
 }
@@ -489,7 +493,7 @@ TEST_F(LoadFileTest, SelfNestingAndMissingNestedFilesBecomePlainKinds) {
         ASSERT_TRUE(SaveLoadFile(*m, a_path));
         EXPECT_TRUE(WithoutStatistics(FileBytes(a_path)) == original) << c.what;  // the link to the nested file is kept
     }
-    EXPECT_TRUE(host_.MessageTexts().empty());
+    EXPECT_TRUE(told_.empty());
 }
 
 TEST_F(LoadFileTest, NestedLoadsWithADamagedFileEndTheRead) {
@@ -503,7 +507,29 @@ TEST_F(LoadFileTest, NestedLoadsWithADamagedFileEndTheRead) {
     outer.types.push_back(nested);
     dir_.Write("loads/OUTER.L02", outer.Bytes());
     Read(path, LoadFileStatus::Failed);
-    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"Archive Error:: 3"});
+    EXPECT_EQ(told_, (ModelMessages{{Id::kArchiveError, {kArchiveEndOfFile, 0}, {}}}));
+}
+
+// A nested load's read is a part of the outer read: what it meets comes with the outer read's messages, in the order
+// met, also when a later nested load ends the read.
+TEST_F(LoadFileTest, WhatANestedLoadMeetsComesBeforeTheErrorThatEndsTheRead) {
+    LoadFileBuilder first = PalletLoad("FIRST.L01");
+    first.boxes.push_back(BoxSpec{9, 1, 0, 0, 60000});  // a type FIRST.L01 does not hold
+    dir_.Write("loads/FIRST.L01", first.Bytes());
+    dir_.Write("loads/INNER.L01", PalletLoad("INNER.L01").Bytes().substr(0, 100));
+    const std::string path = dir_ / "loads/OUTER.L02";
+    LoadFileBuilder outer = PalletLoad(path);
+    for (const auto& [number, file] : {std::pair{2, "FIRST.L01"}, std::pair{3, "INNER.L01"}}) {
+        TypeSpec nested;
+        nested.number = number;
+        nested.kind = "400";
+        nested.nested_file = file;
+        outer.types.push_back(nested);
+    }
+    dir_.Write("loads/OUTER.L02", outer.Bytes());
+    Read(path, LoadFileStatus::Failed);
+    EXPECT_EQ(told_,
+              (ModelMessages{{Id::kInnerTypeNotFound, {9, 0}, {}}, {Id::kArchiveError, {kArchiveEndOfFile, 0}, {}}}));
 }
 
 TEST_F(LoadFileTest, AxlesAndZonesBecomePositionsFromTheReferenceEnd) {
@@ -577,32 +603,36 @@ TEST_F(LoadFileTest, LoadsBeyondTheLayoutAreRefusedAndNotWritten) {
     struct Case {
         const char* what;
         std::function<void(CLoadModel&)> grow;
+        Id message;
     };
     const Case cases[] = {
         {"101 inner types",
          [](CLoadModel& m) {
              while (m.inner_types.size() < 101)
                  m.inner_types.push_back(std::make_unique<CInnerType>(*m.inner_types[0]));
-         }},
+         },
+         Id::kTooManyInnerTypes},
         {"247 load layers",
          [](CLoadModel& m) {
              while (m.layers.size() < 248) m.layers.push_back(std::make_unique<CLoadLayer>());
-         }},
+         },
+         Id::kTooManyLayers},
         {"40000 boxes",
          [](CLoadModel& m) {
              m.layers[1]->blocks[0]->nx = 200;
              m.layers[1]->blocks[0]->ny = 200;
-         }},
+         },
+         Id::kTooManyBoxes},
     };
     for (const Case& c : cases) {
         dir_.Write("loads/PALLET.L07", original);
         auto m = Read(path);
         ASSERT_TRUE(m);
         c.grow(*m);
-        RecordingHost host;
-        ScopedHost scope(host);
-        EXPECT_FALSE(SaveLoadFile(*m, path)) << c.what;
-        EXPECT_EQ(host.MessageTexts().size(), 1u) << c.what;
+        const LoadFileSave save = SaveLoadFile(*m, path);
+        EXPECT_FALSE(save) << c.what;
+        ASSERT_EQ(save.messages.size(), 1u) << c.what;
+        EXPECT_EQ(save.messages[0].id, c.message) << c.what;
         EXPECT_EQ(FileBytes(path), original) << c.what;
     }
 }
@@ -613,9 +643,9 @@ TEST_F(LoadFileTest, AFailedWriteIsReportedAndLeavesNoFile) {
     auto m = Read(path);
     ASSERT_TRUE(m);
     const std::string target = dir_ / "missing/folder/X.L01";
-    EXPECT_FALSE(SaveLoadFile(*m, target));
-    EXPECT_EQ(host_.MessageTexts(),
-              std::vector<std::string>{"Failed to save document.\nPath/File access error: " + target});
+    const LoadFileSave save = SaveLoadFile(*m, target);
+    EXPECT_FALSE(save);
+    EXPECT_EQ(save.messages, (ModelMessages{{Id::kSaveFailed, {dovo::win::kPathFileAccess, 0}, target}}));
 }
 
 // A load the user may not write: the save says "Permission denied" and the file stays as it was.
@@ -626,8 +656,9 @@ TEST_F(LoadFileTest, AReadOnlyLoadIsNotWritten) {
     auto m = Read(path);
     ASSERT_TRUE(m);
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    EXPECT_FALSE(SaveLoadFile(*m, path));
-    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"Failed to save document.\nPermission denied: " + path});
+    const LoadFileSave save = SaveLoadFile(*m, path);
+    EXPECT_FALSE(save);
+    EXPECT_EQ(save.messages, (ModelMessages{{Id::kSaveFailed, {dovo::win::kPermissionDenied, 0}, path}}));
     EXPECT_EQ(FileBytes(path), original);
 }
 
@@ -708,7 +739,7 @@ TEST_F(LoadFileTest, APalletBoardOfNoSizeIsReportedAndTheRestRead) {
     dir_.Write("loads/ODD.L01", b.Bytes());
     auto m = Read(path);
     ASSERT_TRUE(m);
-    EXPECT_EQ(host_.MessageTexts(), std::vector<std::string>{"InnerType 9 Not Found."});
+    EXPECT_EQ(told_, (ModelMessages{{Id::kInnerTypeNotFound, {9, 0}, {}}}));
     ASSERT_EQ(m->layers[0]->blocks.size(), 2u);
     EXPECT_EQ(m->outer_types.size(), 2u);
     for (const auto& board : m->layers[0]->blocks) EXPECT_NE(board->inner_type, nullptr);
@@ -796,9 +827,8 @@ TEST(ReadPallet, ColoursFollowTheLastBoardOfEachSize) {
 TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
     ScratchFolder dir;
     const std::string samples = dovo::test_support::SampleInstall().string();
-    ScopedProfileFile profile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples + "/Tutor/\r\n"));
-    RecordingHost host;
-    ScopedHost scope(host);
+    LoadReadSettings settings;
+    settings.pallet_folder = samples + "/Tutor/";
     struct Case {
         const char* name;
         int boxes;
@@ -824,8 +854,9 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
     for (const Case& c : cases) {
         const std::string original = FileBytes(samples + "/Loads/" + c.name);
         const std::string path = dir.Write(c.name, original);
-        LoadFileStatus status;
-        auto m = ReadLoadFile(path, &status);
+        LoadFileRead read = ReadLoadFile(path, settings);
+        EXPECT_TRUE(read.messages.empty()) << c.name;
+        const std::unique_ptr<CLoadModel>& m = read.model;
         ASSERT_TRUE(m) << c.name;
         EXPECT_EQ(m->CountLoadBoxes(), c.boxes) << c.name;
         EXPECT_GE(m->layers[0]->blocks.size(), c.outer_parts_min) << c.name;
@@ -849,7 +880,6 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
         ASSERT_TRUE(SaveLoadFile(*m, path));
         EXPECT_TRUE(FileBytes(path) == saved) << c.name;
     }
-    EXPECT_TRUE(host.MessageTexts().empty());
 }
 
 // Every bundled sample load, whatever the folder holds: a save writes the file's own bytes, and reading that save and
@@ -857,28 +887,27 @@ TEST(SampleLoads, ReadWithTheirPalletsAndWriteBack) {
 TEST(SampleLoads, EverySampleSavesReadsBackAndSavesTheSameBytes) {
     ScratchFolder dir;
     const std::filesystem::path samples = dovo::test_support::SampleInstall();
-    ScopedProfileFile profile(dir.Write("setup.ini", "[Pallet]\r\nPath=" + samples.string() + "/Tutor/\r\n"));
-    RecordingHost host;
-    ScopedHost scope(host);
+    LoadReadSettings settings;
+    settings.pallet_folder = samples.string() + "/Tutor/";
     int loads = 0;
     for (const auto& entry : std::filesystem::directory_iterator(samples / "Loads")) {
         const std::string name = entry.path().filename().string();
         const std::string original = FileBytes(entry.path().string());
         const std::string path = dir.Write(name, original);
-        LoadFileStatus status;
-        auto first = ReadLoadFile(path, &status);
-        ASSERT_TRUE(first) << name;
-        ASSERT_TRUE(SaveLoadFile(*first, path)) << name;
+        LoadFileRead first = ReadLoadFile(path, settings);
+        EXPECT_TRUE(first.messages.empty()) << name;
+        ASSERT_TRUE(first.model) << name;
+        ASSERT_TRUE(SaveLoadFile(*first.model, path)) << name;
         const std::string saved = FileBytes(path);
         EXPECT_TRUE(saved == original) << name;
-        auto second = ReadLoadFile(path, &status);
-        ASSERT_TRUE(second) << name;
-        ASSERT_TRUE(SaveLoadFile(*second, path)) << name;
+        LoadFileRead second = ReadLoadFile(path, settings);
+        EXPECT_TRUE(second.messages.empty()) << name;
+        ASSERT_TRUE(second.model) << name;
+        ASSERT_TRUE(SaveLoadFile(*second.model, path)) << name;
         EXPECT_TRUE(FileBytes(path) == saved) << name;
         ++loads;
     }
     EXPECT_GE(loads, 2);
-    EXPECT_TRUE(host.MessageTexts().empty());
 }
 
 // Three boxes stacked in one column are three records at z = 0, h and 2h; a read of load type 1, 3 or 4 merges

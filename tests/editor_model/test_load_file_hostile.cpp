@@ -16,10 +16,8 @@
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
-#include "dovo/ui/hooks.hpp"
 #include "load_files.hpp"
 #include "pallet_files.hpp"
-#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;
@@ -53,21 +51,21 @@ constexpr std::size_t kFirstBox = kFirstType + 248;
 std::size_t AxleRecord(const std::string& bytes) { return bytes.size() - 54 - 138; }
 std::size_t ZoneRecord(const std::string& bytes) { return bytes.size() - 54; }
 
+// What the read says of a file it refuses as damaged.
+const ModelMessages kDamaged{{ModelMessage::Id::kArchiveError, {kArchiveBadSchema, 0}, {}}};
+
 class LoadFileHostile : public ::testing::Test {
 protected:
-    // Reads the bytes as a load file; gives the model (null when refused) and what the person was told.
-    std::unique_ptr<CLoadModel> Read(const std::string& bytes, std::vector<std::string>* messages) {
+    // Reads the bytes as a load file; gives the model (null when refused) and what the read has for the person.
+    std::unique_ptr<CLoadModel> Read(const std::string& bytes, ModelMessages* messages) {
         const std::string path = dir_.Write("loads/RANGE.L01", bytes);
-        dovo::ui::RecordingHost host;
-        dovo::ui::ScopedHost scope(host);
-        LoadFileStatus status = LoadFileStatus::Ok;
-        auto model = ReadLoadFile(path, &status);
-        EXPECT_EQ(model != nullptr, status == LoadFileStatus::Ok);
-        *messages = host.MessageTexts();
-        return model;
+        LoadFileRead read = ReadLoadFile(path, LoadReadSettings::FromProfile(ProfileFile()));
+        EXPECT_EQ(read.model != nullptr, read.status == LoadFileStatus::Ok);
+        *messages = std::move(read.messages);
+        return std::move(read.model);
     }
 
-    std::unique_ptr<CLoadModel> ReadFinding(const std::string& name, std::vector<std::string>* messages) {
+    std::unique_ptr<CLoadModel> ReadFinding(const std::string& name, ModelMessages* messages) {
         return Read(dovo::test_support::ReadAll(std::string(DOVO_TEST_DATA_DIR) + "/editor_model/" + name), messages);
     }
 
@@ -137,13 +135,13 @@ TEST_F(LoadFileHostile, AValueBeyondItsRangeIsRefusedAsDamaged) {
          }},
     };
     const std::string good = GoodLoad().Bytes();
-    std::vector<std::string> messages;
+    ModelMessages messages;
     ASSERT_TRUE(Read(good, &messages));
     for (const Case& c : cases) {
         std::string bytes = good;
         c.spoil(bytes);
         EXPECT_FALSE(Read(bytes, &messages)) << c.what;
-        EXPECT_EQ(messages, std::vector<std::string>{"Archive Error:: 7"}) << c.what;
+        EXPECT_EQ(messages, kDamaged) << c.what;
     }
 }
 
@@ -163,7 +161,7 @@ TEST_F(LoadFileHostile, ValuesAtTheEdgesOfTheRangesRead) {
     b.axle_positions = {8192, -8192, 0, 1};
     std::string bytes = b.Bytes();
     LoadFileBuilder::PutShort(bytes, ZoneRecord(bytes), 0);
-    std::vector<std::string> messages;
+    ModelMessages messages;
     const auto m = Read(bytes, &messages);
     ASSERT_TRUE(m);
     EXPECT_TRUE(messages.empty());
@@ -191,7 +189,7 @@ TEST_F(LoadFileHostile, CountsBeyondTheRecordsReadWithoutAxleOrZoneLoads) {
         std::string bytes = b.Bytes();
         LoadFileBuilder::PutShort(bytes, AxleRecord(bytes), c.axles);
         LoadFileBuilder::PutShort(bytes, ZoneRecord(bytes), c.zones);
-        std::vector<std::string> messages;
+        ModelMessages messages;
         const auto m = Read(bytes, &messages);
         ASSERT_TRUE(m) << c.what;
         EXPECT_TRUE(messages.empty()) << c.what;
@@ -201,8 +199,6 @@ TEST_F(LoadFileHostile, CountsBeyondTheRecordsReadWithoutAxleOrZoneLoads) {
         EXPECT_EQ(m->stats.axle_loads[2] + m->stats.axle_loads[3], 0) << c.what;
         EXPECT_EQ(m->stats.zone_loads[0] + m->stats.zone_loads[1] + m->stats.zone_loads[2] > 0, zones) << c.what;
         const std::string saved = dir_ / "loads/COUNTS.L01";
-        dovo::ui::RecordingHost host;
-        dovo::ui::ScopedHost scope(host);
         ASSERT_TRUE(SaveLoadFile(*m, saved)) << c.what;
         const std::string back = dovo::test_support::ReadAll(saved);
         EXPECT_EQ(ReadShort(reinterpret_cast<const uint8_t*>(back.data()) + AxleRecord(back)), c.axles) << c.what;
@@ -217,7 +213,7 @@ TEST_F(LoadFileHostile, ZoneEndsStoredTheOtherWayRoundAreTakenInOrder) {
     for (int reversed = 0; reversed < 2; ++reversed) {
         b.zone_end1 = reversed ? 800 : 400;
         b.zone_end2 = reversed ? 400 : 800;
-        std::vector<std::string> messages;
+        ModelMessages messages;
         const auto m = Read(b.Bytes(), &messages);
         ASSERT_TRUE(m);
         EXPECT_LE(m->vehicle.zone_bounds[1], m->vehicle.zone_bounds[0]) << reversed;
@@ -244,7 +240,7 @@ TEST_F(LoadFileHostile, APalletBeyondTheUnitsAtTheLoadsScaleIsNotRead) {
     for (int16_t scale : {int16_t(32767), int16_t(100)}) {
         b.scale = scale;
         b.overhang_length = 0;
-        std::vector<std::string> messages;
+        ModelMessages messages;
         const auto m = Read(b.Bytes(), &messages);
         ASSERT_TRUE(m) << scale;
         const std::size_t boards = scale == 100 ? 2u : 1u;  // the box outer from the header is one block
@@ -257,17 +253,13 @@ TEST_F(LoadFileHostile, ALoadWhoseBoxesAreAllDroppedSavesAndReadsBackEmpty) {
     // no_boxes.L02: every box names an inner type the file does not hold, so the read reports and drops them all.
     // The save then holds no box record, and reading that back reads an empty list of records (it used to copy
     // into the storage of an empty list, which does not exist).
-    std::vector<std::string> messages;
+    ModelMessages messages;
     auto m = ReadFinding("no_boxes.L02", &messages);
     ASSERT_TRUE(m);
     EXPECT_FALSE(messages.empty());
     EXPECT_TRUE(m->layers[1]->blocks.empty());
     const std::string saved = dir_ / "loads/SAVED.L02";
-    {
-        dovo::ui::RecordingHost host;
-        dovo::ui::ScopedHost scope(host);
-        ASSERT_TRUE(SaveLoadFile(*m, saved));
-    }
+    ASSERT_TRUE(SaveLoadFile(*m, saved));
     auto back = Read(dovo::test_support::ReadAll(saved), &messages);
     ASSERT_TRUE(back);
     EXPECT_TRUE(messages.empty());
@@ -307,13 +299,11 @@ protected:
 
     Cycle ReadSaveReadSave(const std::string& bytes) {
         Cycle c;
-        std::vector<std::string> messages;
+        ModelMessages messages;
         c.first = Read(bytes, &messages);
         EXPECT_TRUE(c.first);
         if (!c.first) return c;
         const std::string path = dir_ / "loads/SAVED.L01";
-        dovo::ui::RecordingHost host;
-        dovo::ui::ScopedHost scope(host);
         EXPECT_TRUE(SaveLoadFile(*c.first, path));
         c.saved1 = dovo::test_support::ReadAll(path);
         c.second = Read(c.saved1, &messages);
@@ -457,7 +447,7 @@ TEST_F(LoadFileReadBack, BoxesAboveARepairedFloorBoxJoinItsStack) {
 
 // A box of negative size is refused as a damaged file: such a layer tops out below its own floor.
 TEST_F(LoadFileHostile, AFoundLoadWithBoxesOfNegativeHeightIsRefused) {
-    std::vector<std::string> messages;
+    ModelMessages messages;
     EXPECT_FALSE(ReadFinding("negative_height.L02", &messages));
-    EXPECT_EQ(messages, std::vector<std::string>{"Archive Error:: 7"});
+    EXPECT_EQ(messages, kDamaged);
 }

@@ -10,11 +10,9 @@
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
-#include "dovo/ui/hooks.hpp"
 #include "fifo_guard.hpp"
 #include "load_files.hpp"
 #include "pallet_files.hpp"
-#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;
@@ -33,20 +31,20 @@ LoadFileBuilder CaseLoad() {
 
 class LoadFileSources : public ::testing::Test {
 protected:
+    // Reads with the settings of the test's settings file; what the read has for the person is added to told_.
     std::unique_ptr<CLoadModel> Read(const std::string& path, LoadFileStatus expected) {
-        LoadFileStatus status = LoadFileStatus::Ok;
-        auto model = ReadLoadFile(path, &status);
-        EXPECT_EQ(status, expected) << path;
-        EXPECT_EQ(model != nullptr, expected == LoadFileStatus::Ok) << path;
-        return model;
+        LoadFileRead read = ReadLoadFile(path, LoadReadSettings::FromProfile(ProfileFile()));
+        EXPECT_EQ(read.status, expected) << path;
+        EXPECT_EQ(read.model != nullptr, expected == LoadFileStatus::Ok) << path;
+        told_.insert(told_.end(), read.messages.begin(), read.messages.end());
+        return std::move(read.model);
     }
 
     dovo::test_support::ScratchFolder dir_;
     ScopedProfileFile profile_{dir_.Write("setup.ini", "[Pallet]\r\nPath=" + (dir_ / "pallets/") +
                                                            "\r\n[PalletLoadOuter]\r\nPath=" + (dir_ / "loads/") +
                                                            "\r\n")};
-    dovo::ui::RecordingHost host_;
-    dovo::ui::ScopedHost scope_{host_};
+    ModelMessages told_;
     dovo::test_support::FifoGuard fifos_;
 };
 
@@ -57,7 +55,7 @@ TEST_F(LoadFileSources, AFifoOrADeviceAsTheLoadFileCannotBeOpened) {
     for (const std::string& path : {fifos_.Make(dir_ / "loads/PIPE.L01"), std::string("/dev/zero")}) {
         Read(path, LoadFileStatus::CannotOpen);
     }
-    EXPECT_TRUE(host_.MessageTexts().empty());
+    EXPECT_TRUE(told_.empty());
 }
 
 TEST_F(LoadFileSources, AFifoAsThePalletFileGivesTheOuterOfTheHeaderSizes) {
@@ -78,7 +76,7 @@ TEST_F(LoadFileSources, AFifoAsThePalletFileGivesTheOuterOfTheHeaderSizes) {
     BlockList blocks;
     EXPECT_EQ(ReadPalletFile(model, dir_ / "pallets/PIPE.PA4", types, blocks), 0);
     EXPECT_TRUE(types.empty() && blocks.empty());
-    EXPECT_TRUE(host_.MessageTexts().empty());
+    EXPECT_TRUE(told_.empty());
 }
 
 TEST_F(LoadFileSources, AFifoAsTheNestedLoadMakesTheInnerTypeAPlainKind) {
@@ -96,5 +94,5 @@ TEST_F(LoadFileSources, AFifoAsTheNestedLoadMakesTheInnerTypeAPlainKind) {
     EXPECT_EQ(t.inner_kind, 300);
     EXPECT_EQ(t.nested_model, nullptr);
     EXPECT_EQ(m->CountLoadBoxes(), 8);
-    EXPECT_TRUE(host_.MessageTexts().empty());
+    EXPECT_TRUE(told_.empty());
 }

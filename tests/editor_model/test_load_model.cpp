@@ -6,9 +6,7 @@
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_model/projection.hpp"
 #include "dovo/editor_model/text_support.hpp"
-#include "dovo/ui/hooks.hpp"
 #include "model_fixture.hpp"
-#include "recording_host.hpp"
 
 using namespace dovo::editor;
 
@@ -256,12 +254,10 @@ TEST(LoadModel, BindingReportsMissingTypesOncePerBlock) {
     list.back()->inner_type_number = 7;
     list.push_back(Block(nullptr, 30, 0, 0, 0));
     list.back()->inner_type_number = 1;
-    dovo::ui::RecordingHost host;
-    dovo::ui::ScopedHost scope(host);
-    CLoadModel::BindInnerTypes(types, list);
+    const ModelMessages said = CLoadModel::BindInnerTypes(types, list);
     EXPECT_EQ(list[0]->inner_type, types[0].get());
     EXPECT_EQ(list[1]->inner_type, nullptr);
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"InnerType 7 Not Found."});
+    EXPECT_EQ(said, (ModelMessages{{ModelMessage::Id::kInnerTypeNotFound, {7, 0}, {}}}));
     CLoadModel::NormalizeOrientations(types, list);
     EXPECT_EQ(list[0]->orientation, 1);   // class 0 type in the list: canonical codes
     EXPECT_EQ(list[2]->orientation, 30);  // outside 1 to 24: kept
@@ -355,4 +351,10 @@ TEST(Ownership, LayersBlocksAndTypesAreFreedOnce) {
     m->layers.erase(m->layers.begin() + 3);
     m->inner_types.pop_back();
     m.reset();
+}
+
+TEST(Units, SixteenthsRoundDown) {
+    EXPECT_DOUBLE_EQ(MmToSixteenths(100), 3.9375);
+    EXPECT_DOUBLE_EQ(MmToSixteenths(0), 0);
+    EXPECT_DOUBLE_EQ(MmToSixteenths(25.4), 1.0);  // 25.9 x 0.03937 x 16 = 16.31
 }

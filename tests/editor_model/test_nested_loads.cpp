@@ -20,10 +20,8 @@
 #include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/text_support.hpp"
-#include "dovo/ui/hooks.hpp"
 #include "io_watch.hpp"
 #include "load_files.hpp"
-#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;
@@ -32,8 +30,6 @@ using dovo::test_support::LoadFileBuilder;
 using dovo::test_support::OpenCounter;
 using dovo::test_support::ScratchFolder;
 using dovo::test_support::TypeSpec;
-using dovo::ui::RecordingHost;
-using dovo::ui::ScopedHost;
 
 namespace {
 
@@ -101,16 +97,16 @@ std::optional<std::string> RunInChild(unsigned seconds, const std::function<std:
 
 class NestedLoadReads : public ::testing::Test {
 protected:
+    // Reads with the settings of the test's settings file; what the read has for the person is added to told_.
     std::unique_ptr<CLoadModel> Read(const std::string& path) {
-        LoadFileStatus status = LoadFileStatus::Failed;
-        auto model = ReadLoadFile(path, &status);
-        EXPECT_EQ(status, LoadFileStatus::Ok) << path;
-        return model;
+        LoadFileRead read = ReadLoadFile(path, LoadReadSettings::FromProfile(ProfileFile()));
+        EXPECT_EQ(read.status, LoadFileStatus::Ok) << path;
+        told_.insert(told_.end(), read.messages.begin(), read.messages.end());
+        return std::move(read.model);
     }
     ScratchFolder dir_;
     ScopedProfileFile profile_{dir_.Write("setup.ini", "[PalletLoadOuter]\r\nPath=" + (dir_ / "loads/") + "\r\n")};
-    RecordingHost host_;
-    ScopedHost scope_{host_};
+    ModelMessages told_;
 };
 
 // Twelve files of eight types each, every type naming the next file: drawn in full, the first file would show more
@@ -205,7 +201,7 @@ TEST_F(NestedLoadReads, TheBoundCountsTheBoxesOfEveryLevelAsOftenAsTheyAreDrawn)
         EXPECT_EQ(ShownBoxes(*m), c.shown) << c.what;
         EXPECT_LE(ShownBoxes(*m), kMaxShownBoxes) << c.what;
     }
-    EXPECT_TRUE(host_.MessageTexts().empty());
+    EXPECT_TRUE(told_.empty());
 }
 
 // One file named by two types of the top load (in two spellings and through a hard link) and by a type of a load
@@ -243,7 +239,7 @@ TEST_F(NestedLoadReads, EveryTypeThatNamesAFileSharesOneModelOfIt) {
     std::vector<std::string> names;
     for (const auto& t : again->inner_types) names.push_back(t->NestedFileName());
     EXPECT_EQ(names, (std::vector<std::string>{"SHARED.L01", "shared.l01", "LINKED.L01", "BESIDE.L01"}));
-    EXPECT_TRUE(host_.MessageTexts().empty());
+    EXPECT_TRUE(told_.empty());
 }
 
 }  // namespace

@@ -1,30 +1,15 @@
-// Text support: dictionary look-ups, message boxes and status texts, fixed fields, the text-line reader and the
-// colour table.
+// Text support: dictionary look-ups, fixed fields, the text-line reader and the colour table. What the dictionary and
+// the colour table have to say comes back as messages (their words and boxes: tests/editor_ui/test_messages.cpp).
 #include <gtest/gtest.h>
 
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/lang/language_file.hpp"
-#include "dovo/ui/hooks.hpp"
-#include "recording_host.hpp"
 #include "scratch.hpp"
 
 using namespace dovo::editor;
 using dovo::test_support::ScratchFolder;
-using dovo::ui::MsgAnswer;
-using dovo::ui::MsgButtons;
-using dovo::ui::RecordingHost;
-using dovo::ui::ScopedHost;
 
 namespace {
-
-struct RecordingStatusBar : StatusBar {
-    void SetText(const std::string& text, bool repaint) override {
-        texts.push_back(text);
-        repaints.push_back(repaint);
-    }
-    std::vector<std::string> texts;
-    std::vector<bool> repaints;
-};
 
 // Installs a dictionary for one test and removes it afterwards.
 class WithDictionary : public ::testing::Test {
@@ -68,47 +53,6 @@ TEST_F(WithDictionary, TextsBeyondTheLimitNeverOpenTheFile) {
     EXPECT_EQ(DictText(2055), "***");  // the file is opened again for every look-up
 }
 
-TEST_F(WithDictionary, DictionaryMessagesJoinTheirLinesUnderTheCaption) {
-    RecordingHost host;
-    ScopedHost scope(host);
-    ShowDictMessage(2055, 0);
-    ShowDictMessage(2055, 2054);
-    ShowDictMessage(2055, 65536, 2056);  // 65536 is 0 as an unsigned 16-bit number
-    ASSERT_EQ(host.Calls().size(), 3u);
-    EXPECT_EQ(host.Calls()[0].request.text, "First line.");
-    EXPECT_EQ(host.Calls()[1].request.text, "First line.\nSecond line.");
-    EXPECT_EQ(host.Calls()[2].request.text, "First line.\nThird line.");
-    EXPECT_EQ(host.Calls()[0].request.title, "Caption");
-    EXPECT_EQ(host.Calls()[0].request.buttons, MsgButtons::Ok);
-}
-
-TEST_F(WithDictionary, QuestionsAnswerYesOrNo) {
-    RecordingHost host;
-    ScopedHost scope(host);
-    host.Answer(MsgAnswer::Yes);
-    host.Answer(MsgAnswer::No);
-    EXPECT_EQ(AskDictQuestion(2055, 2054, 2056), 6);
-    EXPECT_EQ(AskDictQuestion(2055), 7);
-    EXPECT_EQ(host.Calls()[0].request.text, "First line.\nSecond line.\nThird line.");
-    EXPECT_EQ(host.Calls()[0].request.buttons, MsgButtons::YesNo);
-}
-
-TEST_F(WithDictionary, StatusTextsNeedAStatusBar) {
-    RecordingHost host;
-    ScopedHost scope(host);
-    ShowStatusText(2055, true);  // no status bar: nothing, not even the beep
-    SetStatusText("ignored");
-    EXPECT_EQ(host.BeepCount(), 0);
-    RecordingStatusBar bar;
-    ScopedStatusBar status_bar(&bar);
-    ShowStatusText(2055, true);
-    ShowStatusText(2054, false);
-    SetStatusText("direct");
-    EXPECT_EQ(bar.texts, (std::vector<std::string>{"First line.", "Second line.", "direct"}));
-    EXPECT_EQ(bar.repaints, (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(host.BeepCount(), 1);
-}
-
 TEST(Dictionary, WithoutADictionaryEveryTextIsStars) {
     UnloadDictionary();
     EXPECT_EQ(DictText(2055), "***");
@@ -122,22 +66,22 @@ TEST(Dictionary, LoadDictionaryTakesPathAndFileFromTheProfile) {
     dir.Write("lang/KVUS.LAN", dovo::lang::BuildLanguageFile({{2070, "Caption"}}));
     struct Case {
         std::string profile;
-        int result;
-        std::string message;  // empty: no message box
+        bool loaded;
+        std::string message;  // empty: nothing to say
     };
     const Case cases[] = {
-        {"[Dictionary]\r\nDictPath=" + (dir / "lang/") + "\r\nLangFile=kvus.lan\r\n", 1, ""},
-        {"[Dictionary]\r\nDictPath=" + (dir / "lang/") + "\r\n", 1, ""},  // default file name kvus.lan
-        {"[Dictionary]\r\nDictPath=" + (dir / "none/") + "\r\n", 0, "Error opening dictionary."},
-        {"[Dictionary]\r\nDictPath=" + (dir / "none/") + "\r\nErrorMsg=No dictionary\r\n", 0, "No dictionary"},
+        {"[Dictionary]\r\nDictPath=" + (dir / "lang/") + "\r\nLangFile=kvus.lan\r\n", true, ""},
+        {"[Dictionary]\r\nDictPath=" + (dir / "lang/") + "\r\n", true, ""},  // default file name kvus.lan
+        {"[Dictionary]\r\nDictPath=" + (dir / "none/") + "\r\n", false, "Error opening dictionary."},
+        {"[Dictionary]\r\nDictPath=" + (dir / "none/") + "\r\nErrorMsg=No dictionary\r\n", false, "No dictionary"},
     };
     for (const Case& c : cases) {
-        RecordingHost host;
-        ScopedHost scope(host);
         ScopedProfileFile profile(dir.Write("setup.ini", c.profile));
-        EXPECT_EQ(LoadDictionary(), c.result) << c.profile;
-        EXPECT_EQ(host.MessageTexts(),
-                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        const ModelMessages said = LoadDictionary();
+        EXPECT_EQ(DictText(2070), c.loaded ? "Caption" : "***") << c.profile;
+        ModelMessages expected;
+        if (!c.message.empty()) expected.push_back({ModelMessage::Id::kDictionaryNotOpened, {}, c.message});
+        EXPECT_EQ(said, expected) << c.profile;
         UnloadDictionary();
     }
 }
@@ -147,16 +91,6 @@ TEST(Dictionary, CompiledDictionaryReadsBack) {
     EXPECT_NE(DictText(2070), "***");
     EXPECT_EQ(DictText(2251).back(), ' ');
     UnloadDictionary();
-}
-
-TEST(FixedMessages, ErrorAndArchiveTexts) {
-    RecordingHost host;
-    ScopedHost scope(host);
-    ShowErrorNumber(2700);
-    ReportFileException(2, 13);
-    ReportArchiveException(3);
-    EXPECT_EQ(host.MessageTexts(),
-              (std::vector<std::string>{"Error: 2700", "Archive Error:: 2 13", "Archive Error:: 3"}));
 }
 
 TEST(FixedFields, StringsKeepInnerBlanks) {
@@ -178,12 +112,6 @@ TEST(FixedFields, IntegersTakeBlanksSignAndLeadingDigits) {
         {"abc", 3, 0},     {"     ", 5, 0},   {"- 5", 3, 0}, {"", 0, 0},        {"99999999999", 11, 2147483647},
     };
     for (const Case& c : cases) EXPECT_EQ(FixedFieldInt(c.text, c.width), c.value) << c.text;
-}
-
-TEST(FixedFields, SixteenthsRoundDown) {
-    EXPECT_DOUBLE_EQ(MmToSixteenths(100), 3.9375);
-    EXPECT_DOUBLE_EQ(MmToSixteenths(0), 0);
-    EXPECT_DOUBLE_EQ(MmToSixteenths(25.4), 1.0);  // 25.9 x 0.03937 x 16 = 16.31
 }
 
 TEST(TextLineReader, FieldsAtFixedColumns) {
@@ -227,7 +155,7 @@ namespace {
 struct ColorCase {
     const char* name;
     std::string colors;  // the [Colors] section's lines
-    int error;           // expected ShowErrorNumber, 0 for none
+    int error;           // the error number the table gives back, 0 for none
     int count;
     int deck, board;
 };
@@ -240,13 +168,10 @@ TEST_P(ColorTableCases, ReadProfileGivesCountIndicesAndErrors) {
     const ColorCase& c = GetParam();
     ScratchFolder dir;
     ScopedProfileFile profile(dir.Write("setup.ini", "[Colors]\r\n" + c.colors));
-    RecordingHost host;
-    ScopedHost scope(host);
     CColorTable table;
-    table.ReadProfile();
-    const std::vector<std::string> expected =
-        c.error ? std::vector<std::string>{"Error: " + std::to_string(c.error)} : std::vector<std::string>{};
-    EXPECT_EQ(host.MessageTexts(), expected);
+    const ModelMessages expected =
+        c.error ? ModelMessages{{ModelMessage::Id::kErrorNumber, {c.error, 0}, {}}} : ModelMessages{};
+    EXPECT_EQ(table.ReadProfile(), expected);
     EXPECT_EQ(table.Count(), c.count);
     EXPECT_EQ(table.DeckIndex(), c.deck);
     EXPECT_EQ(table.BoardIndex(), c.board);

@@ -18,6 +18,7 @@
 #include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "load_files.hpp"
 #include "qt_app.hpp"
@@ -136,6 +137,18 @@ protected:
     CKvView& ViewOf(ViewRole role) const { return ViewOfRole(*CKvDoc::Current(), role); }
     CLayerView& LayerView() const { return dynamic_cast<CLayerView&>(ViewOf(ViewRole::Layer)); }
     std::vector<std::string> Messages() const { return host_.MessageTexts(); }
+    // The message texts and the pointer's changes ("pointer <code>") in the order they came.
+    std::vector<std::string> MessagesAndPointers() const {
+        std::vector<std::string> calls;
+        for (const ui::RecordingHost::Call& call : host_.Calls()) {
+            if (call.kind == ui::RecordingHost::Call::Message) {
+                calls.push_back(call.request.text);
+            } else if (call.kind == ui::RecordingHost::Call::Pointer) {
+                calls.push_back("pointer " + std::to_string(call.pointer));
+            }
+        }
+        return calls;
+    }
 
     dovo::test_support::ScratchFolder scratch_;
     std::string settings_;

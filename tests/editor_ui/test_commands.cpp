@@ -238,8 +238,8 @@ TEST_F(SaveTest, AViolationAnsweredYesWritesTheNewLoadWithItsNumberAndEnds) {
     CKvDoc& doc = StartWith(Heavy());
     host_.Answer(ui::MsgAnswer::Yes);
     Run(doc, cmd::kSaveAsNewLoad);
-    LoadFileStatus status = LoadFileStatus::Failed;
-    const std::unique_ptr<CLoadModel> saved = ReadLoadFile(NewLoad(), &status);
+    const std::unique_ptr<CLoadModel> saved =
+        ReadLoadFile(NewLoad(), LoadReadSettings::FromProfile(ProfileFile())).model;
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->header.load_number, 1);
 }
@@ -261,11 +261,18 @@ TEST_F(SaveTest, AnEmptyLoadIsNotSaved) {
 }
 
 TEST_F(SaveTest, AFailedWriteSaysWhyAndKeepsTheEditorOpen) {
-    CKvDoc& doc = StartWith(Heavy(), std::string(scratch_ / "missing") + "/NEW.L01");
+    const std::string new_load = std::string(scratch_ / "missing") + "/NEW.L01";
+    CKvDoc& doc = StartWith(Heavy(), new_load);
     host_.Answer(ui::MsgAnswer::Yes);
     const std::size_t before = Messages().size();
     Run(doc, cmd::kSaveAsNewLoad);
     EXPECT_GT(Messages().size(), before + 1);
+    // The reason, told while the wait pointer of the write is up.
+    const std::vector<std::string> calls = MessagesAndPointers();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+              (std::vector<std::string>{"pointer 11", "Failed to save document.\nPath/File access error: " + new_load,
+                                        "pointer 0"}));
     EXPECT_NE(app_->MainWindow(), nullptr);
     EXPECT_EQ(CKvDoc::Current(), &doc);
 }

@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "dovo/editor_ui/ids.hpp"
 #include "dovo/win/paths.hpp"
 #include "editor_ui_support.hpp"
@@ -206,6 +208,21 @@ TEST_F(StartupTest, ADamagedLoadShowsItsReadErrorAndEndsBeforeAnyWindowWithStatu
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("Archive Error:", 0), 0u);
     EXPECT_EQ(CKvDoc::Current(), nullptr);
+}
+
+// What the read met is told at once, while the wait pointer of the open is up; the load opens without those boxes.
+TEST_F(StartupTest, TheReadsMessagesAreToldWhileTheLoadOpens) {
+    dovo::test_support::LoadFileBuilder b = SmallLoad(2);
+    b.boxes.push_back({9, 1, 0, 30000, 0});  // two boxes of a type the load does not hold
+    b.boxes.push_back({9, 1, 40000, 30000, 0});
+    ASSERT_TRUE(Start(CommandText(WriteLoad("MISS.L01", b))));
+    const std::vector<std::string> calls = MessagesAndPointers();
+    const std::vector<std::string> open = {"pointer 11", "InnerType 9 Not Found.", "InnerType 9 Not Found.",
+                                           "pointer 0"};
+    EXPECT_NE(std::search(calls.begin(), calls.end(), open.begin(), open.end()), calls.end());
+    EXPECT_EQ(Messages().size(), 2u);
+    ASSERT_NE(CKvDoc::Current(), nullptr);
+    EXPECT_EQ(CKvDoc::Current()->Model().CountLoadBoxes(), 2);
 }
 
 TEST_F(StartupTest, ANormalRunEndsWithStatus0AfterTheExitQuestion) {

@@ -102,8 +102,8 @@ TEST_P(LayerEditingTest, AGestureInTheLayerViewIsSavedAsMade) {
     const std::string written = Bytes(e.written);
     EXPECT_FALSE(written == original);
     ExpectMatchesFile(written, e.expected);
-    LoadFileStatus status = LoadFileStatus::Failed;
-    const std::unique_ptr<CLoadModel> back = ReadLoadFile(Loads() + e.written, &status);
+    const std::unique_ptr<CLoadModel> back =
+        ReadLoadFile(Loads() + e.written, LoadReadSettings::FromProfile(ProfileFile())).model;
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->CountLoadBoxes(), e.boxes);
 }

@@ -191,8 +191,8 @@ TEST_P(SampleTest, OpensEditsChecksPrintsAndSavesWhatItMust) {
     if (s.save == cmd::kSaveAsNewLoad) {
         EXPECT_TRUE(Bytes(s.name) == original);  // field 1 is left as it was
     }
-    LoadFileStatus status = LoadFileStatus::Failed;
-    const std::unique_ptr<CLoadModel> back = ReadLoadFile(Loads() + s.written, &status);
+    const std::unique_ptr<CLoadModel> back =
+        ReadLoadFile(Loads() + s.written, LoadReadSettings::FromProfile(ProfileFile())).model;
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->CountLoadBoxes(), boxes);
     EXPECT_FALSE(written == original);
@@ -251,8 +251,8 @@ TEST_F(StackpadTest, EverySavedLoadReadsBackToTheFiguresItStores) {
         SCOPED_TRACE(file.filename().string());
         const std::string bytes = dovo::test_support::ReadAll(file);
         const auto* stored = reinterpret_cast<const uint8_t*>(bytes.data());
-        LoadFileStatus status = LoadFileStatus::Failed;
-        const std::unique_ptr<CLoadModel> m = ReadLoadFile(file.string(), &status);
+        const std::unique_ptr<CLoadModel> m =
+            ReadLoadFile(file.string(), LoadReadSettings::FromProfile(ProfileFile())).model;
         ASSERT_NE(m, nullptr);
         m->Recompute(kPictureLayer, 1);
         for (const auto& [offset, what] : header_figures) {

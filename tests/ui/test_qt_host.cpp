@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+#include "dovo/ui/qt_bridge.hpp"
+
 using namespace dovo::ui;
 
 namespace {
@@ -392,4 +394,20 @@ TEST(FileDialogFilterTest, DescriptionsInUnicodeWithTheirPatterns) {
     FileDialogRequest request;
     request.filters = {{"Load files \xE9", "*.L01 *.L02"}, {"All files", "*"}};
     EXPECT_EQ(FileDialogFilter(request), "Load files \xC3\xA9 (*.L01 *.L02);;All files (*)");
+}
+
+// The suite's RGB values (red in the low byte, the top byte ignored) and Qt's colours, both ways.
+TEST(QtBridgeTest, ColoursGoToQtAndBackInTheSuitesByteOrder) {
+    const struct {
+        uint32_t rgb;
+        QColor color;
+    } cases[] = {
+        {0x00000000u, QColor(0, 0, 0)},          {0x000000FFu, QColor(255, 0, 0)},
+        {0x0000FF00u, QColor(0, 255, 0)},        {0x00FF0000u, QColor(0, 0, 255)},
+        {0x00FAFF10u, QColor(0x10, 0xFF, 0xFA)}, {0xFF030201u, QColor(1, 2, 3)},  // the top byte is not a colour
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ColorFromRgb(c.rgb), c.color) << std::hex << c.rgb;
+        EXPECT_EQ(RgbFromColor(c.color), c.rgb & 0x00FFFFFFu) << std::hex << c.rgb;
+    }
 }

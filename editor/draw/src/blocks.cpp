@@ -302,18 +302,18 @@ void LoadDrawing::DrawUnit(const PixelRect& s, int32_t radius, int32_t neck, int
                            int32_t uz, bool bottle) {
     const QPen pen = p_.pen();
     p_.setBrush(Qt::white);
-    DrawDiscAtZ(s, radius, cx, cy, bottom);
+    DrawDisc(s, kAxisZ, radius, cx, cy, bottom);
     p_.setPen(Qt::NoPen);
     if (bottle) {
-        DrawFacetsAlongZ(s, kWhite, radius, cx, cy, bottom, bottom + uz / 2);
+        DrawFacets(s, kAxisZ, kWhite, radius, cx, cy, bottom, bottom + uz / 2);
         DrawConeFacets(s, kWhite, radius, neck, cx, cy, bottom + uz / 2, bottom + 3 * uz / 4);
-        DrawFacetsAlongZ(s, kWhite, neck, cx, cy, bottom + 3 * uz / 4, bottom + uz);
+        DrawFacets(s, kAxisZ, kWhite, neck, cx, cy, bottom + 3 * uz / 4, bottom + uz);
     } else {
-        DrawFacetsAlongZ(s, kWhite, radius, cx, cy, bottom, bottom + uz);
+        DrawFacets(s, kAxisZ, kWhite, radius, cx, cy, bottom, bottom + uz);
     }
     p_.setPen(pen);
     p_.setBrush(Qt::white);
-    DrawDiscAtZ(s, bottle ? neck : radius, cx, cy, bottom + uz);
+    DrawDisc(s, kAxisZ, bottle ? neck : radius, cx, cy, bottom + uz);
 }
 
 // Cans or bottles standing in a tray, z ascending, x and y descending (far units first). Into a sprite, one unit is
@@ -386,31 +386,15 @@ void LoadDrawing::DrawKind102Block(const CBoxBlock& b, const PixelRect& s, bool 
 }
 
 // --- Cylinder primitives -------------------------------------------------------------------------------------------
-void LoadDrawing::DrawDiscAtX(const PixelRect& s, int32_t r, int32_t cy, int32_t cz, int32_t x) {
+void LoadDrawing::DrawDisc(const PixelRect& s, int axis, int32_t r, int32_t c1, int32_t c2, int32_t plane) {
+    const std::size_t a1 = axis == kAxisX ? 1 : 0, a2 = axis == kAxisZ ? 1 : 2;
     QPolygon disc;
     for (std::size_t i = 0; i < 32; ++i) {
-        const XYPoint p = Project(s, x, int32_t(cy + int64_t(r) * m_.cos_sin.cos[i] / 16384),
-                                  int32_t(cz + int64_t(r) * m_.cos_sin.sin[i] / 16384));
-        disc << QPoint(p.x, p.y);
-    }
-    p_.drawPolygon(disc);
-}
-
-void LoadDrawing::DrawDiscAtY(const PixelRect& s, int32_t r, int32_t cx, int32_t cz, int32_t y) {
-    QPolygon disc;
-    for (std::size_t i = 0; i < 32; ++i) {
-        const XYPoint p = Project(s, int32_t(cx + int64_t(r) * m_.cos_sin.cos[i] / 16384), y,
-                                  int32_t(cz + int64_t(r) * m_.cos_sin.sin[i] / 16384));
-        disc << QPoint(p.x, p.y);
-    }
-    p_.drawPolygon(disc);
-}
-
-void LoadDrawing::DrawDiscAtZ(const PixelRect& s, int32_t r, int32_t cx, int32_t cy, int32_t z) {
-    QPolygon disc;
-    for (std::size_t i = 0; i < 32; ++i) {
-        const XYPoint p = Project(s, int32_t(cx + int64_t(r) * m_.cos_sin.cos[i] / 16384),
-                                  int32_t(cy + int64_t(r) * m_.cos_sin.sin[i] / 16384), z);
+        std::array<int32_t, 3> point{};
+        point[std::size_t(axis)] = plane;
+        point[a1] = int32_t(c1 + int64_t(r) * m_.cos_sin.cos[i] / 16384);
+        point[a2] = int32_t(c2 + int64_t(r) * m_.cos_sin.sin[i] / 16384);
+        const XYPoint p = Project(s, point[0], point[1], point[2]);
         disc << QPoint(p.x, p.y);
     }
     p_.drawPolygon(disc);
@@ -422,10 +406,8 @@ int LoadDrawing::FacetShade(int index, int component) const {
     return std::max(0, int(component * (int64_t(c) * 800 / 16384 + 200) / 1000));
 }
 
-// A band of 16 facets around an axis (0 x, 1 y, 2 z) between two plane coordinates; c1, c2 the centre's other two
-// coordinates in axis order.
-void LoadDrawing::FacetBand(const PixelRect& s, int axis, uint32_t color, int32_t r, int32_t c1, int32_t c2,
-                            int32_t from, int32_t to) {
+void LoadDrawing::DrawFacets(const PixelRect& s, int axis, uint32_t color, int32_t r, int32_t c1, int32_t c2,
+                             int32_t from, int32_t to) {
     const int column = ViewColumn(m_.view.view_kind);
     if (column < 0) return;
     const int start = kBandStart[std::size_t(axis)][std::size_t(column)];
@@ -465,19 +447,6 @@ void LoadDrawing::FacetBand(const PixelRect& s, int axis, uint32_t color, int32_
     }
 }
 
-void LoadDrawing::DrawFacetsAlongX(const PixelRect& s, uint32_t color, int32_t r, int32_t cy, int32_t cz, int32_t from,
-                                   int32_t to) {
-    FacetBand(s, 0, color, r, cy, cz, from, to);
-}
-void LoadDrawing::DrawFacetsAlongY(const PixelRect& s, uint32_t color, int32_t r, int32_t cx, int32_t cz, int32_t from,
-                                   int32_t to) {
-    FacetBand(s, 1, color, r, cx, cz, from, to);
-}
-void LoadDrawing::DrawFacetsAlongZ(const PixelRect& s, uint32_t color, int32_t r, int32_t cx, int32_t cy, int32_t from,
-                                   int32_t to) {
-    FacetBand(s, 2, color, r, cx, cy, from, to);
-}
-
 void LoadDrawing::DrawConeFacets(const PixelRect& s, uint32_t color, int32_t rb, int32_t rt, int32_t cx, int32_t cy,
                                  int32_t zb, int32_t zt) {
     const int column = ViewColumn(m_.view.view_kind);
@@ -507,40 +476,28 @@ void LoadDrawing::DrawCylinderBlock(const CBoxBlock& b, const PixelRect& s) {
     const CInnerType& t = *b.inner_type;
     const FaceNumbers f = GetFaceNumbers(b.orientation, m_.view.corner);
     const auto is_end = [](int face) { return face == 1 || face == 4; };
-    const int32_t sx = b.x1 - b.x0, sy = b.y1 - b.y0, sz = b.z1 - b.z0;
-    const QBrush ends(ui::ColorFromRgb(ColorFromIndex(t.kind_9_11)));
-    const uint32_t body = ColorFromIndex(t.color_index);
-    const QPen pen = p_.pen();
-    const int32_t mx = Mid(b.x0, b.x1), my = Mid(b.y0, b.y1), mz = Mid(b.z0, b.z1);
     p_.setBackgroundMode(Qt::OpaqueMode);
-    if (is_end(f.up)) {
-        const int32_t r = std::min(sx, sy) / 2;
-        p_.setBrush(ends);
-        DrawDiscAtZ(s, r, mx, my, b.z0);
-        p_.setPen(Qt::NoPen);
-        DrawFacetsAlongZ(s, body, r, mx, my, b.z0, b.z1);
-        p_.setPen(pen);
-        p_.setBrush(ends);
-        DrawDiscAtZ(s, r, mx, my, b.z1);
-    } else if (is_end(f.at_y0)) {
-        const int32_t r = std::min(sx, sz) / 2;
-        p_.setBrush(ends);
-        DrawDiscAtY(s, r, mx, mz, b.y1);
-        p_.setPen(Qt::NoPen);
-        DrawFacetsAlongY(s, body, r, mx, mz, b.y1, b.y0);
-        p_.setPen(pen);
-        p_.setBrush(ends);
-        DrawDiscAtY(s, r, mx, mz, b.y0);
-    } else if (is_end(f.at_x0)) {
-        const int32_t r = std::min(sy, sz) / 2;
-        p_.setBrush(ends);
-        DrawDiscAtX(s, r, my, mz, b.x1);
-        p_.setPen(Qt::NoPen);
-        DrawFacetsAlongX(s, body, r, my, mz, b.x1, b.x0);
-        p_.setPen(pen);
-        p_.setBrush(ends);
-        DrawDiscAtX(s, r, my, mz, b.x0);
-    }
+    // The axis the ends face: upright, across the width, or along the length.
+    const int axis = is_end(f.up) ? kAxisZ : is_end(f.at_y0) ? kAxisY : is_end(f.at_x0) ? kAxisX : -1;
+    if (axis < 0) return;
+    const std::array<int32_t, 3> low{b.x0, b.y0, b.z0}, high{b.x1, b.y1, b.z1};
+    const std::size_t a1 = axis == kAxisX ? 1 : 0, a2 = axis == kAxisZ ? 1 : 2;
+    const int32_t r = std::min(int32_t(high[a1] - low[a1]), int32_t(high[a2] - low[a2])) / 2;
+    const int32_t c1 = Mid(low[a1], high[a1]), c2 = Mid(low[a2], high[a2]);
+    // The far end first, then the body towards the near end over it: the bottom of an upright cylinder, the high end
+    // of a lying one.
+    const std::size_t along = std::size_t(axis);
+    const int32_t far = axis == kAxisZ ? low[along] : high[along];
+    const int32_t near = axis == kAxisZ ? high[along] : low[along];
+    const QBrush ends(ui::ColorFromRgb(ColorFromIndex(t.kind_9_11)));
+    const QPen pen = p_.pen();
+    p_.setBrush(ends);
+    DrawDisc(s, axis, r, c1, c2, far);
+    p_.setPen(Qt::NoPen);
+    DrawFacets(s, axis, ColorFromIndex(t.color_index), r, c1, c2, far, near);
+    p_.setPen(pen);
+    p_.setBrush(ends);
+    DrawDisc(s, axis, r, c1, c2, near);
 }
 
 // --- Bodies on bases -----------------------------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dovo/editor_model/load_model.hpp"
-#include "model_steps.hpp"
 
 namespace dovo::editor {
 namespace {
@@ -289,17 +288,17 @@ constexpr MergeRule kWidthRule{2, WidthPartnerKeys, WidthLookupKeys, MergeWidth}
 
 }  // namespace
 
-void MergeListBlocks(BlockList& list, const CBoxBlock* excluded) {
+void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) {
     ReusedIndex index;
     while (MergeWalk(list, excluded, kAnyRule, false, *index)) {}
 }
 
-void MergeListStacked(BlockList& list) {
+void CLoadModel::MergeStackedBlocks(BlockList& list) {
     ReusedIndex index;
     MergeWalk(list, nullptr, kStackedRule, true, *index);
 }
 
-void MergeListAlongWidth(BlockList& list) {
+void CLoadModel::MergeAlongWidth(BlockList& list) {
     ReusedIndex index;
     MergeWalk(list, nullptr, kWidthRule, true, *index);
 }

@@ -65,8 +65,8 @@ void Settle(const Candidates& near, CBoxBlock& b, int64_t below) {
     b.z1 = ClampToInt32(z0 + height);
 }
 
-// Steps 1 and 2 of a move: a block partly outside the usable area goes back inside (that component of the move
-// becomes 0 and the move is forced); then the move is cut to the area.
+// Where every move and resize starts: a block partly outside the usable area goes back inside (that component of the
+// move becomes 0 and the move is forced); then the move is cut to the area.
 void ClampToArea(const LoadSpace& s, CBoxBlock& b, int64_t& dx, int64_t& dy, bool& forced) {
     if (b.x0 < s.usable_x_from) {
         Translate(b, int64_t(s.usable_x_from) - b.x0, 0);
@@ -267,10 +267,10 @@ bool CLoadModel::DropToRest(BlockList& list, CBoxBlock& b) const {
 void CLoadModel::ClampMove(const CProjection& projection, BlockList& list, CBoxBlock& b, int32_t& dx_io, int32_t& dy_io,
                            bool forced) const {
     int64_t dx = dx_io, dy = dy_io;
-    // 1. and 2.
+    // The block back inside the usable area, the move cut to it.
     ClampToArea(space, b, dx, dy, forced);
     const int64_t former_top = b.z1;
-    // 3. A forced move, or one out of a collision, goes at once and lands on whatever it covers.
+    // A forced move, or one out of a collision, goes at once and lands on whatever it covers.
     if (forced || FindCollision(list, b) != nullptr) {
         Translate(b, dx, dy);
         const Candidates near = NearBlocks(list, b, b.x0, b.x1, b.y0, b.y1);
@@ -279,8 +279,8 @@ void CLoadModel::ClampMove(const CProjection& projection, BlockList& list, CBoxB
         dx_io = dy_io = 0;
         return;
     }
-    // 4. Steps of the whole distance, or of one unit while the distance is less than a pixel; halved on each
-    // collision. A step never passes the remaining distance, so the block stays inside the area of step 2.
+    // Steps of the whole distance, or of one unit while the distance is less than a pixel; halved on each
+    // collision. A step never passes the remaining distance, so the block stays inside the area the move was cut to.
     const Candidates near = SweptBlocks(list, b, dx, dy);
     auto first_step = [this, &projection](int64_t distance) {
         const int64_t pixels = MulDiv(std::abs(distance), projection.picture_width, view.projected_width);
@@ -292,7 +292,7 @@ void CLoadModel::ClampMove(const CProjection& projection, BlockList& list, CBoxB
         my.Advance(near, b, [&b](int64_t s) { Translate(b, 0, s); });
         Settle(near, b, former_top);
     }
-    // 5.
+    // The origin follows the block; the caller gets back what is left of the move.
     SetOrigin(b);
     dx_io = ClampToInt32(mx.remaining);
     dy_io = ClampToInt32(my.remaining);
@@ -305,15 +305,16 @@ void CLoadModel::ClampResize(BlockList& list, CBoxBlock& b, int32_t& dx_io, int3
     const bool high_y = handle == 1 || handle == 5 || handle == 6, low_y = handle == 2 || handle == 7 || handle == 8;
     int64_t dx = (high_x || low_x) ? dx_io : 0, dy = (high_y || low_y) ? dy_io : 0;
     const int32_t old_x0 = b.x0, old_x1 = b.x1, old_y0 = b.y0, old_y1 = b.y1;
-    // 1. A move towards the block's inside shrinks it: set aside.
+    // A drag towards the block's inside shrinks it: set aside until the growth is done.
     int64_t shrink_x = 0, shrink_y = 0;
     if ((high_x && dx < 0) || (low_x && dx > 0)) std::swap(shrink_x, dx);
     if ((high_y && dy < 0) || (low_y && dy > 0)) std::swap(shrink_y, dy);
-    // 2.
+    // The block back inside the usable area and the growth cut to it; a block that collides already does not grow.
     bool forced = false;
     ClampToArea(space, b, dx, dy, forced);
     if (FindCollision(list, b) != nullptr) dx = dy = 0;
-    // 3. One unit at a time; a collision ends that direction.
+    // The growth one unit at a time (the block moves by it, its far edges are put back below); a collision ends that
+    // direction.
     const int64_t top = b.z1;
     const Candidates near = SweptBlocks(list, b, dx, dy);
     int64_t rem_x = std::abs(dx), rem_y = std::abs(dy);
@@ -340,12 +341,12 @@ void CLoadModel::ClampResize(BlockList& list, CBoxBlock& b, int32_t& dx_io, int3
         }
         Settle(near, b, top);
     }
-    // 4. The shrink moves the dragged edge only.
+    // The shrink moves the dragged edge only.
     if (high_x) b.x1 = ClampToInt32(b.x1 + shrink_x);
     if (low_x) b.x0 = ClampToInt32(b.x0 + shrink_x);
     if (high_y) b.y1 = ClampToInt32(b.y1 + shrink_y);
     if (low_y) b.y0 = ClampToInt32(b.y0 + shrink_y);
-    // 5. The other edge goes back; the block keeps at least its counts times the box size.
+    // The edges that were not dragged go back; the block keeps at least its counts times the box size.
     const int64_t min_x = int64_t(b.nx) * box_size_x, min_y = int64_t(b.ny) * box_size_y;
     if (high_x) {
         b.x0 = old_x0;
@@ -367,7 +368,7 @@ void CLoadModel::ClampResize(BlockList& list, CBoxBlock& b, int32_t& dx_io, int3
         b.y0 = old_y0;
         b.y1 = old_y1;
     }
-    // 6.
+    // The origin follows the block; the caller gets back what is left of the growth.
     SetOrigin(b);
     dx_io = ClampToInt32(sx * rem_x);
     dy_io = ClampToInt32(sy * rem_y);

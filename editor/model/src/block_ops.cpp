@@ -11,7 +11,6 @@
 
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_model/projection.hpp"
-#include "dovo/editor_model/text_support.hpp"
 #include "int_math.hpp"
 
 namespace dovo::editor {
@@ -184,13 +183,10 @@ CBoxBlock* CLoadModel::SplitBlockAt(const CProjection& projection, BlockList& li
     return list.back().get();
 }
 
-void CLoadModel::ExplodeBlock(BlockList& list, CBoxBlock* block, int32_t span_x, int32_t span_y) {
-    if (block == nullptr || BoxesOf(*block) == 1) return;
+ModelMessages CLoadModel::ExplodeBlock(BlockList& list, CBoxBlock* block, int32_t span_x, int32_t span_y) {
+    if (block == nullptr || BoxesOf(*block) == 1) return {};
     std::unique_ptr<CBoxBlock> owned = TakeOut(list, block);
-    if (!owned) {
-        ShowAppMessage("posHit is NULL.");
-        return;
-    }
+    if (!owned) return {{ModelMessage::Id::kBlockNotInList, {}, {}}};
     const BoxSize s = SizeOfBox(*owned);
     auto gap = [](int64_t span, int64_t n, int64_t size) {
         return n >= 2 ? std::max<int64_t>(Div(span - n * size, n - 1), 0) : 0;
@@ -199,6 +195,7 @@ void CLoadModel::ExplodeBlock(BlockList& list, CBoxBlock* block, int32_t span_x,
     for (int64_t i = 0; i < owned->nx; ++i)
         for (int64_t j = 0; j < owned->ny; ++j)
             for (int64_t k = 0; k < owned->nz; ++k) list.push_back(SingleBox(*owned, i, j, k, s.x + gx, s.y + gy, s.z));
+    return {};
 }
 
 void CLoadModel::ExplodeAllBlocks(BlockList& list) {

@@ -13,7 +13,6 @@
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_model/text_ids.hpp"
 #include "int_math.hpp"
-#include "model_steps.hpp"
 
 namespace dovo::editor {
 namespace {
@@ -270,10 +269,11 @@ void CLoadModel::ColumnsToMin() {
     }
 }
 
-// Read step 9. Floor boxes that overlap by at most a millimetre are pushed apart; then the boxes of each floor box's
-// origin stack on it in list order, each by its own height in its orientation (a box on its side is not as high as
-// its type).
-void BuildModelColumns(CLoadModel& m, BlockList& list) {
+// Columns of a read whose file asks for them. Floor boxes that overlap by at most a millimetre are pushed apart; then
+// the boxes of each floor box's origin stack on it in list order, each by its own height in its orientation (a box on
+// its side is not as high as its type).
+void CLoadModel::BuildColumns(BlockList& list) {
+    const CLoadModel& m = *this;
     const int64_t tolerance = m.header.iscale;
     // A box without a size along some axis (an inner type with a size of 0, or an orientation code outside the
     // table) neither carries a column nor is stacked: it would hand its empty footprint to the boxes above it or
@@ -381,9 +381,11 @@ void BuildModelColumns(CLoadModel& m, BlockList& list) {
     }
 }
 
-// Read step 10: the boxes of layer 1, with heights over the load floor, become layers bottom up. A level whose tops
+// The layers of a read of a layered load: the boxes of layer 1, with heights over the load floor, become layers bottom
+// up. A level whose tops
 // differ by more than 3 mm ends the splitting: it and everything above it make the (uneven) top layer.
-void SplitModelIntoLayers(CLoadModel& m) {
+void CLoadModel::SplitIntoLayers() {
+    CLoadModel& m = *this;
     if (m.layers.size() < 2 || m.layers[1]->blocks.empty()) return;
     BlockList& rest = m.layers[1]->blocks;
     const int64_t uneven = kLayerTopsMm * m.header.iscale;

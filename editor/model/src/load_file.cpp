@@ -48,6 +48,9 @@ int FileCauseFromErrno(int error) {
 
 CArchive::CArchive(Mode mode, std::string bytes) : mode_(mode), bytes_(std::move(bytes)) {}
 
+LoadLimitError::LoadLimitError(ModelMessage limit)
+    : std::runtime_error("a load beyond the load file's layout"), message(std::move(limit)) {}
+
 LoadReadSettings LoadReadSettings::FromProfile(const std::string& settings_file) {
     const LoadReadSettings defaults;
     LoadReadSettings s;
@@ -104,9 +107,6 @@ void EncodeBoxRecord(const BoxRecord& r, uint8_t* p) {
 
 // --- Header decoding -----------------------------------------------------------------------------------------------
 namespace {
-
-bool g_english_override = false;
-bool g_metric_override = false;
 
 // The loads being read, outermost first: a nested load that names one of them is not read again.
 std::vector<std::filesystem::path>& ReadChain() {
@@ -190,21 +190,10 @@ bool PadBitPosition(int n, int* byte, int* bit) {
 
 }  // namespace
 
-void SetUnitsOverride(bool english, bool metric) {
-    g_english_override = english;
-    g_metric_override = metric;
-}
-
-ScopedUnitsOverride::ScopedUnitsOverride(bool english, bool metric)
-    : previous_english_(g_english_override), previous_metric_(g_metric_override) {
-    SetUnitsOverride(english, metric);
-}
-ScopedUnitsOverride::~ScopedUnitsOverride() { SetUnitsOverride(previous_english_, previous_metric_); }
-
-void CLoadModel::DecodeUnits() {
+void CLoadModel::DecodeUnits(const LoadReadSettings& settings) {
     header.english = image.header[kHUnits] == 'E';
-    if (g_english_override) header.english = true;
-    if (g_metric_override) header.english = false;
+    if (settings.force_english) header.english = true;
+    if (settings.force_metric) header.english = false;
 }
 
 namespace {
@@ -224,12 +213,12 @@ void CLoadModel::DecodeLoadType() {
 }
 
 // --- Nested loads --------------------------------------------------------------------------------------------------
-int CLoadModel::LoadNestedLoad(const std::string& path, const LoadReadSettings& settings) {
+int CLoadModel::LoadNestedLoad(const std::string& path, CArchive& outer) {
     const auto resolved = win::ResolvePath(path);
     if (!resolved || IsBeingRead(*resolved)) return 0;
     std::unique_ptr<CArchive> archive = OpenLoadingArchive(resolved->string());
     if (!archive) return 0;
-    archive->SetReadSettings(settings);
+    archive->ReadAsPartOf(outer);
     ChainEntry entry(*resolved);
     Serialize(*archive);
     return 1;
@@ -239,7 +228,7 @@ namespace {
 
 // The model of the nested load at path: the one this read has read already, else one read now; none when the file
 // cannot be read as a nested load (it cannot be opened, or it is a load being read).
-std::shared_ptr<CLoadModel> NestedLoadOf(const std::string& path, const LoadReadSettings& settings) {
+std::shared_ptr<CLoadModel> NestedLoadOf(const std::string& path, CArchive& outer) {
     const auto resolved = win::ResolvePath(path);
     if (!resolved) return nullptr;
     struct stat st {};
@@ -252,7 +241,7 @@ std::shared_ptr<CLoadModel> NestedLoadOf(const std::string& path, const LoadRead
     }
     auto model = std::make_shared<CLoadModel>();
     model->nested = true;
-    if (!model->LoadNestedLoad(resolved->string(), settings)) return nullptr;
+    if (!model->LoadNestedLoad(resolved->string(), outer)) return nullptr;
     if (known) cache.emplace(identity, model);
     return model;
 }
@@ -442,7 +431,7 @@ void ReadInnerTypes(CLoadModel& m, CArchive& ar) {
         auto type = std::make_unique<CInnerType>(record, m);
         if (std::memcmp(record.data() + kItKindCode, "400", 3) == 0) {
             type->inner_kind = 400;
-            type->nested_model = NestedLoadOf(settings.nested_load_folder + type->NestedFileName(), settings);
+            type->nested_model = NestedLoadOf(settings.nested_load_folder + type->NestedFileName(), ar);
             if (!type->nested_model) ShowAsPlainBox(*type);
         }
         m.inner_types.push_back(std::move(type));
@@ -505,15 +494,16 @@ void BuildOuter(CLoadModel& m, const LoadReadSettings& settings) {
     }
 }
 
-// Binds every layer's blocks and turns them to the view corner. A load block whose inner type does not exist has
-// been reported by the binding; it is dropped, so it is neither drawn nor saved.
-void BindLayers(CLoadModel& m) {
+// Binds every layer's blocks and turns them to the view corner. A load block whose inner type does not exist is
+// one of the read's messages; it is dropped, so it is neither drawn nor saved.
+void BindLayers(CLoadModel& m, ModelMessages& messages) {
+    const auto told = [&messages](ModelMessages more) { messages.insert(messages.end(), more.begin(), more.end()); };
     for (std::size_t i = 0; i < m.layers.size(); ++i) {
         BlockList& list = m.layers[i]->blocks;
         if (i == 0) {
-            CLoadModel::BindInnerTypes(m.outer_types, list);
+            told(CLoadModel::BindInnerTypes(m.outer_types, list));
         } else {
-            CLoadModel::BindInnerTypes(m.inner_types, list);
+            told(CLoadModel::BindInnerTypes(m.inner_types, list));
             CLoadModel::NormalizeOrientations(m.inner_types, list);
         }
         std::erase_if(list, [](const std::unique_ptr<CBoxBlock>& b) { return b->inner_type == nullptr; });
@@ -597,7 +587,7 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     m.header.load_number = ReadShort(m.image.header.data() + kHLoadNumber);
     RequireHeaderRanges(m);
     // Units, load type, the outer's sizes, and the space and usable area they make.
-    m.DecodeUnits();
+    m.DecodeUnits(ar.ReadSettings());
     m.DecodeLoadType();
     m.ComputeOuterSize();
     m.ComputeDerivedSizes();
@@ -615,7 +605,7 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     }
     // The view terms for the space, then every block bound to its inner type (blocks of an unknown type go).
     m.RefreshViewTerms();
-    BindLayers(m);
+    BindLayers(m, ar.Messages());
     // The file's type digit asks for the boxes to be stacked into columns.
     if (BuildsColumns(char(m.image.header[kHTypeDigit]))) m.BuildColumns(m.layers[1]->blocks);
     // A layered load gets one layer per level of boxes; the top one is current.
@@ -647,15 +637,12 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
 
 // --- Write ---------------------------------------------------------------------------------------------------------
 void CheckLimits(const CLoadModel& m) {
+    using Id = ModelMessage::Id;
     if (m.inner_types.size() > std::size_t(kMaxInnerTypes))
-        throw LoadLimitError("The load has " + std::to_string(m.inner_types.size()) +
-                             " box types; a load file holds at most " + std::to_string(kMaxInnerTypes) + ".");
+        throw LoadLimitError({Id::kTooManyInnerTypes, {int64_t(m.inner_types.size()), kMaxInnerTypes}, {}});
     if (m.layers.size() > std::size_t(kMaxLoadLayers) + 1)
-        throw LoadLimitError("The load has " + std::to_string(m.layers.size() - 1) +
-                             " layers; a load file holds at most " + std::to_string(kMaxLoadLayers) + ".");
-    if (m.CountLoadBoxes() > kMaxBoxes)
-        throw LoadLimitError("The load has " + std::to_string(m.CountLoadBoxes()) +
-                             " boxes; a load file holds at most " + std::to_string(kMaxBoxes) + ".");
+        throw LoadLimitError({Id::kTooManyLayers, {int64_t(m.layers.size()) - 1, kMaxLoadLayers}, {}});
+    if (m.CountLoadBoxes() > kMaxBoxes) throw LoadLimitError({Id::kTooManyBoxes, {m.CountLoadBoxes(), kMaxBoxes}, {}});
 }
 
 void WriteStamp(CLoadModel& m) {
@@ -785,52 +772,48 @@ void WriteLoad(CLoadModel& m, CArchive& ar) {
 }  // namespace
 
 // --- Whole files ---------------------------------------------------------------------------------------------------
-std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status) {
-    return ReadLoadFile(path, status, LoadReadSettings::FromProfile(ProfileFile()));
-}
-
-std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status,
-                                         const LoadReadSettings& settings) {
-    LoadFileStatus ignored;
-    LoadFileStatus& result = status ? *status : ignored;
+LoadFileRead ReadLoadFile(const std::string& path, const LoadReadSettings& settings) {
+    LoadFileRead read;
+    std::unique_ptr<CArchive> archive;
     try {
         const auto resolved = win::ResolvePath(path);
-        std::unique_ptr<CArchive> archive = resolved ? OpenLoadingArchive(resolved->string()) : nullptr;
+        archive = resolved ? OpenLoadingArchive(resolved->string()) : nullptr;
         if (!archive) {
-            result = LoadFileStatus::CannotOpen;
-            return nullptr;
+            read.status = LoadFileStatus::CannotOpen;
+            return read;
         }
         archive->SetReadSettings(settings);
         auto model = std::make_unique<CLoadModel>();
         model->document_path = path;
         ChainEntry entry(*resolved);
         model->Serialize(*archive);
-        result = LoadFileStatus::Ok;
-        return model;
+        read.status = LoadFileStatus::Ok;
+        read.model = std::move(model);
+        read.messages = std::move(archive->Messages());
+        return read;
     } catch (const CFileException& e) {
-        ReportFileException(e.cause, e.os_error);
+        read.messages.push_back({ModelMessage::Id::kFileError, {e.cause, e.os_error}, {}});
     } catch (const CArchiveException& e) {
-        ReportArchiveException(e.cause);
+        read.messages.push_back({ModelMessage::Id::kArchiveError, {e.cause, 0}, {}});
     }
-    result = LoadFileStatus::Failed;
-    return nullptr;
+    // What the read met before it failed comes first, then the failure.
+    if (archive) read.messages.insert(read.messages.begin(), archive->Messages().begin(), archive->Messages().end());
+    read.status = LoadFileStatus::Failed;
+    return read;
 }
 
-bool SaveLoadFile(CLoadModel& model, const std::string& path) {
+LoadFileSave SaveLoadFile(CLoadModel& model, const std::string& path) {
     CArchive archive(CArchive::kStore);
     try {
         model.Serialize(archive);
     } catch (const LoadLimitError& e) {
-        ShowAppMessage(e.what());
-        return false;
+        return {false, {e.message}};
     }
     if (!win::WriteFileAtomic(win::ResolveForWrite(path).string(), archive.Bytes())) {
         // The cause in the suite's words: "Permission denied" for a load the user may not write.
-        ShowAppMessage("Failed to save document.\n" +
-                       win::ErrorDescription(win::WriteErrorNumber(win::LastWriteError())) + ": " + path);
-        return false;
+        return {false, {{ModelMessage::Id::kSaveFailed, {win::WriteErrorNumber(win::LastWriteError()), 0}, path}}};
     }
-    return true;
+    return {true, {}};
 }
 
 }  // namespace dovo::editor

@@ -7,9 +7,11 @@
 #include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "int_math.hpp"
-#include "model_steps.hpp"
 
 namespace dovo::editor {
+
+// --- Units ---------------------------------------------------------------------------------------------------------
+double MmToSixteenths(double mm) { return std::trunc((mm + 0.5) * kInchesPerMm * 16) * 0.0625; }
 
 // --- Little-endian image access ------------------------------------------------------------------------------------
 int16_t ReadShort(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
@@ -500,7 +502,8 @@ int CLoadModel::SortLayerBlocks(BlockList& list) {
 }
 
 // --- Binding -------------------------------------------------------------------------------------------------------
-void CLoadModel::BindInnerTypes(const InnerTypeList& types, BlockList& list) {
+ModelMessages CLoadModel::BindInnerTypes(const InnerTypeList& types, BlockList& list) {
+    ModelMessages messages;
     for (auto& b : list) {
         b->inner_type = nullptr;
         for (const auto& t : types) {
@@ -509,12 +512,10 @@ void CLoadModel::BindInnerTypes(const InnerTypeList& types, BlockList& list) {
                 break;
             }
         }
-        if (b->inner_type == nullptr) {
-            char text[64];
-            std::snprintf(text, sizeof text, "InnerType %d Not Found.", b->inner_type_number);
-            ShowAppMessage(text);
-        }
+        if (b->inner_type == nullptr)
+            messages.push_back({ModelMessage::Id::kInnerTypeNotFound, {b->inner_type_number, 0}, {}});
     }
+    return messages;
 }
 
 void CLoadModel::NormalizeOrientations(const InnerTypeList& types, BlockList& list) {
@@ -547,16 +548,6 @@ void CLoadModel::MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& li
         merged_types.push_back(std::move(copy));
     }
 }
-
-// --- Operations kept in the files of their subjects ------------------------------------------------------------
-void CLoadModel::Recompute(int picture, int force) { RecomputeModel(*this, picture, force); }
-void CLoadModel::RefreshViewTerms() { RefreshModelViewTerms(*this); }
-int CLoadModel::CheckInnerTypes(std::vector<std::string>* lines) { return CheckModelInnerTypes(*this, lines); }
-void CLoadModel::BuildColumns(BlockList& list) { BuildModelColumns(*this, list); }
-void CLoadModel::SplitIntoLayers() { SplitModelIntoLayers(*this); }
-void CLoadModel::MergeBlocks(BlockList& list, CBoxBlock* excluded) { MergeListBlocks(list, excluded); }
-void CLoadModel::MergeStackedBlocks(BlockList& list) { MergeListStacked(list); }
-void CLoadModel::MergeAlongWidth(BlockList& list) { MergeListAlongWidth(list); }
 
 // --- Sizes from the header -----------------------------------------------------------------------------------------
 void CLoadModel::ComputeOuterSize() {

@@ -11,7 +11,6 @@
 #include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/load_model.hpp"
 #include "int_math.hpp"
-#include "model_steps.hpp"
 
 namespace dovo::editor {
 namespace {
@@ -119,7 +118,8 @@ bool PostsOrFrameShown(const CLoadModel& m, int32_t the_switch) {
 }  // namespace
 
 // --- Recompute -----------------------------------------------------------------------------------------------------
-void RecomputeModel(CLoadModel& m, int picture, int force) {
+void CLoadModel::Recompute(int picture, int force) {
+    CLoadModel& m = *this;
     // Nothing to do for the picture already active, unless forced.
     if (!force && m.view.active_picture == picture) return;
     m.SetUpView(picture);

@@ -16,7 +16,6 @@
 #include "dovo/editor_model/text_ids.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "int_math.hpp"
-#include "model_steps.hpp"
 
 namespace dovo::editor {
 namespace {
@@ -78,7 +77,8 @@ bool Supported(const CBoxBlock& p, const ByX& candidates, int64_t scale, IsSuppo
 }  // namespace
 
 // --- Inner types ---------------------------------------------------------------------------------------------------
-int CheckModelInnerTypes(CLoadModel& m, std::vector<std::string>* lines) {
+int CLoadModel::CheckInnerTypes(std::vector<std::string>* lines) {
+    CLoadModel& m = *this;
     uint8_t* h = m.image.header.data();
     WriteShort(h + kHFlagTooFew, 1);
     WriteShort(h + kHFlagFewer, 1);

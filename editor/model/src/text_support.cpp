@@ -7,10 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dovo/editor_model/load_model.hpp"
-#include "dovo/editor_model/text_ids.hpp"
 #include "dovo/lang/language_file.hpp"
-#include "dovo/ui/hooks.hpp"
 #include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/profile.hpp"
@@ -22,30 +19,12 @@ namespace {
 struct TextState {
     std::string profile;
     lang::LanguageFile dictionary;
-    StatusBar* status_bar = nullptr;
-    std::string app_title = "stackpad";
     const CColorTable* colors = nullptr;
 };
 
 TextState& State() {
     static TextState state;
     return state;
-}
-
-std::string Format(const char* format, const std::string& s, long a, long b = 0) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, s.c_str(), a, b);
-    return buffer;
-}
-
-std::string DictMessageText(int first, int second, int third) {
-    std::string text = DictText(first);
-    for (int id : {second, third}) {
-        if (uint16_t(id) == 0) continue;
-        text += '\n';
-        text += DictText(id);
-    }
-    return text;
 }
 
 }  // namespace
@@ -58,13 +37,14 @@ ScopedProfileFile::ScopedProfileFile(const std::string& path) : previous_(Profil
 ScopedProfileFile::~ScopedProfileFile() { SetProfileFile(previous_); }
 
 // --- Dictionary ----------------------------------------------------------------------------------------------------
-int LoadDictionary() {
+ModelMessages LoadDictionary() {
     const std::string& ini = ProfileFile();
     const std::string path = win::GetProfileString("Dictionary", "DictPath", "", ini) +
                              win::GetProfileString("Dictionary", "LangFile", "kvus.lan", ini);
-    if (LoadDictionaryIndex(path)) return 1;
-    ShowAppMessage(win::GetProfileString("Dictionary", "ErrorMsg", "Error opening dictionary.", ini));
-    return 0;
+    if (LoadDictionaryIndex(path)) return {};
+    return {{ModelMessage::Id::kDictionaryNotOpened,
+             {},
+             win::GetProfileString("Dictionary", "ErrorMsg", "Error opening dictionary.", ini)}};
 }
 
 int LoadDictionaryIndex(const std::string& path) { return State().dictionary.Open(path) ? 1 : 0; }
@@ -89,50 +69,6 @@ std::string DictText(int n) {
     GetDictionaryText(n, &text);
     return text;
 }
-
-// --- Host ----------------------------------------------------------------------------------------------------------
-void SetStatusBar(StatusBar* status_bar) { State().status_bar = status_bar; }
-StatusBar* CurrentStatusBar() { return State().status_bar; }
-void SetAppTitle(const std::string& title) { State().app_title = title; }
-const std::string& AppTitle() { return State().app_title; }
-
-ScopedStatusBar::ScopedStatusBar(StatusBar* status_bar) : previous_(CurrentStatusBar()) { SetStatusBar(status_bar); }
-ScopedStatusBar::~ScopedStatusBar() { SetStatusBar(previous_); }
-
-ScopedAppTitle::ScopedAppTitle(const std::string& title) : previous_(AppTitle()) { SetAppTitle(title); }
-ScopedAppTitle::~ScopedAppTitle() { SetAppTitle(previous_); }
-
-// --- Messages ------------------------------------------------------------------------------------------------------
-void ShowDictMessage(int first, int second, int third) {
-    ui::ShowMessage(DictMessageText(first, second, third), DictText(text::kMessageCaption), ui::MsgButtons::Ok);
-}
-
-int AskDictQuestion(int first, int second, int third) {
-    const ui::MsgAnswer answer =
-        ui::ShowMessage(DictMessageText(first, second, third), DictText(text::kMessageCaption), ui::MsgButtons::YesNo);
-    return answer == ui::MsgAnswer::Yes ? 6 : 7;
-}
-
-void ShowStatusText(int n, bool beep) {
-    if (StatusBar* bar = CurrentStatusBar()) {
-        bar->SetText(DictText(n), false);
-        if (beep) ui::Beep();
-    }
-}
-
-void SetStatusText(const std::string& text) {
-    if (StatusBar* bar = CurrentStatusBar()) bar->SetText(text, true);
-}
-
-void ShowAppMessage(const std::string& text) { ui::ShowMessage(text, AppTitle(), ui::MsgButtons::Ok); }
-
-void ShowErrorNumber(int n) { ShowAppMessage(Format("%s: %ld", "Error", n)); }
-
-void ReportFileException(int cause, long os_error) {
-    ShowAppMessage(Format("%s: %ld %ld", "Archive Error:", cause, os_error));
-}
-
-void ReportArchiveException(int cause) { ShowAppMessage(Format("%s: %ld", "Archive Error:", cause)); }
 
 // --- Fixed fields --------------------------------------------------------------------------------------------------
 std::string FixedFieldString(const void* bytes, std::size_t width) {
@@ -163,8 +99,6 @@ int FixedFieldInt(const void* bytes, std::size_t width) {
     while (n < width && p[n] != '\0') ++n;
     return IntegerValue(std::string_view(p, n));
 }
-
-double MmToSixteenths(double mm) { return std::trunc((mm + 0.5) * kInchesPerMm * 16) * 0.0625; }
 
 std::string FormatFixed(double value, int width, int precision) {
     char buffer[400];
@@ -214,28 +148,21 @@ int CTextLineReader::GetIntField(int offset, int width) const {
 }
 
 // --- Colour table --------------------------------------------------------------------------------------------------
-void CColorTable::ReadProfile() {
+ModelMessages CColorTable::ReadProfile() {
     const std::string& ini = ProfileFile();
+    // An error turns the table off and is what the table has to say.
+    const auto off = [this](int error) {
+        count_ = 0;
+        return ModelMessages{{ModelMessage::Id::kErrorNumber, {error, 0}, {}}};
+    };
     board_index_ = 0;
     deck_index_ = 0;
     count_ = win::GetProfileInt("Colors", "NumColors", 0, ini);
-    if (count_ <= 0) {
-        count_ = 0;
-        ShowErrorNumber(2800);
-        return;
-    }
-    if (count_ >= 256) {
-        count_ = 0;
-        ShowErrorNumber(2801);
-        return;
-    }
+    if (count_ <= 0) return off(2800);
+    if (count_ >= 256) return off(2801);
     for (int i = 1; i <= count_; ++i) {
         const std::string value = win::GetProfileString("Colors", "Color" + std::to_string(i), "", ini);
-        if (value.empty()) {
-            count_ = 0;
-            ShowErrorNumber(2802);
-            return;
-        }
+        if (value.empty()) return off(2802);
         // Only the blank separates; anything after the third piece (a "; RED" comment) is ignored.
         std::vector<std::string> pieces;
         std::size_t pos = 0;
@@ -247,11 +174,7 @@ void CColorTable::ReadProfile() {
             if (end == std::string::npos) break;
             pos = end;
         }
-        if (pieces.size() < 3) {
-            count_ = 0;
-            ShowErrorNumber(2803);
-            return;
-        }
+        if (pieces.size() < 3) return off(2803);
         colors_[std::size_t(i - 1)] = Rgb(uint32_t(IntegerValue(pieces[0])), uint32_t(IntegerValue(pieces[1])),
                                           uint32_t(IntegerValue(pieces[2])));
     }
@@ -262,6 +185,7 @@ void CColorTable::ReadProfile() {
         board_index_ = 0;
         count_ = 0;
     }
+    return {};
 }
 
 uint32_t CColorTable::GetColor(int i) const {

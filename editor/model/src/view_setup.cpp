@@ -8,7 +8,6 @@
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_model/projection.hpp"
 #include "int_math.hpp"
-#include "model_steps.hpp"
 
 namespace dovo::editor {
 namespace {
@@ -32,7 +31,8 @@ bool Between(int64_t v, int64_t a, int64_t b) { return v >= std::min(a, b) && v 
 }  // namespace
 
 // --- View set-up ---------------------------------------------------------------------------------------------------
-void RefreshModelViewTerms(CLoadModel& m) {
+void CLoadModel::RefreshViewTerms() {
+    CLoadModel& m = *this;
     ViewTerms& v = m.view;
     const bool across = v.corner == 2 || v.corner == 4;
     v.view_length = across ? m.space.space_width : m.space.space_length;
@@ -81,7 +81,7 @@ void CLoadModel::SetUpView(int picture) {
         v.corner = v.corner_3d;
         v.view_kind = v.view_kind_3d;
     }
-    RefreshModelViewTerms(*this);
+    RefreshViewTerms();
 }
 
 void CProjection::SetUpView(int picture) {

@@ -21,7 +21,7 @@
 #include "dovo/editor_model/file_layout.hpp"
 #include "dovo/editor_model/text_ids.hpp"
 #include "dovo/editor_model/text_support.hpp"
-#include "dovo/editor_ui/kv_doc.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/ui/qt_bridge.hpp"
 #include "dovo/win/numbers.hpp"
@@ -67,7 +67,7 @@ QRect Edges(int left, int top, int right, int bottom) {
 class InnerTypeItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit InnerTypeItemDelegate(CSelectBoxDlg& dialog, CKvDoc& doc)
+    explicit InnerTypeItemDelegate(CSelectBoxDlg& dialog, LoadDocument& doc)
         : QStyledItemDelegate(&dialog), dialog_(dialog), doc_(doc) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         CLoadModel& model = doc_.Model();
@@ -83,7 +83,7 @@ public:
 
 private:
     CSelectBoxDlg& dialog_;
-    CKvDoc& doc_;
+    LoadDocument& doc_;
 };
 
 // Buttons A, B and C are drawn by the dialog.
@@ -441,7 +441,7 @@ int SelectBoxOrientation(int button, const CInnerType* type) {
     return kCodes[button];
 }
 
-CSelectBoxDlg::CSelectBoxDlg(CKvDoc& doc, QWidget* parent) : ui::Dialog("SelectBox", parent), doc_(doc) {
+CSelectBoxDlg::CSelectBoxDlg(LoadDocument& doc, QWidget* parent) : ui::Dialog("SelectBox", parent), doc_(doc) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     list_ = new QListWidget(this);

@@ -17,6 +17,7 @@
 #include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
 #include "dovo/editor_ui/menus.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/text.hpp"
@@ -68,7 +69,7 @@ std::vector<std::string> SplitCommandFields(const std::string& text) {
 }
 
 CKvApp::CKvApp(std::string command_text, LoadPictures& pictures)
-    : ui::Application(std::move(command_text)), pictures_(pictures) {
+    : LoadApplication(std::move(command_text)), pictures_(pictures) {
     Commands().Add(cmd::kAppAbout, [this] { OnAppAbout(); });
     Commands().Add(cmd::kFileOpen, [this] { OnFileOpen(); });
     Commands().Add(cmd::kFilePrintSetup, [this] { OnFilePrintSetup(); });
@@ -90,10 +91,8 @@ CKvApp::~CKvApp() {
     ExitInstance();
 }
 
-CMainFrame* CKvApp::MainFrame() const { return dynamic_cast<CMainFrame*>(MainWindow()); }
-
 bool CKvApp::InitInstance() {
-    // 1. and 2. The command line: load, new load and settings file are required.
+    // The command line: load, new load and settings file are required.
     const std::vector<std::string> fields = SplitCommandFields(CommandLine());
     if (CommandLine().empty() || fields.size() < 3 || fields[2].size() > kMaxSettingsPath) {
         ShowErrorNumber(kErrorCommandLine);
@@ -102,21 +101,22 @@ bool CKvApp::InitInstance() {
     }
     load_path_ = fields[0];
     new_load_path_ = fields[1];
-    // 3. The settings file becomes the profile; field 4 may force the units.
+    // The settings file becomes the profile; field 4 may force the units of every load read.
     settings_path_ = fields[2];
     SetProfileName(settings_path_);
     profile_.emplace(settings_path_);
     const std::string units = fields.size() >= 4 ? fields[3] : "";
-    units_.emplace(units == "-E", units == "-M");
-    // 4. Grey dialogs with black text.
+    force_english_ = units == "-E";
+    force_metric_ = units == "-M";
+    // Grey dialogs with black text.
     dialog_colors_.emplace(QColor(192, 192, 192), QColor(0, 0, 0));
-    // 5. A missing dictionary has said so; every text then reads "***".
-    LoadDictionary();
-    // 6.
+    // The dictionary; a missing one is told and every text then reads "***".
+    Tell(LoadDictionary());
+    // The colour table of the settings file; an error in it is told and every indexed colour is then pure red.
     colors_ = std::make_unique<CColorTable>();
-    colors_->ReadProfile();
+    Tell(colors_->ReadProfile());
     color_table_.emplace(colors_.get());
-    // 7. and 8. The main frame with its own menu, the run-time menu for the load, and the accelerators.
+    // The main frame with its own menu, the run-time menu for the load, and the accelerators.
     auto* frame = new CMainFrame(*this);
     SetMainWindow(frame);
     if (!frame->LoadFrame()) {
@@ -126,14 +126,15 @@ bool CKvApp::InitInstance() {
     frame->SetDefaultMenu(MainFrameMenu());
     frame->SetDocumentMenu(MenuFromTable(RunTimeMenuTable()));
     frame->SetAccelerators(MainFrameAccelerators());
-    // 9.
+    // The load in its two views; a load that cannot be opened leaves the window without it, a damaged one ends the
+    // editor.
     if (OpenDocumentFile(load_path_) == nullptr) {
         if (startup_status_ == kExitLoadDamaged) {
             return false;  // the read error was shown; the editor ends before anything shows the load
         }
         startup_status_ = kExitLoadNotOpened;  // the window shows with its own menu
     }
-    // 10. Maximised (sized to the screen first, for a desktop without a window manager).
+    // Maximised (sized to the screen first, for a desktop without a window manager).
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         frame->setGeometry(screen->availableGeometry());
     }
@@ -141,12 +142,19 @@ bool CKvApp::InitInstance() {
     if (QLayout* layout = frame->layout()) {
         layout->activate();
     }
-    // 11. The open has laid the views out; the tiling follows the window to its final size.
+    // The open has laid the views out; the tiling follows the window to its final size.
     TileForLoadType();
     return true;
 }
 
 bool CKvApp::OnIdle(long count) { return ui::Application::OnIdle(count); }
+
+LoadReadSettings CKvApp::ReadSettings() const {
+    LoadReadSettings settings = LoadReadSettings::FromProfile(ProfileFile());
+    settings.force_english = force_english_;
+    settings.force_metric = force_metric_;
+    return settings;
+}
 
 int CKvApp::ExitInstance() {
     color_table_.reset();
@@ -187,7 +195,7 @@ CKvDoc* CKvApp::OpenDocumentFile(const std::string& path) {
         return nullptr;
     }
     auto& doc = static_cast<CKvDoc&>(AddDocument(std::move(made)));
-    // 1. The first window shows the layer view; 2. the load counts as changed; 3. the second window, the 3D view.
+    // The first window shows the layer view, and the load counts as changed; the second window shows the 3D view.
     for (const ViewRole role : {ViewRole::Layer, ViewRole::ThreeD}) {
         CKvView* view = MakeKvView(role, pictures_);
         view->SetDocument(&doc);

@@ -6,18 +6,15 @@
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/dialogs.hpp"
 #include "dovo/editor_ui/ids.hpp"
-#include "dovo/editor_ui/kv_app.hpp"
-#include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/layer_editor_dlg.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/text.hpp"
 
 namespace dovo::editor {
 
 namespace {
-
-CKvDoc* g_current = nullptr;
 
 // The wait pointer while a command runs.
 class WaitPointer {
@@ -44,9 +41,10 @@ int LoadNumberFromPath(const std::string& path) {
     return value;
 }
 
-CKvDoc::CKvDoc(CKvApp& app) : app_(app), model_(std::make_unique<CLoadModel>()) {
+CMainFrame* LoadApplication::MainFrame() const { return dynamic_cast<CMainFrame*>(MainWindow()); }
+
+CKvDoc::CKvDoc(LoadApplication& app) : app_(app), model_(std::make_unique<CLoadModel>()) {
     SetOwner();
-    g_current = this;
     Commands().Add(cmd::kAppExit, [this] { OnAppExit(); });
     Commands().Add(cmd::kWindowCascade, [this] { OnWindowCascade(); });
     Commands().Add(cmd::kWindowTileHorz, [this] { OnWindowTile(); });
@@ -123,33 +121,29 @@ CKvDoc::CKvDoc(CKvApp& app) : app_(app), model_(std::make_unique<CLoadModel>()) 
     }
 }
 
-CKvDoc::~CKvDoc() {
-    delete select_box_dialog.data();
-    if (g_current == this) {
-        g_current = nullptr;
-    }
-}
+CKvDoc::~CKvDoc() { delete select_box_dialog.data(); }
 
-CKvDoc* CKvDoc::Current() { return g_current; }
+// The editor's one kind of document.
+CKvDoc* CKvDoc::Current() { return static_cast<CKvDoc*>(EditorDocument::Current()); }
 
 void CKvDoc::SetOwner() { model_->owner_document = this; }
 
 void CKvDoc::ForgetPictures() {
     for (ui::View* view : Views()) {
-        if (auto* kv = dynamic_cast<CKvView*>(view)) {
+        if (auto* kv = dynamic_cast<ModelView*>(view)) {
             kv->ForgetPicture();
         }
     }
 }
 
 LoadFileStatus CKvDoc::OnOpenDocument(const std::string& path) {
-    LoadFileStatus status = LoadFileStatus::Failed;
-    std::unique_ptr<CLoadModel> model = ReadLoadFile(path, &status, LoadReadSettings::FromProfile(ProfileFile()));
-    if (!model) {
-        return status;
+    LoadFileRead read = ReadLoadFile(path, app_.ReadSettings());
+    Tell(read.messages);
+    if (!read.model) {
+        return read.status;
     }
     ForgetPictures();
-    model_ = std::move(model);
+    model_ = std::move(read.model);
     SetOwner();
     SetPathName(path);
     if (CMainFrame* frame = app_.MainFrame()) {
@@ -163,11 +157,18 @@ void CKvDoc::Serialize(CArchive& archive) {
         model_->Serialize(archive);
         return;
     }
-    // A read fills an empty model; the one shown so far stays until the read has succeeded.
-    archive.SetReadSettings(LoadReadSettings::FromProfile(ProfileFile()));
+    // A read fills an empty model; the one shown so far stays until the read has succeeded. What the read met is
+    // told also when it fails part way; the failure itself goes to the caller.
+    archive.SetReadSettings(app_.ReadSettings());
     auto model = std::make_unique<CLoadModel>();
     model->document_path = model_->document_path;
-    model->Serialize(archive);
+    try {
+        model->Serialize(archive);
+    } catch (...) {
+        Tell(archive.Messages());
+        throw;
+    }
+    Tell(archive.Messages());
     ForgetPictures();
     model_ = std::move(model);
     SetOwner();
@@ -227,7 +228,9 @@ void CKvDoc::SaveAndEnd(const std::string& path, bool with_keep_text) {
     bool saved = false;
     {
         WaitPointer wait;
-        saved = SaveLoadFile(m, path);
+        const LoadFileSave save = SaveLoadFile(m, path);
+        Tell(save.messages);
+        saved = save.saved;
     }
     if (!saved) {
         return;  // the reason has been shown; the edits stay for another try
@@ -321,15 +324,6 @@ void CKvDoc::OnOverhang() {
     dlg.SetValues(overhang.length, overhang.width);
     dlg.DoModal();
     Hint(hint::kWhiteDrawing);
-}
-
-void TellOutcome(const Outcome& outcome) {
-    switch (outcome.status) {
-    case Outcome::Status::Done: break;
-    case Outcome::Status::Beep: ui::Beep(); break;
-    case Outcome::Status::StatusText: ShowStatusText(outcome.text, true); break;
-    case Outcome::Status::Message: ShowDictMessage(outcome.text, outcome.second_text); break;
-    }
 }
 
 void CKvDoc::OnTurnLayer() {

@@ -15,6 +15,7 @@
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/load_pictures.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/editor_ui/view_controls.hpp"
 #include "dovo/ui/framework/printing.hpp"
 #include "dovo/ui/qt_bridge.hpp"

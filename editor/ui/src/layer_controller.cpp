@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/editor_document.hpp"
 #include "dovo/editor_ui/ids.hpp"
-#include "dovo/editor_ui/kv_doc.hpp"
-#include "dovo/editor_ui/kv_view.hpp"
+#include "dovo/editor_ui/messages.hpp"
 
 namespace dovo::editor {
 
@@ -460,7 +460,7 @@ void LayerViewController::ResizeByExploding() {
     const int32_t span_x = Clamp32(int64_t(b.x1) - b.x0), span_y = Clamp32(int64_t(b.y1) - b.y0);
     b.x1 = Clamp32(int64_t(b.x0) + drag_copy_.x1 - drag_copy_.x0);
     b.y1 = Clamp32(int64_t(b.y0) + drag_copy_.y1 - drag_copy_.y0);
-    Model().ExplodeBlock(*List(), &b, span_x, span_y);
+    Tell(Model().ExplodeBlock(*List(), &b, span_x, span_y));
 }
 
 // --- Right button, keys ---------------------------------------------------------------------------------------------

@@ -10,7 +10,8 @@
 #include "dovo/editor_model/text_ids.hpp"
 #include "dovo/editor_model/text_support.hpp"
 #include "dovo/editor_ui/dialogs.hpp"
-#include "dovo/editor_ui/kv_doc.hpp"
+#include "dovo/editor_ui/editor_document.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/ui/hooks.hpp"
 #include "dovo/ui/qt_bridge.hpp"
 
@@ -46,7 +47,7 @@ std::optional<double> ThicknessFromText(const std::string& text) {
     return value;
 }
 
-CLayerEditorDlg::CLayerEditorDlg(CKvDoc& doc, QWidget* parent) : ui::Dialog("LayerEditor", parent), doc_(doc) {
+CLayerEditorDlg::CLayerEditorDlg(EditorDocument& doc, QWidget* parent) : ui::Dialog("LayerEditor", parent), doc_(doc) {
     list_ = new QListWidget(this);
     list_->setObjectName(QString::number(kList));
     list_->setGeometry(MapDialogRect(6, 7, 47, 99));
@@ -149,7 +150,7 @@ bool CLayerEditorDlg::CurrentLayerUneven() const {
     return layer != nullptr && CLoadModel::IsLayerUneven(layer->blocks);
 }
 
-void CLayerEditorDlg::Changed() { doc_.UpdateAllViews(nullptr, hint::kLayerEdited); }
+void CLayerEditorDlg::Changed() { doc_.UpdateViews(hint::kLayerEdited); }
 
 void CLayerEditorDlg::OnSelectionChange(int entry) {
     CLoadModel& m = doc_.Model();

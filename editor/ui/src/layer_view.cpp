@@ -13,6 +13,7 @@
 #include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/kv_view.hpp"
 #include "dovo/editor_ui/main_frame.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/editor_ui/view_controls.hpp"
 #include "dovo/ui/qt_bridge.hpp"
 

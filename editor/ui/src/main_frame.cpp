@@ -1,9 +1,9 @@
 #include "dovo/editor_ui/main_frame.hpp"
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/editor_document.hpp"
 #include "dovo/editor_ui/ids.hpp"
-#include "dovo/editor_ui/kv_app.hpp"
-#include "dovo/editor_ui/kv_doc.hpp"
 #include "dovo/editor_ui/menus.hpp"
 
 namespace dovo::editor {
@@ -28,7 +28,7 @@ private:
     ui::MainFrame& frame_;
 };
 
-CMainFrame::CMainFrame(CKvApp& app) : ui::MainFrame(app) { SetTitle(" "); }
+CMainFrame::CMainFrame(ui::Application& app) : ui::MainFrame(app) { SetTitle(" "); }
 
 CMainFrame::~CMainFrame() = default;
 
@@ -101,12 +101,6 @@ void CKvViewFrame::OnSysCommand(int command) {
         return;
     }
     ui::ChildFrame::OnSysCommand(command);
-}
-
-void CloseRequested() {
-    if (CKvDoc* doc = CKvDoc::Current()) {
-        doc->OnAppExit();
-    }
 }
 
 }  // namespace dovo::editor

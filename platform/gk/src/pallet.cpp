@@ -29,7 +29,9 @@ constexpr uint32_t kBinRunnerColour = 33023;
 int32_t Scaled(double mm, double factor) { return static_cast<int32_t>(std::llround(mm * factor)); }
 
 // Header measures in millimetres (the board table is always millimetres; line 3 follows the units digit).
-double HeaderMm(double v, const pf::PalletHeader& h) { return h.units_digit == pf::kUnitsInch ? v * 25.4 : v; }
+double HeaderMm(double v, const pf::PalletHeader& h) {
+    return h.units_digit == pf::kUnitsInch ? v * pf::kMmPerInch : v;
+}
 
 bool IsTruckKind(int16_t kind) { return std::abs(kind) == 4 || std::abs(kind) == 6; }
 bool IsBinKind(int16_t kind) { return std::abs(kind) == pf::kKindBin; }

@@ -13,4 +13,9 @@ QColor ColorFromRgb(uint32_t rgb) {
                   static_cast<int>((rgb >> 16) & 0xFF));
 }
 
+uint32_t RgbFromColor(const QColor& color) {
+    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
+           static_cast<uint32_t>(color.blue()) << 16;
+}
+
 }  // namespace dovo::ui

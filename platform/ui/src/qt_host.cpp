@@ -347,14 +347,11 @@ std::optional<uint32_t> QtHost::ChooseColour(uint32_t start) {
     if (!HaveWidgets()) {
         return std::nullopt;
     }
-    const QColor initial(static_cast<int>(start & 0xFF), static_cast<int>((start >> 8) & 0xFF),
-                         static_cast<int>((start >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    const QColor chosen = QColorDialog::getColor(ColorFromRgb(start), QApplication::activeWindow());
     if (!chosen.isValid()) {
         return std::nullopt;
     }
-    return static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8 |
-           static_cast<uint32_t>(chosen.blue()) << 16;
+    return RgbFromColor(chosen);
 }
 
 void QtHost::EndProgram(int exit_code) {

@@ -82,16 +82,13 @@ public:
     void DrawTrayBack(const CBoxBlock& block, const PixelRect& sprite);
     void DrawTrayFront(const CBoxBlock& block, const PixelRect& sprite, bool marked);
 
-    // Cylinder primitives: 32-gons and bands of facets (only the half the view kind shows).
-    void DrawDiscAtX(const PixelRect& sprite, int32_t radius, int32_t cy, int32_t cz, int32_t x);
-    void DrawDiscAtY(const PixelRect& sprite, int32_t radius, int32_t cx, int32_t cz, int32_t y);
-    void DrawDiscAtZ(const PixelRect& sprite, int32_t radius, int32_t cx, int32_t cy, int32_t z);
-    void DrawFacetsAlongX(const PixelRect& sprite, uint32_t color, int32_t radius, int32_t cy, int32_t cz, int32_t from,
-                          int32_t to);
-    void DrawFacetsAlongY(const PixelRect& sprite, uint32_t color, int32_t radius, int32_t cx, int32_t cz, int32_t from,
-                          int32_t to);
-    void DrawFacetsAlongZ(const PixelRect& sprite, uint32_t color, int32_t radius, int32_t cx, int32_t cy, int32_t from,
-                          int32_t to);
+    // Cylinder primitives around a model axis (kAxisX, kAxisY, kAxisZ): a 32-gon in the plane at `plane` along the
+    // axis, and a band of 16 facets between two planes (only the half the view kind shows). c1 and c2 are the
+    // centre's other two coordinates in axis order (x before y before z).
+    enum Axis : int { kAxisX = 0, kAxisY = 1, kAxisZ = 2 };
+    void DrawDisc(const PixelRect& sprite, int axis, int32_t radius, int32_t c1, int32_t c2, int32_t plane);
+    void DrawFacets(const PixelRect& sprite, int axis, uint32_t color, int32_t radius, int32_t c1, int32_t c2,
+                    int32_t from, int32_t to);
     void DrawConeFacets(const PixelRect& sprite, uint32_t color, int32_t radius_bottom, int32_t radius_top, int32_t cx,
                         int32_t cy, int32_t z_bottom, int32_t z_top);
     // A colour component shaded by the running shade index.
@@ -167,8 +164,6 @@ private:
     // The projected corners of a polygon in model units.
     QPolygon ProjectPolygon(const PixelRect& sprite, std::initializer_list<std::array<int32_t, 3>> points) const;
     void Polyline3(const PixelRect& sprite, const std::array<std::array<int32_t, 3>, 3>& points);
-    void FacetBand(const PixelRect& sprite, int axis, uint32_t color, int32_t radius, int32_t c1, int32_t c2,
-                   int32_t from, int32_t to);
     void StrapLine(const CBoxBlock& block, const PixelRect& sprite, int face, int axis_face);
     void DrawUnits(const CBoxBlock& block, const PixelRect& sprite, bool bottles);
     void DrawUnit(const PixelRect& sprite, int32_t radius, int32_t neck, int32_t cx, int32_t cy, int32_t bottom,

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_model/model_message.hpp"
 
 namespace dovo::editor {
 
@@ -56,15 +57,19 @@ struct CFileException : std::runtime_error {
 // The file cause for an errno value.
 int FileCauseFromErrno(int error);
 
-// What a read takes from the settings file, read once before the read begins: the folder of the pallet files
-// ([Pallet] Path), the folder of nested loads ([PalletLoadOuter] Path) and the floor grid's steps ([SpaceGrid]
-// EnglishGridIncrement and MetricGridIncrement). The defaults are what a settings file without them gives.
+// Everything a read depends on besides the file, fixed before the read begins. From the settings file: the folder
+// of the pallet files ([Pallet] Path), the folder of nested loads ([PalletLoadOuter] Path) and the floor grid's steps
+// ([SpaceGrid] EnglishGridIncrement and MetricGridIncrement); the defaults are what a settings file without them
+// gives. From the command line: the units forced on every load read (-E English, -M metric; with both, metric).
 struct LoadReadSettings {
     std::string pallet_folder = "..\\PALLETS\\";
     std::string nested_load_folder;
     int32_t english_grid_step = 914;
     int32_t metric_grid_step = 1000;
+    bool force_english = false;
+    bool force_metric = false;
 
+    // The settings file's part; the forced units stay off.
     static LoadReadSettings FromProfile(const std::string& settings_file);
 };
 
@@ -74,6 +79,8 @@ class CArchive {
 public:
     enum Mode { kStore, kLoad };
     explicit CArchive(Mode mode, std::string bytes = {});
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
     bool IsLoading() const { return mode_ == kLoad; }
     bool IsStoring() const { return mode_ == kStore; }
     void Read(void* destination, std::size_t n);
@@ -83,12 +90,23 @@ public:
     // The settings a read through this archive uses (the defaults unless given).
     const LoadReadSettings& ReadSettings() const { return read_settings_; }
     void SetReadSettings(LoadReadSettings settings) { read_settings_ = std::move(settings); }
+    // What the read has to say to the person, in the order it met it; kept also when the read fails part way.
+    ModelMessages& Messages() { return *messages_; }
+    const ModelMessages& Messages() const { return *messages_; }
+    // A nested load's read is a part of the outer read: the outer read's settings, and its messages go with the
+    // outer read's (in the order they are met, also when the nested read fails).
+    void ReadAsPartOf(CArchive& outer) {
+        read_settings_ = outer.read_settings_;
+        messages_ = outer.messages_;
+    }
 
 private:
     Mode mode_;
     std::string bytes_;
     std::size_t position_ = 0;
     LoadReadSettings read_settings_;
+    ModelMessages own_messages_;
+    ModelMessages* messages_ = &own_messages_;
 };
 
 // Reading a whole file for a loading archive: null when the file cannot be opened or is not a regular file (a FIFO or
@@ -124,48 +142,43 @@ inline constexpr int64_t kMaxShownBoxes = 100000;
 inline constexpr int kMaxAxles = 4;
 inline constexpr int kMaxZones = 3;
 
-// A load that the record layout cannot hold; nothing is written.
+// A load that the record layout cannot hold; nothing is written. Its message says what the load has too many of.
 struct LoadLimitError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit LoadLimitError(ModelMessage limit);
+    ModelMessage message;
 };
 
 // --- Record codecs -------------------------------------------------------------------------------------------------
 BoxRecord DecodeBoxRecord(const uint8_t* bytes);
 void EncodeBoxRecord(const BoxRecord& record, uint8_t* bytes);
 
-// --- Command-line unit overrides (-E, -M) --------------------------------------------------------------------------
-void SetUnitsOverride(bool english, bool metric);
-
-// Sets the overrides for the lifetime of a scope and then restores the ones before.
-class ScopedUnitsOverride {
-public:
-    ScopedUnitsOverride(bool english, bool metric);
-    ~ScopedUnitsOverride();
-    ScopedUnitsOverride(const ScopedUnitsOverride&) = delete;
-    ScopedUnitsOverride& operator=(const ScopedUnitsOverride&) = delete;
-
-private:
-    bool previous_english_;
-    bool previous_metric_;
-};
-
 // --- Whole files ---------------------------------------------------------------------------------------------------
 enum class LoadFileStatus {
     Ok,
-    CannotOpen,  // the file could not be opened; nothing reported (the caller says "Can't open file.")
-    Failed,      // a read error, already reported ("Archive Error: ..."); the editor ends
+    CannotOpen,  // the file could not be opened; no message (the caller says "Can't open file.")
+    Failed,      // a read error, the last of the read's messages (kFileError, kArchiveError); the editor ends
 };
-// Reads the load at path into a new main model (its document path set to path). On any failure no model is
-// returned, so a half-read load is never shown.
-std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status,
-                                         const LoadReadSettings& settings);
-// The same with the settings of the editor's settings file (ProfileFile()).
-std::unique_ptr<CLoadModel> ReadLoadFile(const std::string& path, LoadFileStatus* status);
+// What a read of a load file came to: the status, the model (only when Ok) and the messages for the person, in the
+// order the read met them (blocks of unknown types, in the load and its nested loads, then a read error).
+struct LoadFileRead {
+    LoadFileStatus status = LoadFileStatus::CannotOpen;
+    std::unique_ptr<CLoadModel> model;
+    ModelMessages messages;
+};
+// Reads the load at path into a new main model (its document path set to path) with the settings given; nothing else
+// is read from outside. On any failure no model is returned, so a half-read load is never shown.
+LoadFileRead ReadLoadFile(const std::string& path, const LoadReadSettings& settings);
 
+// What a save came to: saved, or not with the message that says why.
+struct LoadFileSave {
+    bool saved = false;
+    ModelMessages messages;
+    explicit operator bool() const { return saved; }
+};
 // Writes the model as a version 3 file: a temporary file in the same folder renamed over path. The stamp comes from
-// the model's document path. A load beyond the layout's limits, or a failed write, is reported, gives false and
-// leaves the old file as it was.
-bool SaveLoadFile(CLoadModel& model, const std::string& path);
+// the model's document path. A load beyond the layout's limits (kTooMany...), or a failed write (kSaveFailed), is
+// not saved and leaves the old file as it was.
+LoadFileSave SaveLoadFile(CLoadModel& model, const std::string& path);
 
 // --- Pallet files --------------------------------------------------------------------------------------------------
 // The editor's reader of pallet files: every board size becomes an inner type of outer_types, every board a one-box

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "dovo/editor_model/model_message.hpp"
+
 namespace dovo::editor {
 
 class CLoadModel;
@@ -34,6 +36,8 @@ struct LoadReadSettings;
 inline constexpr double kInchesPerMm = 0.03937;
 inline constexpr double kPoundPerKg = 2.20462;
 inline constexpr double kPi = 3.141593;
+// Inches rounded down to a sixteenth: trunc((mm + 0.5) x kInchesPerMm x 16) x 0.0625.
+double MmToSixteenths(double mm);
 
 inline constexpr int kHeaderSize = 1773;
 inline constexpr int kInnerTypeRecordSize = 248;
@@ -170,6 +174,11 @@ class LoadDocument {
 public:
     LoadDocument(const LoadDocument&) = delete;
     LoadDocument& operator=(const LoadDocument&) = delete;
+
+    // The model the document holds now. A read replaces it, so a window that lives across reads asks for it each
+    // time it needs it.
+    virtual CLoadModel& Model() = 0;
+    virtual const CLoadModel& Model() const = 0;
 
 protected:
     LoadDocument() = default;
@@ -365,8 +374,9 @@ public:
     static int SortLayerBlocks(BlockList& list);
     static int SortPass(BlockList& list);
 
-    // Binding (after a read).
-    static void BindInnerTypes(const InnerTypeList& types, BlockList& list);
+    // Binding (after a read): every block to the inner type of its number; a block whose type the list lacks keeps
+    // none, and each such block is a kInnerTypeNotFound message, in the order of the list.
+    static ModelMessages BindInnerTypes(const InnerTypeList& types, BlockList& list);
     static void NormalizeOrientations(const InnerTypeList& types, BlockList& list);
     static void MakeMergedBlockTypes(InnerTypeList& merged_types, BlockList& list);
 
@@ -393,13 +403,14 @@ public:
     bool IsTopFrameShown() const;
 
     // The load file (load_file.hpp): reads or writes the whole file through the archive; a read failure throws
-    // CArchiveException or CFileException.
+    // CArchiveException or CFileException. What a read has to say goes into the archive's messages.
     void Serialize(CArchive& archive);
     // 1 when the nested load file was read into this model, 0 when it cannot be opened (or names a load that is
-    // being read already). The settings are those of the read that found it.
-    int LoadNestedLoad(const std::string& path, const LoadReadSettings& settings);
-    // English flag from header byte 463, then the command-line overrides.
-    void DecodeUnits();
+    // being read already). It is read as a part of the outer read: with its settings, its messages added to the
+    // outer read's.
+    int LoadNestedLoad(const std::string& path, CArchive& outer);
+    // English flag from header byte 463, then the units the settings force (the command line's -E, then -M).
+    void DecodeUnits(const LoadReadSettings& settings);
     // Load type from the code at 44 and the digit at 49; outer kind from the short at 1510.
     void DecodeLoadType();
 
@@ -509,8 +520,9 @@ public:
     // SplitBlockAt: the single box under the point becomes a block of its own, appended last and returned; the
     // rest merges again. Null when no box lies under the point (nothing is lost).
     CBoxBlock* SplitBlockAt(const CProjection& projection, BlockList& list, CBoxBlock* block, int32_t px, int32_t py);
-    // ExplodeBlock: the block's single boxes spread over the span (a gap between neighbours); the block goes.
-    void ExplodeBlock(BlockList& list, CBoxBlock* block, int32_t span_x, int32_t span_y);
+    // ExplodeBlock: the block's single boxes spread over the span (a gap between neighbours); the block goes. A
+    // block the list does not hold is left alone, with a kBlockNotInList message.
+    ModelMessages ExplodeBlock(BlockList& list, CBoxBlock* block, int32_t span_x, int32_t span_y);
     // ExplodeAllBlocks: every block becomes single boxes; the list receives them in reverse order of creation.
     static void ExplodeAllBlocks(BlockList& list);
     // DropBlock: the boxes of the template's type and orientation inside the band (first corner where the drag

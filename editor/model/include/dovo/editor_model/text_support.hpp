@@ -1,7 +1,8 @@
 #pragma once
-// Text support of the load editor: the message dictionary as the editor reads it, the dictionary message boxes and
-// status-bar texts, the fixed messages, the fixed-width field readers, the fixed-column text-line reader used for
-// pallet files, and the colour table read from the profile.
+// Text support of the load editor: the message dictionary as the editor reads it, the fixed-width field readers, the
+// fixed-column text-line reader used for pallet files, and the colour table read from the profile. What the person is
+// shown (message boxes, status texts) is the user interface's (dovo/editor_ui/messages.hpp): the dictionary and the
+// colour table give back what they have to say.
 //
 // Texts are Windows-1252 bytes; the user interface converts them once for display.
 #include <array>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "dovo/editor_model/model_message.hpp"
 
 namespace dovo::editor {
 
@@ -34,8 +37,9 @@ inline constexpr std::size_t kDictTextBufferSize = 512;  // a text holds at most
 inline constexpr const char* kMissingText = "***";
 
 // Path = profile [Dictionary] DictPath (default "") followed by [Dictionary] LangFile (default "kvus.lan"); reads its
-// index. On failure a message box shows [Dictionary] ErrorMsg (default "Error opening dictionary.") and gives 0.
-int LoadDictionary();
+// index. Nothing to say when it is loaded; else no dictionary, and the message that says so with [Dictionary]
+// ErrorMsg (default "Error opening dictionary.").
+ModelMessages LoadDictionary();
 // Reads the index of the file at path: 1, or 0 (and no dictionary) when the file cannot be opened or is shorter than
 // its index.
 int LoadDictionaryIndex(const std::string& path);
@@ -48,66 +52,6 @@ const std::string& DictionaryPath();
 // Forget the loaded dictionary (tests, and a new start-up).
 void UnloadDictionary();
 
-// --- Host of the editor's windows -----------------------------------------------------------------------------------
-// Message boxes and beeps go through the platform hooks (dovo/ui/hooks.hpp). The status bar belongs to the main
-// frame: the user interface installs a StatusBar; with none installed the status texts go nowhere, as when the
-// main window or its status bar does not exist.
-class StatusBar {
-public:
-    virtual ~StatusBar() = default;
-    // repaint: draw the new text at once.
-    virtual void SetText(const std::string& text, bool repaint) = 0;
-};
-void SetStatusBar(StatusBar* status_bar);
-StatusBar* CurrentStatusBar();
-
-// Installs a status bar for the lifetime of a scope and then restores the one before.
-class ScopedStatusBar {
-public:
-    explicit ScopedStatusBar(StatusBar* status_bar);
-    ~ScopedStatusBar();
-    ScopedStatusBar(const ScopedStatusBar&) = delete;
-    ScopedStatusBar& operator=(const ScopedStatusBar&) = delete;
-
-private:
-    StatusBar* previous_;
-};
-
-// The application's title, the caption of the fixed message boxes (default "stackpad").
-void SetAppTitle(const std::string& title);
-const std::string& AppTitle();
-
-// Sets the application's title for the lifetime of a scope and then restores the one before.
-class ScopedAppTitle {
-public:
-    explicit ScopedAppTitle(const std::string& title);
-    ~ScopedAppTitle();
-    ScopedAppTitle(const ScopedAppTitle&) = delete;
-    ScopedAppTitle& operator=(const ScopedAppTitle&) = delete;
-
-private:
-    std::string previous_;
-};
-
-// --- Messages ------------------------------------------------------------------------------------------------------
-// DictText(first) under the caption text::kMessageCaption, then for second and third, each when not 0 (as an unsigned
-// 16-bit number), a line feed and its text; OK box.
-void ShowDictMessage(int first, int second = 0, int third = 0);
-// The same text in a Yes/No box: 6 (Yes) or 7 (No).
-int AskDictQuestion(int first, int second = 0, int third = 0);
-// The status bar's text becomes DictText(n); with beep a beep follows.
-void ShowStatusText(int n, bool beep);
-// The status bar's text becomes text, repainted at once.
-void SetStatusText(const std::string& text);
-// "Error: n" in an OK box (2700 command line, 2800 to 2803 colour table).
-void ShowErrorNumber(int n);
-// "Archive Error: <cause> <system error>" for a file error.
-void ReportFileException(int cause, long os_error);
-// "Archive Error: <cause>" for an archive error.
-void ReportArchiveException(int cause);
-// A message box of the application (AfxMessageBox with OK).
-void ShowAppMessage(const std::string& text);
-
 // --- Fixed fields --------------------------------------------------------------------------------------------------
 // The width bytes with trailing blanks removed (only ' ' counts; inner blanks stay). Stops at a NUL.
 std::string FixedFieldString(const void* bytes, std::size_t width);
@@ -115,8 +59,6 @@ std::string FixedFieldString(const void* bytes, std::size_t width);
 int FixedFieldInt(const void* bytes, std::size_t width);
 // The integer value of a text, as above.
 int IntegerValue(std::string_view text);
-// Inches rounded down to a sixteenth: trunc((mm + 0.5) x kInchesPerMm x 16) x 0.0625.
-double MmToSixteenths(double mm);
 
 // --- Numbers as text -------------------------------------------------------------------------------------------------
 // A number as C's "%W.Pf" writes it, with "." whatever the locale: at least width characters, blanks in front
@@ -161,8 +103,9 @@ inline constexpr uint32_t kPureRed = 255;
 
 class CColorTable {
 public:
-    // Reads section [Colors] of the profile; errors 2800 to 2803 turn the table off.
-    void ReadProfile();
+    // Reads section [Colors] of the profile. Errors 2800 to 2803 turn the table off and are what it gives back to say
+    // (kErrorNumber); a table read whole has nothing to say.
+    ModelMessages ReadProfile();
     // Colour ((i - 1) mod count) + 1 for 1 <= i <= 256 while the table is on; else pure red.
     uint32_t GetColor(int i) const;
     int Count() const { return count_; }

@@ -21,8 +21,6 @@ class QTableWidget;
 
 namespace dovo::editor {
 
-class CKvDoc;
-
 // --- Load Statistics -------------------------------------------------------------------------------------------------
 // A grid of texts: cells[row][column], every cell present (empty when not written).
 struct StatisticsTable {
@@ -91,7 +89,7 @@ bool SelectBoxButtonShown(int button, const CInnerType* type);
 class CSelectBoxDlg : public ui::Dialog {
     Q_OBJECT
 public:
-    CSelectBoxDlg(CKvDoc& doc, QWidget* parent = nullptr);
+    CSelectBoxDlg(LoadDocument& doc, QWidget* parent = nullptr);
     ~CSelectBoxDlg() override;
     bool OnInitDialog() override;
     // Repaints the list and the three buttons (after every view update).
@@ -119,7 +117,7 @@ private:
     // The dimension button A, B or C shows ("%.3f" mm, or inches in English units).
     static std::string UprightDimensionText(const CLoadModel& model, const CInnerType& type, int button);
 
-    CKvDoc& doc_;
+    LoadDocument& doc_;
     QListWidget* list_ = nullptr;
     std::array<QPushButton*, 3> buttons_{};
     bool position_saved_ = false;

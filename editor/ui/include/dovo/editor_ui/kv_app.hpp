@@ -33,7 +33,7 @@ enum ExitStatus : int {
     kExitLoadDamaged = 5,     // the load file is damaged: its read error was shown, no window
 };
 
-class CKvApp : public ui::Application {
+class CKvApp : public LoadApplication {
 public:
     // pictures: what builds the views' pictures (it outlives the application).
     CKvApp(std::string command_text, LoadPictures& pictures);
@@ -53,12 +53,12 @@ public:
     // The whole run: InitInstance, the message loop, ExitInstance; the exit status.
     int Main();
 
-    const std::string& LoadPath() const { return load_path_; }
-    const std::string& NewLoadPath() const { return new_load_path_; }
+    const std::string& LoadPath() const override { return load_path_; }
+    const std::string& NewLoadPath() const override { return new_load_path_; }
     const std::string& SettingsPath() const { return settings_path_; }
-    CMainFrame* MainFrame() const;
     LoadPictures& Pictures() const { return pictures_; }
     const CColorTable* ColorTable() const { return colors_.get(); }
+    LoadReadSettings ReadSettings() const override;
     int StartupStatus() const { return startup_status_; }
 
     // The start layout of the child windows for the current load (one above the other for a vehicle load), kept
@@ -73,7 +73,8 @@ private:
     std::unique_ptr<CColorTable> colors_;
     // The editor's process-wide settings, put back when the application ends.
     std::optional<ScopedProfileFile> profile_;
-    std::optional<ScopedUnitsOverride> units_;
+    bool force_english_ = false;  // the command line's fourth field: -E
+    bool force_metric_ = false;   // -M
     std::optional<ScopedColorTable> color_table_;
     std::optional<ui::ScopedDialogColors> dialog_colors_;
     int startup_status_ = kExitOk;

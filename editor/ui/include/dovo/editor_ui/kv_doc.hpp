@@ -9,40 +9,33 @@
 
 #include "dovo/editor_model/load_file.hpp"
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_ui/editor_document.hpp"
 #include "dovo/ui/framework/framework.hpp"
 
 namespace dovo::editor {
 
-class CKvApp;
+class CMainFrame;
 
-// Update hints sent to the views.
-namespace hint {
-inline constexpr long kViewDirection = 1;
-inline constexpr long kWhiteDrawing = 2;
-inline constexpr long kCaptions = 3;
-inline constexpr long kMarkedFaces = 4;
-inline constexpr long kDetailedDrawing = 5;
-inline constexpr long kBlockEdited = 6;
-inline constexpr long kRedraw = 7;
-inline constexpr long kCurrentLayer = 8;
-inline constexpr long kLayerEdited = 9;
-inline constexpr long kColumns = 10;
-inline constexpr long kCornerPosts = 11;
-inline constexpr long kTopFrame = 12;
-inline constexpr long kBothViews = 13;
-inline constexpr long kAxlesAndZones = 14;
-inline constexpr long kNothing = 3000;
-}  // namespace hint
+// The application as its document sees it: the framework's application (its main window, closing a document) with
+// the command line's two load paths and the settings every read of a load takes.
+class LoadApplication : public ui::Application {
+public:
+    using ui::Application::Application;
+
+    virtual const std::string& LoadPath() const = 0;
+    virtual const std::string& NewLoadPath() const = 0;
+    // What a read of a load depends on: the settings file's part, and the units the command line forces.
+    virtual LoadReadSettings ReadSettings() const = 0;
+    // The main window as the editor's main frame (null while there is none).
+    CMainFrame* MainFrame() const;
+};
 
 // The load number a path gives: the value of the leading digits of its last two characters (0 when none).
 int LoadNumberFromPath(const std::string& path);
 
-// Tells the person what a refused operation of the model came to (nothing for one that was done).
-void TellOutcome(const Outcome& outcome);
-
-class CKvDoc : public ui::Document, public LoadDocument {
+class CKvDoc : public ui::Document, public EditorDocument {
 public:
-    explicit CKvDoc(CKvApp& app);
+    explicit CKvDoc(LoadApplication& app);
     ~CKvDoc() override;
 
     // The document the editor has open (the last one made and not yet destroyed), or null.
@@ -56,13 +49,14 @@ public:
     void Serialize(CArchive& archive);
     bool OnNewDocument() override;
 
-    CLoadModel& Model() { return *model_; }
-    const CLoadModel& Model() const { return *model_; }
-    CKvApp& App() const { return app_; }
+    CLoadModel& Model() override { return *model_; }
+    const CLoadModel& Model() const override { return *model_; }
+    LoadApplication& App() const { return app_; }
+    void UpdateViews(long hint) override { Hint(hint); }
 
     // Exit: asks whether to close without saving; on OK deletes the load when both paths of the command line are
     // the same file name, then closes the document and the main window.
-    void OnAppExit();
+    void OnAppExit() override;
     void OnWindowCascade();
     // One above the other for a vehicle load, else side by side.
     void OnWindowTile();
@@ -118,7 +112,7 @@ private:
     void EndEditor();
     void Hint(long hint) { UpdateAllViews(nullptr, hint); }
 
-    CKvApp& app_;
+    LoadApplication& app_;
     std::unique_ptr<CLoadModel> model_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "dovo/editor_draw/load_drawing.hpp"
 #include "dovo/editor_model/load_model.hpp"
+#include "dovo/editor_ui/editor_document.hpp"
 #include "dovo/editor_ui/layer_controller.hpp"
 #include "dovo/ui/framework/framework.hpp"
 
@@ -42,7 +43,7 @@ std::string DirectionText(int view_kind, int corner);
 // What both views share: the document, the picture (its projection, image and sprites), the controls inside the
 // view, the caption, the update hints and printing. What a role does its own way is an override of CLayerView or
 // C3dView.
-class CKvView : public ui::View {
+class CKvView : public ui::View, public ModelView {
     Q_OBJECT
 public:
     ~CKvView() override;
@@ -87,7 +88,7 @@ public:
     LoadPicture& Picture() const;
     const CProjection& Projection() const { return Picture().projection; }
     // The document's model is going: the picture of it goes too.
-    void ForgetPicture() { picture_.reset(); }
+    void ForgetPicture() override { picture_.reset(); }
 
     // Printing: one page with a header line, the 3D picture in the upper band and the plan in the lower one. The page
     // has a projection of its own, which starts from the view's; the model's direction it changes is put back

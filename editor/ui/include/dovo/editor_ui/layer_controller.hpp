@@ -8,6 +8,7 @@
 
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_model/projection.hpp"
+#include "dovo/ui/resize_handle.hpp"
 
 namespace dovo::editor {
 
@@ -24,17 +25,7 @@ enum class ViewCursor {
 };
 
 // Resize handles of the selected block: which edge or corner lies under the pointer.
-enum ResizeHandle : int {
-    kHandleNone = 0,
-    kHandleTop = 1,
-    kHandleBottom = 2,
-    kHandleLeft = 3,
-    kHandleRight = 4,
-    kHandleTopLeft = 5,
-    kHandleTopRight = 6,
-    kHandleBottomLeft = 7,
-    kHandleBottomRight = 8,
-};
+using enum ui::ResizeHandle;
 
 // What the view does for the controller.
 class LayerViewHost {

@@ -13,7 +13,7 @@
 
 namespace dovo::editor {
 
-class CKvDoc;
+class EditorDocument;
 
 // The thickness a text gives: its leading number ("." as decimal sign), 0 when it starts with none; nothing when
 // the number is not finite (the old thickness stays).
@@ -37,7 +37,7 @@ public:
         kThickness = 160,
     };
 
-    explicit CLayerEditorDlg(CKvDoc& doc, QWidget* parent = nullptr);
+    explicit CLayerEditorDlg(EditorDocument& doc, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void RefreshLayerList();
     // The user chose list entry i.
@@ -55,7 +55,7 @@ private:
     bool CurrentLayerUneven() const;
     void Changed();
 
-    CKvDoc& doc_;
+    EditorDocument& doc_;
     QListWidget* list_ = nullptr;
     QCheckBox* pad_ = nullptr;
     QLineEdit* thickness_edit_ = nullptr;

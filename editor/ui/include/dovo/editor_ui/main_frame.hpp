@@ -4,18 +4,17 @@
 #include <memory>
 #include <optional>
 
-#include "dovo/editor_model/text_support.hpp"
+#include "dovo/editor_ui/messages.hpp"
 #include "dovo/ui/framework/framework.hpp"
 
 namespace dovo::editor {
 
-class CKvApp;
 class CLoadModel;
 
 class CMainFrame : public ui::MainFrame {
     Q_OBJECT
 public:
-    explicit CMainFrame(CKvApp& app);
+    explicit CMainFrame(ui::Application& app);
     ~CMainFrame() override;
 
     // The status bar with its message pane, which becomes the editor's status bar; then the idle prompt.
@@ -41,8 +40,5 @@ public:
     // Closing asks the Exit question of the document.
     void OnSysCommand(int command) override;
 };
-
-// What every window's close request does: the current document's Exit question; nothing without a document.
-void CloseRequested();
 
 }  // namespace dovo::editor

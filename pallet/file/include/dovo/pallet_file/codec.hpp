@@ -41,6 +41,8 @@ int16_t PalletStyleOfKind(int16_t kind);
 
 // Units digit of line 3 column 6.
 enum UnitsDigit : int { kUnitsMetric = 0, kUnitsInch = 1 };
+// Millimetres in an inch: the factor between the two units a pallet file is written in, for every reader of it.
+inline constexpr double kMmPerInch = 25.4;
 inline constexpr char kUnitsLetterMetric[] = "M";   // millimetres, kilograms
 inline constexpr char kUnitsLetterEnglish[] = "E";  // inches, pounds
 

@@ -11,7 +11,9 @@ namespace dovo::ui {
 // Windows-1252 bytes for Qt, and a Qt text back as Windows-1252 bytes (what the code page lacks becomes "?").
 QString FromCp1252(const std::string& bytes);
 std::string ToCp1252(const QString& text);
-// An RGB value of the suite (red in the low byte) for Qt; the top byte is ignored.
+// An RGB value of the suite (red in the low byte) for Qt; the top byte is ignored. And a Qt colour back as such a
+// value (top byte 0).
 QColor ColorFromRgb(uint32_t rgb);
+uint32_t RgbFromColor(const QColor& color);
 
 }  // namespace dovo::ui

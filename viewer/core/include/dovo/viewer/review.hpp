@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dovo/gk/gk.hpp"
+#include "dovo/ui/resize_handle.hpp"
 #include "dovo/viewer/state.hpp"
 
 namespace dovo::viewer {
@@ -32,17 +33,7 @@ inline constexpr int16_t kZoomValues[] = {0, -20, -40, -60, -65};
 inline constexpr int16_t kScrollSmallChange = 50;
 inline constexpr int16_t kScrollLargeChange = 300;
 // Handle states: which edge or corner a resize moves.
-enum HandleState : int16_t {
-    kHandleNone = 0,
-    kHandleTop = 1,
-    kHandleBottom = 2,
-    kHandleLeft = 3,
-    kHandleRight = 4,
-    kHandleTopLeft = 5,
-    kHandleTopRight = 6,
-    kHandleBottomLeft = 7,
-    kHandleBottomRight = 8,
-};
+using enum dovo::ui::ResizeHandle;
 
 // The page label: the page, the dictionary text (the word "of" of the language) and the page count.
 std::string PageLabelText(int32_t page, int16_t text_id, int32_t count);
