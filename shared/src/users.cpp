@@ -1,13 +1,9 @@
 // The user table, the session files of the tutor folder and the end of a session.
 #include "dovo/shared/users.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -376,22 +372,7 @@ void RemoveOpenFile(const std::string& path) {
 void AppendTempList(const std::string& path) {
     const fs::path list = dovo::win::ResolveForWrite(TempListFile());
     // The list lies in the shared tutor folder: a link there is followed only where the writers' rule lets it be.
-    std::error_code ec;
-    const int fd = dovo::win::OpenRegularFileForWrite(list, O_WRONLY | O_APPEND | O_CREAT, ec);
-    const std::string line = path + "\r\n";
-    bool written = fd >= 0;
-    for (std::size_t done = 0; written && done < line.size();) {
-        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
-    }
-    if (fd >= 0 && ::close(fd) != 0) {
-        written = false;
-    }
-    if (!written) {
+    if (dovo::win::AppendToRegularFile(list, path + "\r\n")) {
         throw SuiteError(dovo::win::kPathFileAccess,
                          dovo::win::ErrorDescription(dovo::win::kPathFileAccess) + ": " + list.string());
     }

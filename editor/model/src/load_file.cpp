@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -140,39 +139,6 @@ bool IsBeingRead(const std::filesystem::path& p) {
     return std::find(ReadChain().begin(), ReadChain().end(), key) != ReadChain().end();
 }
 
-// The nested loads of one read. A file that several types name (in the load or in any of its nested loads) is read
-// once and its model shared by all of them: read again for each, a few small files that name each other many times
-// would be read a number of times that grows with the power of their depth. Kept by the file's identity, so another
-// spelling of its name or a link to it finds the same model. The outermost read owns it.
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    bool operator<(const FileIdentity& o) const { return std::tie(device, inode) < std::tie(o.device, o.inode); }
-};
-using NestedLoadCache = std::map<FileIdentity, std::shared_ptr<CLoadModel>>;
-
-NestedLoadCache*& CurrentNestedLoads() {
-    static NestedLoadCache* cache = nullptr;
-    return cache;
-}
-
-class ReadScope {
-public:
-    ReadScope() : outermost_(CurrentNestedLoads() == nullptr) {
-        if (outermost_) CurrentNestedLoads() = &nested_loads_;
-    }
-    ~ReadScope() {
-        if (outermost_) CurrentNestedLoads() = nullptr;
-    }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-    bool Outermost() const { return outermost_; }
-
-private:
-    bool outermost_;
-    NestedLoadCache nested_loads_;  // used when outermost
-};
-
 // A file distance in millimetres as a model x position measured from the reference end: x = U - d, or U when d
 // exceeds U.
 int32_t FromReferenceEnd(const CLoadModel& m, float mm) {
@@ -233,8 +199,8 @@ std::shared_ptr<CLoadModel> NestedLoadOf(const std::string& path, CArchive& oute
     if (!resolved) return nullptr;
     struct stat st {};
     const bool known = ::stat(resolved->c_str(), &st) == 0;
-    const FileIdentity identity{st.st_dev, st.st_ino};
-    NestedLoadCache& cache = *CurrentNestedLoads();
+    const std::pair<uint64_t, uint64_t> identity{st.st_dev, st.st_ino};
+    NestedLoadModels& cache = outer.NestedLoads();
     if (known) {
         const auto found = cache.find(identity);
         if (found != cache.end()) return found->second;
@@ -574,7 +540,6 @@ void OrderByPlace(BlockList& list) {
 }
 
 void ReadLoad(CLoadModel& m, CArchive& ar) {
-    const ReadScope scope;
     // The header, its scale and the header values every later step reads.
     ar.Read(m.image.header.data(), m.image.header.size());
     const int scale = ReadShort(m.image.header.data() + kHScale);
@@ -631,7 +596,7 @@ void ReadLoad(CLoadModel& m, CArchive& ar) {
     if (version == 3) ReadAxlesAndZones(m, ar);
     // The nested loads shown in full within the bound, once every one of them is read; then the merged copies of
     // the load layers, with their merged block types (copies of plain types where a nested load is not shown).
-    if (scope.Outermost()) KeepShownBoxesWithinBound(m);
+    if (!ar.IsPartOfAnotherRead()) KeepShownBoxesWithinBound(m);
     if (!m.nested) MakeMergedCopies(m);
 }
 

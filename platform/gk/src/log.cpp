@@ -8,10 +8,6 @@
 #include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <mutex>
 #include <utility>
 
@@ -54,19 +50,7 @@ int32_t GkLogError(const std::string& text) {
     // Only a regular file is a log: opened without blocking, so a FIFO at the path (with no reader) fails at once
     // instead of holding the program, and refused, as is a device. The log lies in the program folder, which other
     // users may write: a link one of them put at its name is followed only where the writers' rule lets it be.
-    std::error_code ec;
-    const int fd = dovo::win::OpenRegularFileForWrite(target, O_WRONLY | O_APPEND | O_CREAT, ec);
-    if (fd < 0) return kGkFileError;
-    const std::string line = text + "\r\n";
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool closed = ::close(fd) == 0;
-    return done == line.size() && closed ? kGkOk : kGkFileError;
+    return dovo::win::AppendToRegularFile(target, text + "\r\n") ? kGkFileError : kGkOk;
 }
 
 ScopedLog::ScopedLog(const std::string& path, int32_t flags) {

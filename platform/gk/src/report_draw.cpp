@@ -194,12 +194,17 @@ void DrawPictureFile(QPainter& p, const QImage& source, const QRectF& rect) {
     p.restore();
 }
 
+// The outer an item shows, when it is one of the report's load; else null.
+const Object* OuterOnReport(const Object& report, const ItemData& d) {
+    const Object* outer = Store::Get().Find(d.outer, ObjectKind::Outer);
+    return outer != nullptr && outer->load == report.load ? outer : nullptr;
+}
+
 // The outer whose 3-D picture an item draws in this mode, or null (a frame, or no picture at all).
 const Object* PictureOuter(const Object& report, const ItemData& d, const PageMap& map, PaintMode mode) {
     if (d.kind != ItemKind::OuterPicture || mode == PaintMode::Fast) return nullptr;
     if (map.Rect(d.left, d.top, d.right, d.bottom).isEmpty()) return nullptr;
-    const Object* outer = Store::Get().Find(d.outer, ObjectKind::Outer);
-    return outer != nullptr && outer->load == report.load ? outer : nullptr;
+    return OuterOnReport(report, d);
 }
 
 // depth: the levels of inners a picture of an outer follows, kNoPicture when the page's budget of solids left it out.
@@ -213,8 +218,7 @@ void PaintPicture(QPainter& p, const Object& report, const Object& item, const P
     if (d.kind == ItemKind::OuterPicture) {
         outer = depth == kNoPicture ? nullptr : PictureOuter(report, d, map, mode);
     } else if (!file && mode != PaintMode::Fast) {
-        outer = Store::Get().Find(d.outer, ObjectKind::Outer);
-        if (outer != nullptr && outer->load != report.load) outer = nullptr;
+        outer = OuterOnReport(report, d);
     }
     if (file ? mode != PaintMode::Full : outer == nullptr) {
         Frame(p, box, kEmptyFrame, 1);

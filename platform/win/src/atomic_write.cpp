@@ -57,21 +57,6 @@ bool EndsWith(const std::string& name, std::string_view suffix) {
     return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The whole contents of an open file, from its start.
 std::optional<std::string> ReadAllFrom(int fd) {
     std::string bytes;
@@ -126,7 +111,7 @@ bool CopyRange(int from, off_t from_at, int to, off_t to_at, off_t length) {
 
 // The new contents over the old ones of an open file, synced.
 bool OverwriteInPlace(int fd, const std::string& bytes) {
-    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
+    return ::lseek(fd, 0, SEEK_SET) == 0 && detail::WriteAll(fd, bytes) &&
            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
 }
 
@@ -290,7 +275,7 @@ int WriteBackup(const fs::path& backup, int fd, const struct stat& st, const std
     const bool same_group = temp_st.st_gid == st.st_gid || ::fchown(backup_fd, static_cast<uid_t>(-1), st.st_gid) == 0;
     ::fchmod(backup_fd, st.st_mode & (same_group ? 0666 : 0606));
     const std::string header = BackupHeader(st, name, st.st_size);
-    const bool ok = WriteAll(backup_fd, header) &&
+    const bool ok = detail::WriteAll(backup_fd, header) &&
                     CopyRange(fd, 0, backup_fd, static_cast<off_t>(header.size()), st.st_size) &&
                     ::fsync(backup_fd) == 0 && std::rename(temp.c_str(), backup.c_str()) == 0;
     if (!ok) {
@@ -368,6 +353,21 @@ void TidyFolderOnce(const fs::path& folder) {
         }
     }
     TidyFolder(folder);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 int CreateLockedTemporary(const fs::path& folder, std::string& temp, struct stat& st) {
@@ -547,7 +547,7 @@ NewFile WriteNewFile(const fs::path& target, const fs::path& folder, const std::
         return NewFile::Otherwise;
     }
     const dev_t device = mode == SyncMode::File ? 0 : FolderDevice(folder);
-    if (!WriteAll(fd, bytes) || !SyncTemporary(fd, folder, mode, device)) {
+    if (!detail::WriteAll(fd, bytes) || !SyncTemporary(fd, folder, mode, device)) {
         const int error = errno;
         ::close(fd);
         Fail(ErrnoCode(error));
@@ -647,8 +647,8 @@ bool WriteAtomic(const fs::path& path, const std::string& bytes, SyncMode mode) 
         ::fchmod(fd, 0666 & ~mask);
     }
     // The lock is held until the file has its final name, so no sweep can take it for a stale one.
-    const bool ok =
-        WriteAll(fd, bytes) && SyncTemporary(fd, folder, mode) && std::rename(temp.c_str(), target->c_str()) == 0;
+    const bool ok = detail::WriteAll(fd, bytes) && SyncTemporary(fd, folder, mode) &&
+                    std::rename(temp.c_str(), target->c_str()) == 0;
     const int error = errno;
     if (!ok) {
         ::unlink(temp.c_str());

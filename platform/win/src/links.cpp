@@ -9,6 +9,7 @@
 
 #include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
+#include "write_internal.hpp"
 
 namespace dovo::win {
 namespace fs = std::filesystem;
@@ -99,6 +100,20 @@ int OpenRegularFileForWrite(const fs::path& path, int flags, std::error_code& ec
         *target = *final_target;
     }
     return fd;
+}
+
+std::error_code AppendToRegularFile(const fs::path& path, const std::string& bytes) {
+    std::error_code ec;
+    const int fd = OpenRegularFileForWrite(path, O_WRONLY | O_APPEND | O_CREAT, ec);
+    if (fd < 0) {
+        return ec;
+    }
+    const bool written = detail::WriteAll(fd, bytes);
+    const int write_error = errno;
+    if (::close(fd) != 0 && written) {
+        return ErrnoCode(errno);
+    }
+    return written ? std::error_code() : ErrnoCode(write_error != 0 ? write_error : EIO);
 }
 
 }  // namespace dovo::win

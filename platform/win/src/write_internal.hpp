@@ -16,6 +16,10 @@ void SetLastWriteError(std::error_code ec);
 // place was cut off their old contents back.
 void TidyFolderOnce(const std::filesystem::path& folder);
 
+// Every byte written to the open file from where it stands (a write cut short by a signal goes on); false when a
+// write fails.
+bool WriteAll(int fd, const std::string& bytes);
+
 // A new temporary file of the writer's (".dovopack-XXXXXX.tmp") in the folder, open for reading and writing and
 // locked, so no sweep takes it for a stale one; its path in `temp`, its status in `st`. -1 (with errno) when none
 // can be made.

@@ -11,9 +11,11 @@
 // The header, flag, axle and zone records live in CLoadModel as one image; every byte the editor does not interpret
 // is written back as it was read.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "dovo/editor_model/load_model.hpp"
 #include "dovo/editor_model/model_message.hpp"
@@ -73,6 +75,11 @@ struct LoadReadSettings {
     static LoadReadSettings FromProfile(const std::string& settings_file);
 };
 
+// The nested loads one read has read, by their file's identity (device and inode), so another spelling of a name or
+// a link to the file finds the same model: every type of the read that names a file, in the load or in any of its
+// nested loads, shares its model.
+using NestedLoadModels = std::map<std::pair<uint64_t, uint64_t>, std::shared_ptr<CLoadModel>>;
+
 // Store or load mode over bytes in memory: a loading archive reads exactly what is asked or throws the end-of-file
 // archive error; a storing archive collects the bytes that the caller then writes whole.
 class CArchive {
@@ -93,12 +100,16 @@ public:
     // What the read has to say to the person, in the order it met it; kept also when the read fails part way.
     ModelMessages& Messages() { return *messages_; }
     const ModelMessages& Messages() const { return *messages_; }
-    // A nested load's read is a part of the outer read: the outer read's settings, and its messages go with the
-    // outer read's (in the order they are met, also when the nested read fails).
+    // The nested loads of the whole read this archive is part of.
+    NestedLoadModels& NestedLoads() { return *nested_loads_; }
+    // A nested load's read is a part of the outer read: the outer read's settings, its messages go with the outer
+    // read's (in the order they are met, also when the nested read fails), and it shares the nested loads read.
     void ReadAsPartOf(CArchive& outer) {
         read_settings_ = outer.read_settings_;
         messages_ = outer.messages_;
+        nested_loads_ = outer.nested_loads_;
     }
+    bool IsPartOfAnotherRead() const { return nested_loads_ != &own_nested_loads_; }
 
 private:
     Mode mode_;
@@ -107,6 +118,8 @@ private:
     LoadReadSettings read_settings_;
     ModelMessages own_messages_;
     ModelMessages* messages_ = &own_messages_;
+    NestedLoadModels own_nested_loads_;
+    NestedLoadModels* nested_loads_ = &own_nested_loads_;
 };
 
 // Reading a whole file for a loading archive: null when the file cannot be opened or is not a regular file (a FIFO or

@@ -28,7 +28,6 @@
 // Programs that take no lock, and file systems that ignore flock, are not held off.
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -77,7 +76,6 @@ private:
 
     std::filesystem::path target_;
     std::string key_;  // what is locked: the lock file's path, or the folder's path ending with '/'
-    int fd_ = -1;
     bool held_ = false;
     std::error_code error_;
 };

@@ -30,4 +30,9 @@ std::optional<std::string> ReadOpenedFile(int fd, const struct stat& st, std::er
 int OpenRegularFileForWrite(const std::filesystem::path& path, int flags, std::error_code& ec,
                             std::filesystem::path* target = nullptr);
 
+// Appends `bytes` to the regular file at `path`, made when missing, opened as OpenRegularFileForWrite opens it (the
+// writers' rule for links, no waiting, regular files only). Empty, or why the file could not be opened, written to
+// the end or closed.
+std::error_code AppendToRegularFile(const std::filesystem::path& path, const std::string& bytes);
+
 }  // namespace dovo::win
