@@ -48,9 +48,11 @@ bool WriteTestLine(const std::string& path) {
     }
     static constexpr char kLine[] = "test\r\n";
     const bool written = ::write(fd, kLine, sizeof kLine - 1) == sizeof kLine - 1;
+    struct stat made {};
+    const bool known = ::fstat(fd, &made) == 0;
     const bool closed = ::close(fd) == 0;
-    if (written && closed) {
-        ::unlink(target.c_str());
+    if (written && closed && known) {
+        dovo::win::DeleteFileMadeHere(target.string(), made.st_dev, made.st_ino);
     }
     return written && closed;
 }

@@ -247,13 +247,9 @@ void SetUpUserTable(const StepRunner& step) {
         // A table under the new name beside it stays the one in use: neither file is touched.
         if (!dovo::win::FileExists(table)) {
             step([&] {
-                const auto found = dovo::win::ResolvePath(legacy);
-                std::error_code ec;
-                if (found) {
-                    fs::rename(*found, found->parent_path() / "dvadmin.dul", ec);
-                }
-                if (ec) {
-                    dovo::win::ThrowFrom(ec, found->string());
+                const std::error_code ec = dovo::win::RenameFileNoCase(legacy, "dvadmin.dul");
+                if (ec && ec != std::errc::no_such_file_or_directory) {
+                    dovo::win::ThrowFrom(ec, legacy);
                 }
             });
         }

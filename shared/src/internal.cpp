@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 
 namespace dovo::shared::detail {
@@ -26,25 +28,29 @@ ProbeFile::~ProbeFile() { Discard(); }
 
 void ProbeFile::Discard() {
     if (!made_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(made_, ec);
+        dovo::win::DeleteFileMadeHere(made_.string(), device_, inode_);
         made_.clear();
     }
 }
 
 void ProbeFile::Create(const std::string& path, const std::string& line) {
-    const std::filesystem::path target = dovo::win::ResolveForWrite(path);
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Made through the writers' walk, so a link another user put on the way in a shared folder is not followed.
+    std::error_code ec;
+    std::filesystem::path target = dovo::win::ResolveForWrite(path);
+    const int fd = dovo::win::OpenRegularFileForWrite(target, O_WRONLY | O_CREAT | O_EXCL, ec, &target);
     if (fd < 0) {
-        const int err = errno;
         // A file made in a folder that is not there: the path is not found, as Windows says it.
-        if (err == ENOENT || err == ENOTDIR) {
+        if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
             throw SuiteError(dovo::win::kPathNotFound,
                              dovo::win::ErrorDescription(dovo::win::kPathNotFound) + ": " + target.string());
         }
-        dovo::win::ThrowFrom(std::error_code(err, std::generic_category()), target.string());
+        dovo::win::ThrowFrom(ec, target.string());
     }
+    struct stat made {};
+    ::fstat(fd, &made);
     made_ = target;
+    device_ = made.st_dev;
+    inode_ = made.st_ino;
     const std::string bytes = line + "\r\n";
     std::size_t done = 0;
     int err = 0;
@@ -73,8 +79,9 @@ void ProbeFile::Remove() {
     }
     const std::filesystem::path made = made_;
     made_.clear();
-    std::error_code ec;
-    if (!std::filesystem::remove(made, ec) && ec) {
+    // Gone already is no failure; another file at its name is left where it is.
+    const std::error_code ec = dovo::win::DeleteFileMadeHere(made.string(), device_, inode_);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
         dovo::win::ThrowFrom(ec, made.string());
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 // What the module's sources share and callers need not see.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -44,7 +46,9 @@ public:
     void Discard();
 
 private:
-    std::filesystem::path made_;
+    std::filesystem::path made_;  // the file made, known by its device and inode
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
 
 }  // namespace dovo::shared::detail

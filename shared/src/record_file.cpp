@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "dovo/win/error.hpp"
-#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 
 namespace dovo::shared::detail {
@@ -33,14 +32,15 @@ RecordFile::RecordFile(const std::string& path, std::size_t record_length, bool 
         return;
     }
     // The lock first, so that the file is found or made under it; without it another program's change could be lost,
-    // so nothing is opened. The file is opened where the lock says it is: a link at the path only where the writers'
-    // rule lets it be followed (a link another user planted in a shared folder is refused).
+    // so nothing is opened. The file is opened where the lock found it, through the folder it found it in: links on
+    // the way only where the writers' rule lets them be followed (a link another user planted in a shared folder is
+    // refused), and nothing put at the name since is taken for it.
     lock_ = std::make_unique<dovo::win::ScopedFileLock>(path_);
     if (!lock_->Held()) {
         dovo::win::ThrowFrom(lock_->Error(), path_);
     }
     std::error_code ec;
-    fd_ = dovo::win::OpenRegularFileForWrite(lock_->Target(), O_RDWR | (create ? O_CREAT : 0), ec);
+    fd_ = lock_->Open(O_RDWR | (create ? O_CREAT : 0), ec);
     if (fd_ < 0 && !create && ec == std::errc::no_such_file_or_directory) {
         return;  // gone in the meantime
     }

@@ -236,7 +236,7 @@ void DeleteScratchFile(const std::string& listed, const std::vector<std::string>
     }
     const fs::path real = fs::canonical(found->parent_path(), ec) / found->filename();
     if (!ec && LiesUnder(real, folders)) {
-        fs::remove(real, ec);
+        dovo::win::DeleteFileNoCase(real.string());
     }
 }
 

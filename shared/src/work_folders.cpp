@@ -49,35 +49,29 @@ constexpr std::array<PackRow, kPackCount> kPacks = {{
 
 std::string UserSettings() { return Shared().folders.TutorFolder + "dvo" + UserPart() + ".ini"; }
 
-// Copies a template database into place: into a temporary file beside the target, then renamed over it, so no
-// half-copied database is ever found there. The temporary file is made afresh (what a cut-off copy left at its name
-// removed first) and never opened through what stands there: a link another user put at that name would otherwise
-// be followed and the file it points to overwritten.
+// Copies a template database into place: through the whole-file writer (a temporary file beside the target, renamed
+// over it), so no half-copied database is ever found there, and on the writers' walk, so no link another user put on
+// the way in a shared pack folder is followed. What a cut-off copy of an earlier run left at its own temporary name
+// is removed, never opened.
 void CopyTemplate(const std::string& source, const std::string& target) {
-    const std::optional<fs::path> from = dovo::win::ResolvePath(source);
     const fs::path to = dovo::win::ResolveForWrite(target);
-    const fs::path partial = to.parent_path() / ("." + to.filename().string() + ".copy");
+    dovo::win::DeleteFileNoCase((to.parent_path() / ("." + to.filename().string() + ".copy")).string());
     std::error_code ec;
-    fs::remove(partial, ec);
-    ec.clear();
-    if (!from || !fs::copy_file(*from, partial, fs::copy_options::none, ec) || ec) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        // A pack folder that is not there is a path not found (76); any other failure to copy, a template that
-        // went away included, is a path/file access error (75), never "file not found".
-        if (!dovo::win::FolderExists(dovo::win::FolderPart(target))) {
-            throw dovo::win::SuiteError(dovo::win::kPathNotFound, target);
-        }
-        if (!ec || dovo::win::ErrorNumberFrom(ec) == dovo::win::kFileNotFound) {
+    const std::optional<std::string> bytes = dovo::win::ReadFileBytes(source, ec);
+    // A pack folder that is not there is a path not found (76); any other failure to copy, a template that went
+    // away included, is a path/file access error (75), never "file not found".
+    if (!dovo::win::FolderExists(dovo::win::FolderPart(target))) {
+        throw dovo::win::SuiteError(dovo::win::kPathNotFound, target);
+    }
+    if (!bytes) {
+        throw dovo::win::SuiteError(dovo::win::kPathFileAccess, target);
+    }
+    if (!dovo::win::WriteFileAtomic(target, *bytes)) {
+        const std::error_code cause = dovo::win::LastWriteError();
+        if (!cause || dovo::win::ErrorNumberFrom(cause) == dovo::win::kFileNotFound) {
             throw dovo::win::SuiteError(dovo::win::kPathFileAccess, target);
         }
-        dovo::win::ThrowFrom(ec, target);
-    }
-    fs::rename(partial, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        dovo::win::ThrowFrom(ec, target);
+        dovo::win::ThrowFrom(cause, target);
     }
 }
 

@@ -388,4 +388,63 @@ TEST(OtherUsers, AnExchangeFileHeldByAnotherProcessEndsTheRun) {
     EXPECT_FALSE(fs::exists(in.Out() / "pallets.xml"));
 }
 
+// A link at a folder part of the export path: nobody plants `sub` in the shared export folder as a link to a folder
+// of root's that nobody else may enter, with a catalogue of root's in it, and root exports with pictures to
+// `<out>/sub/pallet_export.xml`. The link is not followed: the run fails as for an unwritable file, and root's folder
+// keeps its one file as it was, with no catalogue, picture or lock file beside it.
+TEST(OtherUsers, ALinkAtAFolderOfTheExportPathIsNotFollowed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    Installation in;
+    in.WriteSetup();
+    in.WriteExchange();
+    in.AddFile("EURO.PA4", Pallet("Euro pallet"));
+    const fs::path closed = in.Root() / "root-only";
+    fs::create_directories(closed);
+    chmod(closed.c_str(), 0700);
+    WriteAll(closed / "pallet_export.xml", "root's own\r\n");
+    chmod((closed / "pallet_export.xml").c_str(), 0600);
+    chmod(in.Out().c_str(), 01777);
+    const fs::path link = in.Out() / "sub";
+    fs::create_symlink(closed, link);
+    ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+    const fs::path catalogue = link / "pallet_export.xml";
+
+    const int code = in.Run({"", "/EXPORTFILE=" + catalogue.string(), "/ENABLETHUMBNAIL"});
+
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(ReadAll(in.Log()), CannotBeWritten(catalogue));
+    EXPECT_EQ(ReadAll(closed / "pallet_export.xml"), "root's own\r\n");
+    EXPECT_EQ(dovo::test_support::EntryNames(closed), std::vector<std::string>{"pallet_export.xml"});
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// The Windows folder is shared (sticky, open to all) and holds root's exchange file as dvExt.ini; nobody plants his
+// own dvext.ini beside it (the spelling the exporter asks for) with a picture size of his. Root's run reads root's
+// file and writes its outcome there; his file is neither read nor written.
+TEST(OtherUsers, AnotherUsersSpellingOfTheExchangeFileIsNotTaken) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    Installation in;
+    in.WriteSetup();
+    in.WriteExchange();
+    in.AddFile("EURO.PA4", Pallet("Euro pallet"));
+    chmod(in.WinDir().c_str(), 01777);
+    const fs::path his = in.WinDir() / "dvext.ini";
+    const std::string his_bytes = "[SkidbookUtility]\r\nunits=0\r\nWidth=8600\r\nHeight=8600\r\n";
+    WriteAll(his, his_bytes);
+    ASSERT_EQ(chown(his.c_str(), 65534, 65534), 0);
+    chmod(his.c_str(), 0666);
+
+    const int code = in.Run({"", "/EXPORTFILE=" + (in.Out() / "pallets.xml").string(), "/ENABLETHUMBNAIL"});
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadAll(his), his_bytes);
+    const std::string mine = ReadAll(in.WinDir() / "dvExt.ini");
+    EXPECT_NE(mine.find("logfile=" + in.Log().string() + "\r\nsuccess=1\r\n"), std::string::npos) << mine;
+    EXPECT_TRUE(fs::exists(in.Out() / "pallets.xml"));
+}
+
 }  // namespace

@@ -126,7 +126,7 @@ bool QuarantinePA4(const PalletEntry& entry, const std::string& pallet_folder) {
         return false;
     auto bytes = win::ReadFileBytes(source->string(), ec);
     if (!bytes || !win::WriteFileAtomic(target.string(), *bytes)) return false;
-    fs::remove(*source, ec);
+    win::DeleteFileNoCase(source->string());
     return false;
 }
 

@@ -10,13 +10,13 @@
 #include <cerrno>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "dovo/win/paths.hpp"
+#include "walk.hpp"
 #include "write_internal.hpp"
 
 namespace dovo::win {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,15 +28,15 @@ constexpr int kAttempts = 16;
 
 std::atomic<std::chrono::milliseconds::rep> g_lock_wait{std::chrono::milliseconds(kLockWait).count()};
 
-// What this thread holds: each lock by what it locks (a lock file, or a folder: its path and '/'), with its
-// descriptor and how many holders share it; and for each file the lock that stands for it.
+// What this thread holds: each lock by the key of what it locks (a lock file, or a folder: KeyOf), with its
+// descriptor and how many holders share it; and for each file the locks that stand for it.
 struct HeldLock {
     int fd = -1;
     int count = 0;
 };
 struct ThreadLocks {
     std::map<std::string, HeldLock> by_key;
-    std::map<std::string, std::pair<std::string, int>> by_file;  // file -> its lock's key, holders
+    std::map<std::string, std::pair<std::vector<std::string>, int>> by_file;  // file -> its locks' keys, holders
 };
 
 ThreadLocks& HeldByThisThread();
@@ -57,28 +57,30 @@ ThreadLocks& HeldByThisThread() {
 std::error_code ErrnoCode(int error) { return {error, std::generic_category()}; }
 std::error_code Busy() { return std::make_error_code(std::errc::device_or_resource_busy); }
 
-// Whether the open lock file still has its name: one removed or replaced while its lock was waited for excludes
-// nobody who opens the name now.
-bool StillNamed(const std::string& path, int fd) {
+// Whether the lock file open as `fd` still has its name in the folder: one removed or replaced while its lock was
+// waited for excludes nobody who opens the name now.
+bool StillNamed(const detail::FilePlace& place, const std::string& lock_name, int fd) {
     struct stat held {};
     struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
+    return ::fstat(fd, &held) == 0 &&
+           ::fstatat(place.folder.get(), lock_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // A lock file made already locked: written under a temporary name, locked, then given the lock file's name, so no
 // other process can find it unlocked. -1 with errno (EEXIST: another process made it first).
-int MakeLockedLockFile(const std::string& path, const fs::path& folder) {
+int MakeLockedLockFile(const detail::FilePlace& place, const std::string& lock_name) {
     std::string temp;
     struct stat st {};
+    const int folder = place.folder.get();
     const int fd = detail::CreateLockedTemporary(folder, temp, st);
     if (fd < 0) {
         return -1;
     }
     ::fchmod(fd, 0644);  // whatever the umask: every user's processes must be able to open it
-    const bool named = ::link(temp.c_str(), path.c_str()) == 0;
+    const bool named = ::linkat(folder, temp.c_str(), folder, lock_name.c_str(), 0) == 0;
     const int error = errno;
-    ::unlink(temp.c_str());
+    ::unlinkat(folder, temp.c_str(), 0);
     if (!named) {
         ::close(fd);
         errno = error;
@@ -90,17 +92,21 @@ int MakeLockedLockFile(const std::string& path, const fs::path& folder) {
 // What one try at the lock gave.
 struct Try {
     enum Kind { Held, MadeHeld, Again, Folder, Failed };
-    static Try Of(Kind kind, int fd = -1) { return {kind, fd, {}}; }
-    static Try FailedWith(int error) { return {Failed, -1, ErrnoCode(error)}; }
+    static Try Of(Kind kind, int fd = -1, bool foreign = false) { return {kind, fd, foreign, {}}; }
+    static Try FailedWith(int error) { return {Failed, -1, false, ErrnoCode(error)}; }
     Kind kind;
     int fd;
+    bool foreign;  // held, but the lock file is another user's in a folder others may write
     std::error_code error;
 };
 
 // One try at the lock file: held, made and held, to be tried again (its name changed meanwhile), to be stood in for
-// by the folder (nothing at its name can ever be a lock file), or failed.
-Try TryLockFile(const std::string& path, const fs::path& folder, std::chrono::steady_clock::time_point deadline) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// by the folder (nothing at its name can ever be a lock file), or failed. A lock file that belongs neither to the
+// writer nor to the folder's owner, in a folder others may write, is held as it is found: its owner may replace it
+// at any moment, so the writer's own processes exclude each other through the folder as well (Take).
+Try TryLockFile(const detail::FilePlace& place, const std::string& lock_name,
+                std::chrono::steady_clock::time_point deadline) {
+    const int fd = ::openat(place.folder.get(), lock_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -112,15 +118,17 @@ Try TryLockFile(const std::string& path, const fs::path& folder, std::chrono::st
             ::close(fd);
             return Try::FailedWith(error);
         }
-        if (!StillNamed(path, fd)) {
+        const bool foreign =
+            detail::OthersMayWrite(place.folder_st) && !detail::OwnedByWriterOrFolderOwner(st, place.folder_st);
+        if (!foreign && !StillNamed(place, lock_name, fd)) {
             ::close(fd);
             return Try::Of(Try::Again);
         }
-        return Try::Of(Try::Held, fd);
+        return Try::Of(Try::Held, fd, foreign);
     }
     switch (errno) {
     case ENOENT: {
-        const int made = MakeLockedLockFile(path, folder);
+        const int made = MakeLockedLockFile(place, lock_name);
         if (made >= 0) {
             return Try::Of(Try::MadeHeld, made);
         }
@@ -138,6 +146,23 @@ Try TryLockFile(const std::string& path, const fs::path& folder, std::chrono::st
         return Try::Of(Try::Folder);
     default: return Try::FailedWith(errno);
     }
+}
+
+// Whether a lock file of the writer's or the folder owner's other than the one open as `fd` now stands at the name:
+// the lock from now on for those who find it.
+bool OwnLockFileInstead(const detail::FilePlace& place, const std::string& lock_name, int fd) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 &&
+           ::fstatat(place.folder.get(), lock_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(named.st_mode) && (held.st_dev != named.st_dev || held.st_ino != named.st_ino) &&
+           detail::OwnedByWriterOrFolderOwner(named, place.folder_st);
+}
+
+// The key of what is locked, the same for every spelling of a path and every link to the file: the folder's device
+// and inode, then the name in it ("" for the folder itself).
+std::string KeyOf(const detail::FilePlace& place, const std::string& name) {
+    return std::to_string(place.folder_st.st_dev) + ':' + std::to_string(place.folder_st.st_ino) + '/' + name;
 }
 
 }  // namespace
@@ -178,48 +203,104 @@ ScopedFileLock::ScopedFileLock(const std::string& file) { Take(file, LockWait())
 
 ScopedFileLock::ScopedFileLock(const std::string& file, std::chrono::milliseconds max_wait) { Take(file, max_wait); }
 
+void ScopedFileLock::Hold(const std::string& key, int fd) {
+    HeldLock& lock = HeldByThisThread().by_key[key];
+    if (fd >= 0) {
+        lock.fd = fd;
+    }
+    ++lock.count;
+    keys_.push_back(key);
+}
+
+void ScopedFileLock::Release() {
+    ThreadLocks& mine = HeldByThisThread();
+    for (const std::string& key : keys_) {
+        const auto it = mine.by_key.find(key);
+        if (it != mine.by_key.end() && --it->second.count <= 0) {
+            if (it->second.fd >= 0) {
+                ::close(it->second.fd);  // and the lock with it
+            }
+            mine.by_key.erase(it);
+        }
+    }
+    keys_.clear();
+}
+
+bool ScopedFileLock::HoldFolder(std::chrono::steady_clock::time_point deadline) {
+    const std::string folder_key = KeyOf(*place_, "");
+    if (HeldByThisThread().by_key.count(folder_key) != 0) {
+        Hold(folder_key, -1);  // held already by this thread for another file of the folder: shared
+        return true;
+    }
+    const int folder_fd = ::openat(place_->folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) {
+        error_ = ErrnoCode(errno);
+        return false;
+    }
+    if (!detail::LockBefore(folder_fd, deadline)) {
+        error_ = ErrnoCode(errno);
+        ::close(folder_fd);
+        return false;
+    }
+    Hold(folder_key, folder_fd);
+    return true;
+}
+
 void ScopedFileLock::Take(const std::string& file, std::chrono::milliseconds max_wait) {
     std::error_code ec;
-    const auto target = FinalLinkTarget(ResolveForWrite(file), ec);
-    if (!target || target->filename().empty()) {
-        error_ = ec ? ec : std::make_error_code(std::errc::invalid_argument);
+    auto place = detail::WalkToFile(file, detail::FileName::MatchCase, ec);
+    if (!place) {
+        error_ = ec;
         return;
     }
-    target_ = *target;
+    place_ = std::make_unique<detail::FilePlace>(std::move(*place));
+    target_ = place_->path;
     ThreadLocks& mine = HeldByThisThread();
+    const std::string file_key = KeyOf(*place_, place_->name);
     // Held already by this thread for this file, whatever stands for it.
-    if (const auto it = mine.by_file.find(target_.string()); it != mine.by_file.end()) {
+    if (const auto it = mine.by_file.find(file_key); it != mine.by_file.end()) {
         ++it->second.second;
-        ++mine.by_key[it->second.first].count;
-        key_ = it->second.first;
+        for (const std::string& key : it->second.first) {
+            Hold(key, -1);
+        }
+        file_key_ = file_key;
         held_ = true;
         return;
     }
-    const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-    const std::string lock_path = target_.string() + std::string(kLockSuffix);
-    const std::string folder_key = folder.string() + "/";
+    const std::string lock_name = place_->name + std::string(kLockSuffix);
+    const std::string folder_key = KeyOf(*place_, "");
     const auto deadline = std::chrono::steady_clock::now() + max_wait;
-
-    auto hold = [&](const std::string& key, int fd) {
-        HeldLock& lock = mine.by_key[key];
-        if (fd >= 0) {
-            lock.fd = fd;
-        }
-        ++lock.count;
-        mine.by_file[target_.string()] = {key, 1};
-        key_ = key;
+    auto done = [&] {
+        mine.by_file[file_key] = {keys_, 1};
+        file_key_ = file_key;
         held_ = true;
     };
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        Try got = TryLockFile(lock_path, folder, deadline);
+        Try got = TryLockFile(*place_, lock_name, deadline);
         switch (got.kind) {
-        case Try::Held: hold(lock_path, got.fd); return;
-        case Try::MadeHeld: {
-            // A process that found no lock file and could make none may hold the folder for this file: it is waited
-            // for once, so the new lock file's holders never overlap with it.
+        case Try::Held:
+            Hold(KeyOf(*place_, lock_name), got.fd);
+            if (got.foreign) {
+                // Another user's lock file in a folder others may write: he may replace it at any moment and so
+                // let two of the writer's processes hold two lock files at once. The folder excludes them as
+                // well; a lock file of the writer's own made at the name meanwhile is the lock from now on.
+                if (!HoldFolder(deadline)) {
+                    Release();
+                    return;
+                }
+                if (OwnLockFileInstead(*place_, lock_name, got.fd)) {
+                    Release();
+                    continue;
+                }
+            }
+            done();
+            return;
+        case Try::MadeHeld:
+            // A process that found no lock file and could make none, or one that found another user's, may hold the
+            // folder for this file: it is waited for once, so the new lock file's holders never overlap with it.
             if (mine.by_key.count(folder_key) == 0) {
-                const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                const int folder_fd = ::openat(place_->folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
                 if (folder_fd >= 0) {
                     const bool waited = detail::LockBefore(folder_fd, deadline);
                     const int error = errno;
@@ -231,35 +312,24 @@ void ScopedFileLock::Take(const std::string& file, std::chrono::milliseconds max
                     }
                 }
             }
-            hold(lock_path, got.fd);
+            Hold(KeyOf(*place_, lock_name), got.fd);
+            done();
             return;
-        }
         case Try::Again: continue;
         case Try::Failed: error_ = got.error; return;
         case Try::Folder: break;
         }
-        // The folder stands in; a thread that holds it already for another file of the folder shares it.
-        if (mine.by_key.count(folder_key) != 0) {
-            hold(folder_key, -1);
-            return;
-        }
-        const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder_fd < 0) {
-            error_ = ErrnoCode(errno);
-            return;
-        }
-        if (!detail::LockBefore(folder_fd, deadline)) {
-            error_ = ErrnoCode(errno);
-            ::close(folder_fd);
+        // The folder stands in.
+        if (!HoldFolder(deadline)) {
             return;
         }
         // A lock file made meanwhile is the lock from now on.
         struct stat st {};
-        if (::lstat(lock_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            ::close(folder_fd);
+        if (::fstatat(place_->folder.get(), lock_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            Release();
             continue;
         }
-        hold(folder_key, folder_fd);
+        done();
         return;
     }
     error_ = Busy();
@@ -270,16 +340,18 @@ ScopedFileLock::~ScopedFileLock() {
         return;
     }
     ThreadLocks& mine = HeldByThisThread();
-    if (const auto it = mine.by_file.find(target_.string()); it != mine.by_file.end() && --it->second.second <= 0) {
+    if (const auto it = mine.by_file.find(file_key_); it != mine.by_file.end() && --it->second.second <= 0) {
         mine.by_file.erase(it);
     }
-    const auto it = mine.by_key.find(key_);
-    if (it != mine.by_key.end() && --it->second.count <= 0) {
-        if (it->second.fd >= 0) {
-            ::close(it->second.fd);  // and the lock with it
-        }
-        mine.by_key.erase(it);
+    Release();
+}
+
+int ScopedFileLock::Open(int flags, std::error_code& ec) const {
+    if (!held_) {
+        ec = error_ ? error_ : std::make_error_code(std::errc::invalid_argument);
+        return -1;
     }
+    return detail::OpenAt(*place_, flags, ec);
 }
 
 }  // namespace dovo::win

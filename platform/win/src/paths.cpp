@@ -15,6 +15,7 @@
 #include "dovo/win/error.hpp"
 #include "dovo/win/open_regular.hpp"
 #include "dovo/win/strings.hpp"
+#include "walk.hpp"
 
 namespace dovo::win {
 namespace fs = std::filesystem;
@@ -47,25 +48,11 @@ std::string XdgFolder(const char* variable, const char* home_relative) {
     return AddBackslash(AddBackslash(home) + home_relative);
 }
 
-// The entry of folder whose name equals name ignoring case: the exact spelling when present, else the first in
-// name order. Empty when none matches or the folder cannot be listed.
+// The entry of folder whose name equals name ignoring case, by the resolver's rule (detail::FindSpelling): the exact
+// spelling, unless it is another user's in a folder others may write and a spelling of the writer's or the folder
+// owner's stands beside it; else the first in name order. Empty when none matches or the folder cannot be read.
 std::string MatchEntry(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(folder / name, ec)) {
-        return name;
-    }
-    std::vector<std::string> matches;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (EqualsNoCase(entry, name)) {
-            matches.push_back(entry);
-        }
-    }
-    if (matches.empty()) {
-        return {};
-    }
-    return *std::min_element(matches.begin(), matches.end());
+    return detail::FindSpelling(folder.empty() ? fs::path(".") : folder, name).value_or(std::string());
 }
 
 // A separator of SplitPath: '\\' or '/', or the ':' of a drive prefix (one letter and ':' at the start), as Linux
@@ -171,8 +158,11 @@ std::optional<fs::path> ResolvePath(const std::string& path) {
     }
     const bool wants_folder = native.back() == '/' && native.size() > 1;
     std::error_code ec;
-    if (fs::exists(native, ec)) {
-        return fs::path(native);
+    // As spelled, with one status query where the entry is the process's own (or its folder's owner's).
+    struct stat entry {};
+    struct stat st {};
+    if (::lstat(native.c_str(), &entry) == 0 && (!S_ISLNK(entry.st_mode) || ::stat(native.c_str(), &st) == 0)) {
+        return fs::path(wants_folder ? native : detail::PreferredSpelling(native, entry));
     }
 
     // Walk the components, matching each one ignoring case when its exact spelling is absent.
@@ -237,13 +227,56 @@ bool FolderExists(const std::string& path) {
     return found && fs::is_directory(*found, ec);
 }
 
-bool DeleteFileNoCase(const std::string& path) {
+namespace {
+
+// Removes the entry the writers' walk finds at the path when `keep` says it is the one to remove: only that very
+// entry goes, never another put at the name since.
+template <class Which>
+std::error_code DeleteWalked(const std::string& path, Which keep) {
     std::error_code ec;
-    const auto found = ResolvePath(path);
-    if (!found || fs::is_directory(*found, ec)) {
-        return false;
+    const auto place = detail::WalkToFile(path, detail::FileName::MatchCase, ec, false);
+    if (!place) {
+        return ec;
     }
-    return fs::remove(*found, ec);
+    struct stat now {};
+    if (!place->exists || !place->StatNow(now) || now.st_dev != place->st.st_dev || now.st_ino != place->st.st_ino ||
+        !keep(now)) {
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    if (S_ISDIR(now.st_mode)) {
+        return std::make_error_code(std::errc::is_a_directory);
+    }
+    return ::unlinkat(place->folder.get(), place->name.c_str(), 0) == 0
+               ? std::error_code()
+               : std::error_code(errno, std::generic_category());
+}
+
+}  // namespace
+
+bool DeleteFileNoCase(const std::string& path) {
+    return !DeleteWalked(path, [](const struct stat&) { return true; });
+}
+
+std::error_code DeleteFileMadeHere(const std::string& path, dev_t device, ino_t inode) {
+    return DeleteWalked(path, [&](const struct stat& st) { return st.st_dev == device && st.st_ino == inode; });
+}
+
+std::error_code RenameFileNoCase(const std::string& path, const std::string& new_name) {
+    if (!IsBareFileName(new_name)) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    std::error_code ec;
+    const auto place = detail::WalkToFile(path, detail::FileName::MatchCase, ec, false);
+    if (!place) {
+        return ec;
+    }
+    if (!place->exists) {
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    const int folder = place->folder.get();
+    return ::renameat(folder, place->name.c_str(), folder, new_name.c_str()) == 0
+               ? std::error_code()
+               : std::error_code(errno, std::generic_category());
 }
 
 std::string CreateFolderNoCase(const std::string& path) {
@@ -251,30 +284,15 @@ std::string CreateFolderNoCase(const std::string& path) {
     if (native.empty()) {
         throw SuiteError(kPathNotFound, ErrorDescription(kPathNotFound) + ": no folder named");
     }
-    fs::path current = native[0] == '/' ? fs::path("/") : fs::path();
-    std::stringstream parts(native);
-    std::string part;
-    bool making = false;  // once one part is missing, every later part is made as spelled
     std::error_code ec;
-    while (std::getline(parts, part, '/')) {
-        if (part.empty() || part == ".") {
-            continue;
+    const std::optional<fs::path> folder = detail::MakeFolders(native, ec);
+    if (!folder) {
+        if (ec == std::errc::not_a_directory) {
+            ThrowFrom(std::make_error_code(std::errc::file_exists), native + " is not a folder");
         }
-        const std::string match = making || part == ".." ? std::string() : MatchEntry(current, part);
-        if (!match.empty() || part == "..") {
-            current /= match.empty() ? part : match;
-            if (!fs::is_directory(current, ec)) {
-                ThrowFrom(std::make_error_code(std::errc::file_exists), current.string() + " is not a folder");
-            }
-            continue;
-        }
-        making = true;
-        current /= part;
-        if (!fs::create_directory(current, ec) && ec) {
-            ThrowFrom(ec, current.string());
-        }
+        ThrowFrom(ec, native);
     }
-    return AddBackslash(current.empty() ? std::string(".") : current.string());
+    return AddBackslash(folder->string());
 }
 
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext) {
@@ -327,21 +345,43 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 int OpenRegularFileForRead(const std::string& path, struct stat& st, std::error_code& ec) {
     ec.clear();
     // Not blocking: opening a FIFO for reading would otherwise wait for a writer that may never come. The exact
-    // spelling first: a file that is there costs this one open (and the fstat below); only a name that is not there
-    // as spelled is looked up ignoring case.
+    // spelling first, not following a link: a file of the process's own that is there costs this one open (and the
+    // fstat below). A link, or another user's file in a folder others may write, is looked at once more for a
+    // spelling of the process's own or the folder owner's beside it; only a name that is not there as spelled is
+    // looked up ignoring case.
     const std::string native = ToNativeSeparators(path);
-    int fd = native.empty() ? -1 : ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && !native.empty() && errno != ENOENT && errno != ENOTDIR) {
-        ec = std::error_code(errno, std::generic_category());
+    if (native.empty()) {
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
         return -1;
     }
-    if (fd < 0) {
+    std::string at = native;
+    int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        if (::fstat(fd, &st) == 0 && st.st_uid != ::geteuid()) {
+            at = detail::PreferredSpelling(native, st);
+        }
+    } else if (errno == ELOOP) {
+        struct stat entry {};
+        if (::lstat(native.c_str(), &entry) == 0) {
+            at = detail::PreferredSpelling(native, entry);
+        }
+    } else if (errno == ENOENT || errno == ENOTDIR) {
         const auto found = ResolvePath(path);
         if (!found) {
             ec = std::make_error_code(std::errc::no_such_file_or_directory);
             return -1;
         }
-        fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        at = found->string();
+    } else {
+        ec = std::error_code(errno, std::generic_category());
+        return -1;
+    }
+    if (fd >= 0 && at != native) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        fd = ::open(at.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             ec = std::error_code(errno, std::generic_category());
             return -1;

@@ -1,6 +1,8 @@
 #include "dovo/win/profile.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <ctime>
@@ -8,6 +10,7 @@
 #include <memory>
 
 #include "dovo/win/file_lock.hpp"
+#include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
 #include "dovo/win/strings.hpp"
 #include "write_internal.hpp"
@@ -152,12 +155,15 @@ std::map<std::string, KeptFile>& KeptFiles() {
     return kept;
 }
 
-// The path the file stands at (the exact spelling first, with one stat) and its stamp; std::nullopt when nothing
-// regular is there.
+FileStamp StampOf(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+
+// The path the file stands at (the exact spelling first, with one status query where the file is the process's own)
+// and its stamp; std::nullopt when nothing regular is there.
 std::optional<std::pair<std::string, FileStamp>> Locate(const std::string& path) {
-    std::string at = ToNativeSeparators(path);
+    const std::string native = ToNativeSeparators(path);
+    std::string at = native;
     struct stat st {};
-    if (at.empty() || ::stat(at.c_str(), &st) != 0) {
+    if (at.empty() || ::lstat(at.c_str(), &st) != 0) {
         const auto found = ResolvePath(path);
         if (!found) {
             return std::nullopt;
@@ -166,11 +172,16 @@ std::optional<std::pair<std::string, FileStamp>> Locate(const std::string& path)
         if (::stat(at.c_str(), &st) != 0) {
             return std::nullopt;
         }
+    } else {
+        at = detail::PreferredSpelling(native, st);
+        if ((S_ISLNK(st.st_mode) || at != native) && ::stat(at.c_str(), &st) != 0) {
+            return std::nullopt;
+        }
     }
     if (!S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
-    return std::make_pair(at, FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim});
+    return std::make_pair(at, StampOf(st));
 }
 
 bool Settled(const FileStamp& stamp) { return stamp.modified.tv_sec + kSettleSeconds < std::time(nullptr); }
@@ -228,20 +239,6 @@ LinesPtr ReadLines(const std::string& path) {
     return ParsedLines(path, ec).value_or(NoLines());
 }
 
-// Our own write puts the written lines in place of the old ones (or drops them while the new file's times settle).
-bool Save(const std::vector<Line>& lines, const std::string& path) {
-    if (!WriteFileAtomic(path, Serialize(lines))) {
-        if (const auto located = Locate(path)) {
-            KeptFiles().erase(located->first);
-        }
-        return false;
-    }
-    if (const auto located = Locate(path)) {
-        Keep(located->first, located->second, std::make_shared<const std::vector<Line>>(lines));
-    }
-    return true;
-}
-
 std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& range) {
     std::size_t at = range.end;
     while (at > range.header + 1 && lines[at - 1].kind == Line::Kind::Blank) {
@@ -250,12 +247,79 @@ std::size_t EndOfContent(const std::vector<Line>& lines, const SectionRange& ran
     return at;
 }
 
+std::function<void(UpdateStep)>& StepHook() {
+    static std::function<void(UpdateStep)> hook;
+    return hook;
+}
+
+void Reached(UpdateStep step) {
+    if (StepHook()) {
+        StepHook()(step);
+    }
+}
+
+// A file replaced under the lock more often than this while it is changed is taken for a busy one.
+constexpr int kReadsPerUpdate = 16;
+
+// The lines of the file at the place the lock found it, read through the folder's descriptor without following a
+// link (none for a missing file, `exists` false); the status of the file read in `st`. std::nullopt when something
+// stands there that cannot be read, with the cause in `ec`: a link put at the name since the lock was taken is read
+// only where the writers' rule would follow it, and not even then: the file the lock stands for is gone (busy).
+std::optional<LinesPtr> ReadPlace(const detail::FilePlace& place, bool& exists, struct stat& st, std::error_code& ec) {
+    const int folder = place.folder.get();
+    const detail::UniqueFd fd(::openat(folder, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    exists = static_cast<bool>(fd);
+    if (!fd) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT) {
+            return NoLines();
+        }
+        if (error == ELOOP && ::fstatat(folder, place.name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0) {
+            ec = detail::MayFollowLink(link, place.folder_st);
+            if (!ec) {
+                ec = std::make_error_code(std::errc::device_or_resource_busy);
+            }
+            return std::nullopt;
+        }
+        ec = std::error_code(error, std::generic_category());
+        return std::nullopt;
+    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                 : std::make_error_code(std::errc::operation_not_supported);
+        return std::nullopt;
+    }
+    const std::string at = place.path.string();
+    const FileStamp stamp = StampOf(st);
+    auto& kept = KeptFiles();
+    if (const auto it = kept.find(at); it != kept.end() && it->second.stamp == stamp) {
+        return it->second.lines;
+    }
+    const auto bytes = ReadOpenedFile(fd.get(), st, ec);
+    if (!bytes) {
+        kept.erase(at);
+        return std::nullopt;
+    }
+    LinesPtr lines = std::make_shared<const std::vector<Line>>(ParseProfile(*bytes));
+    // Kept only when the file did not change while it was read.
+    struct stat after {};
+    if (::fstat(fd.get(), &after) == 0 && StampOf(after) == stamp) {
+        Keep(at, stamp, lines);
+    } else {
+        kept.erase(at);
+    }
+    return lines;
+}
+
 // One read-change-write of a profile file, under the file's lock from before the read until the changed file stands
-// in place, so that writers in other processes neither lose this change nor have theirs lost. `change` edits the
-// current lines and tells whether it changed anything; an unchanged file is not written (nor created). False when
-// the lock cannot be had (another process holds it past the bound: busy; a link that may not be followed), when
-// something stands there that cannot be read (a folder, a file without read access: writing would destroy it) or
-// the file cannot be written.
+// in place, so that writers in other processes neither lose this change nor have theirs lost. The file is read and
+// written where the lock found it (through the folder's descriptor), and the write replaces only the very file that
+// was read: one put at the name in between is read again, its lines changed in turn. `change` edits the current
+// lines and tells whether it changed anything; an unchanged file is not written (nor created). False when the lock
+// cannot be had (another process holds it past the bound: busy; a link that may not be followed), when something
+// stands there that cannot be read (a folder, a file without read access: writing would destroy it; a link put
+// there meanwhile) or the file cannot be written.
 template <class Change>
 bool Update(const std::string& path, Change change) {
     const ScopedFileLock lock(path);
@@ -263,24 +327,49 @@ bool Update(const std::string& path, Change change) {
         detail::SetLastWriteError(lock.Error());
         return false;
     }
+    const detail::FilePlace& place = *lock.Place();
+    Reached(UpdateStep::Locked);
     // A write in place that was cut off is mended before the file is read, or its half would be written back.
-    detail::TidyFolderOnce(lock.Target().parent_path().empty() ? std::filesystem::path(".")
-                                                               : lock.Target().parent_path());
-    std::error_code ec;
-    const auto current = ParsedLines(path, ec);
-    if (!current) {
-        detail::SetLastWriteError(ec);
-        return false;
+    detail::MendInterruptedWrite(place);
+    for (int read = 0; read < kReadsPerUpdate; ++read) {
+        std::error_code ec;
+        bool exists = false;
+        struct stat read_as {};
+        const auto current = ReadPlace(place, exists, read_as, ec);
+        if (!current) {
+            detail::SetLastWriteError(ec);
+            return false;
+        }
+        Reached(UpdateStep::Read);
+        std::vector<Line> lines = **current;
+        if (!change(lines)) {
+            detail::SetLastWriteError({});
+            return true;
+        }
+        switch (detail::WriteAtPlace(place, Serialize(lines), true, exists ? &read_as : nullptr)) {
+        case detail::Written::Yes: {
+            // Our own write puts the written lines in place of the old ones (or drops them while the new file's
+            // times settle).
+            struct stat written {};
+            if (place.StatNow(written)) {
+                Keep(place.path.string(), StampOf(written), std::make_shared<const std::vector<Line>>(lines));
+            }
+            return true;
+        }
+        case detail::Written::No: KeptFiles().erase(place.path.string()); return false;
+        case detail::Written::Changed: break;
+        }
     }
-    std::vector<Line> lines = **current;
-    if (!change(lines)) {
-        detail::SetLastWriteError({});
-        return true;
-    }
-    return Save(lines, path);
+    detail::SetLastWriteError(std::make_error_code(std::errc::device_or_resource_busy));
+    return false;
 }
 
 }  // namespace
+
+ScopedUpdateStepHook::ScopedUpdateStepHook(std::function<void(UpdateStep)> hook)
+    : previous_(std::exchange(StepHook(), std::move(hook))) {}
+
+ScopedUpdateStepHook::~ScopedUpdateStepHook() { StepHook() = std::move(previous_); }
 
 std::optional<std::string> FindProfileString(const std::string& section, const std::string& key,
                                              const std::string& path) {

@@ -15,23 +15,37 @@
 // nobody who opens the new one. A lock file that is there but cannot be opened (another user's, unreadable), or a
 // folder that cannot be opened when it must stand in, is no lock: the lock is not had and says why (Error()).
 //
+// A lock file that belongs neither to the writer nor to the folder's owner, in a folder others may write, is not
+// enough on its own: its owner may replace it at any moment (he may rename over his own file in a sticky folder),
+// and two of the writer's processes would then hold two lock files at once. The writer holds such a lock file and
+// the folder as well, so the writer's own processes exclude each other whatever he does, while writers of other users
+// still exclude each other through the lock file they share.
+//
 // Taking the lock waits at most LockWait() (kLockWait, 10 seconds) for another holder: a process of another user
 // may hold any lock file it can read for as long as it likes, and a writer must not hang on it. Past the bound the
 // lock is not had (Error() device_or_resource_busy): the write fails as a busy file and the file stays as it was.
 //
-// The file is named as the writers name it: found ignoring case, symbolic links followed to the final target (by
-// the writers' rule for links, MayFollowLinkForWrite: a link that may not be followed gives no lock, Error()
-// permission_denied), so every spelling and every link to one file shares its lock. A thread that holds the lock of a
+// The file is named as the writers name it (the writers' walk, paths.hpp): found ignoring case, symbolic links at
+// any part of the path followed to the final target by the writers' rule for links (a link that may not be followed
+// gives no lock, Error() permission_denied), so every spelling and every link to one file shares its lock. The lock
+// keeps the folder it found the file in open: the file is read and written through it (Open), never by its name
+// again. A thread that holds the lock of a
 // file already may take it again (a nested read-change-write inside a larger one): only the outermost holder locks
 // and unlocks.
 //
 // Programs that take no lock, and file systems that ignore flock, are not held off.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace dovo::win {
+
+namespace detail {
+struct FilePlace;
+}
 
 // How long taking a lock waits at most for another holder, unless a ScopedLockWait says otherwise.
 inline constexpr std::chrono::seconds kLockWait{10};
@@ -70,12 +84,23 @@ public:
     std::error_code Error() const { return error_; }
     // The file the lock stands for (its final target), empty when the path names none.
     const std::filesystem::path& Target() const { return target_; }
+    // The locked file opened with `flags` where the lock found it, through the folder's descriptor: never by its
+    // name again, never following a link, never waiting; a regular file only, and in a folder others may write not
+    // one with a second name. -1 with the cause in `ec`.
+    int Open(int flags, std::error_code& ec) const;
+    // Where the lock found the file (for the writers inside dovo_win).
+    const detail::FilePlace* Place() const { return place_.get(); }
 
 private:
     void Take(const std::string& file, std::chrono::milliseconds max_wait);
+    void Hold(const std::string& key, int fd);
+    bool HoldFolder(std::chrono::steady_clock::time_point deadline);
+    void Release();
 
+    std::unique_ptr<detail::FilePlace> place_;
     std::filesystem::path target_;
-    std::string key_;  // what is locked: the lock file's path, or the folder's path ending with '/'
+    std::string file_key_;
+    std::vector<std::string> keys_;  // what is held: the lock file, the folder, or both
     bool held_ = false;
     std::error_code error_;
 };

@@ -20,13 +20,16 @@ int OpenRegularFileForRead(const std::string& path, struct stat& st, std::error_
 // sizes the first read. std::nullopt with the cause in `ec` when a read fails.
 std::optional<std::string> ReadOpenedFile(int fd, const struct stat& st, std::error_code& ec);
 
-// The descriptor of the regular file at `path` (taken as spelled; closed by the caller) opened for writing with
-// `flags` (O_WRONLY or O_RDWR, with O_CREAT, O_EXCL, O_APPEND or O_TRUNC as wanted; a new file gets 0666 less the
-// umask), or -1 with `ec` set. Symbolic links at the path are followed only where the writers' rule lets them be
-// (MayFollowLinkForWrite, paths.hpp): a link planted in a shared sticky folder is refused (permission_denied) and
-// nothing behind it is opened. The final target is opened without following a link (a link put there meanwhile
-// gives too_many_symbolic_link_levels) and without blocking; a folder, a FIFO or a device is refused
-// (is_a_directory, operation_not_supported). `target`, when given, gets the path that was opened.
+// The descriptor of the regular file at `path` (closed by the caller) opened for writing with `flags` (O_WRONLY or
+// O_RDWR, with O_CREAT, O_EXCL, O_APPEND or O_TRUNC as wanted; a new file gets 0666 less the umask), or -1 with `ec`
+// set. The file is found by the writers' walk (paths.hpp): symbolic links at any part of the path are followed only
+// where the writers' rule lets them be (a link planted in a shared sticky folder is refused, permission_denied, and
+// nothing behind it is opened), and the file is opened relative to the folder the walk found it in, without
+// following a link (a link put there meanwhile gives too_many_symbolic_link_levels) and without blocking; a folder, a
+// FIFO or a device is refused (is_a_directory, operation_not_supported). In a folder others may write, a file with
+// more than one name is refused (permission_denied): where the system lets anybody link to another's file, such a
+// name may have been put there to lead the write to a file the writer never meant. `target`, when given, gets the
+// path that was opened.
 int OpenRegularFileForWrite(const std::filesystem::path& path, int flags, std::error_code& ec,
                             std::filesystem::path* target = nullptr);
 

@@ -5,6 +5,8 @@
 // - Short names, universal names and lower-case forms are identity: the case of a real path is never changed.
 // - Every open, exists and delete of a suite file goes through ResolvePath: exact path first, then each component
 //   matched ignoring case. A new file is created with the spelling given.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,7 +45,11 @@ std::string ToLowerAscii(std::string s);
 
 // The existing path the text names, matching each component ignoring case when the exact spelling is absent.
 // std::nullopt when nothing matches. A component matching several entries takes the exact one, else the first in
-// name order. A path text ending in a separator names a folder: the result is a folder and keeps that ending.
+// name order; but in a folder that others may write (its group or everybody), where anybody can put any spelling,
+// one that belongs to the process's user or to the folder's owner is taken before one of another user, and the exact
+// spelling decides only between equals. The file's own name is judged so even where it stands as spelled (a status
+// query more only for a file that is not the process's own). A path text ending in a separator names a folder: the
+// result is a folder and keeps that ending.
 std::optional<std::filesystem::path> ResolvePath(const std::string& path);
 
 // The path to use for a file that may or may not exist: the resolved path when it exists; otherwise the folder part
@@ -56,7 +62,16 @@ std::filesystem::path ResolveFolderKeepName(const std::string& path);
 
 bool FileExists(const std::string& path);    // a regular file, matched ignoring case
 bool FolderExists(const std::string& path);  // a folder, matched ignoring case
+// Removes the file (or link) at the path, found as the writers find a file (the writers' walk below): a link on the
+// way that the writers may not follow is not followed, and a link at the name itself is removed, not what it leads
+// to. False when nothing was removed.
 bool DeleteFileNoCase(const std::string& path);
+// Removes the file at the path, found as DeleteFileNoCase finds it, only when it is still the file of that device and
+// inode: one a writer made and now takes away again, never one another process put at the name since. Empty, or why
+// not (no_such_file_or_directory when another file, or none, stands there).
+std::error_code DeleteFileMadeHere(const std::string& path, dev_t device, ino_t inode);
+// Gives the file at the path, found as DeleteFileNoCase finds it, another name in its folder. Empty, or why not.
+std::error_code RenameFileNoCase(const std::string& path, const std::string& new_name);
 
 // Makes a folder and the folders above it that are missing. Each part that exists already is found ignoring case
 // ("tutor/" finds "Tutor/"), so only the missing tail is made, spelled as given. An existing folder is no error.
@@ -75,11 +90,24 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // The same, with the cause of a failure (no such file, a folder, not a regular file, no access, ...).
 std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code& ec);
 
+// The writers' walk. Every writer (the whole-file writer, the lock, the openers of open_regular.hpp, the write
+// check, deletes, renames and new folders) reaches its file the same way: the path is walked one part at a time from
+// a folder descriptor, each part opened without following a link. A symbolic link met on the way, at any part of the
+// path, is followed only where the writers' rule for links lets it be, judged by the folder that holds it: in a
+// sticky folder that others may write (the temporary folder, a shared export or tutor folder) anybody can put a link
+// under any free name, so such a link is followed only when it belongs to the writing user or to the folder's owner,
+// as the kernel's own protection of such folders has it; elsewhere every link is followed. A link the writer may not
+// follow is refused (permission_denied) and left as it is, and so is what it points to. Each part is matched
+// ignoring case (ResolvePath's rule, with a spelling of the writer's or the folder owner's taken before another
+// user's); the parts of a link's target are taken as the link spells them. Once the folder that holds the file is
+// reached, everything is done relative to its descriptor (create, open, lock, rename, remove), so no later lookup by
+// name can be led elsewhere.
+//
 // Write bytes atomically: a temporary file in the folder of the target, then renamed over it, so a reader sees the
 // old file or the new one and never half of one. The target is the final target of any symbolic links at the path:
-// the links stay in place and point to the new file; a link the writer may not follow (MayFollowLinkForWrite) is
-// refused (permission_denied). Only a regular file (or a path where nothing is yet) is replaced; anything else is
-// refused. False on failure (the cause in LastWriteError()), and the old file (if any) is left untouched.
+// the links stay in place and point to the new file. Only a regular file (or a path where nothing is yet) is
+// replaced; anything else is refused. False on failure (the cause in LastWriteError()), and the old file (if any) is
+// left untouched.
 //
 // A file the process may not write is refused (permission_denied) and left as it is, even where the folder would
 // let it be replaced: a file without any write permission is read-only for every process, the superuser's too;
@@ -88,7 +116,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 // user's file, a group the process is not in) or may not make a file in the folder, the file is written in place
 // instead, so it stays the same file; its old contents wait in "<name>.dovopack-backup" beside it until the new ones
 // are on disk (no backup where the folder takes none). Such a write is the one place where a reader can see half a
-// file, and a crash can leave one: the next write into that folder puts the backup's contents back. Only a backup
+// file, and a crash can leave one: the next write or settings change of that file (in whichever process, under the
+// file's lock for a settings change) first looks for its backup and puts the backup's contents back. Only a backup
 // that is certainly the record of such a write of that very file is put back: one that starts with the writer's
 // header naming the file (its device, inode and name) and the length of the old contents, is exactly that long, is
 // a regular file and belongs to a user who could have written the file himself (the writer, the file's owner, or
@@ -133,19 +162,12 @@ private:
 bool WriteFileAtomicSyncingBatch(const std::string& path, const std::string& bytes);
 bool WriteFileAtomicAt(const std::filesystem::path& path, const std::string& bytes);
 
-// The path a write through `path` lands on: every symbolic link followed (a relative target taken from the link's
-// folder) up to a path that is not a link, whether it exists or not. std::nullopt when the links loop or a link
-// cannot be read, or when a link may not be followed (MayFollowLinkForWrite); the second form says why in `ec`
-// (too_many_symbolic_link_levels, permission_denied, ...).
+// The path a write through `path` lands on, as the writers' walk finds it: every symbolic link followed (a relative
+// target taken from the link's folder) up to a path that is not a link, whether it exists or not. std::nullopt when
+// the links loop or a link cannot be read, when a link may not be followed (the writers' rule), or when a folder on
+// the way is missing; the second form says why in `ec` (too_many_symbolic_link_levels, permission_denied, ...).
 std::optional<std::filesystem::path> FinalLinkTarget(const std::filesystem::path& path);
 std::optional<std::filesystem::path> FinalLinkTarget(const std::filesystem::path& path, std::error_code& ec);
-
-// Whether a process writing a file may follow the symbolic link at `link` on its way there: no error, or
-// permission_denied. In a sticky folder that others may write (the temporary folder, a shared export or tutor
-// folder), anybody can put a link under any free name, so such a link is followed only when it belongs to the
-// writing user or to the folder's owner, as the kernel's own protection of such folders has it; elsewhere every
-// link is followed. A link the writer may not follow is left as it is, and so is the file it points to.
-std::error_code MayFollowLinkForWrite(const std::filesystem::path& link);
 
 // True for a name of the atomic writer's temporary files: ".dovopack-", six letters or digits, ".tmp".
 bool IsTemporaryFileName(const std::string& name);

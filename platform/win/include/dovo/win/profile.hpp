@@ -20,6 +20,7 @@
 // - a file is parsed once while it is unchanged (same identity, size and times) and read again after any change, by
 //   this process or another.
 // Paths go through the case-insensitive resolver (paths.hpp). Everything is Windows-1252 bytes.
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -67,6 +68,23 @@ bool WriteProfileStrings(const std::vector<ProfileWrite>& writes, const std::str
 // Delete a key / a whole section. Return false when the file cannot be written; deleting what is absent is true.
 bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path);
 bool DeleteProfileSection(const std::string& section, const std::string& path);
+
+// The steps of one read-change-write at which a test may act as another process would: once the file's lock is
+// had (before the file is read), and once the file is read (before the changed file is written).
+enum class UpdateStep { Locked, Read };
+
+// While it lives, every read-change-write of the process calls `hook` at each step as it reaches it. For tests of
+// what another process may do between the steps; guards nest, each puts back the hook before it.
+class ScopedUpdateStepHook {
+public:
+    explicit ScopedUpdateStepHook(std::function<void(UpdateStep)> hook);
+    ~ScopedUpdateStepHook();
+    ScopedUpdateStepHook(const ScopedUpdateStepHook&) = delete;
+    ScopedUpdateStepHook& operator=(const ScopedUpdateStepHook&) = delete;
+
+private:
+    std::function<void(UpdateStep)> previous_;
+};
 
 // The names of all sections, in file order.
 std::vector<std::string> GetProfileSectionNames(const std::string& path);
