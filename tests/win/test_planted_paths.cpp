@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -375,6 +376,26 @@ TEST(CaseTwins, AnotherUsersSpellingIsNotTakenForTheWritersFile) {
     WriteAll(shared / "dvext.ini", his);
     EXPECT_EQ(GetProfileInt("SkidbookUtility", "Width", 0, (shared / "dvext.ini").string()), 3000);
     EXPECT_EQ(GetProfileInt("SkidbookUtility", "Width", 0, (shared / "dvExt.ini").string()), 300);
+}
+
+// A folder's names are listed once while it stays unchanged; a spelling made there afterwards is seen at the next
+// look. Nobody's dvext.ini is the only spelling in a shared folder that has not changed for a while, and is taken;
+// once root's dvExt.ini is made beside it, root's is.
+TEST(CaseTwins, ASpellingMadeAfterALookIsSeen) {
+    if (!IsRoot()) {
+        GTEST_SKIP() << "the tests run as root to act as another user";
+    }
+    ScratchFolder dir;
+    const fs::path shared = SharedFolder(dir);
+    PlantFile(shared / "dvext.ini", "[S]\r\nWidth=3000\r\n");
+    const timespec long_ago[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, shared.c_str(), long_ago, 0), 0);
+    const std::string asked = (shared / "DVEXT.ini").string();
+    EXPECT_EQ(GetProfileInt("S", "Width", 0, asked), 3000);
+
+    WriteAll(shared / "dvExt.ini", "[S]\r\nWidth=300\r\n");
+    EXPECT_EQ(GetProfileInt("S", "Width", 0, asked), 300);
+    EXPECT_EQ(ResolvePath(asked), shared / "dvExt.ini");
 }
 
 // ---- A write in place cut off under a process that wrote into the folder before ----

@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <deque>
+#include <mutex>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "dovo/win/open_regular.hpp"
 #include "dovo/win/paths.hpp"
@@ -56,12 +60,44 @@ std::error_code MayFollowLink(const struct stat& link, const struct stat& folder
     return ErrnoCode(EACCES);
 }
 
-std::optional<std::string> FindSpelling(int folder_fd, const struct stat& folder, const std::string& name) {
+namespace {
+
+// The names of a folder by their lower-case form, listed once while the folder stays as it was: its modification and
+// change times move with every name made, removed or renamed in it, so a batch of files looked up in one folder lists
+// it once, not once a file. The times tick coarsely, though: a folder whose names changed within the last seconds is
+// listed at every use and kept only once its modification time has settled (as the profile functions keep a file).
+struct ListedFolder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    std::unordered_map<std::string, std::vector<std::string>> by_lower;
+};
+
+constexpr time_t kSettleSeconds = 2;
+constexpr std::size_t kListedFolders = 16;  // the folders kept at once, the oldest dropped first
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// Every spelling of `name` (ignoring case) among the names of the folder open as `folder_fd`; std::nullopt when the
+// folder cannot be listed.
+std::optional<std::vector<std::string>> SpellingsOf(int folder_fd, const std::string& name) {
+    static std::mutex mutex;
+    static std::deque<ListedFolder> kept;
     struct stat st {};
-    const bool exact = ::fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool shared = OthersMayWrite(folder);
-    if (exact && (!shared || OwnedByWriterOrFolderOwner(st, folder))) {
-        return name;
+    if (::fstat(folder_fd, &st) != 0) {
+        return std::nullopt;
+    }
+    const std::string lower = ToLowerAscii(name);
+    {
+        std::lock_guard lock(mutex);
+        for (const ListedFolder& folder : kept) {
+            if (folder.device == st.st_dev && folder.inode == st.st_ino && SameTime(folder.modified, st.st_mtim) &&
+                SameTime(folder.changed, st.st_ctim)) {
+                const auto it = folder.by_lower.find(lower);
+                return it == folder.by_lower.end() ? std::vector<std::string>() : it->second;
+            }
+        }
     }
     const int list_fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = list_fd >= 0 ? ::fdopendir(list_fd) : nullptr;
@@ -69,24 +105,48 @@ std::optional<std::string> FindSpelling(int folder_fd, const struct stat& folder
         if (list_fd >= 0) {
             ::close(list_fd);
         }
-        return exact ? std::optional<std::string>(name) : std::nullopt;
+        return std::nullopt;
     }
+    ListedFolder listed{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {}};
+    while (const dirent* entry = ::readdir(listing)) {
+        listed.by_lower[ToLowerAscii(entry->d_name)].emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    const auto it = listed.by_lower.find(lower);
+    std::vector<std::string> spellings = it == listed.by_lower.end() ? std::vector<std::string>() : it->second;
+    const time_t settled = std::time(nullptr) - kSettleSeconds;
+    if (st.st_mtim.tv_sec < settled) {
+        std::lock_guard lock(mutex);
+        std::erase_if(kept, [&](const ListedFolder& f) { return f.device == st.st_dev && f.inode == st.st_ino; });
+        if (kept.size() >= kListedFolders) {
+            kept.pop_front();
+        }
+        kept.push_back(std::move(listed));
+    }
+    return spellings;
+}
+
+}  // namespace
+
+std::optional<std::string> FindSpelling(int folder_fd, const struct stat& folder, const std::string& name) {
+    struct stat st {};
+    const bool exact = ::fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool shared = OthersMayWrite(folder);
+    if (exact && (!shared || OwnedByWriterOrFolderOwner(st, folder))) {
+        return name;
+    }
+    const std::optional<std::vector<std::string>> spellings = SpellingsOf(folder_fd, name);
     // The best spelling by (another user's where others may write, not the exact one, name).
     std::optional<std::tuple<bool, bool, std::string>> best;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string spelling = entry->d_name;
-        if (!EqualsNoCase(spelling, name)) {
-            continue;
-        }
+    for (const std::string& spelling : spellings.value_or(std::vector<std::string>())) {
         struct stat entry_st {};
-        const bool others = shared && (::fstatat(list_fd, entry->d_name, &entry_st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        const bool others = shared && (::fstatat(folder_fd, spelling.c_str(), &entry_st, AT_SYMLINK_NOFOLLOW) != 0 ||
                                        !OwnedByWriterOrFolderOwner(entry_st, folder));
         auto rank = std::make_tuple(others, spelling != name, spelling);
         if (!best || rank < *best) {
             best = std::move(rank);
         }
     }
-    ::closedir(listing);
     if (!best) {
         return exact ? std::optional<std::string>(name) : std::nullopt;
     }
@@ -242,11 +302,7 @@ public:
     // The place of the next part's name in the current folder; the walk is over.
     FilePlace Place(const std::string& spelling, bool exists, const struct stat& st) {
         FilePlace place;
-        place.folder = UniqueFd(::openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        place.folder_readable = static_cast<bool>(place.folder);
-        if (!place.folder_readable) {
-            place.folder = std::move(folder_);
-        }
+        place.folder = std::move(folder_);
         place.folder_st = folder_st_;
         place.name = spelling;
         place.path = path_ / spelling;

@@ -65,9 +65,7 @@ std::string PreferredSpelling(const std::string& native, const struct stat& entr
 
 // Where a file is, as the walk found it.
 struct FilePlace {
-    UniqueFd folder;  // the folder that holds the file, open for reading (a path descriptor where the
-                      // folder may not be read)
-    bool folder_readable = false;
+    UniqueFd folder;  // the folder that holds the file (a path descriptor: opened anew to be read)
     struct stat folder_st {};
     std::string name;            // the file's name in it: nothing there, or an entry that is not a link (a link
                                  // only for a walk that stops at a link at the file's own name)
