@@ -57,13 +57,19 @@ inline bool RunTogether(int count, const std::function<bool(int)>& body) {
     return all;
 }
 
+// Makes this process (a child of the test's) the user nobody, with his group and no other: false when it cannot be
+// (this process is not root).
+inline bool BecomeNobody() {
+    return setgroups(0, nullptr) == 0 && setresgid(kNobodyGroup, kNobodyGroup, kNobodyGroup) == 0 &&
+           setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
 // Runs body in a child process as the user nobody; the child's exit status: 0 when body returned true, 1 when it
 // returned false, 2 when the user could not be changed (this process is not root).
 inline int RunAsNobody(const std::function<bool()>& body) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setresgid(kNobodyGroup, kNobodyGroup, kNobodyGroup) != 0 ||
-            setresuid(kNobody, kNobody, kNobody) != 0) {
+        if (!BecomeNobody()) {
             _exit(2);
         }
         _exit(body() ? 0 : 1);

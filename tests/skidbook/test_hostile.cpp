@@ -334,6 +334,21 @@ INSTANTIATE_TEST_SUITE_P(Skidbook, HostileRun, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// An installation with one pallet file, its export folder shared (sticky, open to all), and beside it a folder of
+// root's that nobody else may enter, holding a file of root's of that name with "root's own" in it: its path.
+fs::path RootOnlyFileBesideASharedExportFolder(const Installation& in, const std::string& name) {
+    in.WriteSetup();
+    in.WriteExchange();
+    in.AddFile("EURO.PA4", Pallet("Euro pallet"));
+    const fs::path closed = in.Root() / "root-only";
+    fs::create_directories(closed);
+    chmod(closed.c_str(), 0700);
+    WriteAll(closed / name, "root's own\r\n");
+    chmod((closed / name).c_str(), 0600);
+    chmod(in.Out().c_str(), 01777);
+    return closed / name;
+}
+
 // Another user in a shared export folder (sticky, open to all): root's run does not follow the link he put at the
 // catalogue's name to a root-only file. The export-file check refuses it, the run fails with its line in the log,
 // and the file and the link stay as they were.
@@ -342,16 +357,8 @@ TEST(OtherUsers, ALinkPutAtTheCatalogueNameIsNotFollowed) {
         GTEST_SKIP() << "the tests run as root to act as another user";
     }
     Installation in;
-    in.WriteSetup();
-    in.WriteExchange();
-    in.AddFile("EURO.PA4", Pallet("Euro pallet"));
-    const fs::path closed = in.Root() / "root-only";
-    fs::create_directories(closed);
-    chmod(closed.c_str(), 0700);
-    const fs::path target = closed / "pallets.xml";
-    WriteAll(target, "root's own\r\n");
-    chmod(target.c_str(), 0600);
-    chmod(in.Out().c_str(), 01777);
+    const fs::path target = RootOnlyFileBesideASharedExportFolder(in, "pallets.xml");
+    const fs::path closed = target.parent_path();
     const fs::path link = in.Out() / "pallets.xml";
     fs::create_symlink(target, link);
     ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
@@ -397,15 +404,7 @@ TEST(OtherUsers, ALinkAtAFolderOfTheExportPathIsNotFollowed) {
         GTEST_SKIP() << "the tests run as root to act as another user";
     }
     Installation in;
-    in.WriteSetup();
-    in.WriteExchange();
-    in.AddFile("EURO.PA4", Pallet("Euro pallet"));
-    const fs::path closed = in.Root() / "root-only";
-    fs::create_directories(closed);
-    chmod(closed.c_str(), 0700);
-    WriteAll(closed / "pallet_export.xml", "root's own\r\n");
-    chmod((closed / "pallet_export.xml").c_str(), 0600);
-    chmod(in.Out().c_str(), 01777);
+    const fs::path closed = RootOnlyFileBesideASharedExportFolder(in, "pallet_export.xml").parent_path();
     const fs::path link = in.Out() / "sub";
     fs::create_symlink(closed, link);
     ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);

@@ -4,8 +4,6 @@
 // write in place cut off under a process that had written into the folder before. The second user is nobody
 // (65534); the cases that act as him need root and skip otherwise.
 #include <fcntl.h>
-#include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,17 +23,22 @@
 #include "dovo/win/profile.hpp"
 #include "processes.hpp"
 #include "scratch.hpp"
+#include "shared_writers.hpp"
 
 namespace {
 
 using namespace dovo::win;
+using dovo::test_support::BecomeNobody;
+using dovo::test_support::CutOffWriteInPlace;
 using dovo::test_support::EntryNames;
+using dovo::test_support::KeyOf;
 using dovo::test_support::kNobody;
 using dovo::test_support::kNobodyGroup;
 using dovo::test_support::ReadAll;
 using dovo::test_support::RunAsNobody;
 using dovo::test_support::RunTogether;
 using dovo::test_support::ScratchFolder;
+using dovo::test_support::ValueOf;
 using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
@@ -245,9 +248,6 @@ TEST(TheReadInsideAnUpdate, AFileReplacedAfterTheReadIsReadAgain) {
 
 // ---- Lock files of another user ----
 
-std::string KeyOf(int process, int n) { return "p" + std::to_string(process) + "k" + std::to_string(n); }
-std::string ValueOf(int process, int n) { return "value " + std::to_string(process * 1000 + n); }
-
 // Eight processes write a hundred keys each into one file: true when each write said it succeeded; `present` counts
 // the keys that are there afterwards.
 bool EightWritersOfAHundredKeys(const fs::path& file, const std::function<bool(int process)>& become, int& present) {
@@ -273,9 +273,12 @@ bool EightWritersOfAHundredKeys(const fs::path& file, const std::function<bool(i
     return all;
 }
 
-bool BecomeNobody() {
-    return setgroups(0, nullptr) == 0 && setresgid(kNobodyGroup, kNobodyGroup, kNobodyGroup) == 0 &&
-           setresuid(kNobody, kNobody, kNobody) == 0;
+// Root's settings file dvsetup.ini in a shared sticky folder, with the given mode.
+fs::path RootsSettingsIn(const fs::path& shared, mode_t mode) {
+    const fs::path file = shared / "dvsetup.ini";
+    WriteAll(file, "[Other]\r\nx=1\r\n");
+    chmod(file.c_str(), mode);
+    return file;
 }
 
 // In the shared sticky folder nobody makes root's lock file before root's first write, then keeps renaming a fresh
@@ -287,9 +290,7 @@ TEST(AnotherUsersLockFile, ReplacedOverAndOverStillKeepsTheWritersProcessesApart
     }
     ScratchFolder dir;
     const fs::path shared = SharedFolder(dir);
-    const fs::path file = shared / "dvsetup.ini";
-    WriteAll(file, "[Other]\r\nx=1\r\n");
-    chmod(file.c_str(), 0644);
+    const fs::path file = RootsSettingsIn(shared, 0644);
     const fs::path lock = shared / "dvsetup.ini.lock";
     PlantFile(lock, "");
     const pid_t renamer = fork();
@@ -322,10 +323,7 @@ TEST(AnotherUsersLockFile, HonestWritersOfBothUsersStillExcludeEachOther) {
         GTEST_SKIP() << "the tests run as root to act as another user";
     }
     ScratchFolder dir;
-    const fs::path shared = SharedFolder(dir);
-    const fs::path file = shared / "dvsetup.ini";
-    WriteAll(file, "[Other]\r\nx=1\r\n");
-    chmod(file.c_str(), 0666);
+    const fs::path file = RootsSettingsIn(SharedFolder(dir), 0666);
     ASSERT_EQ(RunAsNobody([&] { return WriteProfileString("Other", "y", "2", file.string()); }), 0);
     struct stat st {};
     ASSERT_EQ(::stat((file.string() + ".lock").c_str(), &st), 0);
@@ -401,20 +399,6 @@ TEST(CaseTwins, ASpellingMadeAfterALookIsSeen) {
 // ---- A write in place cut off under a process that wrote into the folder before ----
 
 const std::string kOld = "[S]\r\nk=1\r\nj=2\r\n";
-
-// Nobody writes root's file (one anyone may write, so it is written where it stands) and dies by the file size
-// limit once the first 4 KiB of the new contents are in: the file is half the new contents, its old ones in the
-// backup beside it. False when nothing was cut off.
-bool CutOffWriteInPlace(const fs::path& file) {
-    const int status = RunAsNobody([&] {
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit small{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &small);
-        WriteFileAtomic(file.string(), "[S]\r\nk=" + std::string(64 * 1024, 'x') + "\r\n");
-        return true;
-    });
-    return status < 0 && fs::exists(file.string() + ".dovopack-backup") && ReadAll(file).size() == 4096;
-}
 
 // The editor and the viewer live long and write their settings into the shared tutor folder. Such a process wrote
 // into the folder before another process's write in place there was cut off; its next change mends the file first

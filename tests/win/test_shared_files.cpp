@@ -1,7 +1,6 @@
 // Files that several processes and users share: writers in several processes at once lose nothing, a file the
 // process may not write is refused and left as it is, and a written file keeps its mode, owner and group.
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,25 +21,26 @@
 #include "dovo/win/registry.hpp"
 #include "processes.hpp"
 #include "scratch.hpp"
+#include "shared_writers.hpp"
 
 namespace {
 
 using namespace dovo::win;
+using dovo::test_support::BecomeNobody;
 using dovo::test_support::EntryNames;
 using dovo::test_support::EnvGuard;
+using dovo::test_support::KeyOf;
 using dovo::test_support::kNobody;
 using dovo::test_support::kNobodyGroup;
 using dovo::test_support::ReadAll;
 using dovo::test_support::RunAsNobody;
 using dovo::test_support::RunTogether;
 using dovo::test_support::ScratchFolder;
+using dovo::test_support::ValueOf;
 using dovo::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 const char* const kLocalMachine = "HKEY_LOCAL_MACHINE";
-
-std::string KeyOf(int process, int n) { return "p" + std::to_string(process) + "k" + std::to_string(n); }
-std::string ValueOf(int process, int n) { return "value " + std::to_string(process * 1000 + n); }
 
 // Writers of one shared file, each a read-change-write of its own key: four processes at once, every write there
 // afterwards, the file's other lines kept, and nothing left beside it but its lock file.
@@ -356,9 +356,7 @@ TEST(LockStandIn, NoWriterLosesAnothersKeys) {
             fs::create_symlink("nowhere", dir.path() / (c.name + ".lock"));
         }
         EXPECT_TRUE(RunTogether(kProcesses, [&](int process) {
-            if (c.half_as_nobody && process % 2 == 1 &&
-                (setgroups(0, nullptr) != 0 || setresgid(kNobodyGroup, kNobodyGroup, kNobodyGroup) != 0 ||
-                 setresuid(kNobody, kNobody, kNobody) != 0)) {
+            if (c.half_as_nobody && process % 2 == 1 && !BecomeNobody()) {
                 return false;
             }
             if (c.half_as_nobody && process % 2 == 0) {

@@ -3,11 +3,9 @@
 // put back, and a real cut-off write in place is still repaired. The second user is nobody (65534); these cases need
 // root to act as him and skip otherwise.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -18,10 +16,12 @@
 #include "dovo/win/profile.hpp"
 #include "processes.hpp"
 #include "scratch.hpp"
+#include "shared_writers.hpp"
 
 namespace {
 
 using namespace dovo::win;
+using dovo::test_support::CutOffWriteInPlace;
 using dovo::test_support::EntryNames;
 using dovo::test_support::kNobody;
 using dovo::test_support::kNobodyGroup;
@@ -159,20 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Backups of writes in place ----
 
 const std::string kOld = "[S]\r\nk=1\r\nj=2\r\n";
-
-// A write in place cut off as a crash would leave it: nobody writes root's file (one anyone may write, so it is
-// written where it stands) and dies by the file size limit once the first 4 KiB of the new contents are in. The file
-// is then half the new contents, its old ones in the backup beside it. False when nothing was cut off.
-bool CutOffWriteInPlace(const fs::path& file) {
-    const int status = RunAsNobody([&] {
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit small{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &small);
-        WriteFileAtomic(file.string(), "[S]\r\nk=" + std::string(64 * 1024, 'x') + "\r\n");
-        return true;
-    });
-    return status < 0 && fs::exists(file.string() + ".dovopack-backup") && ReadAll(file).size() == 4096;
-}
 
 // A folder anyone may write, with root's settings file in it that anyone may write too.
 fs::path SharedFolderWithFile(const ScratchFolder& dir, const std::string& bytes) {
