@@ -343,6 +343,7 @@ void LoadDrawing::DrawUnits(const CBoxBlock& b, const PixelRect& s, bool bottles
             unit.fill(Qt::transparent);
             QPainter painter(&unit);
             PrepareEditorPainter(painter);
+            AlignPenToPixels(painter);
             painter.setPen(p_.pen());
             LoadDrawing(m_, proj_, painter)
                 .DrawUnit(unit_bounds, radius, neck, centre_x(0), centre_y(0), bottom_z(0), uz, bottles);
@@ -357,7 +358,8 @@ void LoadDrawing::DrawUnits(const CBoxBlock& b, const PixelRect& s, bool bottles
                     continue;
                 }
                 const PixelRect at = bounds_of(cx, cy, bottom);
-                p_.drawImage(QPoint(at.left - s.left, at.top - s.top), unit);
+                // The unit's drawing is moved as the sprite's is: it goes in without moving again.
+                p_.drawImage(QPointF(at.left - s.left, at.top - s.top) - PenAlignment(unit.devicePixelRatio()), unit);
             }
         }
     }
