@@ -810,6 +810,8 @@ void MainFrame::EndPreview() {
     OnSetPreviewMode(false);
     PrintInfo info = preview->Info();
     preview->PrintingView().OnEndPrintPreview(info);
+    // The page's drawing wrote its progress into the status bar and left it empty.
+    OnSetMessageString(cmd::kIdleMessage);
     preview->deleteLater();  // the end may come from one of its own buttons
 }
 

@@ -274,7 +274,8 @@ public:
     std::string Title() const;
 
     // --- print preview
-    // Puts the preview in place of the MDI area (the frame owns it until EndPreview), or takes it away.
+    // Puts the preview in place of the MDI area (the frame owns it until EndPreview), or takes it away and shows the
+    // idle prompt again.
     void BeginPreview(std::unique_ptr<PreviewView> preview);
     void EndPreview();
     PreviewView* Preview() const { return preview_.get(); }
