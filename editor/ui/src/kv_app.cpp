@@ -145,8 +145,6 @@ bool CKvApp::InitInstance() {
     return true;
 }
 
-bool CKvApp::OnIdle(long count) { return ui::Application::OnIdle(count); }
-
 LoadReadSettings CKvApp::ReadSettings() const {
     LoadReadSettings settings = LoadReadSettings::FromProfile(ProfileFile());
     settings.force_english = force_english_;
