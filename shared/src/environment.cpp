@@ -295,7 +295,7 @@ void SetScreenLayout() {
     }
     // A layout larger than the part of the screen left to windows (a small screen, a screen at a high scale factor,
     // a user's mode for a larger screen) would put the forms' bottoms and right edges off the screen.
-    const dovo::ui::PixelRect area = GetWorkArea();
+    const dovo::ui::PixelRect area = dovo::ui::GetWorkArea();
     if (area.Width() > 0 && layout.design_width > area.Width()) {
         layout.design_width = static_cast<int16_t>(area.Width());
         layout.factor_x = static_cast<float>(static_cast<double>(layout.design_width) / kFormDesignWidth);
@@ -305,26 +305,6 @@ void SetScreenLayout() {
         layout.factor_y = static_cast<float>(static_cast<double>(layout.design_height) / kFormDesignHeight);
     }
     layout.reset_word = 0;
-}
-
-dovo::ui::PixelRect GetWorkArea() {
-    const dovo::ui::ScreenInfo screen = dovo::ui::Screen();
-    dovo::ui::PixelRect area{0, 0, screen.width, screen.height};
-    if (!screen.taskbar_auto_hide) {
-        // The bar lies along one whole edge: the area ends where it starts.
-        const dovo::ui::PixelRect& bar = screen.taskbar;
-        const bool across = bar.Width() >= bar.Height();
-        if (across && bar.top <= 0) {
-            area.top = bar.bottom;
-        } else if (across) {
-            area.bottom = bar.top;
-        } else if (bar.left <= 0) {
-            area.left = bar.right;
-        } else {
-            area.right = bar.left;
-        }
-    }
-    return {area.left + screen.left, area.top + screen.top, area.right + screen.left, area.bottom + screen.top};
 }
 
 bool LayoutFillsScreen() {

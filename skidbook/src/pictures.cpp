@@ -20,6 +20,7 @@
 #include "dovo/gk/gk.hpp"
 #include "dovo/pallet/module_state.hpp"
 #include "dovo/pallet/pa4.hpp"
+#include "dovo/pallet_file/codec.hpp"
 #include "dovo/ui/qt_bridge.hpp"
 #include "dovo/win/error.hpp"
 #include "dovo/win/numbers.hpp"
@@ -30,6 +31,7 @@ namespace dovo::skidbook {
 
 namespace {
 
+using dovo::pallet_file::kCmPerInch;
 using dovo::win::SuiteError;
 
 const char* const kSettingsSection = "SkidbookUtility";
@@ -128,13 +130,13 @@ void OnJpegMessage(j_common_ptr) {}  // warnings change nothing in the file
 void SetDensity(jpeg_compress_struct& cinfo, const QImage& image) {
     const double x = image.dotsPerMeterX();
     const double y = image.dotsPerMeterY();
-    const double diff_inch =
-        std::abs(x * 2.54 / 100. - qRound(x * 2.54 / 100.)) + std::abs(y * 2.54 / 100. - qRound(y * 2.54 / 100.));
-    const double diff_cm = (std::abs(x / 100. - qRound(x / 100.)) + std::abs(y / 100. - qRound(y / 100.))) * 2.54;
+    const double diff_inch = std::abs(x * kCmPerInch / 100. - qRound(x * kCmPerInch / 100.)) +
+                             std::abs(y * kCmPerInch / 100. - qRound(y * kCmPerInch / 100.));
+    const double diff_cm = (std::abs(x / 100. - qRound(x / 100.)) + std::abs(y / 100. - qRound(y / 100.))) * kCmPerInch;
     if (diff_inch < diff_cm) {
         cinfo.density_unit = 1;
-        cinfo.X_density = static_cast<UINT16>(qRound(x * 2.54 / 100.));
-        cinfo.Y_density = static_cast<UINT16>(qRound(y * 2.54 / 100.));
+        cinfo.X_density = static_cast<UINT16>(qRound(x * kCmPerInch / 100.));
+        cinfo.Y_density = static_cast<UINT16>(qRound(y * kCmPerInch / 100.));
     } else {
         cinfo.density_unit = 2;
         cinfo.X_density = static_cast<UINT16>((image.dotsPerMeterX() + 50) / 100);

@@ -493,12 +493,14 @@ TEST(Cylinders, EveryAxisDrawsTheFarEndTheBodyThenTheNearEnd) {
 // The facet bands show their visible half, from the start of the view kind's table.
 TEST(Cylinders, FacetStartsPerViewKind) {
     GuiApp();
+    constexpr LoadDrawing::Axis kX = LoadDrawing::kAxisX, kY = LoadDrawing::kAxisY, kZ = LoadDrawing::kAxisZ;
     struct Case {
-        int axis, view_kind, start;  // start -1: no band
+        LoadDrawing::Axis axis;
+        int view_kind, start;  // start -1: no band
     };
     const Case cases[] = {
-        {0, 1, 5}, {0, 2, 4}, {0, 3, 6}, {0, 4, -1}, {1, 1, 5},  {1, 2, -1},
-        {1, 3, 2}, {1, 4, 4}, {2, 1, 3}, {2, 2, 4},  {2, 3, -1}, {2, 4, 2},
+        {kX, 1, 5}, {kX, 2, 4}, {kX, 3, 6}, {kX, 4, -1}, {kY, 1, 5},  {kY, 2, -1},
+        {kY, 3, 2}, {kY, 4, 4}, {kZ, 1, 3}, {kZ, 2, 4},  {kZ, 3, -1}, {kZ, 4, 2},
     };
     for (const Case& c : cases) {
         CLoadModel m;
@@ -517,12 +519,12 @@ TEST(Cylinders, FacetStartsPerViewKind) {
         ASSERT_EQ(facets.size(), 16u) << "axis " << c.axis << " view " << c.view_kind;
         // The first facet's first corner is at angle index 4 x start.
         const std::size_t i = std::size_t(4 * c.start);
-        const int32_t u = int32_t(int64_t(radius) * (c.axis == 2 ? m.cos_sin.cos[i] : m.cos_sin.sin[i]) / 16384);
-        const int32_t v = int32_t(int64_t(radius) * (c.axis == 2 ? m.cos_sin.sin[i] : m.cos_sin.cos[i]) / 16384);
+        const int32_t u = int32_t(int64_t(radius) * (c.axis == kZ ? m.cos_sin.cos[i] : m.cos_sin.sin[i]) / 16384);
+        const int32_t v = int32_t(int64_t(radius) * (c.axis == kZ ? m.cos_sin.sin[i] : m.cos_sin.cos[i]) / 16384);
         XYPoint expected;
-        if (c.axis == 0) expected = p.ModelToScreen(0, centre + u, centre + v);
-        if (c.axis == 1) expected = p.ModelToScreen(centre + u, 0, centre + v);
-        if (c.axis == 2) expected = p.ModelToScreen(centre + u, centre + v, 0);
+        if (c.axis == kX) expected = p.ModelToScreen(0, centre + u, centre + v);
+        if (c.axis == kY) expected = p.ModelToScreen(centre + u, 0, centre + v);
+        if (c.axis == kZ) expected = p.ModelToScreen(centre + u, centre + v, 0);
         EXPECT_EQ(facets[0].points[0], QPoint(expected.x, expected.y)) << "axis " << c.axis << " view " << c.view_kind;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <filesystem>
 
 #include "dovo/editor_model/load_file.hpp"
@@ -435,5 +436,46 @@ TEST(Pictures, BadSizesLoseNothing) {
         Recorder r;
         SetUpPicture(empty, empty_3d.projection, kPicture3D);
         LoadDrawing(empty, empty_3d.projection, r.painter).DrawLoad({});
+    }
+}
+
+// Boxes side by side meet at any device scale. The step from one box to the next in the picture is a whole number of
+// pixels that varies by one with the rounding of the scene's scale (7 x 5 boxes of 163 x 117 mm are no whole number
+// of pixels each), and the box's outline, on the pixels right of and below its edges, fills the pixel of the longer
+// steps. At 1.5 and 2 device pixels to a pixel, as at 1, no device pixel of what lies under the boxes shows between
+// them or at their corners.
+TEST(Pictures, AdjacentBoxesMeetAtAnyDeviceScale) {
+    GuiApp();
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        CLoadModel m;
+        m.header.load_type = kLoadTypeLayers;
+        m.header.outer_kind = 2;
+        SetSpace(m, 120000, 80000, 100000);
+        CInnerType* type = AddKindType(m, "000", 163, 117, 200, int32_t(kBlue));
+        const CBoxBlock& block = *AddBlock(m, 1, type, 0, 0, 0, 7, 5);
+        m.current_layer = 1;
+        LoadPicture layer(kPictureLayer, m);
+        layer.pixel_ratio = ratio;
+        LoadDrawing::ResizePicture(m, layer, {0, 0, 802, 602}, kBackground);
+        const QImage* image = LoadDrawing::Image(layer);
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->devicePixelRatio(), ratio);
+        SetUpPicture(m, layer.projection, kPictureLayer);
+        const CProjection& p = layer.projection;
+        const XYPoint near = p.ModelToScreen(block.x0, block.y1, block.z1);
+        const XYPoint far = p.ModelToScreen(block.x1, block.y0, block.z1);
+        // The centre of gravity's mark lies over the boxes.
+        const XYPoint cog = p.ModelToScreen(int32_t(m.stats.cog_x), int32_t(m.stats.cog_y), int32_t(m.stats.cog_z));
+        const QRect mark(QPoint(cog.x - 8, cog.y - 8), QPoint(cog.x + 8, cog.y + 8));
+        int between = 0;  // from the block's near edges to its last box's far outline
+        for (int y = int(std::ceil(near.y * ratio)); y < int((far.y - 1) * ratio); ++y) {
+            for (int x = int(std::ceil(near.x * ratio)); x < int((far.x - 1) * ratio); ++x) {
+                const QColor c = image->pixelColor(x, y);
+                if (c != QColor(Qt::black) && c != QColor(0, 0, 220) && !mark.contains(int(x / ratio), int(y / ratio)))
+                    ++between;
+            }
+        }
+        EXPECT_EQ(between, 0);
     }
 }

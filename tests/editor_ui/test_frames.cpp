@@ -238,6 +238,23 @@ TEST_F(FramesTest, ThePreviewBarHasTheDictionaryTextsAndForOnePageNoPaging) {
     EXPECT_EQ(Frame().Preview(), nullptr);
 }
 
+// The preview's page counts its progress in the status bar and leaves it empty; once the preview closes, the idle
+// prompt shows again as after any other command, also when it closes to print.
+TEST_F(FramesTest, TheIdlePromptShowsAgainOnceThePreviewCloses) {
+    for (const int button : {58112, 58116}) {
+        SCOPED_TRACE(button);
+        StartOn(1);
+        host_.AnswerPrint(std::nullopt);  // the print button's print dialog is cancelled
+        ASSERT_TRUE(Frame().ExecuteCommand(cmd::kFilePrintPreview));
+        ui::PreviewView* preview = Frame().Preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(Pane(), "");
+        preview->ButtonOf(button)->click();
+        EXPECT_EQ(Frame().Preview(), nullptr);
+        EXPECT_EQ(Pane(), DictText(2182));
+    }
+}
+
 TEST_F(FramesTest, PreviewOfTwoPagesOffersTwoPagesThenOnePage) {
     StartOn(1);
     ui::PrintInfo info;

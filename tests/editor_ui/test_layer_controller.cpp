@@ -15,6 +15,8 @@
 namespace dovo::editor::test {
 namespace {
 
+using enum ui::ResizeHandle;
+
 class RecordingViewHost : public LayerViewHost {
 public:
     RecordingViewHost(CLoadModel& model, const CProjection& projection) : model_(model), projection_(projection) {}

@@ -3,7 +3,9 @@
 // program then returns.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -289,6 +291,34 @@ TEST_F(StartupTest, ALoadOpenedFromTheMenuGetsTheStartLayout) {
         EXPECT_TRUE(dovo::test_support::TiledOverTheWholeArea(frame, how)) << type;
         app_.reset();
     }
+}
+
+// The editor starts maximised. Un-maximised, as the window manager's button or a double click on the title bar does,
+// the window with its frame fills the part of the screen left to windows and no more: the offscreen platform frames
+// its windows and gives them back their size from before they were maximised, as a window manager does. The work area
+// is the screen less a bar of 40 pixels at its bottom. A window the person moves partly off the screen stays there.
+TEST_F(StartupTest, UnMaximisedTheWindowWithItsFrameFillsTheWorkArea) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect work_area = screen.adjusted(0, 0, 0, -40);
+    const auto rect_of = [](const QRect& r) { return ui::PixelRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; };
+    host_.SetScreen(ui::ScreenFromGeometry(rect_of(screen), rect_of(work_area), 96, 24));
+    StartOn(1);
+    ui::MainFrame& frame = *app_->MainWindow();
+    EXPECT_TRUE(frame.isMaximized());
+    ASSERT_NE(ui::FrameMarginsOf(frame), ui::FrameMargins{});
+    for (int round = 0; round < 2; ++round) {
+        frame.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.frameGeometry(), work_area) << round;
+        frame.showMaximized();
+        QCoreApplication::processEvents();
+    }
+    frame.showNormal();
+    QCoreApplication::processEvents();
+    frame.move(-100, work_area.top() + 300);
+    QCoreApplication::processEvents();
+    EXPECT_LT(frame.frameGeometry().left(), work_area.left());
+    EXPECT_GT(frame.frameGeometry().bottom(), work_area.bottom());
 }
 
 }  // namespace

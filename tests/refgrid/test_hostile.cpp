@@ -72,19 +72,21 @@ std::string CannotBeWritten(const fs::path& path) {
 }
 
 const HostileCase kCases[] = {
-    // 1. Control bytes (a NUL too) become a visible stand-in; the file stays well-formed.
+    // Control bytes in a caliper's description become a visible stand-in; the file stays well-formed.
     {"ControlByteInCaliperDescription",
      [](const TempInstall& in, const fs::path&) { WriteCaliper(in, "Kraft\x01Liner\x1B"); }, 0,
      [](const Outcome& o) {
          EXPECT_EQ(o.Texts("corrugated_materials", "material", "description"),
                    std::vector<std::string>{"Kraft" + kStandIn + "Liner" + kStandIn});
      }},
+    // A NUL in a caliper's description: a stand-in too, and the text goes on after it.
     {"NulInCaliperDescription",
      [](const TempInstall& in, const fs::path&) { WriteCaliper(in, std::string("Nul\0Byte", 8)); }, 0,
      [](const Outcome& o) {
          EXPECT_EQ(o.Texts("corrugated_materials", "material", "description"),
                    std::vector<std::string>{"Nul" + kStandIn + "Byte"});
      }},
+    // A control byte in a shape script's file name: listed with the stand-in.
     {"ControlByteInScriptName",
      [](const TempInstall& in, const fs::path&) {
          fs::remove_all(in.Home() / "Oval");
@@ -95,7 +97,8 @@ const HostileCase kCases[] = {
          const auto names = o.Texts("dsf", "script", "name");
          EXPECT_NE(std::find(names.begin(), names.end(), "oval" + kStandIn + "shape"), names.end());
      }},
-    // 2. Script names from the folder: read under their own bytes, listed as Windows-1252 text gives them.
+    // Script names beyond ASCII (UTF-8, outside Windows-1252, and not UTF-8): read under their own bytes, listed as
+    // Windows-1252 text gives them.
     {"ScriptNamesBeyondAscii",
      [](const TempInstall& in, const fs::path&) {
          fs::remove_all(in.Home() / "Oval");
@@ -110,19 +113,20 @@ const HostileCase kCases[] = {
              EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
          }
      }},
-    // 4. Something other than a regular file where the program writes: "cannot be written", never a hang.
+    // A FIFO where the grid goes: "cannot be written" and status 1, never a hang.
     {"FifoAtExportPath", [](const TempInstall&, const fs::path& out) { MakeFifo(out / "grid.xml"); }, 1,
      [](const Outcome& o) {
          EXPECT_EQ(o.log, CannotBeWritten(o.grid));
          EXPECT_TRUE(IsFifo(o.grid));
      }},
+    // A FIFO where the log goes: the run neither hangs on it nor fails for it.
     {"FifoAtLogPath", [](const TempInstall& in, const fs::path&) { MakeFifo(in.Home() / "RefGrid.log"); }, 0,
      [](const Outcome& o) { EXPECT_TRUE(IsFifo(o.in.Home() / "RefGrid.log")); }},
-    // 5. A name at the limit of 255 bytes is written.
+    // A grid name at the limit of 255 bytes is written.
     {"LongExportName", [](const TempInstall&, const fs::path&) {}, 0,
      [](const Outcome& o) { EXPECT_EQ(ReadAll(o.grid), dovo::refgrid::test::Expected("sample/ref_grid.xml")); },
      std::string(251, 'g') + ".xml"},
-    // 6. Temporary files of a killed run are removed beside the files the next run writes; one that a live run
+    // Temporary files of a killed run are removed beside the files the next run writes; one that a live run
     // still holds, and files that are not ours, stay.
     {"TemporaryFilesOfAKilledRun",
      [](const TempInstall& in, const fs::path& out) {
@@ -140,7 +144,7 @@ const HostileCase kCases[] = {
      },
      "grid.xml",
      {".dovopack-Held01.tmp"}},
-    // 7. Symbolic links stay links; their final targets get the new contents.
+    // A symbolic link where the grid goes stays a link; the file it leads to gets the new grid.
     {"SymlinkAtExportPath",
      [](const TempInstall&, const fs::path& out) {
          fs::create_directories(out / "real");
@@ -153,6 +157,7 @@ const HostileCase kCases[] = {
          EXPECT_EQ(ReadAll(o.grid.parent_path() / "real" / "grid.xml"),
                    dovo::refgrid::test::Expected("sample/ref_grid.xml"));
      }},
+    // The exchange file a link into another folder: the link stays, and the file it leads to gets the results.
     {"SymlinkAtExchangeFile",
      [](const TempInstall& in, const fs::path&) {
          const std::string exchange = ReadAll(in.WinDir() / "dvExt.ini");

@@ -16,6 +16,7 @@
 namespace dovo::shared::test {
 namespace {
 
+using dovo::ui::GetWorkArea;
 using dovo::ui::MsgButtons;
 using dovo::ui::MsgIcon;
 using dovo::ui::PixelRect;
@@ -210,17 +211,6 @@ TEST_F(EnvironmentTest, TheLayoutStaysWithinTheWorkArea) {
         EXPECT_FLOAT_EQ(layout.factor_y, c.height / 480.0F);
         EXPECT_EQ(LayoutFillsScreen(), c.fills);
     }
-}
-
-TEST_F(EnvironmentTest, TheWorkAreaIsOnTheScreensPlaceOnTheDesktop) {
-    ScreenInfo screen = ScreenWithBar(800, 600, 'r', 40);
-    screen.left = 1920;
-    screen.top = 100;
-    host_.SetScreen(screen);
-    EXPECT_EQ(GetWorkArea(), (PixelRect{1920, 100, 1920 + 760, 700}));
-    screen.taskbar_auto_hide = true;  // a bar that hides itself leaves the whole screen
-    host_.SetScreen(screen);
-    EXPECT_EQ(GetWorkArea(), (PixelRect{1920, 100, 2720, 700}));
 }
 
 TEST_F(EnvironmentTest, TaskbarSideAgainstTheDesignSize) {

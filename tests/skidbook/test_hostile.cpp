@@ -83,7 +83,8 @@ std::string CannotBeWritten(const fs::path& path) {
 }
 
 const HostileCase kCases[] = {
-    // 1. Control bytes: written as a visible stand-in, the catalogue stays well-formed and the run succeeds.
+    // Control bytes in a pallet's description: written as a visible stand-in, the catalogue stays well-formed and
+    // the run succeeds.
     {"ControlByteInDescription",
      [](const Installation& in) {
          in.AddFile("ctl.pa4", Pallet("Bad\x01"
@@ -94,6 +95,7 @@ const HostileCase kCases[] = {
          ASSERT_NE(o.Find("ctl.pa4"), nullptr);
          EXPECT_EQ(o.Find("ctl.pa4")->description, "Bad" + kStandIn + "Byte" + kStandIn);
      }},
+    // A control byte in a pallet file's name: listed, and its picture named, with the stand-in.
     {"ControlByteInFileName",
      [](const Installation& in) { in.AddFile("ctl\x01name.pa4", Pallet("Control in the name")); }, true, 0,
      [](const Outcome& o) {
@@ -101,7 +103,7 @@ const HostileCase kCases[] = {
          ASSERT_NE(p, nullptr);
          EXPECT_EQ(p->jpeg, "ctl" + kStandIn + "name.jpg");
      }},
-    // 2. Names from the folder open the same file again, whatever their bytes.
+    // A UTF-8 name beyond ASCII: the name from the folder opens the same file again and names its picture.
     {"Utf8FileName", [](const Installation& in) { in.AddFile("D\xC3\xBCsseldorf.pa4", Pallet("Rhine")); }, true, 0,
      [](const Outcome& o) {
          const Listed* p = o.Find("D\xC3\xBCsseldorf.pa4");
@@ -109,7 +111,7 @@ const HostileCase kCases[] = {
          EXPECT_EQ(p->description, "Rhine");
          EXPECT_EQ(p->jpeg, "D\xC3\xBCsseldorf.jpg");
      }},
-    // Listed as Windows-1252 text can give it; the picture keeps the real name.
+    // A name with characters Windows-1252 lacks: listed as that text can give it, the picture keeps the real name.
     {"NameOutsideWindows1252",
      [](const Installation& in) { in.AddFile("\xE6\x9D\xB1\xE4\xBA\xAC.pa4", Pallet("Tokyo")); }, true, 0,
      [](const Outcome& o) {
@@ -126,7 +128,8 @@ const HostileCase kCases[] = {
          EXPECT_EQ(p->description, "Isar");
          EXPECT_EQ(p->jpeg, "M\xC3\xBCnchen.jpg");
      }},
-    // 3. Pictures whose names would collide ignoring case: the later one gets "_2" (then "_3", ...).
+    // Pallet names differing only in case, and one that already ends in "_2": pictures whose names would collide
+    // ignoring case give the later one "_2" (then "_3", ...).
     {"NamesDifferingInCase",
      [](const Installation& in) {
          in.AddFile("euro1208.PA4", Pallet("Lower", 800, 600));
@@ -155,24 +158,25 @@ const HostileCase kCases[] = {
          EXPECT_EQ(o.Find("gma.pa4")->jpeg, "gma.jpg");
          EXPECT_EQ(ReadAll(o.in.Out() / "GMA.jpg"), "an old picture");
      }},
-    // 4. Something other than a regular file where the program writes: "cannot be written", never a hang.
+    // A FIFO where the catalogue goes: "cannot be written" and status 1, never a hang.
     {"FifoAtExportPath", [](const Installation& in) { MakeFifo(in.Out() / "catalogue.xml"); }, false, 1,
      [](const Outcome& o) {
          EXPECT_EQ(o.log, CannotBeWritten(o.catalogue));
          EXPECT_TRUE(IsFifo(o.catalogue));
      }},
+    // A FIFO where the log goes: the run neither hangs on it nor fails for it.
     {"FifoAtLogPath", [](const Installation& in) { MakeFifo(in.Log()); }, true, 0,
      [](const Outcome& o) {
          EXPECT_TRUE(IsFifo(o.in.Log()));
          EXPECT_NE(ReadAll(o.in.WinDir() / "dvExt.ini").find("success=1"), std::string::npos);
      }},
+    // A FIFO where a picture goes: that picture fails with error 75 (status 2), never a hang.
     {"FifoAtPictureName", [](const Installation& in) { MakeFifo(in.Out() / "EURO.jpg"); }, true, 2,
      [](const Outcome& o) {
          EXPECT_EQ(o.log.rfind("Error Code=75 ", 0), 0u) << o.log;
          EXPECT_TRUE(IsFifo(o.in.Out() / "EURO.jpg"));
      }},
-    // A file the user may not write is refused and kept: the catalogue by the export-file check, a picture by
-    // the failure handler with "Permission denied".
+    // A catalogue the user may not write: refused by the export-file check, and kept.
     {"ReadOnlyCatalogue",
      [](const Installation& in) {
          WriteAll(in.Out() / "catalogue.xml", "an old catalogue");
@@ -183,6 +187,7 @@ const HostileCase kCases[] = {
          EXPECT_EQ(o.log, CannotBeWritten(o.catalogue));
          EXPECT_EQ(ReadAll(o.catalogue), "an old catalogue");
      }},
+    // A picture the user may not write: refused by the failure handler with "Permission denied", and kept.
     {"ReadOnlyPicture",
      [](const Installation& in) {
          WriteAll(in.Out() / "EURO.jpg", "an old picture");
@@ -207,8 +212,10 @@ const HostileCase kCases[] = {
                    "pack to establish a link.\r\n");
          EXPECT_TRUE(IsFifo(o.in.UserSuiteFolder() / "dvext.ini"));
      }},
-    // 5. Names up to the limit of 255 bytes are written; picture names that need a suffix stay within it.
+    // A catalogue name at the limit of 255 bytes is written.
     {"LongExportName", [](const Installation&) {}, true, 0, [](const Outcome&) {}, std::string(251, 'c') + ".xml"},
+    // Pallet names near the limit differing only in case: the picture name that needs a suffix stays within 255
+    // bytes.
     {"LongNamesDifferingInCase",
      [](const Installation& in) {
          in.AddFile("L" + std::string(250, 'x') + ".pa4", Pallet("Upper"));
@@ -220,7 +227,7 @@ const HostileCase kCases[] = {
          ASSERT_NE(lower, nullptr);
          EXPECT_EQ(lower->jpeg, "l" + std::string(248, 'x') + "_2.jpg");
      }},
-    // 6. Temporary files of a killed run are removed beside the files the next run writes; one that a live run
+    // Temporary files of a killed run are removed beside the files the next run writes; one that a live run
     // still holds, and files that are not ours, stay.
     {"TemporaryFilesOfAKilledRun",
      [](const Installation& in) {
@@ -240,7 +247,7 @@ const HostileCase kCases[] = {
      },
      "catalogue.xml",
      {".dovopack-Held01.tmp"}},
-    // 7. Symbolic links stay links; their final targets get the new contents.
+    // A symbolic link where the catalogue goes stays a link; the file it leads to gets the new catalogue.
     {"SymlinkAtExportPath",
      [](const Installation& in) {
          fs::create_directories(in.Out() / "real");
@@ -253,6 +260,7 @@ const HostileCase kCases[] = {
          EXPECT_EQ(fs::read_symlink(o.catalogue), "real/target.xml");
          EXPECT_EQ(o.document.first_element_by_path("pallet_export/pallets/numpallets").text().as_int(), 1);
      }},
+    // A link there to a file that does not exist yet: the link stays, and the file it names is made.
     {"DanglingSymlinkAtExportPath",
      [](const Installation& in) {
          fs::create_directories(in.Out() / "real");
@@ -263,6 +271,7 @@ const HostileCase kCases[] = {
          ASSERT_TRUE(fs::is_symlink(o.catalogue));
          EXPECT_TRUE(fs::is_regular_file(o.in.Out() / "real" / "new.xml"));
      }},
+    // The exchange file a link into another folder: the link stays, and the file it leads to gets the results.
     {"SymlinkAtExchangeFile",
      [](const Installation& in) {
          const std::string exchange = ReadAll(in.WinDir() / "dvExt.ini");

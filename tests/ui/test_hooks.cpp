@@ -262,3 +262,48 @@ TEST(HostDefaultsTest, DialogHooksCancelAndNothingIsOpened) {
     EXPECT_EQ(ChooseFont(FontChoice{"Arial", 12, false}), std::nullopt);
     EXPECT_EQ(ChooseColour(0), std::nullopt);
 }
+
+TEST(WorkAreaTest, TheWorkAreaIsOnTheScreensPlaceOnTheDesktop) {
+    RecordingHost host;
+    ScopedHost scope(host);
+    // An 800 x 600 screen right of a 1920 pixel wide one and 100 pixels down, with a bar of 40 at its right edge.
+    ScreenInfo screen = ScreenFromGeometry({1920, 100, 2720, 700}, {1920, 100, 2680, 700}, 96, 24);
+    host.SetScreen(screen);
+    EXPECT_EQ(GetWorkArea(), (PixelRect{1920, 100, 1920 + 760, 700}));
+    screen.taskbar_auto_hide = true;  // a bar that hides itself leaves the whole screen
+    host.SetScreen(screen);
+    EXPECT_EQ(GetWorkArea(), (PixelRect{1920, 100, 2720, 700}));
+}
+
+// A window with its frame within the work area. A window started as large as the work area (the load editor's, before
+// it is maximised) gives the frame its room: with no frame, as without a window manager, it fills the work area.
+TEST(WorkAreaTest, AWindowWithItsFrameKeepsWithinTheWorkArea) {
+    const FrameMargins title_bar{1, 20, 1, 5};  // a window manager's frame: a title bar, borders and a bottom grip
+    const struct {
+        const char* name;
+        PixelRect window;
+        FrameMargins frame;
+        PixelRect area;
+        PixelRect fitted;
+    } cases[] = {
+        {"as large as the area, no frame", {0, 0, 1280, 800}, {}, {0, 0, 1280, 800}, {0, 0, 1280, 800}},
+        {"as large as the area, 1280 x 800", {0, 0, 1280, 800}, title_bar, {0, 0, 1280, 800}, {1, 20, 1279, 795}},
+        {"as large as the area, 1024 x 768", {0, 0, 1024, 768}, title_bar, {0, 0, 1024, 768}, {1, 20, 1023, 763}},
+        // 1920 x 1200 at a scale factor of 2: the frame in the layout's pixels too.
+        {"as large as the area, scale factor 2", {0, 0, 960, 600}, {1, 10, 1, 3}, {0, 0, 960, 600}, {1, 10, 959, 597}},
+        {"as large as the area below a top bar", {0, 30, 1280, 800}, title_bar, {0, 30, 1280, 800}, {1, 50, 1279, 795}},
+        {"as large as the area right of a left bar on a second screen",
+         {1320, 0, 2560, 1024},
+         title_bar,
+         {1320, 0, 2560, 1024},
+         {1321, 20, 2559, 1019}},
+        {"off the right and bottom edges", {900, 600, 1300, 900}, title_bar, {0, 0, 1280, 800}, {879, 495, 1279, 795}},
+        {"larger than the area, off the top", {-50, -30, 1500, 900}, title_bar, {0, 0, 1280, 800}, {1, 20, 1279, 795}},
+        {"within the area", {100, 100, 500, 400}, title_bar, {0, 0, 1280, 800}, {100, 100, 500, 400}},
+        {"an area smaller than the frame", {0, 0, 300, 200}, title_bar, {0, 0, 2, 25}, {0, 0, 300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FitWithinArea(c.window, c.frame, c.area), c.fitted);
+    }
+}

@@ -21,6 +21,7 @@ namespace dovo::viewer::test {
 namespace {
 
 using namespace dovo::gk;
+using enum dovo::ui::ResizeHandle;
 
 constexpr uint32_t kYellow = 0x00FFFF;
 

@@ -343,6 +343,7 @@ void LoadDrawing::DrawUnits(const CBoxBlock& b, const PixelRect& s, bool bottles
             unit.fill(Qt::transparent);
             QPainter painter(&unit);
             PrepareEditorPainter(painter);
+            AlignPenToPixels(painter);
             painter.setPen(p_.pen());
             LoadDrawing(m_, proj_, painter)
                 .DrawUnit(unit_bounds, radius, neck, centre_x(0), centre_y(0), bottom_z(0), uz, bottles);
@@ -357,7 +358,8 @@ void LoadDrawing::DrawUnits(const CBoxBlock& b, const PixelRect& s, bool bottles
                     continue;
                 }
                 const PixelRect at = bounds_of(cx, cy, bottom);
-                p_.drawImage(QPoint(at.left - s.left, at.top - s.top), unit);
+                // The unit's drawing is moved as the sprite's is: it goes in without moving again.
+                p_.drawImage(QPointF(at.left - s.left, at.top - s.top) - PenAlignment(unit.devicePixelRatio()), unit);
             }
         }
     }
@@ -386,7 +388,7 @@ void LoadDrawing::DrawKind102Block(const CBoxBlock& b, const PixelRect& s, bool 
 }
 
 // --- Cylinder primitives -------------------------------------------------------------------------------------------
-void LoadDrawing::DrawDisc(const PixelRect& s, int axis, int32_t r, int32_t c1, int32_t c2, int32_t plane) {
+void LoadDrawing::DrawDisc(const PixelRect& s, Axis axis, int32_t r, int32_t c1, int32_t c2, int32_t plane) {
     const std::size_t a1 = axis == kAxisX ? 1 : 0, a2 = axis == kAxisZ ? 1 : 2;
     QPolygon disc;
     for (std::size_t i = 0; i < 32; ++i) {
@@ -406,7 +408,7 @@ int LoadDrawing::FacetShade(int index, int component) const {
     return std::max(0, int(component * (int64_t(c) * 800 / 16384 + 200) / 1000));
 }
 
-void LoadDrawing::DrawFacets(const PixelRect& s, int axis, uint32_t color, int32_t r, int32_t c1, int32_t c2,
+void LoadDrawing::DrawFacets(const PixelRect& s, Axis axis, uint32_t color, int32_t r, int32_t c1, int32_t c2,
                              int32_t from, int32_t to) {
     const int column = ViewColumn(m_.view.view_kind);
     if (column < 0) return;
@@ -414,12 +416,12 @@ void LoadDrawing::DrawFacets(const PixelRect& s, int axis, uint32_t color, int32
     if (start < 0) return;
     const auto& cs = m_.cos_sin;
     const auto point = [&](std::size_t i, int32_t plane) {
-        const int32_t u = int32_t(int64_t(r) * (axis == 2 ? cs.cos[i] : cs.sin[i]) / 16384);
-        const int32_t v = int32_t(int64_t(r) * (axis == 2 ? cs.sin[i] : cs.cos[i]) / 16384);
+        const int32_t u = int32_t(int64_t(r) * (axis == kAxisZ ? cs.cos[i] : cs.sin[i]) / 16384);
+        const int32_t v = int32_t(int64_t(r) * (axis == kAxisZ ? cs.sin[i] : cs.cos[i]) / 16384);
         XYPoint p;
-        if (axis == 0)
+        if (axis == kAxisX)
             p = Project(s, plane, c1 + u, c2 + v);
-        else if (axis == 1)
+        else if (axis == kAxisY)
             p = Project(s, c1 + u, plane, c2 + v);
         else
             p = Project(s, c1 + u, c2 + v, plane);
@@ -430,7 +432,7 @@ void LoadDrawing::DrawFacets(const PixelRect& s, int axis, uint32_t color, int32
     for (int k = 0; k < 16; ++k, ++shade) {
         const std::size_t i = std::size_t((first + k) % 32), j = (i + 1) % 32;
         int red, green, blue;
-        if (axis == 2) {
+        if (axis == kAxisZ) {
             red = FacetShade(shade, int(Red(color)));
             green = FacetShade(shade, int(Green(color)));
             blue = FacetShade(shade, int(Blue(color)));
@@ -477,9 +479,9 @@ void LoadDrawing::DrawCylinderBlock(const CBoxBlock& b, const PixelRect& s) {
     const FaceNumbers f = GetFaceNumbers(b.orientation, m_.view.corner);
     const auto is_end = [](int face) { return face == 1 || face == 4; };
     p_.setBackgroundMode(Qt::OpaqueMode);
-    // The axis the ends face: upright, across the width, or along the length.
-    const int axis = is_end(f.up) ? kAxisZ : is_end(f.at_y0) ? kAxisY : is_end(f.at_x0) ? kAxisX : -1;
-    if (axis < 0) return;
+    // The axis the ends face: upright, across the width, or along the length; no cylinder shows without a visible end.
+    if (!is_end(f.up) && !is_end(f.at_y0) && !is_end(f.at_x0)) return;
+    const Axis axis = is_end(f.up) ? kAxisZ : is_end(f.at_y0) ? kAxisY : kAxisX;
     const std::array<int32_t, 3> low{b.x0, b.y0, b.z0}, high{b.x1, b.y1, b.z1};
     const std::size_t a1 = axis == kAxisX ? 1 : 0, a2 = axis == kAxisZ ? 1 : 2;
     const int32_t r = std::min(int32_t(high[a1] - low[a1]), int32_t(high[a2] - low[a2])) / 2;

@@ -23,6 +23,18 @@ void PrepareEditorPainter(QPainter& painter) {
     painter.setBackgroundMode(Qt::TransparentMode);
 }
 
+void AlignPenToPixels(QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    const QPointF offset = PenAlignment(device != nullptr ? device->devicePixelRatio() : 1);
+    if (offset.isNull()) return;
+    painter.translate(offset);
+    QPen pen = painter.pen();
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+}
+
+QPointF PenAlignment(double device_pixel_ratio) { return device_pixel_ratio == 1 ? QPointF(0, 0) : QPointF(0.5, 0.5); }
+
 void StipplePolygon(QPainter& painter, const QPolygon& polygon) {
     if (polygon.size() < 3) return;
     // A region costs time by the rows it spans: a polygon reaching far beyond the device (a load whose layer sheet

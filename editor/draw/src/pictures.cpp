@@ -60,6 +60,7 @@ const QImage* SpriteFor(CLoadModel& m, LoadPicture& picture, CBoxBlock& b, bool 
     {
         QPainter painter(&image);
         PrepareEditorPainter(painter);
+        AlignPenToPixels(painter);
         LoadDrawing d(m, picture.projection, painter);
         if (layer0 && m.header.outer_has_size) {
             d.DrawPlainBlock(b, bounds);

@@ -32,8 +32,6 @@ namespace dovo::editor {
 
 namespace {
 
-constexpr double kPoundsPerKg = 2.20462;
-
 constexpr char kPositionSection[] = "Window Positions";
 constexpr char kPositionX[] = "xTypeSel";
 constexpr char kPositionY[] = "yTypeSel";
@@ -190,7 +188,7 @@ void WriteTypeRows(TableWriter& out, const CLoadModel& model, int row, double we
 StatisticsTable BuildLoadStatisticsTable(const CLoadModel& model) {
     StatisticsTable table;
     const int t = int(model.inner_types.size());
-    const double weight_factor = model.header.english ? kPoundsPerKg : 1.0;
+    const double weight_factor = model.header.english ? kPoundPerKg : 1.0;
     const double load_weight = model.GetLoadWeight() * weight_factor;
     const int load_type = model.header.load_type;
     const bool known = load_type >= kLoadTypeColumns && load_type <= kLoadTypeVehicle;

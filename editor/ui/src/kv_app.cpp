@@ -1,9 +1,7 @@
 #include "dovo/editor_ui/kv_app.hpp"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,10 +132,10 @@ bool CKvApp::InitInstance() {
         }
         startup_status_ = kExitLoadNotOpened;  // the window shows with its own menu
     }
-    // Maximised (sized to the screen first, for a desktop without a window manager).
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        frame->setGeometry(screen->availableGeometry());
-    }
+    // Maximised, sized to the work area first for a desktop without a window manager, which neither maximises nor
+    // frames it. Under one the frame keeps the window within the work area once it is un-maximised.
+    const ui::PixelRect area = ui::GetWorkArea();
+    frame->setGeometry(area.left, area.top, area.Width(), area.Height());
     frame->showMaximized();
     if (QLayout* layout = frame->layout()) {
         layout->activate();
@@ -146,8 +144,6 @@ bool CKvApp::InitInstance() {
     TileForLoadType();
     return true;
 }
-
-bool CKvApp::OnIdle(long count) { return ui::Application::OnIdle(count); }
 
 LoadReadSettings CKvApp::ReadSettings() const {
     LoadReadSettings settings = LoadReadSettings::FromProfile(ProfileFile());

@@ -42,9 +42,11 @@ bool Contains(const BlockList& list, const CBoxBlock* block) {
 }
 
 bool IsLowXHandle(int handle) {
+    using enum ui::ResizeHandle;
     return handle == kHandleLeft || handle == kHandleTopLeft || handle == kHandleBottomLeft;
 }
 bool IsLowYHandle(int handle) {
+    using enum ui::ResizeHandle;
     return handle == kHandleBottom || handle == kHandleBottomLeft || handle == kHandleBottomRight;
 }
 
@@ -52,6 +54,7 @@ bool IsLowYHandle(int handle) {
 
 // --- Pure rules -----------------------------------------------------------------------------------------------------
 int HandleAt(int left, int top, int right, int bottom, int x, int y) {
+    using enum ui::ResizeHandle;
     // A point outside the block is no handle: it would select nothing under it.
     if (x < left || x > right || y < top || y > bottom) {
         return kHandleNone;
@@ -72,6 +75,7 @@ int HandleAt(int left, int top, int right, int bottom, int x, int y) {
 }
 
 ViewCursor CursorFor(bool band_active, bool free_move, int handle, bool has_selection) {
+    using enum ui::ResizeHandle;
     if (band_active) {
         return ViewCursor::Cross;
     }

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -632,6 +633,28 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     OnSysCommand(sc::kClose);
 }
 
+void MainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        work_area_.Keep();
+    }
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    work_area_.Follow();
+}
+
+void MainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    work_area_.Follow();
+}
+
+void MainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    work_area_.Follow();
+}
+
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && mdi_area_ != nullptr && watched == mdi_area_->viewport() && kept_tiling_ &&
         !arranging_ && !destroying_) {
@@ -810,6 +833,8 @@ void MainFrame::EndPreview() {
     OnSetPreviewMode(false);
     PrintInfo info = preview->Info();
     preview->PrintingView().OnEndPrintPreview(info);
+    // The page's drawing wrote its progress into the status bar and left it empty.
+    OnSetMessageString(cmd::kIdleMessage);
     preview->deleteLater();  // the end may come from one of its own buttons
 }
 

@@ -73,6 +73,26 @@ bool OpenWithDesktop(const std::string& path) { return CurrentHost().OpenWithDes
 
 ScreenInfo Screen() { return CurrentHost().Screen(); }
 
+PixelRect GetWorkArea() {
+    const ScreenInfo screen = Screen();
+    PixelRect area{0, 0, screen.width, screen.height};
+    if (!screen.taskbar_auto_hide) {
+        // The bar lies along one whole edge: the area ends where it starts.
+        const PixelRect& bar = screen.taskbar;
+        const bool across = bar.Width() >= bar.Height();
+        if (across && bar.top <= 0) {
+            area.top = bar.bottom;
+        } else if (across) {
+            area.bottom = bar.top;
+        } else if (bar.left <= 0) {
+            area.left = bar.right;
+        } else {
+            area.right = bar.left;
+        }
+    }
+    return {area.left + screen.left, area.top + screen.top, area.right + screen.left, area.bottom + screen.top};
+}
+
 std::optional<FontChoice> ChooseFont(const FontChoice& start) { return CurrentHost().ChooseFont(start); }
 
 std::optional<uint32_t> ChooseColour(uint32_t start) { return CurrentHost().ChooseColour(start); }
@@ -112,6 +132,22 @@ ScreenInfo ScreenFromGeometry(const PixelRect& screen, const PixelRect& availabl
         }
     }
     return info;
+}
+
+PixelRect FitWithinArea(const PixelRect& window, const FrameMargins& frame, const PixelRect& area) {
+    const int frame_width = frame.left + frame.right;
+    const int frame_height = frame.top + frame.bottom;
+    const int room_width = area.Width() - frame_width;
+    const int room_height = area.Height() - frame_height;
+    if (room_width <= 0 || room_height <= 0) {
+        return window;
+    }
+    // The window gives up the room first; then the frame's corner goes where the whole frame lies within the area.
+    const int width = std::min(window.Width(), room_width);
+    const int height = std::min(window.Height(), room_height);
+    const int x = std::clamp(window.left - frame.left, area.left, area.right - (width + frame_width));
+    const int y = std::clamp(window.top - frame.top, area.top, area.bottom - (height + frame_height));
+    return {x + frame.left, y + frame.top, x + frame.left + width, y + frame.top + height};
 }
 
 MsgAnswer FirstButton(MsgButtons buttons) {

@@ -21,7 +21,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <vector>
@@ -359,6 +364,63 @@ void QtHost::EndProgram(int exit_code) {
         QCoreApplication::exit(exit_code);
     }
     std::exit(exit_code);
+}
+
+FrameMargins FrameMarginsOf(const QWidget& window) {
+    // The platform window's frame: the widget keeps a copy of it that catches up only when the window moves or
+    // changes size, and the window manager may tell a new frame after both.
+    const QWindow* handle = window.windowHandle();
+    if (handle == nullptr) {
+        return {};
+    }
+    const QMargins frame = handle->frameMargins();
+    return {frame.left(), frame.top(), frame.right(), frame.bottom()};
+}
+
+WorkAreaKeeper::WorkAreaKeeper(QWidget& window) : window_(window) {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installNativeEventFilter(this);
+    }
+}
+
+WorkAreaKeeper::~WorkAreaKeeper() {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeNativeEventFilter(this);
+    }
+}
+
+void WorkAreaKeeper::Keep() {
+    margins_ = FrameMarginsOf(window_);
+    if (window_.windowState() != Qt::WindowNoState) {
+        return;
+    }
+    // Placed by the window inside the frame: the widget's idea of where its frame lies may be out of date.
+    const QRect inner = window_.geometry();
+    const PixelRect now{inner.left(), inner.top(), inner.left() + inner.width(), inner.top() + inner.height()};
+    const PixelRect fitted = FitWithinArea(now, margins_, GetWorkArea());
+    if (fitted != now) {
+        window_.setGeometry(fitted.left, fitted.top, fitted.Width(), fitted.Height());
+    }
+}
+
+void WorkAreaKeeper::Follow() {
+    if (window_.isVisible() && FrameMarginsOf(window_) != margins_) {
+        Keep();
+    }
+}
+
+bool WorkAreaKeeper::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    // A property of the window changed: once Qt has taken the change in, the frame may be a new one.
+    if (type == "xcb_generic_event_t" && message != nullptr) {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+            if (notify->window != 0 && notify->window == window_.internalWinId()) {
+                QTimer::singleShot(0, &window_, [this] { Follow(); });
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace dovo::ui

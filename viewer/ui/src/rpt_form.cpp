@@ -291,57 +291,19 @@ void RptForm::Load() {
         default: move(bar.Width(), 0); break;
         }
     }
-    KeepWithinWorkArea();
+    // The picture gives up the room; the row of buttons keeps its size.
+    work_area_.Keep();
     FitScrollBars();
-}
-
-QMargins RptForm::FrameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-}
-
-void RptForm::KeepWithinWorkArea() {
-    // The window with its frame: the frame is known once the window shows (on some desktops only once the window
-    // manager has framed it), and the window is fitted again then.
-    frame_margins_ = FrameMargins();
-    if (windowState() != Qt::WindowNoState) {
-        return;
-    }
-    const dovo::ui::PixelRect area = dovo::shared::GetWorkArea();
-    const QSize frame_extra(frame_margins_.left() + frame_margins_.right(),
-                            frame_margins_.top() + frame_margins_.bottom());
-    const QSize room = QSize(area.Width(), area.Height()) - frame_extra;
-    if (room.width() <= 0 || room.height() <= 0) {
-        return;
-    }
-    if (const QSize fitted = size().boundedTo(room); fitted != size()) {
-        resize(fitted);  // the picture gives up the room; the row of buttons keeps its size
-    }
-    const QSize outer = size() + frame_extra;
-    const QPoint at = frameGeometry().topLeft();
-    const QPoint within(std::clamp(at.x(), area.left, std::max(area.left, area.right - outer.width())),
-                        std::clamp(at.y(), area.top, std::max(area.top, area.bottom - outer.height())));
-    if (within != at) {
-        move(within);
-    }
-}
-
-void RptForm::FollowFrame() {
-    if (isVisible() && FrameMargins() != frame_margins_) {
-        KeepWithinWorkArea();
-    }
 }
 
 void RptForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FollowFrame();
+    work_area_.Follow();
 }
 
 void RptForm::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    FollowFrame();
+    work_area_.Follow();
 }
 
 void RptForm::WidenInRow(QWidget& control, int width) {
@@ -421,7 +383,7 @@ void RptForm::resizeEvent(QResizeEvent* event) {
             Picture1->Refresh();
         }
     }
-    FollowFrame();
+    work_area_.Follow();
 }
 
 bool RptForm::PageKey(const QKeyEvent& event) {

@@ -65,8 +65,6 @@ ScreenModeRow ScreenModeTable(int16_t mode);
 // screen width (written back into the user's file when it exists); the design size less the task bar when the
 // layout fills the screen and the bar stays visible; then no larger than the work area.
 void SetScreenLayout();
-// The part of the screen left to windows, in desktop pixels: the whole screen less a task bar that stays on it.
-dovo::ui::PixelRect GetWorkArea();
 // Whether the layout is as high as the screen (or the task bar correction was made, or the mode is 7).
 bool LayoutFillsScreen();
 // The side of the task bar (the codes above) against the layout's design size.

@@ -86,8 +86,8 @@ public:
     // axis, and a band of 16 facets between two planes (only the half the view kind shows). c1 and c2 are the
     // centre's other two coordinates in axis order (x before y before z).
     enum Axis : int { kAxisX = 0, kAxisY = 1, kAxisZ = 2 };
-    void DrawDisc(const PixelRect& sprite, int axis, int32_t radius, int32_t c1, int32_t c2, int32_t plane);
-    void DrawFacets(const PixelRect& sprite, int axis, uint32_t color, int32_t radius, int32_t c1, int32_t c2,
+    void DrawDisc(const PixelRect& sprite, Axis axis, int32_t radius, int32_t c1, int32_t c2, int32_t plane);
+    void DrawFacets(const PixelRect& sprite, Axis axis, uint32_t color, int32_t radius, int32_t c1, int32_t c2,
                     int32_t from, int32_t to);
     void DrawConeFacets(const PixelRect& sprite, uint32_t color, int32_t radius_bottom, int32_t radius_top, int32_t cx,
                         int32_t cy, int32_t z_bottom, int32_t z_top);

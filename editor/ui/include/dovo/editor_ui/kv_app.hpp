@@ -40,7 +40,6 @@ public:
     ~CKvApp() override;
 
     bool InitInstance() override;
-    bool OnIdle(long count) override;
     int ExitInstance() override;
     // Opens the load in its two views: the layer view first, then the 3D view. Null when it cannot be opened.
     CKvDoc* OpenDocumentFile(const std::string& path) override;

@@ -24,9 +24,6 @@ enum class ViewCursor {
     SizeNESW,
 };
 
-// Resize handles of the selected block: which edge or corner lies under the pointer.
-using enum ui::ResizeHandle;
-
 // What the view does for the controller.
 class LayerViewHost {
 public:
@@ -115,6 +112,9 @@ public:
     PixelRect ScreenRect(const CBoxBlock& block) const;
 
 private:
+    // Resize handles of the selected block: which edge or corner lies under the pointer.
+    using enum ui::ResizeHandle;
+
     CLoadModel& Model() { return host_.Model(); }
     // A command of the document may have taken the selected block away (or changed the current layer): the
     // selection then goes, before anything uses it.

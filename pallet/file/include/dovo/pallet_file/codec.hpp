@@ -43,6 +43,8 @@ int16_t PalletStyleOfKind(int16_t kind);
 enum UnitsDigit : int { kUnitsMetric = 0, kUnitsInch = 1 };
 // Millimetres in an inch: the factor between the two units a pallet file is written in, for every reader of it.
 inline constexpr double kMmPerInch = 25.4;
+// Centimetres in an inch: a picture's resolution is written in dots per inch or per centimetre.
+inline constexpr double kCmPerInch = 2.54;
 inline constexpr char kUnitsLetterMetric[] = "M";   // millimetres, kilograms
 inline constexpr char kUnitsLetterEnglish[] = "E";  // inches, pounds
 

@@ -117,6 +117,16 @@ struct ScreenInfo {
 // widest gap between them, on the side where it lies (ties: bottom, top, left, right), as thick as the gap.
 ScreenInfo ScreenFromGeometry(const PixelRect& screen, const PixelRect& available, int logical_dpi, int depth);
 
+// The frame a window manager puts round a window: its width on each side, in pixels.
+struct FrameMargins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const FrameMargins&) const = default;
+};
+
+// A window's rectangle (inside its frame) made smaller and moved as far as it takes to keep it with its frame within
+// the area; a window that fits stays where it is. An area with no room for the frame alone leaves it as it was.
+PixelRect FitWithinArea(const PixelRect& window, const FrameMargins& frame, const PixelRect& area);
+
 // A font as the font dialog shows and returns it: its name (Windows-1252 bytes), size in points and boldness.
 struct FontChoice {
     std::string name;
@@ -201,6 +211,8 @@ std::optional<std::string> ChooseFile(const FileDialogRequest& request);
 bool ChoosePrinter(PrintDialogKind kind, PrintSettings& settings);
 bool OpenWithDesktop(const std::string& path);
 ScreenInfo Screen();
+// The part of the screen left to windows, in desktop pixels: the whole screen less a task bar that stays on it.
+PixelRect GetWorkArea();
 std::optional<FontChoice> ChooseFont(const FontChoice& start);
 std::optional<uint32_t> ChooseColour(uint32_t start);
 

@@ -32,9 +32,6 @@ inline constexpr int16_t kZoomValues[] = {0, -20, -40, -60, -65};
 // Scroll steps of the picture (the ranges follow the page, see ScrollLimits).
 inline constexpr int16_t kScrollSmallChange = 50;
 inline constexpr int16_t kScrollLargeChange = 300;
-// Handle states: which edge or corner a resize moves.
-using enum dovo::ui::ResizeHandle;
-
 // The page label: the page, the dictionary text (the word "of" of the language) and the page count.
 std::string PageLabelText(int32_t page, int16_t text_id, int32_t count);
 // The page and the count the page label is made wide enough for.
@@ -129,6 +126,9 @@ public:
     PagePoint ToPage(int x, int y) const;
 
 private:
+    // Handle states: which edge or corner a resize moves.
+    using enum dovo::ui::ResizeHandle;
+
     void SetPointer(int16_t code);
     void SetView(int32_t report);
     void ClearEditing();

@@ -27,6 +27,7 @@
 
 #include "dovo/ui/framework/commands.hpp"
 #include "dovo/ui/hooks.hpp"
+#include "dovo/ui/qt_host.hpp"
 
 class QLabel;
 class QMdiArea;
@@ -274,7 +275,8 @@ public:
     std::string Title() const;
 
     // --- print preview
-    // Puts the preview in place of the MDI area (the frame owns it until EndPreview), or takes it away.
+    // Puts the preview in place of the MDI area (the frame owns it until EndPreview), or takes it away and shows the
+    // idle prompt again.
     void BeginPreview(std::unique_ptr<PreviewView> preview);
     void EndPreview();
     PreviewView* Preview() const { return preview_.get(); }
@@ -284,6 +286,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Out of the maximised state, and whenever the window manager frames it anew, the window with its frame keeps
+    // within the part of the screen left to windows: a window manager gives it back its size from before it was
+    // maximised, which may be the whole screen without the frame.
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class ChildFrame;
@@ -315,6 +324,7 @@ private:
     bool destroying_ = false;
     bool arranging_ = false;  // the frame itself is placing its children
     std::optional<Tile> kept_tiling_;
+    WorkAreaKeeper work_area_{*this};
     CommandTable commands_;
 };
 

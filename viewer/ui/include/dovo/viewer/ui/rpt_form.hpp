@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
-#include <QMargins>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include <optional>
 
 #include "dovo/ui/hooks.hpp"
+#include "dovo/ui/qt_host.hpp"
 #include "dovo/viewer/review.hpp"
 #include "dovo/viewer/ui/anno_frm.hpp"
 
@@ -116,12 +116,8 @@ private:
     // The scroll ranges for the page at the zoom; true when that moved a scroll value.
     bool FitScrollBars();
     // The window and its frame within the part of the screen left to windows: smaller and moved when they pass it.
-    void KeepWithinWorkArea();
-    // Fits the window again when its frame has changed since it was last fitted (the window manager framed it).
-    void FollowFrame();
-    QMargins FrameMargins() const;
-    QMargins frame_margins_;  // the frame the window was last fitted with
-    QPoint wheel_rest_;       // wheel turns of less than a step, kept for the next event
+    dovo::ui::WorkAreaKeeper work_area_{*this};
+    QPoint wheel_rest_;  // wheel turns of less than a step, kept for the next event
     // The picture's distance from the window's right and bottom edges, fixed once the layout is scaled.
     std::optional<QSize> picture_margin_;
 
