@@ -55,8 +55,6 @@ detail::Written Failed(std::error_code ec) {
 
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // A fresh temporary file name: the prefix, six random letters or digits, the suffix.
 std::string TemporaryName() {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -116,7 +114,7 @@ void TidyFolder(const detail::FilePlace& place) {
         struct stat held {};
         struct stat now {};
         if (fd && ::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(list_fd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, held)) {
+            ::fstatat(list_fd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && detail::SameFile(now, held)) {
             ::unlinkat(list_fd, entry->d_name, 0);
         }
     }
@@ -145,7 +143,7 @@ detail::Written WriteInPlace(const detail::FilePlace& place, const std::string& 
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return Failed(std::make_error_code(std::errc::operation_not_supported));
     }
-    if (read_as != nullptr && !SameFile(st, *read_as)) {
+    if (read_as != nullptr && !detail::SameFile(st, *read_as)) {
         return detail::Written::Changed;
     }
     std::optional<detail::InPlaceBackup> backup;
@@ -436,7 +434,7 @@ detail::Written WriteAtomic(const detail::FilePlace& place, const std::string& b
     struct stat old_stat {};
     bool exists = place.StatNow(old_stat);
     const auto changed = [&](bool now_exists, const struct stat& now) {
-        return was_read && (now_exists != (read_as != nullptr) || (now_exists && !SameFile(now, *read_as)));
+        return was_read && (now_exists != (read_as != nullptr) || (now_exists && !detail::SameFile(now, *read_as)));
     };
     if (changed(exists, old_stat)) {
         return detail::Written::Changed;

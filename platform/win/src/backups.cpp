@@ -31,8 +31,6 @@ constexpr std::size_t kCopyChunk = 64 * 1024;  // backups are copied in pieces o
 
 std::string BackupName(const std::string& name) { return name + std::string(kBackupSuffix); }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // `length` bytes of one open file from `from_at` into another at `to_at`, a piece at a time. False when a read or a
 // write fails or the source ends early.
 bool CopyRange(int from, off_t from_at, int to, off_t to_at, off_t length) {
@@ -131,7 +129,7 @@ Backup JudgeBackup(int backup_fd, const struct stat& st, const struct stat& file
 // Removes the entry `name` of the place's folder when it is still the file whose status is `st`.
 void RemoveIfStill(const detail::FilePlace& place, const std::string& name, const struct stat& st) {
     struct stat now {};
-    if (::fstatat(place.folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, st)) {
+    if (::fstatat(place.folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && detail::SameFile(now, st)) {
         ::unlinkat(place.folder.get(), name.c_str(), 0);
     }
 }

@@ -64,7 +64,7 @@ bool StillNamed(const detail::FilePlace& place, const std::string& lock_name, in
     struct stat named {};
     return ::fstat(fd, &held) == 0 &&
            ::fstatat(place.folder.get(), lock_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+           detail::SameFile(held, named);
 }
 
 // A lock file made already locked: written under a temporary name, locked, then given the lock file's name, so no
@@ -155,7 +155,7 @@ bool OwnLockFileInstead(const detail::FilePlace& place, const std::string& lock_
     struct stat named {};
     return ::fstat(fd, &held) == 0 &&
            ::fstatat(place.folder.get(), lock_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(named.st_mode) && (held.st_dev != named.st_dev || held.st_ino != named.st_ino) &&
+           S_ISREG(named.st_mode) && !detail::SameFile(held, named) &&
            detail::OwnedByWriterOrFolderOwner(named, place.folder_st);
 }
 

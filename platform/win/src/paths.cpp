@@ -239,8 +239,7 @@ std::error_code DeleteWalked(const std::string& path, Which keep) {
         return ec;
     }
     struct stat now {};
-    if (!place->exists || !place->StatNow(now) || now.st_dev != place->st.st_dev || now.st_ino != place->st.st_ino ||
-        !keep(now)) {
+    if (!place->exists || !place->StatNow(now) || !detail::SameFile(now, place->st) || !keep(now)) {
         return std::make_error_code(std::errc::no_such_file_or_directory);
     }
     if (S_ISDIR(now.st_mode)) {

@@ -35,6 +35,11 @@ private:
     int fd_ = -1;
 };
 
+// Whether two statuses are of one file (the same device and inode).
+inline bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // A folder that users other than its owner may write (its group or everybody): anyone there can put any free name.
 bool OthersMayWrite(const struct stat& folder);
 
